@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs everything Sarovend needs to build, run and test on Debian 12.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 qt6-l10n-tools
+  libmpg123-dev libgif-dev libpulse-dev zlib1g-dev
+  libbenchmark-dev clang libclang-rt-14-dev
+  xvfb x11-utils xdotool xclip imagemagick
+  pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng mpg123
+  fonts-hosny-amiri fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# Node.js and npm fetch the demo text source; the machine image may already carry them from elsewhere.
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get install -y --no-install-recommends nodejs npm
+fi

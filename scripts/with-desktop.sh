@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a command inside a private headless desktop: an Xvfb display and a PulseAudio daemon
+# with a null sink named test_sink, both started here and stopped when the command ends.
+#   scripts/with-desktop.sh COMMAND [ARGS...]
+set -uo pipefail
+
+export XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"
+export HOME_BEFORE_DESKTOP=${HOME:-}
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  pulseaudio --kill >/dev/null 2>&1
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+
+display=${SAROVEND_DISPLAY:-}
+if [ -z "$display" ]; then
+  for n in $(seq 90 140); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
+  done
+fi
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+if command -v pulseaudio >/dev/null 2>&1; then
+  pulseaudio -D -n --exit-idle-time=-1 --disallow-exit --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=test_sink rate=44100 channels=2" >/dev/null 2>&1
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl set-default-sink test_sink >/dev/null 2>&1
+  # A reader on the monitor keeps the null sink's timer short.
+  parec -d test_sink.monitor --latency-msec=10 --raw >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do
+    lat=$(pactl list sinks 2>/dev/null | sed -n 's/.*Latency: \([0-9]*\) usec.*/\1/p' | head -n1)
+    [ -n "$lat" ] && [ "$lat" -lt 100000 ] && break
+    sleep 0.1
+  done
+fi
+
+"$@"

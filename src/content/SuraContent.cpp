@@ -1,0 +1,136 @@
+#include "content/SuraContent.h"
+
+#include "content/Archive.h"
+#include "content/ContentError.h"
+
+namespace sarovend {
+namespace {
+
+constexpr int kSuraWithoutInvocation = 9;
+
+std::string memberError(std::string_view memberName) { return "Reading " + std::string(memberName); }
+
+}  // namespace
+
+std::string threeDigitSuraNumber(int sura) {
+    std::string text = std::to_string(sura);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
+    return text;
+}
+
+std::string_view openingEntryText(Translation translation, int sura) {
+    if (sura == kSuraWithoutInvocation) {
+        switch (translation) {
+        case Translation::Pickthal:
+            return "  9: 1.  Freedom from obligation (is proclaimed) from Allah and His messenger toward those of "
+                   "the idolaters with whom ye made a treaty.";
+        case Translation::Yusuf:
+            return "  9: 1.  A (declaration) of immunity from Allah and His Messenger, to those of the Pagans with "
+                   "whom ye have contracted mutual alliances:-";
+        case Translation::Shakir:
+            return "  9: 1.  (This is a declaration of) immunity by Allah and His Messenger towards those of the "
+                   "idolaters with whom you made an agreement.";
+        }
+    }
+    if (translation == Translation::Yusuf) return "In the name of Allah, Most Gracious, Most Merciful.";
+    return "In the name of Allah, the Beneficent, the Merciful.";
+}
+
+std::vector<PosRecord> readPosTable(std::span<const std::uint8_t> member, int count, std::string_view memberName) {
+    const std::size_t needed = static_cast<std::size_t>(count) * 8;
+    if (member.size() < needed)
+        throw ContentError(kErrInputPastEnd, memberError(memberName),
+                           "The timing member holds " + std::to_string(member.size() / 8) + " of the " +
+                               std::to_string(count) + " verse entries");
+    std::vector<PosRecord> table(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {readInt32LE(&member[8 * i]), readInt32LE(&member[8 * i + 4])};
+    return table;
+}
+
+std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> member, Translation translation, int sura,
+                                              int count, std::string_view memberName) {
+    std::vector<std::string> lines(static_cast<std::size_t>(count));
+    lines[0] = openingEntryText(translation, sura);
+    std::size_t pos = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        if (pos >= member.size())
+            throw ContentError(kErrInputPastEnd, memberError(memberName),
+                               "The translation member holds " + std::to_string(k - 1) + " of the " +
+                                   std::to_string(count - 1) + " verse lines");
+        std::size_t end = pos;
+        while (end < member.size() && member[end] != '\n' && member[end] != '\r') ++end;
+        lines[k].assign(reinterpret_cast<const char*>(member.data()) + pos, end - pos);
+        if (end < member.size() && member[end] == '\r') ++end;
+        if (end < member.size() && member[end] == '\n') ++end;
+        pos = end;
+    }
+    return lines;
+}
+
+std::vector<std::int16_t> readHeights(std::span<const std::uint8_t> member, int count) {
+    std::vector<std::int16_t> heights(static_cast<std::size_t>(count) + 1, 0);
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(count) && 2 * k <= member.size(); ++k)
+        heights[k] = readInt16LE(&member[2 * (k - 1)]);
+    return heights;
+}
+
+std::string readCommentaryLine(std::span<const std::uint8_t> member) {
+    std::size_t end = 0;
+    while (end < member.size() && member[end] != '\r' && member[end] != '\n') ++end;
+    return std::string(reinterpret_cast<const char*>(member.data()), end);
+}
+
+bool commentaryListsVerse(std::string_view line, long verse) {
+    return line.find("#" + std::to_string(verse) + "#") != std::string_view::npos;
+}
+
+std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member, std::string_view memberName) {
+    std::vector<WordBox> words;
+    std::size_t pos = 0;
+    while (pos < member.size()) {
+        if (member.size() - pos < 12)
+            throw ContentError(kErrInputPastEnd, memberError(memberName), "The word map ends inside a record");
+        const std::uint8_t* p = &member[pos];
+        WordBox box{readInt16LE(p), readInt16LE(p + 2), readInt16LE(p + 4), readInt16LE(p + 6), readInt16LE(p + 8), {}};
+        const std::size_t length = readUInt16LE(p + 10);
+        pos += 12;
+        if (member.size() - pos < length)
+            throw ContentError(kErrInputPastEnd, memberError(memberName), "The word map ends inside a meaning");
+        box.strMeaning.assign(reinterpret_cast<const char*>(member.data()) + pos, length);
+        pos += length;
+        words.push_back(std::move(box));
+    }
+    return words;
+}
+
+VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, int count,
+                           const std::function<void()>& betweenMembers) {
+    const std::string number = threeDigitSuraNumber(sura);
+    VerseTable table;
+    table.udtVerses.resize(static_cast<std::size_t>(count));
+    const std::string posName = number + ".pos";
+    table.lngPosTable = readPosTable(readMember(dataFolder / "pos.dat", posName, MemberKind::Raw), count, posName);
+    for (std::size_t i = 0; i < table.udtVerses.size(); ++i) {
+        table.udtVerses[i].lngStart = table.lngPosTable[i].start;
+        table.udtVerses[i].lngEnd = table.lngPosTable[i].end;
+    }
+    struct Source {
+        const char* archive;
+        Translation translation;
+        std::string VerseEntry::*field;
+    };
+    const Source sources[] = {{"p.dat", Translation::Pickthal, &VerseEntry::strPickthal},
+                              {"y.dat", Translation::Yusuf, &VerseEntry::strYusuf},
+                              {"s.dat", Translation::Shakir, &VerseEntry::strShakir}};
+    const std::string txtName = number + ".txt";
+    for (const Source& s : sources) {
+        ByteVector member = readMember(dataFolder / s.archive, txtName, MemberKind::Compressed);
+        if (betweenMembers) betweenMembers();
+        auto lines = readTranslationLines(member, s.translation, sura, count, std::string(s.archive) + "/" + txtName);
+        for (std::size_t i = 0; i < lines.size(); ++i) table.udtVerses[i].*s.field = std::move(lines[i]);
+    }
+    return table;
+}
+
+}  // namespace sarovend

@@ -1,0 +1,90 @@
+#pragma once
+// The per-sura members of the data folder and their readers.
+//
+// Member layouts:
+//   NNN.pos  count records of two signed 32-bit little-endian values: start and end in ms
+//   NNN.txt  one translation line per verse (CR LF), line k for entry k; entry 0 is fixed
+//   NNN.hgt  count signed 16-bit little-endian frame heights in twips, value k for verse k
+//   NNN.com  one line of verse numbers framed by "#" ("#2#5#")
+//   NNN.qwf  word boxes: entry, left, top, right, bottom (signed 16-bit), meaning length
+//            (unsigned 16-bit), meaning bytes; up to the end of the member
+//
+// Short members: a timing member with fewer records than the sura has entries raises an error
+// (playback cannot follow a verse it has no times for); a height member with fewer values
+// leaves the missing heights at 0, which the page view treats as a frame that needs no
+// scrolling. A word map ending inside a record raises an error.
+
+#include "content/Bytes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sarovend {
+
+struct VerseEntry {
+    std::int32_t lngStart = 0;
+    std::int32_t lngEnd = 0;
+    std::string strYusuf;
+    std::string strShakir;
+    std::string strPickthal;
+};
+
+struct PosRecord {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+};
+
+struct PageEntry {
+    std::string strPage;        // "a" to "i"
+    std::int16_t intFirstEntry = 0;
+    std::int16_t intLastEntry = 0;
+};
+
+struct WordBox {
+    std::int16_t intEntry = 0;
+    std::int16_t intLeft = 0;
+    std::int16_t intTop = 0;
+    std::int16_t intRight = 0;
+    std::int16_t intBottom = 0;
+    std::string strMeaning;
+};
+
+enum class Translation { Pickthal, Yusuf, Shakir };
+
+// "001" to "114": the sura number left-padded with "0" to three characters.
+std::string threeDigitSuraNumber(int sura);
+
+// The fixed entry-0 text of a translation for a sura.
+std::string_view openingEntryText(Translation translation, int sura);
+
+// count timing records; throws ContentError when the member is shorter.
+std::vector<PosRecord> readPosTable(std::span<const std::uint8_t> member, int count, std::string_view memberName);
+// count entries: entry 0 fixed, entries 1..count-1 from lines 1..count-1 (further lines are
+// ignored); throws ContentError when the member has fewer lines.
+std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> member, Translation translation, int sura,
+                                              int count, std::string_view memberName);
+// Heights for verse numbers 1..count at indices 1..count (index 0 unused, 0 where the member
+// is short).
+std::vector<std::int16_t> readHeights(std::span<const std::uint8_t> member, int count);
+// The first line of the member.
+std::string readCommentaryLine(std::span<const std::uint8_t> member);
+// True when "#" + verse + "#" occurs in the commentary line.
+bool commentaryListsVerse(std::string_view line, long verse);
+// Word boxes in member order.
+std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member, std::string_view memberName);
+
+// The verse table of a sura built from the data folder: timings from pos.dat, then the
+// Pickthal, Yusuf Ali and Shakir lines from p.dat, y.dat and s.dat. `betweenMembers`, when
+// set, runs after each translation member has been read (the window lets pending events run).
+struct VerseTable {
+    std::vector<VerseEntry> udtVerses;
+    std::vector<PosRecord> lngPosTable;
+};
+VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, int count,
+                           const std::function<void()>& betweenMembers = {});
+
+}  // namespace sarovend

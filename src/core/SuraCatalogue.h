@@ -1,0 +1,40 @@
+#pragma once
+// The fixed knowledge of the 114 suras: display names, verse-entry counts, the three-digit
+// number that names every per-sura file, the recording's name and the missing-recording mark.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sarovend {
+
+inline constexpr int kSuraCount = 114;
+inline constexpr char kMp3MissingMark[] = " (mp3 missing)";
+
+// Display name of sura 1..114, as the selector lists it (some end in a blank).
+std::string_view suraDisplayName(int sura);
+
+// Verse-entry counts, indexed by sura number 1..114 (index 0 unused).
+struct SuraCatalogue {
+    std::array<std::int16_t, kSuraCount + 1> intVerseCount{};
+    // Fills intVerseCount; called once at start-up before anything reads it.
+    void FillVerseNo();
+};
+
+// "001" to "114".
+std::string suraNumberText(int sura);
+
+// The recording of a sura: the MP3 folder (ending in a separator) + "NNN.mp3".
+std::string recordingPath(const std::string& strMp3Folder, int sura);
+
+// Refreshes the missing marks of the selector's item texts against the MP3 folder: for each
+// item, every " (mp3 missing)" is removed and one is appended when the recording does not
+// exist. itemSuras[i] is the sura number carried by item i. A failing existence test counts
+// as "missing not known": that item's mark is only removed.
+void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& strMp3Folder,
+              const std::function<bool(const std::string&)>& fileExists);
+
+}  // namespace sarovend

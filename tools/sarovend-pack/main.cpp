@@ -1,0 +1,90 @@
+// sarovend-pack: builds, lists and reads packed data files and HE3 streams.
+
+#include "content/Archive.h"
+#include "content/Compress.h"
+#include "content/ContentError.h"
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace sarovend;
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: sarovend-pack encode IN OUT\n"
+    "       sarovend-pack decode IN OUT\n"
+    "       sarovend-pack pack [--compressed] ARCHIVE FILE...\n"
+    "       sarovend-pack list ARCHIVE\n"
+    "       sarovend-pack extract [--compressed] ARCHIVE MEMBER OUT\n";
+
+int usage() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+void writeFile(const fs::path& path, const ByteVector& bytes) { replaceFile(path, bytes, "sarovend-pack"); }
+
+int run(std::vector<std::string> args) {
+    if (args.empty()) return usage();
+    const std::string command = args[0];
+    args.erase(args.begin());
+    bool compressed = false;
+    if (!args.empty() && args[0] == "--compressed") {
+        compressed = true;
+        args.erase(args.begin());
+    }
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if ((command == "encode" || command == "decode") && args.size() == 2 && !compressed) {
+        ByteVector bytes = readWholeFile(args[0], "sarovend-pack");
+        clsCompress codec;
+        if (command == "encode")
+            codec.EncodeByte(bytes, bytes.size());
+        else
+            codec.DecodeByte(bytes, bytes.size());
+        writeFile(args[1], bytes);
+        if (command == "decode") codec.checkLastDecode();
+        return 0;
+    }
+    if (command == "pack" && args.size() >= 2) {
+        std::vector<PackInput> members;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            ByteVector bytes = readWholeFile(args[i], "sarovend-pack");
+            members.push_back({fs::path(args[i]).filename().string(), compressed ? encodeStream(bytes) : bytes});
+        }
+        writeFile(args[0], buildArchive(members));
+        return 0;
+    }
+    if (command == "list" && args.size() == 1 && !compressed) {
+        auto archive = openFileSource(args[0], "sarovend-pack list");
+        for (const auto& entry : listMembers(*archive, "sarovend-pack list"))
+            std::cout << entry.name << ' ' << entry.size << '\n';
+        return 0;
+    }
+    if (command == "extract" && args.size() == 3) {
+        ByteVector bytes = readMember(args[0], args[1], compressed ? MemberKind::Compressed : MemberKind::Raw);
+        writeFile(args[2], bytes);
+        return 0;
+    }
+    return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ContentError& e) {
+        std::cerr << e.source() << ": " << e.description() << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "sarovend-pack: " << e.what() << '\n';
+    }
+    return 1;
+}
