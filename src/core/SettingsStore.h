@@ -1,0 +1,46 @@
+#pragma once
+// The per-user settings store, addressed by (application, section, key) with text values.
+//
+// Each application ("SV", "MrvHLp") is one INI file in the configuration folder; a section is a
+// group. Reads name a default that is returned when the value is absent. Writes are kept in
+// memory until sync(), which replaces each changed file atomically (a temporary file renamed
+// over the old one), so a kill during the write leaves the old file or the new one.
+//
+// A file that cannot be parsed is copied aside once as "<file>.damaged" before anything is
+// written over it; its unreadable values take their defaults.
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QSettings;
+
+namespace sarovend {
+
+class SettingsStore {
+public:
+    // configFolder: where the INI files live; empty = the user's configuration folder.
+    explicit SettingsStore(QString configFolder = {});
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    QString readText(const QString& application, const QString& section, const QString& key,
+                     const QString& defaultText) const;
+    bool contains(const QString& application, const QString& section, const QString& key) const;
+    void writeText(const QString& application, const QString& section, const QString& key, const QString& text);
+    // Writes every changed file; false when one could not be written.
+    bool sync();
+
+    QString filePath(const QString& application) const;
+    QString folder() const { return configFolder_; }
+
+private:
+    QSettings& file(const QString& application) const;
+
+    QString configFolder_;
+    mutable std::map<QString, std::unique_ptr<QSettings>> files_;
+};
+
+}  // namespace sarovend

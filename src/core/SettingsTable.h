@@ -1,0 +1,87 @@
+#pragma once
+// Every persisted setting of the player with its default, read at start-up and written at
+// shut-down. Values are decimal text; colours are red + 256 x green + 65536 x blue; flags read
+// "1"/"0" or "True"/"False". A value that does not convert (or lies outside what the window can
+// show) takes its default: a damaged store never stops the program.
+
+#include "core/SettingsStore.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace sarovend {
+
+inline const QString kAppSV = QStringLiteral("SV");
+inline const QString kAppCompanion = QStringLiteral("MrvHLp");
+
+// The four content panes in panel order 1..4 (Arabic, Pickthal, Yusuf Ali, Shakir).
+inline constexpr int kContentPanes = 4;
+inline constexpr std::array<const char*, kContentPanes> kPaneSections = {"Arabic", "P", "Y", "S"};
+inline constexpr std::array<int, kContentPanes> kPaneDesignHeightPx = {125, 66, 66, 66};
+inline constexpr int kPaneMaxHeightPx = 529;
+inline constexpr int kDefaultVolume = 500;
+inline const QString kDefaultCompanionPath = QStringLiteral("C:\\program files\\morvantel");
+
+struct PaneSettings {
+    std::int32_t backColor = 12171520;
+    std::int32_t foreColor = 0;
+    QString tag;  // "2".."5" or "h"
+    int heightPx = 0;
+};
+
+struct StartupSettings {
+    QString strMp3Folder;               // ends in "/"
+    std::optional<int> topTwips;        // absent: centre the window
+    int leftTwips = 0;
+    bool blnAlwaysOnTop = false;
+    bool orderSaved = false;            // Arabic/p present: the tags below were stored
+    std::array<PaneSettings, kContentPanes> panes{};
+    int volume = kDefaultVolume;        // 0..1000
+    std::int32_t intNoofTimes = 1;
+    std::int32_t intPause = 1;
+    bool blnNextRange = true;
+    bool blnNextSura = true;
+    bool blnRestartSura = false;
+    bool blnStopRecitation = false;
+    bool showAboutAtStart = true;
+    QString strCompanionPath;
+};
+
+// applicationFolder: the folder of the program; the default MP3 folder is its "mp3" folder.
+StartupSettings readStartupSettings(const SettingsStore& store, const QString& applicationFolder);
+
+// The last position, read back by the restore key; an absent slider position is left to the
+// slider's own minimum or maximum.
+struct SavedPosition {
+    int sura = -1;  // list index in the selector, -1 = none
+    std::optional<int> rangeBegin, rangeEnd, currentPos;
+    std::int32_t curVerse = 0;
+};
+SavedPosition readSavedPosition(const SettingsStore& store);
+
+// What shut-down writes (sections Arabic, P, Y, S, Main, Vol).
+struct ShutdownSettings {
+    std::array<PaneSettings, kContentPanes> panes{};
+    int leftTwips = 0;
+    int topTwips = 0;
+    int volume = kDefaultVolume;
+    SavedPosition position;
+};
+// Puts the values into the store (in shut-down's order); the caller syncs.
+void writeShutdownSettings(SettingsStore& store, const ShutdownSettings& values);
+
+void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop);
+
+// Conversions of stored text; nullopt when the text is malformed.
+std::optional<std::int64_t> parseNumber(const QString& text);
+std::optional<bool> parseFlag(const QString& text);
+std::optional<std::int32_t> parseColor(const QString& text);
+
+// True when the four tags form a consistent order below the control panel: "h" or a number,
+// the numbers of the shown panes being exactly 2..n+1.
+bool isConsistentOrder(const std::array<QString, kContentPanes>& tags);
+
+}  // namespace sarovend

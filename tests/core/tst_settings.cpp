@@ -1,0 +1,285 @@
+// The settings table: defaults on an empty store, conversions, damaged values and files, and
+// the atomic write of shut-down.
+
+#include "core/SettingsTable.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sarovend;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+private slots:
+    void emptyStoreGivesDefaults() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        const StartupSettings s = readStartupSettings(store, QStringLiteral("/opt/sv"));
+        QCOMPARE(s.strMp3Folder, QStringLiteral("/opt/sv/mp3/"));
+        QVERIFY(!s.topTwips.has_value());
+        QCOMPARE(s.blnAlwaysOnTop, false);
+        QCOMPARE(s.orderSaved, false);
+        for (int i = 0; i < kContentPanes; ++i) {
+            const auto& pane = s.panes[static_cast<std::size_t>(i)];
+            QCOMPARE(pane.backColor, 12171520);
+            QCOMPARE(pane.foreColor, 0);
+            QCOMPARE(pane.tag, QString::number(i + 2));
+            QCOMPARE(pane.heightPx, kPaneDesignHeightPx[static_cast<std::size_t>(i)]);
+        }
+        QCOMPARE(s.volume, 500);
+        QCOMPARE(s.intNoofTimes, 1);
+        QCOMPARE(s.intPause, 1);
+        QVERIFY(s.blnNextRange && s.blnNextSura && !s.blnRestartSura && !s.blnStopRecitation);
+        QVERIFY(s.showAboutAtStart);
+        QCOMPARE(s.strCompanionPath, kDefaultCompanionPath);
+        const SavedPosition p = readSavedPosition(store);
+        QCOMPARE(p.sura, -1);
+        QVERIFY(!p.rangeBegin && !p.rangeEnd && !p.currentPos);
+        QCOMPARE(p.curVerse, 0);
+        // Reading creates no file.
+        QVERIFY(!QFile::exists(store.filePath(kAppSV)));
+    }
+
+    // One stored value and what start-up makes of it: malformed values take the default.
+    void storedValue_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("flag True") << "AlwaysOnTop" << "Value" << "True" << "top" << "1";
+        QTest::newRow("flag true lower") << "AlwaysOnTop" << "Value" << "true" << "top" << "1";
+        QTest::newRow("flag 1") << "AlwaysOnTop" << "Value" << "1" << "top" << "1";
+        QTest::newRow("flag garbage") << "AlwaysOnTop" << "Value" << "yes please" << "top" << "0";
+        QTest::newRow("flag 0 next range") << "RangeModeSetup" << "NextRange" << "0" << "nextRange" << "0";
+        QTest::newRow("flag False next sura") << "RangeModeSetup" << "NextSura" << "False" << "nextSura" << "0";
+        QTest::newRow("volume") << "Vol" << "Pos" << "730" << "volume" << "730";
+        QTest::newRow("volume NO") << "Vol" << "Pos" << "NO" << "volume" << "500";
+        QTest::newRow("volume too big") << "Vol" << "Pos" << "5000" << "volume" << "500";
+        QTest::newRow("volume text") << "Vol" << "Pos" << "loud" << "volume" << "500";
+        QTest::newRow("times unlimited") << "RangeModeSetup" << "NoofTimes" << "0" << "times" << "0";
+        QTest::newRow("times negative") << "RangeModeSetup" << "NoofTimes" << "-3" << "times" << "1";
+        QTest::newRow("times overflow") << "RangeModeSetup" << "NoofTimes" << "99999999999" << "times" << "1";
+        QTest::newRow("pause") << "RangeModeSetup" << "Pause" << " 4 " << "pause" << "4";
+        QTest::newRow("colour") << "S" << "Back" << "255" << "shakirBack" << "255";
+        QTest::newRow("colour too big") << "S" << "Back" << "16777216" << "shakirBack" << "12171520";
+        QTest::newRow("colour system") << "S" << "Back" << "-2147483633" << "shakirBack" << "12171520";
+        QTest::newRow("colour float") << "S" << "Back" << "1.5" << "shakirBack" << "12171520";
+        QTest::newRow("height") << "Y" << "h" << "200" << "yusufHeight" << "200";
+        QTest::newRow("height too small") << "Y" << "h" << "20" << "yusufHeight" << "66";
+        QTest::newRow("height too big") << "Y" << "h" << "530" << "yusufHeight" << "66";
+        QTest::newRow("arabic height design") << "Arabic" << "h" << "125" << "arabicHeight" << "125";
+        QTest::newRow("show about 0") << "About" << "Show3" << "0" << "about" << "0";
+        QTest::newRow("show about junk") << "About" << "Show3" << "maybe" << "about" << "1";
+        QTest::newRow("folder gets separator") << "Main" << "MP3Folder" << "/music/q" << "folder" << "/music/q/";
+        QTest::newRow("folder empty") << "Main" << "MP3Folder" << "" << "folder" << "/opt/sv/mp3/";
+        QTest::newRow("top") << "Main" << "Top" << "1500" << "top twips" << "1500";
+        QTest::newRow("top NO") << "Main" << "Top" << "NO" << "top twips" << "none";
+        QTest::newRow("top junk") << "Main" << "Top" << "x12" << "top twips" << "none";
+    }
+    void storedValue() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        store.writeText(kAppSV, section, key, text);
+        const StartupSettings s = readStartupSettings(store, QStringLiteral("/opt/sv"));
+        const QMap<QString, QString> fields{
+            {"top", QString::number(s.blnAlwaysOnTop)},
+            {"nextRange", QString::number(s.blnNextRange)},
+            {"nextSura", QString::number(s.blnNextSura)},
+            {"volume", QString::number(s.volume)},
+            {"times", QString::number(s.intNoofTimes)},
+            {"pause", QString::number(s.intPause)},
+            {"shakirBack", QString::number(s.panes[3].backColor)},
+            {"yusufHeight", QString::number(s.panes[2].heightPx)},
+            {"arabicHeight", QString::number(s.panes[0].heightPx)},
+            {"about", QString::number(s.showAboutAtStart)},
+            {"folder", s.strMp3Folder},
+            {"top twips", s.topTwips ? QString::number(*s.topTwips) : QStringLiteral("none")},
+        };
+        QVERIFY(fields.contains(field));
+        QCOMPARE(fields.value(field), expected);
+    }
+
+    void topWithoutLeftGivesLeftZero() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        store.writeText(kAppSV, "Main", "Top", "3000");
+        const StartupSettings s = readStartupSettings(store, {});
+        QCOMPARE(s.topTwips.value_or(-1), 3000);
+        QCOMPARE(s.leftTwips, 0);
+    }
+
+    // Arabic, P, Y, S order tags as stored ("-" = absent) and whether they are applied.
+    void order_data() {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("design") << QStringList{"2", "3", "4", "5"} << true;
+        QTest::newRow("reordered, one closed") << QStringList{"4", "h", "2", "3"} << true;
+        QTest::newRow("all closed") << QStringList{"h", "h", "h", "h"} << true;
+        QTest::newRow("Arabic absent") << QStringList{"-", "3", "2", "4"} << false;
+        QTest::newRow("Arabic NO") << QStringList{"NO", "3", "2", "4"} << false;
+        QTest::newRow("gap") << QStringList{"2", "4", "h", "h"} << false;
+        QTest::newRow("double") << QStringList{"2", "2", "3", "4"} << false;
+        QTest::newRow("control panel's place") << QStringList{"1", "2", "3", "4"} << false;
+        QTest::newRow("beyond") << QStringList{"2", "3", "4", "9"} << false;
+        QTest::newRow("P absent") << QStringList{"2", "-", "3", "4"} << false;
+        QTest::newRow("garbage") << QStringList{"2", "x", "3", "4"} << false;
+    }
+    void order() {
+        QFETCH(QStringList, tags);
+        QFETCH(bool, applied);
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        for (int i = 0; i < kContentPanes; ++i)
+            if (tags[i] != "-") store.writeText(kAppSV, QString::fromLatin1(kPaneSections[i]), "p", tags[i]);
+        const StartupSettings s = readStartupSettings(store, {});
+        QCOMPARE(s.orderSaved, applied);
+        for (int i = 0; i < kContentPanes; ++i)
+            QCOMPARE(s.panes[static_cast<std::size_t>(i)].tag, applied ? tags[i] : QString::number(i + 2));
+    }
+
+    void shutdownRoundTrip() {
+        QTemporaryDir dir;
+        ShutdownSettings out;
+        out.panes[0] = {255, 65280, "3", 300};
+        out.panes[1] = {12171520, 0, "h", 66};
+        out.panes[2] = {16711680, 16777215, "2", 120};
+        out.panes[3] = {0, 8421376, "4", 529};
+        out.leftTwips = -150;
+        out.topTwips = 4500;
+        out.volume = 0;
+        out.position = {1, 3, 17, 5, 5};
+        {
+            SettingsStore store(dir.path());
+            writeShutdownSettings(store, out);
+            QVERIFY(store.sync());
+        }
+        SettingsStore store(dir.path());
+        const StartupSettings s = readStartupSettings(store, {});
+        QCOMPARE(s.topTwips.value_or(0), 4500);
+        QCOMPARE(s.leftTwips, -150);
+        QCOMPARE(s.volume, 0);
+        QVERIFY(s.orderSaved);
+        for (std::size_t i = 0; i < 4; ++i) {
+            QCOMPARE(s.panes[i].backColor, out.panes[i].backColor);
+            QCOMPARE(s.panes[i].foreColor, out.panes[i].foreColor);
+            QCOMPARE(s.panes[i].tag, out.panes[i].tag);
+            QCOMPARE(s.panes[i].heightPx, out.panes[i].heightPx);
+        }
+        const SavedPosition p = readSavedPosition(store);
+        QCOMPARE(p.sura, 1);
+        QCOMPARE(p.rangeBegin.value_or(-1), 3);
+        QCOMPARE(p.rangeEnd.value_or(-1), 17);
+        QCOMPARE(p.currentPos.value_or(-1), 5);
+        QCOMPARE(p.curVerse, 5);
+        // Stored as plain decimal text, readable by any INI reader.
+        QFile f(store.filePath(kAppSV));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.contains("Back=16711680"));
+        QVERIFY(text.contains("Top=4500"));
+    }
+
+    void alwaysOnTopWrittenAsWords() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        writeAlwaysOnTop(store, true);
+        QCOMPARE(store.readText(kAppSV, "AlwaysOnTop", "Value", {}), QStringLiteral("True"));
+        QVERIFY(readStartupSettings(store, {}).blnAlwaysOnTop);
+        writeAlwaysOnTop(store, false);
+        QCOMPARE(store.readText(kAppSV, "AlwaysOnTop", "Value", {}), QStringLiteral("False"));
+    }
+
+    // A file that is not an INI file at all: defaults, a copy kept aside, and a clean new file.
+    void damagedFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise;
+        for (int i = 0; i < 512; ++i) noise.append(char((i * 73 + 11) & 0xFF));
+        QTest::newRow("binary noise") << noise;
+        QTest::newRow("truncated section") << QByteArray("[Vol\nPos=300\n[Main]\nTop=\"12");
+        QTest::newRow("nul bytes") << QByteArray("[Vol]\nPos=3\0\0\0\n", 15);
+    }
+    void damagedFile() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("SV.ini");
+        writeFile(path, bytes);
+        {
+            SettingsStore store(dir.path());
+            const StartupSettings s = readStartupSettings(store, {});
+            QVERIFY(s.volume >= 0 && s.volume <= 1000);
+            QVERIFY(!s.orderSaved || isConsistentOrder({s.panes[0].tag, s.panes[1].tag, s.panes[2].tag, s.panes[3].tag}));
+            ShutdownSettings out;
+            out.volume = 640;
+            for (int i = 0; i < 4; ++i) out.panes[static_cast<std::size_t>(i)] = {12171520, 0, QString::number(i + 2), 66 + 59 * (i == 0)};
+            writeShutdownSettings(store, out);
+            QVERIFY(store.sync());
+        }
+        SettingsStore store(dir.path());
+        QCOMPARE(readStartupSettings(store, {}).volume, 640);
+        if (QFile::exists(path + ".damaged")) {
+            QFile aside(path + ".damaged");
+            QVERIFY(aside.open(QIODevice::ReadOnly));
+            QCOMPARE(aside.readAll(), bytes);
+        }
+    }
+
+    // A kill at any moment of a write leaves either the old file or the new one: a writer
+    // process rewrites every value with a new generation number, again and again, and is
+    // killed at varied moments; the file must always hold one generation throughout.
+    void killDuringWriteLeavesWholeFile() {
+        QTemporaryDir dir;
+        for (int round = 0; round < 12; ++round) {
+            QProcess writer;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("SAROVEND_SETTINGS_WRITER", dir.path());
+            writer.setProcessEnvironment(env);
+            writer.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(writer.waitForStarted());
+            QTest::qWait(30 + 17 * round);
+            writer.kill();
+            writer.waitForFinished();
+            SettingsStore store(dir.path());
+            const QString first = store.readText(kAppSV, "Main", "Gen0", "none");
+            for (int k = 1; k < kWriterKeys; ++k)
+                QCOMPARE(store.readText(kAppSV, "Main", QString("Gen%1").arg(k), "none"), first);
+        }
+    }
+
+public:
+    static constexpr int kWriterKeys = 400;
+    static int runWriter(const QString& folder) {
+        for (int generation = 0;; ++generation) {
+            SettingsStore store(folder);
+            for (int k = 0; k < kWriterKeys; ++k)
+                store.writeText(kAppSV, "Main", QString("Gen%1").arg(k), QString("%1-%2").arg(generation).arg(QString(40, 'x')));
+            store.sync();
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    const QByteArray writerFolder = qgetenv("SAROVEND_SETTINGS_WRITER");
+    if (!writerFolder.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return TestSettings::runWriter(QString::fromLocal8Bit(writerFolder));
+    }
+    QCoreApplication app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_settings.moc"
