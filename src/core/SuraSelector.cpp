@@ -1,0 +1,89 @@
+#include "core/SuraSelector.h"
+
+#include "core/SuraCatalogue.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include <filesystem>
+#include <system_error>
+
+namespace sarovend {
+
+SuraSelector::SuraSelector(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    setMaxVisibleItems(20);
+    view()->installEventFilter(this);
+}
+
+void SuraSelector::fillSuras() {
+    const QSignalBlocker block(this);
+    clear();
+    for (int sura = 1; sura <= kSuraCount; ++sura) {
+        const std::string_view name = suraDisplayName(sura);
+        addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), sura);
+    }
+    setCurrentIndex(-1);
+}
+
+int SuraSelector::selectedSura() const {
+    return currentIndex() < 0 ? 0 : itemData(currentIndex()).toInt();
+}
+
+void SuraSelector::CheckMp3(const std::string& strMp3Folder) {
+    std::vector<std::string> texts;
+    std::vector<int> suras;
+    texts.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i) {
+        texts.push_back(itemText(i).toStdString());
+        suras.push_back(itemData(i).toInt());
+    }
+    sarovend::CheckMp3(texts, suras, strMp3Folder, [](const std::string& path) {
+        std::error_code error;
+        const bool exists = std::filesystem::exists(std::filesystem::u8path(path), error);
+        if (error) throw std::filesystem::filesystem_error("look-up", error);
+        return exists;
+    });
+    // Changing item texts leaves the selection alone and raises no selection change.
+    const QSignalBlocker block(this);
+    for (int i = 0; i < count(); ++i) {
+        const QString text = QString::fromStdString(texts[static_cast<std::size_t>(i)]);
+        if (itemText(i) != text) setItemText(i, text);
+    }
+}
+
+void SuraSelector::showPopup() {
+    dropped_ = true;
+    QComboBox::showPopup();
+}
+
+void SuraSelector::hidePopup() {
+    QComboBox::hidePopup();
+    dropped_ = false;
+}
+
+bool SuraSelector::discards(const QKeyEvent* event) const {
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+    if (arrow && !dropped_) return true;
+    const QString text = event->text();
+    return text.size() == 1 && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('9');
+}
+
+void SuraSelector::keyPressEvent(QKeyEvent* event) {
+    if (discards(event)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+bool SuraSelector::eventFilter(QObject* watched, QEvent* event) {
+    // Keys typed while the list is open go to the list view: the digits are discarded there too.
+    if (watched == view() && event->type() == QEvent::KeyPress && discards(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QComboBox::eventFilter(watched, event);
+}
+
+}  // namespace sarovend

@@ -1,0 +1,37 @@
+#pragma once
+// The sura selector: a drop-down list of the 114 suras (item data = the sura number) that can
+// only be chosen from. While its list is closed the four arrow keys are discarded, so they never
+// move the selection; the digits 1 to 9 are always discarded (digits belong to quick selection).
+
+#include <QComboBox>
+
+#include <string>
+
+namespace sarovend {
+
+class SuraSelector : public QComboBox {
+    Q_OBJECT
+public:
+    explicit SuraSelector(QWidget* parent = nullptr);
+
+    // Fills the 114 items in sura order; the selection becomes -1 (none).
+    void fillSuras();
+    // The sura number of the selected item, 0 when none is selected.
+    int selectedSura() const;
+    // Refreshes the missing-recording marks against the MP3 folder (the selection stays).
+    void CheckMp3(const std::string& strMp3Folder);
+
+    bool isListDropped() const { return dropped_; }
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool discards(const QKeyEvent* event) const;
+    bool dropped_ = false;
+};
+
+}  // namespace sarovend

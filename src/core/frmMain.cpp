@@ -1,0 +1,717 @@
+#include "core/frmMain.h"
+
+#include "shell/PanelStack.h"
+#include "shell/frmAbout.h"
+#include "shell/frmTitle.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextFrame>
+
+#include <cmath>
+
+namespace sarovend {
+
+namespace {
+
+constexpr int kTwips = 15;
+constexpr int kTextLeftPx = 8;      // 120 twips
+constexpr int kTextWidthPx = 536;   // 8040 twips
+constexpr int kArrowMarginPx = 4;
+constexpr int kBorderHeightPx = 11; // 165 twips
+constexpr int kDefaultArrowPx = 16;
+
+int twipsToPx(long twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / kTwips)); }
+
+QFont uiFont(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont paneFont() {
+    // The panes' "MS Sans Serif" 8.25 pt bold, or the nearest sans-serif face the desktop has.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Sans Serif")});
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+QColor qcolor(ColorValue value) { return toQColor(value); }
+
+}  // namespace
+
+void SetTopMost(QWidget* window, bool blnTopMost) {
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == blnTopMost) return;
+    const bool visible = window->isVisible();
+    const QPoint position = window->pos();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, blnTopMost);  // hides a shown window
+    window->move(position);
+    if (visible) window->show();
+}
+
+frmMain::frmMain(frmMainServices services) : QWidget(nullptr), services_(std::move(services)) {
+    Q_ASSERT(services_.store && services_.dialogs);
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Sarovend"));
+    // Frameless; the title window carries the task bar button.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    MainFull = PanelArt::controlPanelFull(colors_);
+    MainClosed = PanelArt::controlPanelClosed(colors_);
+    paneBackground_ = PanelArt::paneBackground(colors_, kPaneMaxHeightPx + 1);
+
+    for (int i = 0; i < 5; ++i) {
+        Picture1[static_cast<std::size_t>(i)] = new PictureBox(this);
+        Picture1[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Picture1_%1").arg(i));
+    }
+    Picture1[0]->setGeometry(0, 0, kWindowWidthPx, kControlPanelFullPx);
+    Picture1[0]->setProperty("Tag", QStringLiteral("1"));
+    for (int i = 1; i < 5; ++i) {
+        Picture1[static_cast<std::size_t>(i)]->setGeometry(0, 0, kWindowWidthPx,
+                                                           kPaneDesignHeightPx[static_cast<std::size_t>(i - 1)]);
+        Picture1[static_cast<std::size_t>(i)]->setProperty("Tag", QString::number(i + 1));
+    }
+
+    buildControlPanel();
+    buildArabicPane();
+    buildTranslationPane(2, txtPickthal, ScrollPickthalUp, ScrollPickthalDown);
+    buildTranslationPane(3, txtYusuf, ScrollYusufUp, ScrollYusufDown);
+    buildTranslationPane(4, txtShakir, ScrollShakirUp, ScrollShakirDown);
+
+    // Hidden holders: the pane background and the measuring probe of the text panes.
+    picTrans = new PictureBox(this);
+    picTrans->setPicture(paneBackground_);
+    picTrans->hide();
+    txtTest = new QTextEdit(picTrans);
+    txtTest->setReadOnly(true);
+    txtTest->setFrameStyle(QFrame::NoFrame);
+    txtTest->setFont(paneFont());
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1);
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    titleWindow_ = new frmTitle(this);
+
+    connect(cmbSura, &QComboBox::currentIndexChanged, this, [this] { emit cmbSura_Click(); });
+    connect(imgClose[0], &QLabel::linkActivated, this, [this] { close(); });
+}
+
+frmMain::~frmMain() { delete titleWindow_; }
+
+QLabel* frmMain::makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(uiFont(pixelSize, bold));
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+namespace {
+
+// A caption-strip image that reports clicks.
+class StripImageLabel : public QLabel {
+public:
+    StripImageLabel(QWidget* parent, const QPixmap& normal, const QPixmap& hover)
+        : QLabel(parent), normal_(normal), hover_(hover) {
+        setPixmap(normal_);
+        setFixedSize(12, 12);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override { setPixmap(hover_); }
+    void leaveEvent(QEvent*) override { setPixmap(normal_); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint())) emit linkActivated(QString());
+    }
+
+private:
+    QPixmap normal_, hover_;
+};
+
+}  // namespace
+
+QLabel* frmMain::makeStripImage(QWidget* parent, StripImage kind, const QString& tip) {
+    auto* label = new StripImageLabel(parent, PanelArt::stripImage(kind, colors_, false),
+                                      PanelArt::stripImage(kind, colors_, true));
+    label->setToolTip(tip);
+    return label;
+}
+
+void frmMain::buildCaptionStrip(int panel, const QString& caption) {
+    QWidget* host = Picture1[static_cast<std::size_t>(panel)];
+    const auto i = static_cast<std::size_t>(panel);
+    imgControl[i] = makeStripImage(host, StripImage::Menu, QString());
+    imgControl[i]->move(3, 2);
+    Label1[i] = makeLabel(host, caption, 11, true);
+    Label1[i]->setGeometry(panel == 0 ? 37 : 19, 1, 240, 14);
+    Label1[i]->adjustSize();
+    Label1[i]->setFixedHeight(14);
+    if (panel == 0) {
+        imgMin[i] = makeStripImage(host, StripImage::Minimize, QStringLiteral("Minimize"));
+        imgMax[i] = makeStripImage(host, StripImage::WindowShade, QStringLiteral("Toggle Windowshade Mode"));
+    } else {
+        imgMin[i] = makeStripImage(host, StripImage::MoveDown, QStringLiteral("Move Down"));
+        imgMax[i] = makeStripImage(host, StripImage::MoveUp, QStringLiteral("Move Up"));
+    }
+    imgClose[i] = makeStripImage(host, StripImage::Close, QStringLiteral("Close"));
+    imgMin[i]->move(496, 2);
+    imgMax[i]->move(514, 2);
+    imgClose[i]->move(532, 2);
+}
+
+AnimatedGifCtl* frmMain::makeArrow(QWidget* parent) {
+    auto* arrow = new AnimatedGifCtl(parent);
+    arrow->resize(kDefaultArrowPx, kDefaultArrowPx);
+    arrow->setCursor(Qt::PointingHandCursor);
+    arrow->hide();  // shown by the views when the text does not fit
+    return arrow;
+}
+
+void frmMain::buildControlPanel() {
+    QWidget* panel = Picture1[0];
+    buildCaptionStrip(0, QStringLiteral("S a r o v e n d  3.1"));
+
+    imgSVIcon = new QLabel(panel);
+    imgSVIcon->setPixmap(PanelArt::programMark(colors_, 14));
+    imgSVIcon->setGeometry(20, 1, 14, 14);
+    imgSVIcon->setCursor(Qt::PointingHandCursor);
+    imgSVIcon->setToolTip(QStringLiteral("About Sarovend"));
+
+    const QFont buttonFont = uiFont(9, false);  // Arial 6.75 pt
+    auto makeStyled = [&](const QString& caption, int x) {
+        auto* button = new chameleonButton(panel);
+        button->setButtonType(7);
+        button->setColorScheme(2);
+        button->setShowFocusRect(false);
+        button->setFont(buttonFont);
+        button->setCaption(caption);
+        button->setGeometry(x, 2, 60, 12);
+        return button;
+    };
+    cmdIndex = makeStyled(QStringLiteral("I n d e x "), 298);
+    cmdSettings = makeStyled(QStringLiteral("S e t t i n g s"), 362);
+    cmdAbout = makeStyled(QStringLiteral("A b o u t"), 426);
+
+    // Sura and transport.
+    Label2[0] = makeLabel(panel, QStringLiteral("Select S&ura"), 10, true);
+    Label2[0]->setGeometry(12, 31, 66, 14);
+    cmbSura = new SuraSelector(panel);
+    cmbSura->setGeometry(80, 28, 168, 21);
+    cmbSura->setFont(uiFont(11, true));
+    Label2[0]->setBuddy(cmbSura);
+
+    auto makeTransport = [&](TransportImage kind, const QString& tip, int x) {
+        auto* button = new PictureButton(panel);
+        button->setPictures(PanelArt::transportImage(kind, colors_, false), PanelArt::transportImage(kind, colors_, true));
+        button->setToolTip(tip);
+        button->move(x, 27);
+        return button;
+    };
+    cmdPrev = makeTransport(TransportImage::Previous, QStringLiteral("Previous Sura"), 258);
+    cmdPlay = makeTransport(TransportImage::Play, QStringLiteral("Recite Range"), 290);
+    cmdPause = makeTransport(TransportImage::Pause, QStringLiteral("Pause"), 322);
+    cmdStop = makeTransport(TransportImage::Stop, QStringLiteral("Stop"), 354);
+    cmdNext = makeTransport(TransportImage::Next, QStringLiteral("Next Sura"), 386);
+
+    // Volume.
+    Label2[4] = makeLabel(panel, QStringLiteral("Volume"), 10, true);
+    Label2[4]->setGeometry(428, 24, 60, 12);
+    SliderPic1 = new SliderPic(panel);
+    SliderPic1->useDesignPictures(100, 6, colors_.accent, colors_.panel.darker(160));
+    SliderPic1->setMax(1000);
+    SliderPic1->setMin(0);
+    SliderPic1->setStyle(0);
+    SliderPic1->setBackStyle(0);
+    SliderPic1->move(426, 38);
+    SliderPic1->setToolTip(QStringLiteral("Adjust Volume"));
+
+    // The range: three sliders over the verse ruler.
+    const std::array<QString, 3> rangeCaptions = {QStringLiteral("Range Begin"), QStringLiteral("Current Verse"),
+                                                  QStringLiteral("Range End")};
+    const std::array<int, 3> sliderOrder = {0, 2, 1};  // top to bottom: Begin, Current, End
+    UserControl11 = new UserControl1(panel);
+    for (int row = 0; row < 3; ++row) {
+        const auto index = static_cast<std::size_t>(sliderOrder[static_cast<std::size_t>(row)]);
+        Label2[static_cast<std::size_t>(row + 1)] = makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
+        Label2[static_cast<std::size_t>(row + 1)]->setGeometry(12, 67 + row * 19, 70, 13);
+        auto* slider = new SliderPic(panel);
+        slider->useDesignPictures(240, 6, colors_.accent, colors_.panel.darker(160));
+        slider->setStyle(1);
+        slider->move(84, 65 + row * 19);
+        Slider1[index] = slider;
+    }
+    UserControl11->setGeometry(84 + Slider1[0]->trackX(), 62, 241, 57);
+    UserControl11->lower();
+
+    // Recitation mode.
+    optVerseAdvance[0] = new PictureOption(panel);
+    optVerseAdvance[0]->setPictures(PanelArt::modeImage(ModeImage::ReciteRange, colors_, false),
+                                    PanelArt::modeImage(ModeImage::ReciteRange, colors_, true));
+    optVerseAdvance[0]->move(358, 66);
+    optVerseAdvance[1] = new PictureOption(panel);
+    optVerseAdvance[1]->setPictures(PanelArt::modeImage(ModeImage::ReciteVerse, colors_, false),
+                                    PanelArt::modeImage(ModeImage::ReciteVerse, colors_, true));
+    optVerseAdvance[1]->move(358, 93);
+    optVerseAdvance[0]->setValue(true);
+
+    // Which panes are shown.
+    const std::array<QString, 4> paneNames = {QStringLiteral("Arabic"), QStringLiteral("Pickthal"),
+                                              QStringLiteral("Yusuf Ali"), QStringLiteral("Shakir")};
+    for (int i = 1; i <= 4; ++i) {
+        auto* box = new QCheckBox(paneNames[static_cast<std::size_t>(i - 1)], panel);
+        box->setFont(uiFont(10, true));
+        box->setGeometry(452, 63 + (i - 1) * 14, 88, 14);
+        box->setAutoFillBackground(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        chkVisible[static_cast<std::size_t>(i)] = box;
+    }
+}
+
+void frmMain::buildArabicPane() {
+    QWidget* panel = Picture1[1];
+    buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"));
+    Label1[5] = makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10,
+                          false);
+    Label1[5]->setGeometry(150, 2, 330, 12);
+    Label1[5]->hide();
+
+    Picture2 = new PictureBox(panel);
+    Picture2->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 105);
+    AnimatedGifCtl1 = new AnimatedGifCtl(Picture2);
+    AnimatedGifCtl1->setGeometry(0, 0, kTextWidthPx, 105);
+    txtNotInstalled = new QTextEdit(Picture2);
+    txtNotInstalled->setReadOnly(true);
+    txtNotInstalled->setFrameStyle(QFrame::NoFrame);
+    txtNotInstalled->setFont(paneFont());
+    txtNotInstalled->setGeometry(0, 0, kTextWidthPx, 105);
+    txtNotInstalled->hide();
+    picWord = new PictureBox(Picture2);
+    picWord->setGeometry(0, 0, 0, 0);
+
+    Picture3 = new PictureBox(Picture2);
+    Picture4 = new PictureBox(Picture2);
+    AnimatedGifCtl2 = makeArrow(Picture2);
+    AnimatedGifCtl3 = makeArrow(Picture2);
+    const int x = kTextWidthPx - kDefaultArrowPx - kArrowMarginPx;
+    Picture3->setGeometry(x, 2, kDefaultArrowPx, kDefaultArrowPx);
+    AnimatedGifCtl2->move(x, 2);
+    Picture3->hide();
+    Picture4->hide();
+
+    imgBorder[1] = new QLabel(panel);
+    imgBorder[1]->setPixmap(PanelArt::borderGrip(colors_, kWindowWidthPx));
+    imgBorder[1]->setGeometry(0, 0, kWindowWidthPx, kBorderHeightPx);
+    imgBorder[1]->setCursor(Qt::SizeVerCursor);
+}
+
+void frmMain::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& up, AnimatedGifCtl*& down) {
+    static const std::array<QString, 5> captions = {QString(), QString(), QStringLiteral("P i c k t h a l  T r a n s l a t i o n"),
+                                                    QStringLiteral("Y u s u f  A l i  T r a n s l a t i o n"),
+                                                    QStringLiteral("S h a k i r  T r a n s l a t i o n")};
+    QWidget* panel = Picture1[static_cast<std::size_t>(pane)];
+    buildCaptionStrip(pane, captions[static_cast<std::size_t>(pane)]);
+
+    box = new QTextEdit(panel);
+    box->setObjectName(pane == 2 ? QStringLiteral("txtPickthal") : pane == 3 ? QStringLiteral("txtYusuf") : QStringLiteral("txtShakir"));
+    box->setReadOnly(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    box->setFrameStyle(QFrame::NoFrame);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFont(paneFont());
+    box->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 46);
+    // Keep the last characters of a line clear of the scroll arrows at the right edge.
+    QTextFrameFormat frame = box->document()->rootFrame()->frameFormat();
+    frame.setRightMargin(kDefaultArrowPx + kArrowMarginPx);
+    frame.setLeftMargin(2);
+    box->document()->rootFrame()->setFrameFormat(frame);
+
+    up = makeArrow(panel);
+    down = makeArrow(panel);
+    up->move(kTextLeftPx + kTextWidthPx - kDefaultArrowPx - kArrowMarginPx, kCaptionStripPx + 2);
+
+    auto* c = makeLabel(panel, QStringLiteral("C"), 8, true);  // Arial 6 pt
+    c->setAlignment(Qt::AlignCenter);
+    c->setGeometry(474, 2, 14, 12);
+    c->setCursor(Qt::PointingHandCursor);
+    Label4[static_cast<std::size_t>(pane - 2)] = c;
+
+    imgBorder[static_cast<std::size_t>(pane)] = new QLabel(panel);
+    imgBorder[static_cast<std::size_t>(pane)]->setPixmap(PanelArt::borderGrip(colors_, kWindowWidthPx));
+    imgBorder[static_cast<std::size_t>(pane)]->setGeometry(0, 0, kWindowWidthPx, kBorderHeightPx);
+    imgBorder[static_cast<std::size_t>(pane)]->setCursor(Qt::SizeVerCursor);
+}
+
+QTextEdit* frmMain::paneTextBox(int pane) const {
+    return pane == 2 ? txtPickthal : pane == 3 ? txtYusuf : pane == 4 ? txtShakir : nullptr;
+}
+AnimatedGifCtl* frmMain::paneUpArrow(int pane) const {
+    return pane == 2 ? ScrollPickthalUp : pane == 3 ? ScrollYusufUp : pane == 4 ? ScrollShakirUp : AnimatedGifCtl2;
+}
+AnimatedGifCtl* frmMain::paneDownArrow(int pane) const {
+    return pane == 2 ? ScrollPickthalDown : pane == 3 ? ScrollYusufDown : pane == 4 ? ScrollShakirDown : AnimatedGifCtl3;
+}
+
+ColorValue frmMain::textBackColor(const QTextEdit* box) { return fromQColor(box->palette().color(QPalette::Base)); }
+ColorValue frmMain::textForeColor(const QTextEdit* box) { return fromQColor(box->palette().color(QPalette::Text)); }
+
+void frmMain::setTextColors(QTextEdit* box, ColorValue back, ColorValue fore) {
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, qcolor(back));
+    pal.setColor(QPalette::Window, qcolor(back));
+    pal.setColor(QPalette::Text, qcolor(fore));
+    pal.setColor(QPalette::Highlight, qcolor(fore));
+    pal.setColor(QPalette::HighlightedText, qcolor(back));
+    box->setPalette(pal);
+}
+
+void frmMain::layoutPaneInterior(int pane) {
+    PictureBox* panel = Picture1[static_cast<std::size_t>(pane)];
+    const int heightTwips = panel->height() * kTwips;
+    QLabel* border = imgBorder[static_cast<std::size_t>(pane)];
+    border->move(0, twipsToPx(heightTwips - kBorderHeightPx * kTwips));
+    border->raise();
+    const int innerTwips = heightTwips - 300;
+    if (pane == 1) {
+        Picture2->resize(Picture2->width(), twipsToPx(innerTwips));
+        const int arrowTwips = AnimatedGifCtl3->height() * kTwips;
+        const int top = twipsToPx(Picture2->height() * kTwips - arrowTwips + 80);
+        const int x = Picture2->width() - AnimatedGifCtl3->width() - kArrowMarginPx;
+        AnimatedGifCtl3->move(x, top);
+        Picture4->setGeometry(x, top, AnimatedGifCtl3->width(), AnimatedGifCtl3->height());
+        if (txtNotInstalled->height() != Picture2->height()) txtNotInstalled->resize(Picture2->width(), Picture2->height());
+        return;
+    }
+    QTextEdit* box = paneTextBox(pane);
+    box->resize(box->width(), twipsToPx(innerTwips));
+    AnimatedGifCtl* down = paneDownArrow(pane);
+    down->move(kTextLeftPx + kTextWidthPx - down->width() - kArrowMarginPx,
+               twipsToPx(heightTwips - down->height() * kTwips - 80));
+}
+
+void frmMain::SetOrder() {
+    std::array<QString, kPanelCount> tags;
+    std::array<int, kPanelCount> heights{};
+    for (std::size_t j = 0; j < kPanelCount; ++j) {
+        tags[j] = Picture1[j]->property("Tag").toString();
+        heights[j] = Picture1[j]->height();
+    }
+    const StackPlacement placement = placePanels(tags, heights);
+    for (std::size_t j = 0; j < kPanelCount; ++j) {
+        Picture1[j]->setVisible(placement.visible[j]);
+        if (placement.topPx[j]) Picture1[j]->move(0, *placement.topPx[j]);
+        if (j >= 1) {
+            const QSignalBlocker block(chkVisible[j]);  // the boxes mirror the tags without acting
+            chkVisible[j]->setChecked(placement.visible[j]);
+        }
+    }
+    setFixedSize(Picture1[0]->width(), placement.totalHeightPx);
+}
+
+void frmMain::ShowTitleWindow(bool blnShow) {
+    if (!blnShow) {
+        SetTopMost(this, false);
+        titleWindow_->hide();
+    } else {
+        titleWindow_->show();
+        SetTopMost(this, state_.blnAlwaysOnTop);
+    }
+}
+
+void frmMain::CheckMp3() { cmbSura->CheckMp3(state_.strMp3Folder); }
+
+void frmMain::loadArrow(AnimatedGifCtl* arrow, ColorValue back, ColorValue fore) {
+    arrow->setBackColor(back);
+    arrow->setForeColor(fore);
+    if (arrow->strGifFileName().isEmpty()) return;
+    arrow->LoadGif(false);
+    if (arrow->NumberofFrames() >= 0 && arrow->gif().screenWidth > 0 && arrow->gif().screenHeight > 0)
+        arrow->resize(arrow->gif().screenWidth, arrow->gif().screenHeight);
+}
+
+void frmMain::sendAudio(const std::string& command) {
+    if (services_.audio) services_.audio->sendCommand(command);
+}
+
+void frmMain::applyPanelColors() {
+    const QColor panel = qcolor(static_cast<ColorValue>(state_.lngPanelColor));
+    const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
+    const QColor teal = qcolor(static_cast<ColorValue>(kCommentaryIdleColor));
+    auto paint = [](QWidget* w, const QColor& back, const QColor* fore) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, back);
+        if (fore) {
+            pal.setColor(QPalette::WindowText, *fore);
+            pal.setColor(QPalette::ButtonText, *fore);
+        }
+        w->setPalette(pal);
+    };
+    for (PictureOption* option : optVerseAdvance) paint(option, panel, nullptr);
+    UserControl11->setBackColor(static_cast<ColorValue>(state_.lngPanelColor));
+    for (std::size_t i = 1; i <= 4; ++i) {
+        paint(chkVisible[i], panel, &accent);
+        QPalette pal = chkVisible[i]->palette();
+        pal.setColor(QPalette::Base, panel.darker(140));
+        pal.setColor(QPalette::Text, accent);
+        chkVisible[i]->setPalette(pal);
+    }
+    for (QLabel* label : Label1) paint(label, panel, nullptr);
+    for (QLabel* label : Label2) paint(label, panel, nullptr);
+    for (QLabel* label : Label4) paint(label, panel, &teal);
+    for (SliderPic* slider : Slider1) slider->setMaskColor(static_cast<ColorValue>(state_.lngPanelColor));
+    for (chameleonButton* button : {cmdAbout, cmdSettings, cmdIndex}) {
+        button->setBackColor(static_cast<ColorValue>(state_.lngPanelColor));
+        button->setForeColor(static_cast<ColorValue>(kAccentColor));
+    }
+}
+
+void frmMain::Form_Load() {
+    SettingsStore& store = *services_.store;
+    const StartupSettings settings = readStartupSettings(store, services_.applicationFolder);
+
+    // 1. The accent and control-panel colours.
+    state_.lngPanelColor = kPanelColor;
+
+    // 2. The MP3 folder.
+    state_.strMp3Folder = settings.strMp3Folder.toStdString();
+
+    // 3. Where the window stands: the saved place (twips), else the middle of the screen.
+    const int designHeightPx = kControlPanelFullPx + 125 + 3 * 66;
+    if (settings.topTwips) {
+        move(twipsToPx(settings.leftTwips), twipsToPx(*settings.topTwips));
+    } else {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        move(area.x() + (area.width() - kWindowWidthPx) / 2, area.y() + (area.height() - designHeightPx) / 2);
+    }
+
+    // 4. The eight scroll arrows get their pictures.
+    const QDir dataDir(services_.dataFolder);
+    const QString upFile = dataDir.filePath(QStringLiteral("u.dat"));
+    const QString downFile = dataDir.filePath(QStringLiteral("d.dat"));
+    for (AnimatedGifCtl* arrow : {AnimatedGifCtl2, ScrollPickthalUp, ScrollShakirUp, ScrollYusufUp})
+        if (QFileInfo(upFile).isFile()) arrow->setStrGifFileName(upFile);
+    for (AnimatedGifCtl* arrow : {AnimatedGifCtl3, ScrollPickthalDown, ScrollShakirDown, ScrollYusufDown})
+        if (QFileInfo(downFile).isFile()) arrow->setStrGifFileName(downFile);
+
+    // 5. The control panel's small controls in the panel colour.
+    applyPanelColors();
+
+    // 6. Always on top.
+    state_.blnAlwaysOnTop = settings.blnAlwaysOnTop;
+    SetTopMost(this, state_.blnAlwaysOnTop);
+
+    // 7. Pane colours.
+    const auto& arabic = settings.panes[0];
+    setTextColors(txtPickthal, static_cast<ColorValue>(settings.panes[1].backColor), static_cast<ColorValue>(settings.panes[1].foreColor));
+    setTextColors(txtYusuf, static_cast<ColorValue>(settings.panes[2].backColor), static_cast<ColorValue>(settings.panes[2].foreColor));
+    setTextColors(txtShakir, static_cast<ColorValue>(settings.panes[3].backColor), static_cast<ColorValue>(settings.panes[3].foreColor));
+    AnimatedGifCtl1->setBackColor(static_cast<ColorValue>(arabic.backColor));
+    AnimatedGifCtl1->setForeColor(static_cast<ColorValue>(arabic.foreColor));
+    setTextColors(txtNotInstalled, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
+    AnimatedGifCtl2->setForeColor(static_cast<ColorValue>(arabic.foreColor));
+    AnimatedGifCtl3->setForeColor(static_cast<ColorValue>(arabic.foreColor));
+
+    // 8. Pane order.
+    if (settings.orderSaved)
+        for (std::size_t i = 0; i < kContentPanes; ++i) Picture1[i + 1]->setProperty("Tag", settings.panes[i].tag);
+
+    // 9. Panel pictures.
+    Picture1[0]->setPicture(MainFull);
+    for (std::size_t i = 1; i <= 4; ++i) Picture1[i]->setPicture(picTrans->Picture());
+
+    // 10. Pane heights; 11. the inside of each pane for its height.
+    for (std::size_t i = 1; i <= 4; ++i) Picture1[i]->resize(kWindowWidthPx, settings.panes[i - 1].heightPx);
+    for (int i = 1; i <= 4; ++i) layoutPaneInterior(i);
+
+    // 12. Caption and label text in the accent colour; the selector on the accent.
+    const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
+    for (std::size_t i = 0; i <= 4; ++i) {
+        for (QLabel* label : {Label1[i], Label2[i]}) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, accent);
+            label->setPalette(pal);
+        }
+    }
+    {
+        QPalette pal = Label1[5]->palette();
+        pal.setColor(QPalette::WindowText, accent.darker(115));
+        Label1[5]->setPalette(pal);
+        QPalette combo = cmbSura->palette();
+        combo.setColor(QPalette::Button, accent);
+        combo.setColor(QPalette::Base, accent);
+        combo.setColor(QPalette::Window, accent);
+        combo.setColor(QPalette::ButtonText, Qt::black);
+        combo.setColor(QPalette::Text, Qt::black);
+        combo.setColor(QPalette::WindowText, Qt::black);
+        cmbSura->setPalette(combo);
+    }
+
+    // 13. Stack the panels and size the window.
+    SetOrder();
+
+    // 14. The verse-entry counts; the selector's 114 items.
+    state_.catalogue.FillVerseNo();
+    cmbSura->fillSuras();
+
+    // 15. Range mode.
+    state_.intNoofTimes = settings.intNoofTimes;
+    state_.intPause = settings.intPause;
+    state_.blnNextRange = settings.blnNextRange;
+    state_.blnNextSura = settings.blnNextSura;
+    state_.blnRestartSura = settings.blnRestartSura;
+    state_.blnStopRecitation = settings.blnStopRecitation;
+
+    // 16. The companion program: kept only while its Shakir help file is there (any letter case).
+    state_.strCompanionPath = settings.strCompanionPath.toStdString();
+    {
+        const QDir companion(settings.strCompanionPath);
+        bool found = false;
+        if (!settings.strCompanionPath.isEmpty() && companion.exists())
+            for (const QString& name : companion.entryList(QDir::Files))
+                if (name.toLower() == QLatin1String("morvs.hlp")) found = true;
+        if (!found) state_.strCompanionPath.clear();
+    }
+
+    // 17. Registering the MP3 device type has no counterpart here: the audio service opens
+    //     the recordings itself.
+
+    // 18. The title window.
+    titleWindow_->show();
+
+    // 19. The arrows take their panes' colours and load their pictures.
+    loadArrow(AnimatedGifCtl2, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
+    Picture3->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
+    loadArrow(AnimatedGifCtl3, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
+    Picture4->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
+    Picture3->setGeometry(AnimatedGifCtl2->geometry());
+    layoutPaneInterior(1);
+    for (int pane = 2; pane <= 4; ++pane) {
+        const auto& colors = settings.panes[static_cast<std::size_t>(pane - 1)];
+        loadArrow(paneUpArrow(pane), static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor));
+        loadArrow(paneDownArrow(pane), static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor));
+        AnimatedGifCtl* up = paneUpArrow(pane);
+        up->move(kTextLeftPx + kTextWidthPx - up->width() - kArrowMarginPx, up->y());
+        layoutPaneInterior(pane);
+    }
+    Picture2->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
+
+    // 20. Volume.
+    SliderPic1->setCurPosition(settings.volume);
+
+    // 21. The word-meaning tooltip.
+    objTooltip = std::make_unique<cTooltip>();
+    objTooltip->Create(this);
+    objTooltip->setMaxWidth(200);
+    objTooltip->setVisibleTime(30000);
+    objTooltip->setDelayTime(0);
+    {
+        QFont font(QStringLiteral("Arial"));
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        font.setPointSize(12);
+        objTooltip->setFont(&font);
+    }
+    objTooltip->AddControl(picWord, QStringLiteral(" "), false);
+
+    // 22. Missing-recording marks.
+    CheckMp3();
+
+    // 23. The clipboard link.
+    if (services_.HookWindow) services_.HookWindow();
+
+    // 24. Show the window.
+    show();
+    raise();
+    activateWindow();
+
+    // 25. The About dialog, unless switched off.
+    if (settings.showAboutAtStart) {
+        std::unique_ptr<QDialog> about = services_.makeAboutDialog ? services_.makeAboutDialog(this, true)
+                                                                   : std::make_unique<frmAbout>(true, this);
+        ShowTitleWindow(false);
+        services_.dialogs->execModal(*about);
+        ShowTitleWindow(true);
+        if (auto* builtIn = qobject_cast<frmAbout*>(about.get())) {
+            store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"),
+                            builtIn->showAtStartup() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+
+    // 26. The command line "NOARABIC": no Arabic page images.
+    state_.blnNoArabic = services_.commandWords.join(QLatin1Char(' ')) == QLatin1String("NOARABIC");
+
+    // 27. Start-up is over; the clipboard link may act.
+    state_.blnLoaded = true;
+    loaded_ = true;
+
+    // 28. The program's icon.
+    setWindowIcon(PanelArt::programIcon(colors_));
+    titleWindow_->setWindowIcon(windowIcon());
+}
+
+void frmMain::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SettingsStore& store = *services_.store;
+
+    // 1. Close every recording.
+    sendAudio("close all");
+
+    // 2. Colours; 3. position (twips); 4. volume; 5. order tags; 6. heights; 7. last position.
+    ShutdownSettings out;
+    out.panes[0].foreColor = static_cast<std::int32_t>(resolvedColor(AnimatedGifCtl1->ForeColor()));
+    out.panes[0].backColor = static_cast<std::int32_t>(resolvedColor(AnimatedGifCtl1->BackColor()));
+    const std::array<QTextEdit*, 3> boxes = {txtPickthal, txtYusuf, txtShakir};
+    for (std::size_t i = 0; i < 3; ++i) {
+        out.panes[i + 1].foreColor = static_cast<std::int32_t>(textForeColor(boxes[i]));
+        out.panes[i + 1].backColor = static_cast<std::int32_t>(textBackColor(boxes[i]));
+    }
+    out.leftTwips = x() * kTwips;
+    out.topTwips = y() * kTwips;
+    out.volume = SliderPic1->CurPosition();
+    for (std::size_t i = 0; i < kContentPanes; ++i) {
+        out.panes[i].tag = Picture1[i + 1]->property("Tag").toString();
+        out.panes[i].heightPx = Picture1[i + 1]->height();
+    }
+    out.position.sura = cmbSura->currentIndex();
+    out.position.rangeBegin = Slider1[0]->CurPosition();
+    out.position.rangeEnd = Slider1[1]->CurPosition();
+    out.position.currentPos = Slider1[2]->CurPosition();
+    out.position.curVerse = state_.lngCurVerse;
+    writeShutdownSettings(store, out);
+    if (!store.sync()) {
+        services_.dialogs->message(this, QMessageBox::Warning, QStringLiteral("Sarovend"),
+                                   QStringLiteral("The settings could not be saved in ") + store.folder());
+    }
+
+    // 8. The clipboard link lets go.
+    if (services_.UnhookWindow) services_.UnhookWindow();
+
+    // 9. End the program: every other window closes with it.
+    Timer1->stop();
+    titleWindow_->hide();
+    hide();
+    if (services_.endProgram)
+        services_.endProgram();
+    else
+        QCoreApplication::quit();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (loaded_) Form_Unload();
+}
+
+}  // namespace sarovend

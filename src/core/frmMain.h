@@ -1,0 +1,179 @@
+#pragma once
+// The main window: a frameless vertical stack of five panels (the control panel and the Arabic,
+// Pickthal, Yusuf Ali and Shakir panes). It owns the recitation state, the controls and the
+// collaborators, restores the settings at start-up (Form_Load) and writes them back at
+// shut-down (Form_Unload). The recitation logic lives in the collaborators it is wired to.
+
+#include "controls/AnimatedGifCtl.h"
+#include "controls/SliderPic.h"
+#include "controls/UserControl1.h"
+#include "controls/cTooltip.h"
+#include "controls/chameleonButton.h"
+#include "core/AudioChannel.h"
+#include "core/RecitationState.h"
+#include "core/SettingsStore.h"
+#include "core/SettingsTable.h"
+#include "core/SuraSelector.h"
+#include "platform/Dialogs.h"
+#include "shell/PanelArt.h"
+#include "shell/PictureBox.h"
+#include "shell/PictureButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+namespace sarovend {
+
+class frmTitle;
+
+// Puts a window on top of all others or takes it off, without moving or sizing it.
+void SetTopMost(QWidget* window, bool blnTopMost);
+
+// What the main window is built with; everything is passed in, nothing is made inside.
+struct frmMainServices {
+    SettingsStore* store = nullptr;      // required
+    Dialogs* dialogs = nullptr;          // required
+    AudioChannel* audio = nullptr;       // null: commands go nowhere
+    QString dataFolder;                  // the packed data files and the arrow pictures
+    QString applicationFolder;           // holds the data folder; its "mp3" folder is the default
+    QStringList commandWords;            // the command line after the program's own options
+    // The clipboard link's hook (external links); empty: nothing to hook.
+    std::function<void()> HookWindow;
+    std::function<void()> UnhookWindow;
+    // The About dialog; empty: the built-in one.
+    std::function<std::unique_ptr<QDialog>(QWidget* parent, bool showAtStartup)> makeAboutDialog;
+    // Ends the program after shut-down; empty: the application's event loop quits.
+    std::function<void()> endProgram;
+};
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(frmMainServices services);
+    ~frmMain() override;
+
+    // Start-up: restores the settings, lays out the panels, fills the selector and shows the
+    // window (and, unless switched off, the About dialog). Opens no sura.
+    void Form_Load();
+    // Shut-down: closes the recordings, writes the settings back, ends the program. Runs once,
+    // from the window's close.
+    void Form_Unload();
+
+    // Restacks the shown panels from their order tags and sizes the window.
+    void SetOrder();
+    // Brackets every modal dialog: false takes the window off the top layer and hides the title
+    // window; true shows the title window and restores the always-on-top state.
+    void ShowTitleWindow(bool blnShow);
+    // Refreshes the missing-recording marks of the selector.
+    void CheckMp3();
+    // Lays out one content pane's inside for its height (border strip, viewport or text box,
+    // down arrow).
+    void layoutPaneInterior(int pane);
+
+    RecitationState& state() { return state_; }
+    const RecitationState& state() const { return state_; }
+    frmTitle* titleWindow() const { return titleWindow_; }
+    bool isShadeMode() const { return Picture1[0]->Picture().cacheKey() == MainClosed.cacheKey(); }
+    static constexpr int twipsPerPixel() { return 15; }
+
+    // --- The form's controls, by their design names ---
+    std::array<PictureBox*, 5> Picture1{};
+    std::array<QLabel*, 6> Label1{};
+    std::array<QLabel*, 5> Label2{};
+    std::array<QLabel*, 3> Label4{};
+    std::array<QLabel*, 5> imgControl{};
+    std::array<QLabel*, 5> imgMin{};
+    std::array<QLabel*, 5> imgMax{};
+    std::array<QLabel*, 5> imgClose{};
+    std::array<QLabel*, 5> imgBorder{};      // 1..4
+    std::array<QCheckBox*, 5> chkVisible{};  // 1..4
+    QLabel* imgSVIcon = nullptr;
+    SuraSelector* cmbSura = nullptr;
+    PictureButton* cmdPlay = nullptr;
+    PictureButton* cmdPause = nullptr;
+    PictureButton* cmdStop = nullptr;
+    PictureButton* cmdPrev = nullptr;
+    PictureButton* cmdNext = nullptr;
+    std::array<PictureOption*, 2> optVerseAdvance{};
+    std::array<SliderPic*, 3> Slider1{};
+    SliderPic* SliderPic1 = nullptr;
+    UserControl1* UserControl11 = nullptr;
+    chameleonButton* cmdIndex = nullptr;
+    chameleonButton* cmdSettings = nullptr;
+    chameleonButton* cmdAbout = nullptr;
+    // Arabic pane.
+    PictureBox* Picture2 = nullptr;
+    AnimatedGifCtl* AnimatedGifCtl1 = nullptr;
+    AnimatedGifCtl* AnimatedGifCtl2 = nullptr;
+    AnimatedGifCtl* AnimatedGifCtl3 = nullptr;
+    PictureBox* Picture3 = nullptr;
+    PictureBox* Picture4 = nullptr;
+    QTextEdit* txtNotInstalled = nullptr;
+    PictureBox* picWord = nullptr;
+    // Translation panes.
+    QTextEdit* txtPickthal = nullptr;
+    QTextEdit* txtYusuf = nullptr;
+    QTextEdit* txtShakir = nullptr;
+    AnimatedGifCtl* ScrollPickthalUp = nullptr;
+    AnimatedGifCtl* ScrollPickthalDown = nullptr;
+    AnimatedGifCtl* ScrollYusufUp = nullptr;
+    AnimatedGifCtl* ScrollYusufDown = nullptr;
+    AnimatedGifCtl* ScrollShakirUp = nullptr;
+    AnimatedGifCtl* ScrollShakirDown = nullptr;
+    // Hidden holders.
+    PictureBox* picTrans = nullptr;
+    QTextEdit* txtTest = nullptr;
+    QPixmap MainFull;
+    QPixmap MainClosed;
+    QTimer* Timer1 = nullptr;
+    std::unique_ptr<cTooltip> objTooltip;
+
+    // The text box and the two arrows of translation pane 2..4.
+    QTextEdit* paneTextBox(int pane) const;
+    AnimatedGifCtl* paneUpArrow(int pane) const;
+    AnimatedGifCtl* paneDownArrow(int pane) const;
+
+    // Colours of a text box (the stored values).
+    static ColorValue textBackColor(const QTextEdit* box);
+    static ColorValue textForeColor(const QTextEdit* box);
+    static void setTextColors(QTextEdit* box, ColorValue back, ColorValue fore);
+
+signals:
+    // The selection of cmbSura changed (by the user or by code): the sura opens.
+    void cmbSura_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControlPanel();
+    void buildArabicPane();
+    void buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& up, AnimatedGifCtl*& down);
+    void buildCaptionStrip(int panel, const QString& caption);
+    QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold);
+    QLabel* makeStripImage(QWidget* parent, StripImage kind, const QString& tip);
+    AnimatedGifCtl* makeArrow(QWidget* parent);
+    void loadArrow(AnimatedGifCtl* arrow, ColorValue back, ColorValue fore);
+    void applyPanelColors();
+    void sendAudio(const std::string& command);
+
+    frmMainServices services_;
+    RecitationState state_;
+    PanelColors colors_;
+    QPixmap paneBackground_;
+    frmTitle* titleWindow_ = nullptr;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,33 @@
+#include "shell/PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace sarovend {
+
+namespace {
+int code(Qt::MouseButton b) { return b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 1; }
+}  // namespace
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& color) {
+    back_ = color;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    if (back_.alpha() != 0) p.fillRect(event->rect(), back_);
+    if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) { emit MouseDown(code(event->button())); }
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit MouseUp(code(event->button())); }
+
+}  // namespace sarovend

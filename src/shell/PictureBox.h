@@ -1,0 +1,34 @@
+#pragma once
+// A plain picture box: a back colour with an optional picture drawn at its top left corner, and
+// its mouse presses reported with the button code (1 left, 2 right, 4 middle).
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+namespace sarovend {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    const QPixmap& Picture() const { return picture_; }
+    void setPicture(const QPixmap& picture);
+    QColor BackColor() const { return back_; }
+    void setBackColor(const QColor& color);
+
+signals:
+    void MouseDown(int button);
+    void MouseUp(int button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QColor back_{Qt::transparent};
+};
+
+}  // namespace sarovend

@@ -1,0 +1,71 @@
+#include "shell/PictureButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace sarovend {
+
+PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureButton::setPictures(const QPixmap& normal, const QPixmap& pressed) {
+    normal_ = normal;
+    pressed_ = pressed;
+    setFixedSize(normal.deviceIndependentSize().toSize());
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, down_ ? pressed_ : normal_);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    down_ = true;
+    update();
+    emit MouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    down_ = false;
+    update();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
+}
+
+PictureOption::PictureOption(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureOption::setPictures(const QPixmap& normal, const QPixmap& selected) {
+    normal_ = normal;
+    selected_ = selected;
+    setFixedSize(normal.deviceIndependentSize().toSize());
+    update();
+}
+
+void PictureOption::setValue(bool value) {
+    if (value && parentWidget()) {
+        for (PictureOption* other : parentWidget()->findChildren<PictureOption*>(Qt::FindDirectChildrenOnly))
+            if (other != this && other->value_) {
+                other->value_ = false;
+                other->update();
+            }
+    }
+    value_ = value;
+    update();
+}
+
+void PictureOption::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, value_ ? selected_ : normal_);
+}
+
+void PictureOption::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
+    if (event->button() != Qt::LeftButton) return;
+    setValue(true);
+    emit Click();
+}
+
+}  // namespace sarovend

@@ -1,0 +1,54 @@
+#pragma once
+// The control panel's picture buttons: a picture button shows its pressed picture while a mouse
+// button is held on it and raises Click on release over it; a picture option button shows its
+// selected picture while it is the chosen one of its group.
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace sarovend {
+
+class PictureButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+    void setPictures(const QPixmap& normal, const QPixmap& pressed);
+    bool isPressedDrawn() const { return down_; }
+
+signals:
+    void Click();
+    void MouseDown(int button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap normal_, pressed_;
+    bool down_ = false;
+};
+
+class PictureOption : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureOption(QWidget* parent = nullptr);
+    void setPictures(const QPixmap& normal, const QPixmap& selected);
+    bool Value() const { return value_; }
+    // Choosing one option clears the others of the same parent.
+    void setValue(bool value);
+
+signals:
+    void Click();
+    void MouseDown(int button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap normal_, selected_;
+    bool value_ = false;
+};
+
+}  // namespace sarovend

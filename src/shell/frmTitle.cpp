@@ -1,0 +1,42 @@
+#include "shell/frmTitle.h"
+
+#include <QCloseEvent>
+
+namespace sarovend {
+
+namespace {
+constexpr int kOffScreenTopPx = 150000 / 15;  // 150000 twips
+}
+
+frmTitle::frmTitle(QWidget* mainWindow) : QWidget(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                                          main_(mainWindow) {
+    setObjectName(QStringLiteral("frmTitle"));
+    setWindowTitle(QStringLiteral("Sarovend 3.0"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(200, 1);
+    move(0, kOffScreenTopPx);
+}
+
+void frmTitle::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !main_) return;
+    if (isMinimized()) {
+        main_->hide();
+    } else {
+        main_->show();
+        main_->activateWindow();
+        main_->setFocus();
+    }
+}
+
+void frmTitle::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (main_) main_->close();
+}
+
+void frmTitle::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (y() != kOffScreenTopPx && !isMinimized()) move(x(), kOffScreenTopPx);
+}
+
+}  // namespace sarovend
