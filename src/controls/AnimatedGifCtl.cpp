@@ -199,7 +199,8 @@ bool AnimatedGifCtl::renderInto(long ctr) {
     const GifFrame& f = gif_.frames[static_cast<std::size_t>(ctr)];
     if (f.disposal == 2) canvas_.fill(backRgb());
     const QImage& src = f.bitmap;
-    if (!src.isNull()) {
+    if (!src.isNull() && f.left < canvas_.width() && f.top < canvas_.height()) {
+        // Only the part of the frame that lies on the canvas is drawn.
         const int w = std::min({f.width, src.width(), canvas_.width() - f.left});
         const int h = std::min({f.height, src.height(), canvas_.height() - f.top});
         if (f.transparent) {
