@@ -120,6 +120,8 @@ private:
     ControlDialogs& dialogs() const;
     void reset();
     void readAndPrepare();
+    bool renderInto(long ctr);
+    QRgb backRgb() const;
     void clearSurface();
     void markChanged() { propertiesChanged_ = true; }
 

@@ -90,7 +90,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void resizeControl();
@@ -118,6 +117,11 @@ private:
     bool dragging_ = false;
     bool pressed_ = false;      // a left press began on the control (for Click)
     bool propertiesChanged_ = false;
+
+    // The design pictures are drawn again when the mask colour they blend into changes.
+    bool usesDesignPictures_ = false;
+    int designTrackWidth_ = 0, designTrackHeight_ = 0;
+    QColor designAccent_, designGroove_;
 
     QImage surface_;            // picMain: RGB32
     QImage shown_;              // what paintEvent draws (mask colour transparent when BackStyle 0)

@@ -70,6 +70,7 @@ private:
     std::unique_ptr<QFont> font_;
     std::vector<Tool> tools_;
     QPointer<QWidget> hovered_;
+    bool poppedOut_ = false;  // the tip of the hovered tool timed out; shown again after leaving
 };
 
 }  // namespace sarovend
