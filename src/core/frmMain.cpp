@@ -245,25 +245,25 @@ void frmMain::buildControlPanel() {
     for (int row = 0; row < 3; ++row) {
         const auto index = static_cast<std::size_t>(sliderOrder[static_cast<std::size_t>(row)]);
         Label2[static_cast<std::size_t>(row + 1)] = makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
-        Label2[static_cast<std::size_t>(row + 1)]->setGeometry(12, 67 + row * 19, 70, 13);
+        Label2[static_cast<std::size_t>(row + 1)]->setGeometry(10, 67 + row * 19, 78, 13);
         auto* slider = new SliderPic(panel);
         slider->useDesignPictures(240, 6, colors_.accent, colors_.panel.darker(160));
         slider->setStyle(1);
-        slider->move(84, 65 + row * 19);
+        slider->move(90, 65 + row * 19);
         Slider1[index] = slider;
     }
-    UserControl11->setGeometry(84 + Slider1[0]->trackX(), 62, 241, 57);
+    UserControl11->setGeometry(90 + Slider1[0]->trackX(), 62, 241, 57);
     UserControl11->lower();
 
     // Recitation mode.
     optVerseAdvance[0] = new PictureOption(panel);
     optVerseAdvance[0]->setPictures(PanelArt::modeImage(ModeImage::ReciteRange, colors_, false),
                                     PanelArt::modeImage(ModeImage::ReciteRange, colors_, true));
-    optVerseAdvance[0]->move(358, 66);
+    optVerseAdvance[0]->move(357, 66);
     optVerseAdvance[1] = new PictureOption(panel);
     optVerseAdvance[1]->setPictures(PanelArt::modeImage(ModeImage::ReciteVerse, colors_, false),
                                     PanelArt::modeImage(ModeImage::ReciteVerse, colors_, true));
-    optVerseAdvance[1]->move(358, 93);
+    optVerseAdvance[1]->move(357, 93);
     optVerseAdvance[0]->setValue(true);
 
     // Which panes are shown.
@@ -272,7 +272,7 @@ void frmMain::buildControlPanel() {
     for (int i = 1; i <= 4; ++i) {
         auto* box = new QCheckBox(paneNames[static_cast<std::size_t>(i - 1)], panel);
         box->setFont(uiFont(10, true));
-        box->setGeometry(452, 63 + (i - 1) * 14, 88, 14);
+        box->setGeometry(454, 63 + (i - 1) * 14, 86, 14);
         box->setAutoFillBackground(true);
         box->setFocusPolicy(Qt::NoFocus);
         chkVisible[static_cast<std::size_t>(i)] = box;
@@ -463,6 +463,7 @@ void frmMain::applyPanelColors() {
     for (std::size_t i = 1; i <= 4; ++i) {
         paint(chkVisible[i], panel, &accent);
         QPalette pal = chkVisible[i]->palette();
+        pal.setColor(QPalette::Button, panel);
         pal.setColor(QPalette::Base, panel.darker(140));
         pal.setColor(QPalette::Text, accent);
         chkVisible[i]->setPalette(pal);
@@ -633,7 +634,6 @@ void frmMain::Form_Load() {
 
     // 24. Show the window.
     show();
-    raise();
     activateWindow();
 
     // 25. The About dialog, unless switched off.

@@ -35,10 +35,10 @@ QPixmap controlPanelFull(const PanelColors& c) {
     stripBase(p, c, kWindowWidthPx);
     // Soft groups under the controls, in a tone just off the panel colour.
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor groupFill = mix(c.panel, Qt::black, 0.18);
-    const QColor groupLine = mix(c.panel, c.accent, 0.22);
+    // Outlines only: the labels and sliders on the groups carry the panel colour themselves.
+    const QColor groupLine = mix(c.panel, c.accent, 0.30);
     p.setPen(QPen(groupLine, 1));
-    p.setBrush(groupFill);
+    p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(4.5, 20.5, 539, 36), 4, 4);    // sura, transport, modes
     p.drawRoundedRect(QRectF(4.5, 60.5, 342, 60), 4, 4);    // the range
     p.drawRoundedRect(QRectF(350.5, 60.5, 193, 60), 4, 4);  // volume and panes
@@ -184,7 +184,7 @@ QPixmap transportImage(TransportImage kind, const PanelColors& c, bool pressed) 
 }
 
 QPixmap modeImage(ModeImage kind, const PanelColors& c, bool selected) {
-    const int w = 82, h = 24;
+    const int w = 88, h = 24;
     QPixmap pm = blank(w, h);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -216,11 +216,11 @@ QPixmap modeImage(ModeImage kind, const PanelColors& c, bool selected) {
     }
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(10);
+    font.setPixelSize(9);
     font.setBold(true);
     p.setFont(font);
     p.setPen(ink);
-    p.drawText(QRectF(21, 0, w - 24, h), Qt::AlignVCenter | Qt::AlignHCenter,
+    p.drawText(QRectF(20, 0, w - 22, h), Qt::AlignVCenter | Qt::AlignHCenter,
                kind == ModeImage::ReciteRange ? QStringLiteral("Recite Range") : QStringLiteral("Recite Verse"));
     return pm;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace sarovend {
 
@@ -26,6 +27,7 @@ public:
 
     QList<Message> messages;
     QStringList modalDialogs;  // object names (or class names) of the dialogs run
+    std::function<void(QDialog&)> duringModal;  // runs while a modal dialog is "open"
 
     QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
                                         QMessageBox::StandardButtons) override {
@@ -39,6 +41,7 @@ public:
     int execModal(QDialog& dialog) override {
         modalDialogs.append(dialog.objectName().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
                                                           : dialog.objectName());
+        if (duringModal) duringModal(dialog);
         return take(nextDialogResults, int(QDialog::Rejected));
     }
 

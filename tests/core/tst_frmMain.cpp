@@ -1,0 +1,277 @@
+// The main window's start-up and shut-down, offscreen: a first start with an empty store, a
+// restart that restores the layout, colours and volume, and the rules around them.
+
+#include "core/frmMain.h"
+#include "shell/frmTitle.h"
+
+#include "../fakes/FakeDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+class RecordingAudio final : public AudioChannel {
+public:
+    QStringList commands;
+    std::string sendCommand(std::string_view command) override {
+        commands.append(QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size())));
+        return {};
+    }
+};
+
+// One program run against a settings folder.
+struct Run {
+    explicit Run(const QString& configFolder, QStringList words = {}) : store(configFolder) {
+        frmMainServices services;
+        services.store = &store;
+        services.dialogs = &dialogs;
+        services.audio = &audio;
+        services.dataFolder = QDir(configFolder).filePath("data");
+        services.applicationFolder = configFolder;
+        services.commandWords = std::move(words);
+        services.HookWindow = [this] { events << (window && window->isVisible() ? "hook (shown)" : "hook"); };
+        services.UnhookWindow = [this] {
+            events << (QFile::exists(store.filePath(kAppSV)) ? "unhook (saved)" : "unhook");
+        };
+        services.endProgram = [this] { events << "end"; };
+        window = std::make_unique<frmMain>(std::move(services));
+    }
+    SettingsStore store;
+    FakeDialogs dialogs;
+    RecordingAudio audio;
+    QStringList events;
+    std::unique_ptr<frmMain> window;
+};
+
+QList<int> tops(const frmMain& w) {
+    QList<int> out;
+    for (PictureBox* panel : w.Picture1) out << (panel->isVisibleTo(const_cast<frmMain*>(&w)) ? panel->y() : -1);
+    return out;
+}
+
+}  // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWithEmptyStore() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        bool titleHiddenDuringAbout = false;
+        run.dialogs.duringModal = [&](QDialog&) { titleHiddenDuringAbout = !run.window->titleWindow()->isVisible(); };
+        frmMain& w = *run.window;
+        w.Form_Load();
+
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(w.pos(), QPoint((screen.width() - 548) / 2, (screen.height() - 448) / 2));
+        QCOMPARE(w.size(), QSize(548, 448));
+        QCOMPARE(tops(w), (QList<int>{0, 125, 250, 316, 382}));
+        for (int i = 1; i <= 4; ++i) QVERIFY(w.chkVisible[static_cast<std::size_t>(i)]->isChecked());
+
+        QCOMPARE(w.AnimatedGifCtl1->BackColor(), ColorValue(12171520));
+        QCOMPARE(w.AnimatedGifCtl1->ForeColor(), ColorValue(0));
+        for (QTextEdit* box : {w.txtPickthal, w.txtYusuf, w.txtShakir}) {
+            QCOMPARE(frmMain::textBackColor(box), ColorValue(12171520));
+            QCOMPARE(frmMain::textForeColor(box), ColorValue(0));
+        }
+        QCOMPARE(w.SliderPic1->CurPosition(), 500);
+        const RecitationState& s = w.state();
+        QCOMPARE(s.intNoofTimes, 1);
+        QCOMPARE(s.intPause, 1);
+        QVERIFY(s.blnNextRange && s.blnNextSura && !s.blnRestartSura && !s.blnStopRecitation);
+        QVERIFY(s.blnLoaded);
+        QVERIFY(!s.blnNoArabic);
+        QVERIFY(s.strCompanionPath.empty());
+        QCOMPARE(s.catalogue.intVerseCount[2], std::int16_t(287));
+
+        QCOMPARE(run.dialogs.modalDialogs, QStringList{"frmAbout"});
+        QVERIFY(titleHiddenDuringAbout);
+        QVERIFY(w.titleWindow()->isVisible());
+        QVERIFY(w.isVisible());
+        QCOMPARE(run.events, QStringList{"hook"});  // hooked before the window is shown
+
+        // The selector: all 114 suras, none chosen, every recording missing.
+        QCOMPARE(w.cmbSura->count(), 114);
+        QCOMPARE(w.cmbSura->currentIndex(), -1);
+        QCOMPARE(w.cmbSura->itemText(0), QStringLiteral("1. AL-FATIHA (mp3 missing)"));
+        QCOMPARE(w.cmbSura->itemData(113).toInt(), 114);
+    }
+
+    void restartRestoresLayoutColoursAndVolume() {
+        QTemporaryDir dir;
+        {
+            Run run(dir.path());
+            frmMain& w = *run.window;
+            w.Form_Load();
+            frmMain::setTextColors(w.txtShakir, 255, 65280);
+            frmMain::setTextColors(w.txtPickthal, 16711680, 16777215);
+            w.AnimatedGifCtl1->setBackColor(rgbValue(10, 20, 30));
+            w.AnimatedGifCtl1->setForeColor(rgbValue(200, 0, 0));
+            w.Picture1[1]->setProperty("Tag", "h");
+            w.Picture1[2]->setProperty("Tag", "4");
+            w.Picture1[3]->setProperty("Tag", "2");
+            w.Picture1[4]->setProperty("Tag", "3");
+            w.Picture1[3]->resize(548, 200);
+            w.Picture1[1]->resize(548, 300);
+            w.SetOrder();
+            w.SliderPic1->setCurPosition(730);
+            w.move(100, 50);
+            QVERIFY(w.close());
+            QCOMPARE(run.audio.commands, QStringList{"close all"});
+            QCOMPARE(run.events, (QStringList{"hook", "unhook (saved)", "end"}));
+            QVERIFY(!w.isVisible());
+        }
+        Run run(dir.path());
+        frmMain& w = *run.window;
+        w.Form_Load();
+        QCOMPARE(w.pos(), QPoint(100, 50));
+        QCOMPARE(frmMain::textBackColor(w.txtShakir), ColorValue(255));
+        QCOMPARE(frmMain::textForeColor(w.txtShakir), ColorValue(65280));
+        QCOMPARE(frmMain::textBackColor(w.txtPickthal), ColorValue(16711680));
+        QCOMPARE(frmMain::textBackColor(w.txtYusuf), ColorValue(12171520));
+        // The Shakir pane's arrows follow the Shakir colours, not the Pickthal ones.
+        QCOMPARE(w.ScrollShakirUp->BackColor(), ColorValue(255));
+        QCOMPARE(w.ScrollShakirDown->ForeColor(), ColorValue(65280));
+        QCOMPARE(w.ScrollPickthalUp->BackColor(), ColorValue(16711680));
+        QCOMPARE(w.AnimatedGifCtl1->BackColor(), rgbValue(10, 20, 30));
+        QCOMPARE(w.AnimatedGifCtl1->ForeColor(), rgbValue(200, 0, 0));
+        QCOMPARE(w.AnimatedGifCtl3->ForeColor(), rgbValue(200, 0, 0));
+        QCOMPARE(w.Picture2->BackColor(), toQColor(rgbValue(10, 20, 30)));
+        // Order: control panel, Yusuf Ali (200 px), Shakir, Pickthal; Arabic closed.
+        QCOMPARE(tops(w), (QList<int>{0, -1, 391, 125, 325}));
+        QCOMPARE(w.Picture1[1]->height(), 300);
+        QCOMPARE(w.size(), QSize(548, 125 + 200 + 66 + 66));
+        QVERIFY(!w.chkVisible[1]->isChecked());
+        QVERIFY(w.chkVisible[2]->isChecked());
+        QCOMPARE(w.SliderPic1->CurPosition(), 730);
+        // The inside of a restored pane follows its height.
+        QCOMPARE(w.txtYusuf->height(), 180);
+        QCOMPARE(w.imgBorder[3]->y(), 189);
+        QCOMPARE(w.Picture2->height(), 280);
+    }
+
+    void topWithoutLeftPutsWindowAtLeftEdge() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        run.store.writeText(kAppSV, "Main", "Top", "1500");
+        run.window->Form_Load();
+        QCOMPARE(run.window->pos(), QPoint(0, 100));
+    }
+
+    void aboutSwitchedOffAndAlwaysOnTop() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        run.store.writeText(kAppSV, "About", "Show3", "0");
+        run.store.writeText(kAppSV, "AlwaysOnTop", "Value", "True");
+        run.window->Form_Load();
+        QVERIFY(run.dialogs.modalDialogs.isEmpty());
+        QVERIFY(run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(run.window->isVisible());
+
+        // The bracket of a modal dialog: off the top layer and without the title window inside.
+        bool topDuring = true, titleDuring = true;
+        QDialog dialog;
+        run.dialogs.duringModal = [&](QDialog&) {
+            topDuring = run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            titleDuring = run.window->titleWindow()->isVisible();
+        };
+        run.window->ShowTitleWindow(false);
+        run.dialogs.execModal(dialog);
+        run.window->ShowTitleWindow(true);
+        QVERIFY(!topDuring);
+        QVERIFY(!titleDuring);
+        QVERIFY(run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(run.window->titleWindow()->isVisible());
+        QVERIFY(run.window->isVisible());
+    }
+
+    void noArabicWord_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("noArabic");
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("NOARABIC") << QStringList{"NOARABIC"} << true;
+        QTest::newRow("lower case") << QStringList{"noarabic"} << false;
+        QTest::newRow("with more") << QStringList{"NOARABIC", "x"} << false;
+    }
+    void noArabicWord() {
+        QFETCH(QStringList, words);
+        QFETCH(bool, noArabic);
+        QTemporaryDir dir;
+        Run run(dir.path(), words);
+        run.window->Form_Load();
+        QCOMPARE(run.window->state().blnNoArabic, noArabic);
+    }
+
+    void closingWithNoSuraWritesMinusOne() {
+        QTemporaryDir dir;
+        {
+            Run run(dir.path());
+            run.window->Form_Load();
+            run.window->state().lngCurVerse = 0;
+            run.window->close();
+        }
+        SettingsStore store(dir.path());
+        QCOMPARE(store.readText(kAppSV, "Main", "Sura", {}), QStringLiteral("-1"));
+        QCOMPARE(readSavedPosition(store).sura, -1);
+        QCOMPARE(store.readText(kAppSV, "About", "Show3", {}), QStringLiteral("1"));
+    }
+
+    void damagedStoreStartsWithDefaults() {
+        QTemporaryDir dir;
+        QFile file(QDir(dir.path()).filePath("SV.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Vol]\nPos=loud\n[Arabic]\np=9\nh=-4\nBack=red\n[Main]\nTop=\x01\x02\n");
+        file.close();
+        Run run(dir.path());
+        run.window->Form_Load();
+        QCOMPARE(run.window->SliderPic1->CurPosition(), 500);
+        QCOMPARE(tops(*run.window), (QList<int>{0, 125, 250, 316, 382}));
+        QCOMPARE(run.window->AnimatedGifCtl1->BackColor(), ColorValue(12171520));
+    }
+
+    void selectorMarksAndKeys() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("mp3");
+        for (const char* name : {"002.mp3", "082.mp3"}) {
+            QFile f(QDir(dir.path()).filePath(QStringLiteral("mp3/") + name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        Run run(dir.path());
+        frmMain& w = *run.window;
+        w.Form_Load();
+        QSignalSpy clicks(&w, &frmMain::cmbSura_Click);
+        QCOMPARE(w.cmbSura->itemText(1), QStringLiteral("2. AL-BAQARA"));
+        QCOMPARE(w.cmbSura->itemText(81), QStringLiteral("82. AL-INFITAR "));
+        QCOMPARE(w.cmbSura->itemText(90), QStringLiteral("91. ASH-SHAMS  (mp3 missing)"));
+        w.CheckMp3();
+        QCOMPARE(w.cmbSura->itemText(0), QStringLiteral("1. AL-FATIHA (mp3 missing)"));
+        QCOMPARE(clicks.count(), 0);
+
+        // Arrows and digits never move the closed list.
+        w.cmbSura->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_1, Qt::Key_9})
+            QTest::keyClick(w.cmbSura, key);
+        QCOMPARE(w.cmbSura->currentIndex(), -1);
+        w.cmbSura->setCurrentIndex(4);
+        QCOMPARE(clicks.count(), 1);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_2, Qt::Key_5})
+            QTest::keyClick(w.cmbSura, key);
+        QCOMPARE(w.cmbSura->currentIndex(), 4);
+        QCOMPARE(w.cmbSura->selectedSura(), 5);
+        QCOMPARE(clicks.count(), 1);
+        // Marks are refreshed without changing the selection.
+        w.CheckMp3();
+        QCOMPARE(w.cmbSura->currentIndex(), 4);
+        QCOMPARE(clicks.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmMain.moc"
