@@ -263,34 +263,75 @@ QImage GifFile::decodeOneImage(const QByteArray& gif, QString* error) {
         if (error) *error = QString::fromLatin1(GifErrorString(code));
         return {};
     }
+    // The first image is decoded straight into the bitmap's rows, with its colour table.
     QImage image;
-    if (DGifSlurp(file) != GIF_OK || file->ImageCount < 1) {
-        if (error) *error = QString::fromLatin1(GifErrorString(file->Error ? file->Error : D_GIF_ERR_NO_IMAG_DSCR));
-    } else {
-        const SavedImage& saved = file->SavedImages[0];
-        const int w = saved.ImageDesc.Width, h = saved.ImageDesc.Height;
-        const ColorMapObject* map = saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : file->SColorMap;
-        if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > kMaxPixels || !saved.RasterBits) {
-            if (error) *error = QStringLiteral("the frame has no usable size");
-        } else if (!map) {
-            if (error) *error = QStringLiteral("the frame has no colour table");
-        } else {
-            std::array<QRgb, 256> colors;
-            colors.fill(qRgb(0, 0, 0));
+    QString why;
+    bool done = false;
+    while (!done) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(file, &record) == GIF_ERROR) {
+            why = QString::fromLatin1(GifErrorString(file->Error));
+            break;
+        }
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            done = true;
+            if (DGifGetImageDesc(file) == GIF_ERROR) {
+                why = QString::fromLatin1(GifErrorString(file->Error));
+                break;
+            }
+            const int w = file->Image.Width, h = file->Image.Height;
+            const ColorMapObject* map = file->Image.ColorMap ? file->Image.ColorMap : file->SColorMap;
+            if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > kMaxPixels) {
+                why = QStringLiteral("the frame has no usable size");
+                break;
+            }
+            if (!map) {
+                why = QStringLiteral("the frame has no colour table");
+                break;
+            }
+            QList<QRgb> colors(256, qRgb(0, 0, 0));
             for (int k = 0; k < map->ColorCount && k < 256; ++k)
-                colors[static_cast<std::size_t>(k)] = qRgb(map->Colors[k].Red, map->Colors[k].Green, map->Colors[k].Blue);
-            image = QImage(w, h, QImage::Format_RGB32);
-            if (image.isNull()) {
-                if (error) *error = QStringLiteral("out of memory for the frame");
+                colors[k] = qRgb(map->Colors[k].Red, map->Colors[k].Green, map->Colors[k].Blue);
+            QImage decoded(w, h, QImage::Format_Indexed8);
+            if (decoded.isNull()) {
+                why = QStringLiteral("out of memory for the frame");
+                break;
+            }
+            decoded.setColorTable(colors);
+            bool ok = true;
+            if (file->Image.Interlace) {
+                const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+                for (int pass = 0; pass < 4 && ok; ++pass)
+                    for (int y = starts[pass]; y < h && ok; y += steps[pass])
+                        ok = DGifGetLine(file, decoded.scanLine(y), w) == GIF_OK;
             } else {
-                const GifByteType* src = saved.RasterBits;
-                for (int y = 0; y < h; ++y) {
-                    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                    for (int x = 0; x < w; ++x) line[x] = colors[*src++];
+                for (int y = 0; y < h && ok; ++y) ok = DGifGetLine(file, decoded.scanLine(y), w) == GIF_OK;
+            }
+            if (!ok) {
+                why = QString::fromLatin1(GifErrorString(file->Error));
+                break;
+            }
+            image = std::move(decoded);
+        } else if (record == EXTENSION_RECORD_TYPE) {
+            int extCode = 0;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(file, &extCode, &ext) == GIF_ERROR) {
+                why = QString::fromLatin1(GifErrorString(file->Error));
+                break;
+            }
+            while (ext) {
+                if (DGifGetExtensionNext(file, &ext) == GIF_ERROR) {
+                    why = QString::fromLatin1(GifErrorString(file->Error));
+                    done = true;
+                    break;
                 }
             }
+        } else {
+            why = QStringLiteral("the stream holds no image");
+            break;
         }
     }
+    if (image.isNull() && error) *error = why;
     int closeCode = 0;
     DGifCloseFile(file, &closeCode);
     return image;

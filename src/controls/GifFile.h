@@ -38,7 +38,8 @@ struct GifFrame {
     qsizetype descriptorPos = 0;
     qsizetype end = 0;          // the image data's block terminator
 
-    QImage bitmap;              // decoded frame, width x height, RGB32; null when undecodable
+    QImage bitmap;              // decoded frame: width x height, 8-bit indices with the colour
+                                // table it was decoded with; null when undecodable
 
     // The colour of the transparent entry as a 24-bit value (red in the low byte).
     std::uint32_t transparentColor() const;
@@ -64,7 +65,8 @@ public:
     bool decodeFrames(QString* error = nullptr);
 
     // Decodes one stand-alone one-image GIF with giflib: width x height of the image, every
-    // pixel the colour of its palette entry. A null image when the stream is unusable.
+    // pixel the index of its palette entry, with that palette as the colour table (so every
+    // pixel keeps its colour exactly). A null image when the stream is unusable.
     static QImage decodeOneImage(const QByteArray& gif, QString* error = nullptr);
 
     // The width and height of the canvas: the largest of the logical screen and all frames,

@@ -154,7 +154,6 @@ void cTooltip::showTip() {
     }
     tip_->move(at);
     tip_->show();
-    tip_->raise();
     popTimer_->start(visibleTime_);
 }
 

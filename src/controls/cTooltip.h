@@ -3,13 +3,13 @@
 // time, widest tip and font.
 
 #include <QFont>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QTimer;
 class QWidget;
 
@@ -43,7 +43,7 @@ public:
 
     // The tip text of a tool (empty when not added), and the tip window while shown.
     QString toolText(const QWidget* ctlTool) const;
-    QLabel* tipWindow() const { return tip_; }
+    QLabel* tipWindow() const { return tip_.data(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +61,7 @@ private:
     void applyFont();
 
     QPointer<QWidget> owner_;
-    QLabel* tip_ = nullptr;
+    QPointer<QLabel> tip_;  // a child of the owner, which may go first
     QTimer* delayTimer_ = nullptr;
     QTimer* popTimer_ = nullptr;
     int maxWidth_ = 300;
