@@ -229,6 +229,8 @@ void frmMain::buildControlPanel() {
     Label2[4] = makeLabel(panel, QStringLiteral("Volume"), 10, true);
     Label2[4]->setGeometry(428, 24, 60, 12);
     SliderPic1 = new SliderPic(panel);
+    // Pictures are smoothed against the mask colour: the panel colour they are shown on.
+    SliderPic1->setMaskColor(static_cast<ColorValue>(kPanelColor));
     SliderPic1->useDesignPictures(100, 6, colors_.accent, colors_.panel.darker(160));
     SliderPic1->setMax(1000);
     SliderPic1->setMin(0);
@@ -247,6 +249,7 @@ void frmMain::buildControlPanel() {
         Label2[static_cast<std::size_t>(row + 1)] = makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
         Label2[static_cast<std::size_t>(row + 1)]->setGeometry(10, 67 + row * 19, 78, 13);
         auto* slider = new SliderPic(panel);
+        slider->setMaskColor(static_cast<ColorValue>(kPanelColor));
         slider->useDesignPictures(240, 6, colors_.accent, colors_.panel.darker(160));
         slider->setStyle(1);
         slider->move(90, 65 + row * 19);

@@ -196,23 +196,23 @@ QPixmap modeImage(ModeImage kind, const PanelColors& c, bool selected) {
     p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     if (kind == ModeImage::ReciteRange) {
-        p.drawArc(QRectF(7, 6.5, 11, 11), 40 * 16, 280 * 16);
+        p.drawArc(QRectF(6, 6.5, 11, 11), 40 * 16, 280 * 16);
         QPainterPath head;
-        head.moveTo(16.5, 5.5);
-        head.lineTo(17.8, 9.6);
-        head.lineTo(13.6, 8.8);
+        head.moveTo(15.5, 5.5);
+        head.lineTo(16.8, 9.6);
+        head.lineTo(12.6, 8.8);
         p.setBrush(ink);
         p.drawPath(head);
     } else {
         p.setBrush(ink);
         p.setPen(Qt::NoPen);
         QPainterPath path;
-        path.moveTo(8, 6.5);
-        path.lineTo(15, 12);
-        path.lineTo(8, 17.5);
+        path.moveTo(7, 6.5);
+        path.lineTo(14, 12);
+        path.lineTo(7, 17.5);
         path.closeSubpath();
         p.drawPath(path);
-        p.drawRect(QRectF(15.5, 6.5, 2.2, 11));
+        p.drawRect(QRectF(14.5, 6.5, 2.2, 11));
     }
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
@@ -220,7 +220,7 @@ QPixmap modeImage(ModeImage kind, const PanelColors& c, bool selected) {
     font.setBold(true);
     p.setFont(font);
     p.setPen(ink);
-    p.drawText(QRectF(20, 0, w - 22, h), Qt::AlignVCenter | Qt::AlignHCenter,
+    p.drawText(QRectF(21, 0, w - 23, h), Qt::AlignVCenter | Qt::AlignHCenter,
                kind == ModeImage::ReciteRange ? QStringLiteral("Recite Range") : QStringLiteral("Recite Verse"));
     return pm;
 }

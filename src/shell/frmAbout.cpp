@@ -29,6 +29,7 @@ frmAbout::frmAbout(bool showAtStartup, QWidget* parent) : QDialog(parent) {
     chkStartup_ = new QCheckBox(QStringLiteral("&Don't show this screen on startup"), this);
     chkStartup_->setChecked(!showAtStartup);
     auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setAutoDefault(false);  // Enter does not close the dialog
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* top = new QHBoxLayout;

@@ -214,8 +214,8 @@ private slots:
         {
             Run run(dir.path());
             run.window->Form_Load();
-            run.window->state().lngCurVerse = 0;
-            run.window->close();
+            emit run.window->imgClose[0]->linkActivated({});  // the control panel's close image
+            QCOMPARE(run.events.last(), QStringLiteral("end"));
         }
         SettingsStore store(dir.path());
         QCOMPARE(store.readText(kAppSV, "Main", "Sura", {}), QStringLiteral("-1"));
