@@ -138,9 +138,10 @@ void AnimatedGifCtl::readAndPrepare() {
     } else {
         QFile file(strGifFileName_);
         if (!file.open(QIODevice::ReadOnly)) {
+            // No box here: the container knows which of its pictures may be missing (the
+            // arrows and pages are part of the installed data) and reads lastError.
             lastError_ = QStringLiteral("The picture %1 cannot be read: %2").arg(strGifFileName_, file.errorString());
             strGifFileName_.clear();
-            dialogs().showMessage(this, lastError_, QString());
             return;
         }
         bytes = file.readAll();
