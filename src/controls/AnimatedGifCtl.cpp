@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <array>
 #include <cstring>
 
 namespace sarovend {
@@ -139,9 +138,10 @@ void AnimatedGifCtl::readAndPrepare() {
     } else {
         QFile file(strGifFileName_);
         if (!file.open(QIODevice::ReadOnly)) {
+            // No box here: the container knows which of its pictures may be missing (the
+            // arrows and pages are part of the installed data) and reads lastError.
             lastError_ = QStringLiteral("The picture %1 cannot be read: %2").arg(strGifFileName_, file.errorString());
             strGifFileName_.clear();
-            dialogs().showMessage(this, lastError_, QString());
             return;
         }
         bytes = file.readAll();
@@ -198,36 +198,7 @@ bool AnimatedGifCtl::renderInto(long ctr) {
     if (gif_.frames.empty() || stopRender_ || canvas_.isNull()) return false;
     if (ctr < 0 || ctr >= static_cast<long>(gif_.frames.size())) return false;
     const GifFrame& f = gif_.frames[static_cast<std::size_t>(ctr)];
-    if (f.disposal == 2) canvas_.fill(backRgb());
-    const QImage& src = f.bitmap;
-    if (!src.isNull() && f.left < canvas_.width() && f.top < canvas_.height()) {
-        // Only the part of the frame that lies on the canvas is drawn.
-        const int w = std::min({f.width, src.width(), canvas_.width() - f.left});
-        const int h = std::min({f.height, src.height(), canvas_.height() - f.top});
-        // The frame's colours, and for colour keying a mask per entry: all ones where the
-        // entry has the transparent colour; canvas = ((canvas XOR frame) AND mask) XOR frame.
-        std::array<QRgb, 256> colors{};
-        std::array<QRgb, 256> masks{};
-        const QList<QRgb> table = src.colorTable();
-        const std::uint32_t t = f.transparentColor();
-        const QRgb key = qRgb(static_cast<int>(t & 255), static_cast<int>((t >> 8) & 255), static_cast<int>((t >> 16) & 255)) & 0xFFFFFF;
-        for (qsizetype i = 0; i < table.size() && i < 256; ++i) {
-            colors[static_cast<std::size_t>(i)] = table[i];
-            masks[static_cast<std::size_t>(i)] = f.transparent && (table[i] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0u;
-        }
-        for (int y = 0; y < h; ++y) {
-            const uchar* s = src.constScanLine(y);
-            auto* d = reinterpret_cast<QRgb*>(canvas_.scanLine(f.top + y)) + f.left;
-            if (f.transparent) {
-                for (int x = 0; x < w; ++x) {
-                    const QRgb c = colors[s[x]];
-                    d[x] = ((d[x] ^ c) & masks[s[x]]) ^ c;
-                }
-            } else {
-                for (int x = 0; x < w; ++x) d[x] = colors[s[x]];
-            }
-        }
-    }
+    drawGifFrame(canvas_, f, backRgb());
     surfaceCleared_ = false;
     return true;
 }

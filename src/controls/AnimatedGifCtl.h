@@ -94,7 +94,8 @@ public:
     // --- Inspection ---
     const GifFile& gif() const { return gif_; }
     const QImage& canvas() const { return canvas_; }
-    // The damage found by the last load, empty when none.
+    // What went wrong in the last load, empty when nothing did. A file that cannot be read is
+    // reported only here; a damaged or foreign one also in a message box.
     const QString& lastError() const { return lastError_; }
 
 signals:

@@ -356,6 +356,40 @@ bool GifFile::decodeFrames(QString* error) {
     return ok;
 }
 
+void drawGifFrame(QImage& canvas, const GifFrame& frame, QRgb back) {
+    if (frame.disposal == 2) canvas.fill(back);
+    const QImage& src = frame.bitmap;
+    if (!src.isNull() && src.format() == QImage::Format_Indexed8 && canvas.depth() == 32 &&
+        frame.left < canvas.width() && frame.top < canvas.height()) {
+        // Only the part of the frame that lies on the canvas is drawn.
+        const int w = std::min({frame.width, src.width(), canvas.width() - frame.left});
+        const int h = std::min({frame.height, src.height(), canvas.height() - frame.top});
+        // The frame's colours, and for colour keying a mask per entry: all ones where the
+        // entry has the transparent colour; canvas = ((canvas XOR frame) AND mask) XOR frame.
+        std::array<QRgb, 256> colors{};
+        std::array<QRgb, 256> masks{};
+        const QList<QRgb> table = src.colorTable();
+        const std::uint32_t t = frame.transparentColor();
+        const QRgb key = qRgb(static_cast<int>(t & 255), static_cast<int>((t >> 8) & 255), static_cast<int>((t >> 16) & 255)) & 0xFFFFFF;
+        for (qsizetype i = 0; i < table.size() && i < 256; ++i) {
+            colors[static_cast<std::size_t>(i)] = table[i];
+            masks[static_cast<std::size_t>(i)] = frame.transparent && (table[i] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0u;
+        }
+        for (int y = 0; y < h; ++y) {
+            const uchar* s = src.constScanLine(y);
+            auto* d = reinterpret_cast<QRgb*>(canvas.scanLine(frame.top + y)) + frame.left;
+            if (frame.transparent) {
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = colors[s[x]];
+                    d[x] = ((d[x] ^ c) & masks[s[x]]) ^ c;
+                }
+            } else {
+                for (int x = 0; x < w; ++x) d[x] = colors[s[x]];
+            }
+        }
+    }
+}
+
 QSize GifFile::canvasSize() const {
     int w = screenWidth, h = screenHeight;
     for (const GifFrame& f : frames) {

@@ -84,6 +84,12 @@ public:
     std::vector<GifFrame> frames;
 };
 
+// Draws a frame onto the canvas (RGB32): with disposal method 2 the whole canvas is first filled
+// with back; then the frame's bitmap goes to (left, top), colour-keyed when the frame has a
+// transparent entry (where the bitmap shows that entry's colour the canvas stays). Only the
+// part that lies on the canvas is drawn.
+void drawGifFrame(QImage& canvas, const GifFrame& frame, QRgb back);
+
 // Colour value (red + 256 green + 65536 blue) of palette entry i.
 std::uint32_t paletteColor(const GifPalette& palette, int i);
 

@@ -77,7 +77,7 @@ private slots:
     void trailerEndsTheFrameList_data();
     void trailerEndsTheFrameList();
     void notAGifIsRefused();
-    void missingFileIsReported();
+    void missingFileIsLeftToTheContainer();
     void damagedFilesNeverCrash();
     void truncatedFileKeepsWholeFrames();
     void paintingFollowsStopRender();
@@ -339,13 +339,14 @@ void TestGifControl::notAGifIsRefused() {
     QVERIFY(fx.ctl.canvas().isNull());
 }
 
-void TestGifControl::missingFileIsReported() {
+void TestGifControl::missingFileIsLeftToTheContainer() {
     Fixture fx;
     fx.ctl.setStrGifFileName(QStringLiteral("/nonexistent/u.dat"));
     fx.ctl.LoadGif(false);
-    QCOMPARE(fx.dialogs.messages.size(), 1);
-    QVERIFY(fx.dialogs.messages[0].contains(QStringLiteral("/nonexistent/u.dat")));
+    QVERIFY(fx.dialogs.messages.isEmpty());
+    QVERIFY(fx.ctl.lastError().contains(QStringLiteral("/nonexistent/u.dat")));
     QVERIFY(fx.ctl.strGifFileName().isEmpty());
+    QCOMPARE(fx.ctl.NumberofFrames(), 0L);
 }
 
 void TestGifControl::damagedFilesNeverCrash() {
