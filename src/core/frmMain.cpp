@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include "shell/PaneTextBox.h"
 #include "shell/PanelStack.h"
 #include "shell/frmAbout.h"
 #include "shell/frmTitle.h"
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextFrame>
+#include <QAbstractItemView>
 
 #include <cmath>
 
@@ -93,9 +94,7 @@ frmMain::frmMain(frmMainServices services) : QWidget(nullptr), services_(std::mo
     picTrans = new PictureBox(this);
     picTrans->setPicture(paneBackground_);
     picTrans->hide();
-    txtTest = new QTextEdit(picTrans);
-    txtTest->setReadOnly(true);
-    txtTest->setFrameStyle(QFrame::NoFrame);
+    txtTest = new PaneTextBox(picTrans, kDefaultArrowPx + kArrowMarginPx);
     txtTest->setFont(paneFont());
 
     Timer1 = new QTimer(this);
@@ -208,8 +207,9 @@ void frmMain::buildControlPanel() {
     Label2[0] = makeLabel(panel, QStringLiteral("Select S&ura"), 10, true);
     Label2[0]->setGeometry(12, 31, 66, 14);
     cmbSura = new SuraSelector(panel);
-    cmbSura->setGeometry(80, 28, 168, 21);
-    cmbSura->setFont(uiFont(11, true));
+    cmbSura->setGeometry(80, 28, 180, 21);
+    cmbSura->setFont(uiFont(10, true));
+    cmbSura->view()->setMinimumWidth(250);
     Label2[0]->setBuddy(cmbSura);
 
     auto makeTransport = [&](TransportImage kind, const QString& tip, int x) {
@@ -219,11 +219,11 @@ void frmMain::buildControlPanel() {
         button->move(x, 27);
         return button;
     };
-    cmdPrev = makeTransport(TransportImage::Previous, QStringLiteral("Previous Sura"), 258);
-    cmdPlay = makeTransport(TransportImage::Play, QStringLiteral("Recite Range"), 290);
-    cmdPause = makeTransport(TransportImage::Pause, QStringLiteral("Pause"), 322);
-    cmdStop = makeTransport(TransportImage::Stop, QStringLiteral("Stop"), 354);
-    cmdNext = makeTransport(TransportImage::Next, QStringLiteral("Next Sura"), 386);
+    cmdPrev = makeTransport(TransportImage::Previous, QStringLiteral("Previous Sura"), 268);
+    cmdPlay = makeTransport(TransportImage::Play, QStringLiteral("Recite Range"), 298);
+    cmdPause = makeTransport(TransportImage::Pause, QStringLiteral("Pause"), 328);
+    cmdStop = makeTransport(TransportImage::Stop, QStringLiteral("Stop"), 358);
+    cmdNext = makeTransport(TransportImage::Next, QStringLiteral("Next Sura"), 388);
 
     // Volume.
     Label2[4] = makeLabel(panel, QStringLiteral("Volume"), 10, true);
@@ -326,20 +326,10 @@ void frmMain::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& u
     QWidget* panel = Picture1[static_cast<std::size_t>(pane)];
     buildCaptionStrip(pane, captions[static_cast<std::size_t>(pane)]);
 
-    box = new QTextEdit(panel);
+    box = new PaneTextBox(panel, kDefaultArrowPx + kArrowMarginPx);
     box->setObjectName(pane == 2 ? QStringLiteral("txtPickthal") : pane == 3 ? QStringLiteral("txtYusuf") : QStringLiteral("txtShakir"));
-    box->setReadOnly(true);
-    box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    box->setFrameStyle(QFrame::NoFrame);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setFont(paneFont());
     box->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 46);
-    // Keep the last characters of a line clear of the scroll arrows at the right edge.
-    QTextFrameFormat frame = box->document()->rootFrame()->frameFormat();
-    frame.setRightMargin(kDefaultArrowPx + kArrowMarginPx);
-    frame.setLeftMargin(2);
-    box->document()->rootFrame()->setFrameFormat(frame);
 
     up = makeArrow(panel);
     down = makeArrow(panel);

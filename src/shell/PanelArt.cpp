@@ -123,7 +123,7 @@ QPixmap stripImage(StripImage kind, const PanelColors& c, bool hover) {
 }
 
 QPixmap transportImage(TransportImage kind, const PanelColors& c, bool pressed) {
-    const int w = 30, h = 24;
+    const int w = 28, h = 24;
     QPixmap pm = blank(w, h);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);

@@ -30,7 +30,7 @@ QPixmap controlPanelFull(const PanelColors& colors);    // MainFull, 548 x 125
 QPixmap controlPanelClosed(const PanelColors& colors);  // MainClosed, 548 x 16
 QPixmap paneBackground(const PanelColors& colors, int heightPx);  // picTrans, 548 x height
 QPixmap stripImage(StripImage kind, const PanelColors& colors, bool hover = false);  // 12 x 12
-QPixmap transportImage(TransportImage kind, const PanelColors& colors, bool pressed);  // 30 x 24
+QPixmap transportImage(TransportImage kind, const PanelColors& colors, bool pressed);  // 28 x 24
 QPixmap modeImage(ModeImage kind, const PanelColors& colors, bool selected);  // 88 x 24
 QPixmap borderGrip(const PanelColors& colors, int widthPx);  // width x 11, clear above the grip
 QPixmap programMark(const PanelColors& colors, int sizePx);
