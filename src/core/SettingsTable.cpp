@@ -172,4 +172,27 @@ void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop) {
                     blnAlwaysOnTop ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder) {
+    store.writeText(kAppSV, QStringLiteral("Main"), QStringLiteral("MP3Folder"), strMp3Folder);
+}
+
+void writeShowAboutAtStart(SettingsStore& store, bool show) {
+    store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), show ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& v) {
+    const QString range = QStringLiteral("RangeModeSetup");
+    const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    store.writeText(kAppSV, range, QStringLiteral("NoofTimes"), QString::number(v.intNoofTimes));
+    store.writeText(kAppSV, range, QStringLiteral("Pause"), QString::number(v.intPause));
+    store.writeText(kAppSV, range, QStringLiteral("NextRange"), flag(v.blnNextRange));
+    store.writeText(kAppSV, range, QStringLiteral("NextSura"), flag(v.blnNextSura));
+    store.writeText(kAppSV, range, QStringLiteral("RestartSura"), flag(v.blnRestartSura));
+    store.writeText(kAppSV, range, QStringLiteral("StopRecitation"), flag(v.blnStopRecitation));
+}
+
+void writeCompanionPath(SettingsStore& store, const QString& strCompanionPath) {
+    store.writeText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), strCompanionPath);
+}
+
 }  // namespace sarovend

@@ -73,7 +73,20 @@ struct ShutdownSettings {
 // Puts the values into the store (in shut-down's order); the caller syncs.
 void writeShutdownSettings(SettingsStore& store, const ShutdownSettings& values);
 
+// The values that dialogs and commands write at once.
 void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop);
+void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder);
+void writeShowAboutAtStart(SettingsStore& store, bool show);
+struct RangeModeSettings {
+    std::int32_t intNoofTimes = 1;
+    std::int32_t intPause = 1;
+    bool blnNextRange = true;
+    bool blnNextSura = true;
+    bool blnRestartSura = false;
+    bool blnStopRecitation = false;
+};
+void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& values);
+void writeCompanionPath(SettingsStore& store, const QString& strCompanionPath);
 
 // Conversions of stored text; nullopt when the text is malformed.
 std::optional<std::int64_t> parseNumber(const QString& text);

@@ -637,8 +637,7 @@ void frmMain::Form_Load() {
         services_.dialogs->execModal(*about);
         ShowTitleWindow(true);
         if (auto* builtIn = qobject_cast<frmAbout*>(about.get())) {
-            store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"),
-                            builtIn->showAtStartup() ? QStringLiteral("1") : QStringLiteral("0"));
+            writeShowAboutAtStart(store, builtIn->showAtStartup());
         }
     }
 

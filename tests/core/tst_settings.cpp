@@ -81,6 +81,7 @@ private slots:
         QTest::newRow("show about 0") << "About" << "Show3" << "0" << "about" << "0";
         QTest::newRow("show about junk") << "About" << "Show3" << "maybe" << "about" << "1";
         QTest::newRow("folder gets separator") << "Main" << "MP3Folder" << "/music/q" << "folder" << "/music/q/";
+        QTest::newRow("folder with comma") << "Main" << "MP3Folder" << "/music/a, b" << "folder" << "/music/a, b/";
         QTest::newRow("folder empty") << "Main" << "MP3Folder" << "" << "folder" << "/opt/sv/mp3/";
         QTest::newRow("top") << "Main" << "Top" << "1500" << "top twips" << "1500";
         QTest::newRow("top NO") << "Main" << "Top" << "NO" << "top twips" << "none";
@@ -192,6 +193,28 @@ private slots:
         const QByteArray text = f.readAll();
         QVERIFY(text.contains("Back=16711680"));
         QVERIFY(text.contains("Top=4500"));
+    }
+
+    // What the dialogs write at once reads back at the next start.
+    void dialogValuesRoundTrip() {
+        QTemporaryDir dir;
+        {
+            SettingsStore store(dir.path());
+            writeMp3Folder(store, "/srv/recitations/");
+            writeShowAboutAtStart(store, false);
+            writeRangeModeSettings(store, {0, 7, false, false, true, false});
+            writeCompanionPath(store, "/opt/companion");
+            QVERIFY(store.sync());
+        }
+        SettingsStore store(dir.path());
+        const StartupSettings s = readStartupSettings(store, {});
+        QCOMPARE(s.strMp3Folder, QStringLiteral("/srv/recitations/"));
+        QVERIFY(!s.showAboutAtStart);
+        QCOMPARE(s.intNoofTimes, 0);
+        QCOMPARE(s.intPause, 7);
+        QVERIFY(!s.blnNextRange && !s.blnNextSura && s.blnRestartSura && !s.blnStopRecitation);
+        QCOMPARE(s.strCompanionPath, QStringLiteral("/opt/companion"));
+        QVERIFY(QFile::exists(store.filePath(kAppCompanion)));
     }
 
     void alwaysOnTopWrittenAsWords() {
