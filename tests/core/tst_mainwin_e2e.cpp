@@ -1,0 +1,128 @@
+// The real program on the headless desktop (scripts/with-desktop.sh): a first start shows the
+// About dialog over a centred window; closing the window by its close image ends the program
+// and saves the position, which the next start restores.
+
+#include "core/SettingsStore.h"
+#include "core/SettingsTable.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
+
+// Runs xdotool; its output, trimmed.
+QString xdotool(const QStringList& arguments, int timeoutMs = 10000) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window whose name matches, or "" after the timeout.
+QString findWindow(const QString& namePattern) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        const QString ids = xdotool({"search", "--onlyvisible", "--name", namePattern});
+        if (!ids.isEmpty()) return ids.split('\n').first();
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+QRect geometryOf(const QString& window) {
+    // "WINDOW=..", "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
+    const QString text = xdotool({"getwindowgeometry", "--shell", window});
+    QMap<QString, int> v;
+    for (const QString& line : text.split('\n')) {
+        const auto parts = line.split('=');
+        if (parts.size() == 2) v[parts[0]] = parts[1].toInt();
+    }
+    return {v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT")};
+}
+
+QProcessEnvironment programEnvironment(const QString& config) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");  // the program runs on the desktop, not offscreen
+    env.insert("XDG_CONFIG_HOME", config);
+    env.insert("SAROVEND_DATA_DIR", config + "/data");
+    return env;
+}
+
+}  // namespace
+
+class TestMainWindowE2E : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh");
+        QVERIFY(QFile::exists(kProgram));
+    }
+
+    void startCloseAndRestart() {
+        QTemporaryDir config;
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(config.path()));
+        program.start(kProgram, {});
+        QVERIFY(program.waitForStarted());
+
+        // First start: the About dialog over the centred window.
+        const QString about = findWindow("^About Sarovend$");
+        QVERIFY2(!about.isEmpty(), "the About dialog did not appear");
+        const QString main = findWindow("^Sarovend$");
+        QVERIFY(!main.isEmpty());
+        const QRect first = geometryOf(main);
+        QCOMPARE(first.size(), QSize(548, 448));
+        QCOMPARE(first.topLeft(), QPoint((1280 - 548) / 2, (800 - 448) / 2));
+        xdotool({"windowfocus", "--sync", about});
+        xdotool({"key", "--window", about, "Escape"});
+        QElapsedTimer timer;
+        timer.start();
+        while (!xdotool({"search", "--onlyvisible", "--name", "^About Sarovend$"}).isEmpty() && timer.elapsed() < 5000)
+            QTest::qWait(50);
+
+        // The close image at the right end of the title strip ends the program.
+        xdotool({"mousemove", QString::number(first.x() + 538), QString::number(first.y() + 8), "click", "1"});
+        QVERIFY2(program.waitForFinished(10000), "the program did not end after its close image was clicked");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        SettingsStore store(config.path());
+        QCOMPARE(store.readText(kAppSV, "Main", "Left", {}), QString::number(first.x() * 15));
+        QCOMPARE(store.readText(kAppSV, "Main", "Top", {}), QString::number(first.y() * 15));
+        QCOMPARE(store.readText(kAppSV, "Vol", "Pos", {}), QStringLiteral("500"));
+        QCOMPARE(store.readText(kAppSV, "Main", "Sura", {}), QStringLiteral("-1"));
+        QCOMPARE(store.readText(kAppSV, "About", "Show3", {}), QStringLiteral("1"));
+
+        // Second start from a moved position, without the About dialog.
+        {
+            SettingsStore edit(config.path());
+            edit.writeText(kAppSV, "Main", "Left", "1500");
+            edit.writeText(kAppSV, "Main", "Top", "3000");
+            edit.writeText(kAppSV, "About", "Show3", "0");
+            QVERIFY(edit.sync());
+        }
+        QProcess again;
+        again.setProcessEnvironment(programEnvironment(config.path()));
+        again.start(kProgram, {"NOARABIC"});
+        QVERIFY(again.waitForStarted());
+        const QString second = findWindow("^Sarovend$");
+        QVERIFY(!second.isEmpty());
+        QCOMPARE(geometryOf(second).topLeft(), QPoint(100, 200));
+        QVERIFY(xdotool({"search", "--onlyvisible", "--name", "^About Sarovend$"}).isEmpty());
+        again.terminate();
+        if (!again.waitForFinished(5000)) again.kill();
+    }
+};
+
+QTEST_MAIN(TestMainWindowE2E)
+#include "tst_mainwin_e2e.moc"
