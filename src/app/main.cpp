@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 
-#include <cstdio>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace sarovend;
 
@@ -43,6 +46,31 @@ QString findDataFolder(QStringList& words) {
         .absoluteFilePath(QStringLiteral("../share/sarovend/data"));
 }
 
+// A request to end (the session ending, kill, Ctrl+C in a terminal) closes the window the
+// ordinary way, so shut-down saves the settings. The handler only writes one byte.
+int endRequestPipe[2] = {-1, -1};
+
+void requestEnd(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(endRequestPipe[0], &byte, 1);
+}
+
+void closeOnEndRequest(QWidget& window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, endRequestPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(endRequestPipe[1], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(endRequestPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        window.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = requestEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +94,7 @@ int main(int argc, char** argv) {
     services.commandWords = words;
 
     frmMain window(std::move(services));
+    closeOnEndRequest(window);
     window.Form_Load();
     return QApplication::exec();
 }

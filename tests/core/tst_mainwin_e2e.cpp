@@ -1,6 +1,6 @@
 // The real program on the headless desktop (scripts/with-desktop.sh): a first start shows the
 // About dialog over a centred window; closing the window by its close image ends the program
-// and saves the position, which the next start restores.
+// and saves the position, which the next start restores; asked to end, it saves as well.
 
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
@@ -109,6 +109,7 @@ private slots:
             edit.writeText(kAppSV, "Main", "Left", "1500");
             edit.writeText(kAppSV, "Main", "Top", "3000");
             edit.writeText(kAppSV, "About", "Show3", "0");
+            edit.writeText(kAppSV, "Vol", "Pos", "NO");
             QVERIFY(edit.sync());
         }
         QProcess again;
@@ -119,8 +120,13 @@ private slots:
         QVERIFY(!second.isEmpty());
         QCOMPARE(geometryOf(second).topLeft(), QPoint(100, 200));
         QVERIFY(xdotool({"search", "--onlyvisible", "--name", "^About Sarovend$"}).isEmpty());
+        // Asked to end (as when the session ends), it shuts down the ordinary way and saves.
         again.terminate();
-        if (!again.waitForFinished(5000)) again.kill();
+        QVERIFY(again.waitForFinished(10000));
+        QCOMPARE(again.exitCode(), 0);
+        SettingsStore after(config.path());
+        QCOMPARE(after.readText(kAppSV, "Vol", "Pos", {}), QStringLiteral("500"));
+        QCOMPARE(after.readText(kAppSV, "Main", "Top", {}), QStringLiteral("3000"));
     }
 };
 
