@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include "controls/KeyCodes.h"
 #include "shell/PaneTextBox.h"
 #include "shell/PanelStack.h"
 #include "shell/frmAbout.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QAbstractItemView>
 
@@ -103,7 +105,12 @@ frmMain::frmMain(frmMainServices services) : QWidget(nullptr), services_(std::mo
 
     titleWindow_ = new frmTitle(this);
 
-    connect(cmbSura, &QComboBox::currentIndexChanged, this, [this] { emit cmbSura_Click(); });
+    connect(cmbSura, &QComboBox::currentIndexChanged, this, [this] {
+        emit cmbSura_Click();
+        if (parts_.opening) parts_.opening->openSelectedSura();
+    });
+    // Key preview: the window's key handler sees every key pressed in it before the control.
+    qApp->installEventFilter(this);
     connect(imgClose[0], &QLabel::linkActivated, this, [this] { close(); });
 }
 
@@ -699,6 +706,50 @@ void frmMain::Form_Unload() {
         services_.endProgram();
     else
         QCoreApplication::quit();
+}
+
+void frmMain::wire(const frmMainParts& parts) { parts_ = parts; }
+
+void frmMain::SetText() {
+    if (parts_.views) parts_.views->SetText();
+}
+void frmMain::LoadSuraDetails() {
+    if (parts_.opening) parts_.opening->LoadSuraDetails();
+}
+void frmMain::FillGifPositions() {
+    if (parts_.views) parts_.views->FillGifPositions();
+}
+void frmMain::CallSetText(std::int16_t& intVerse) {
+    if (parts_.views) parts_.views->CallSetText(intVerse);
+}
+void frmMain::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
+    if (parts_.transport) parts_.transport->CallSetTextAndRange(intVerseBegin, intVerseEnd);
+}
+void frmMain::CallVerseSelecter() {
+    if (parts_.transport) parts_.transport->CallVerseSelecter();
+}
+void frmMain::MainMenu(bool blnCalledFromSysMenu) {
+    if (parts_.menus) parts_.menus->MainMenu(blnCalledFromSysMenu);
+}
+void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
+    if (parts_.keyboard) parts_.keyboard->Form_KeyDown(KeyCode, Shift);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && parts_.keyboard && watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        // One delivery per key: to the widget that has the focus in this window (or the window).
+        if (target->window() == this && (target == QApplication::focusWidget() || (target == this && !QApplication::focusWidget()))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            int keyCode = virtualKeyCode(key);
+            int shift = shiftState(key->modifiers());
+            if (keyCode != 0) {
+                Form_KeyDown(keyCode, shift);
+                if (keyCode == 0) return true;  // the handler took the key
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 #include "core/SuraSelector.h"
+#include "core/frmMainParts.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"
 #include "shell/PictureBox.h"
@@ -79,6 +80,21 @@ public:
     // Lays out one content pane's inside for its height (border strip, viewport or text box,
     // down arrow).
     void layoutPaneInterior(int pane);
+
+    // Attaches the collaborators (not owned; they live as long as the window). Wired once,
+    // before Form_Load; the selector's selection changes then reach the opening.
+    void wire(const frmMainParts& parts);
+
+    // Entry points that forward to the collaborators (nothing happens while one is missing).
+    void SetText();
+    void LoadSuraDetails();
+    void FillGifPositions();
+    void CallSetText(std::int16_t& intVerse);
+    void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd);
+    void CallVerseSelecter();
+    void MainMenu(bool blnCalledFromSysMenu);
+    // The window's key handler; every key pressed in the window reaches it first.
+    void Form_KeyDown(int& KeyCode, int& Shift);
 
     RecitationState& state() { return state_; }
     const RecitationState& state() const { return state_; }
@@ -154,6 +170,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControlPanel();
@@ -168,6 +185,7 @@ private:
     void sendAudio(const std::string& command);
 
     frmMainServices services_;
+    frmMainParts parts_;
     RecitationState state_;
     PanelColors colors_;
     QPixmap paneBackground_;

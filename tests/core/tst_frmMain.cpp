@@ -55,6 +55,24 @@ QList<int> tops(const frmMain& w) {
     return out;
 }
 
+class RecordingKeyboard final : public KeyboardCommands {
+public:
+    QList<int> keys;
+    int swallow = -1;
+    void Form_KeyDown(int& KeyCode, int& Shift) override {
+        keys << KeyCode * 10 + Shift;
+        if (KeyCode == swallow) KeyCode = 0;
+    }
+};
+
+class RecordingOpening final : public SuraOpening {
+public:
+    QList<int> opened;
+    frmMain* window = nullptr;
+    void openSelectedSura() override { opened << window->cmbSura->selectedSura(); }
+    void LoadSuraDetails() override {}
+};
+
 }  // namespace
 
 class TestFrmMain : public QObject {
@@ -234,6 +252,40 @@ private slots:
         QCOMPARE(run.window->SliderPic1->CurPosition(), 500);
         QCOMPARE(tops(*run.window), (QList<int>{0, 125, 250, 316, 382}));
         QCOMPARE(run.window->AnimatedGifCtl1->BackColor(), ColorValue(12171520));
+    }
+
+    // The window's key handler sees each key first, once, and may take it; a change of the
+    // selection reaches the opening.
+    void keysAndOpeningReachTheirParts() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        frmMain& w = *run.window;
+        RecordingKeyboard keyboard;
+        RecordingOpening opening;
+        opening.window = &w;
+        w.wire({&opening, nullptr, nullptr, &keyboard, nullptr});
+        w.Form_Load();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cmbSura->setFocus();
+        QTest::keyClick(w.cmbSura, Qt::Key_L, Qt::ShiftModifier);
+        QTest::keyClick(w.cmbSura, Qt::Key_Down);
+        QCOMPARE(keyboard.keys, (QList<int>{161, 761, 400}));  // Shift itself, then Shift+L, then Down
+        // End selects the last item unless the window's handler takes the key.
+        keyboard.swallow = 35;
+        QTest::keyClick(w.cmbSura, Qt::Key_End);
+        QCOMPARE(w.cmbSura->currentIndex(), -1);
+        keyboard.swallow = -1;
+        QTest::keyClick(w.cmbSura, Qt::Key_End);
+        QCOMPARE(w.cmbSura->currentIndex(), 113);
+        QCOMPARE(opening.opened, QList<int>{114});
+        w.cmbSura->setCurrentIndex(1);
+        QCOMPARE(opening.opened, (QList<int>{114, 2}));
+        // Forwarders without their part do nothing.
+        std::int16_t verse = 3;
+        w.CallSetText(verse);
+        w.MainMenu(true);
+        QCOMPARE(verse, std::int16_t(3));
     }
 
     void selectorMarksAndKeys() {

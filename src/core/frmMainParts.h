@@ -1,0 +1,57 @@
+#pragma once
+// The collaborators the main window forwards to, one per subsystem. Each is built elsewhere
+// with the narrow interfaces it needs and attached in frmMain::wire; a part not attached yet
+// makes its entry points do nothing.
+
+#include <cstdint>
+
+namespace sarovend {
+
+// Opening the sura selected in cmbSura, run on every change of its selection.
+class SuraOpening {
+public:
+    virtual ~SuraOpening() = default;
+    virtual void openSelectedSura() = 0;
+    virtual void LoadSuraDetails() = 0;
+};
+
+// SetText and the translation panes; the Arabic page view.
+class TextViews {
+public:
+    virtual ~TextViews() = default;
+    virtual void SetText() = 0;
+    virtual void CallSetText(std::int16_t& intVerse) = 0;
+    virtual void FillGifPositions() = 0;
+};
+
+// Play, stop, pause, the range sliders and the two verse entry points.
+class TransportCommands {
+public:
+    virtual ~TransportCommands() = default;
+    virtual void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) = 0;
+    virtual void CallVerseSelecter() = 0;
+};
+
+// The window's key handler: it sees every key first. Setting KeyCode to 0 swallows the key.
+class KeyboardCommands {
+public:
+    virtual ~KeyboardCommands() = default;
+    virtual void Form_KeyDown(int& KeyCode, int& Shift) = 0;
+};
+
+// The pop-up menus.
+class MenuCommands {
+public:
+    virtual ~MenuCommands() = default;
+    virtual void MainMenu(bool blnCalledFromSysMenu) = 0;
+};
+
+struct frmMainParts {
+    SuraOpening* opening = nullptr;
+    TextViews* views = nullptr;
+    TransportCommands* transport = nullptr;
+    KeyboardCommands* keyboard = nullptr;
+    MenuCommands* menus = nullptr;
+};
+
+}  // namespace sarovend
