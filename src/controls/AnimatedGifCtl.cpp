@@ -104,6 +104,7 @@ void AnimatedGifCtl::clearSurface() {
 }
 
 void AnimatedGifCtl::reset() {
+    renderedFrame_ = -1;
     gif_.clear();
     canvas_ = QImage();
     currentFrame_ = 0;
@@ -199,6 +200,7 @@ bool AnimatedGifCtl::renderInto(long ctr) {
     if (ctr < 0 || ctr >= static_cast<long>(gif_.frames.size())) return false;
     const GifFrame& f = gif_.frames[static_cast<std::size_t>(ctr)];
     drawGifFrame(canvas_, f, backRgb());
+    renderedFrame_ = ctr;
     surfaceCleared_ = false;
     return true;
 }
@@ -270,9 +272,11 @@ void AnimatedGifCtl::WriteProperties(PropertyBag& bag) const {
 
 void AnimatedGifCtl::paintEvent(QPaintEvent*) {
     // Repainting the surface paints the current frame again.
+    // (Drawing the same frame again gives the same canvas, so a frame just rendered is not
+    // drawn twice.)
     if (!strGifFileName_.isEmpty() && !gif_.frames.empty()) {
         stopRender_ = false;
-        renderInto(currentFrame_);
+        if (renderedFrame_ != currentFrame_) renderInto(currentFrame_);
     }
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(backColor_));

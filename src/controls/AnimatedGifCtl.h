@@ -149,6 +149,7 @@ private:
     bool displaySavedGifFileName_ = false;
     bool propertiesChanged_ = false;
     bool surfaceCleared_ = true;  // the surface shows the back colour, not the canvas
+    long renderedFrame_ = -1;     // the frame the canvas holds now (-1: none)
 
     GifFile gif_;
     QImage canvas_;
