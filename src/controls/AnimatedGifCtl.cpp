@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 #include <cstring>
 
 namespace sarovend {
@@ -125,6 +126,11 @@ void AnimatedGifCtl::LoadGif(bool getFname) {
     autoBackColor_ = true;
     readAndPrepare();
     if (busy) QApplication::restoreOverrideCursor();
+    // Told only now, with the normal pointer back.
+    if (!pendingMessage_.isEmpty()) {
+        const QString text = std::exchange(pendingMessage_, QString());
+        dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
+    }
     if (!strGifFileName_.isEmpty()) {
         setUserDelay(0L);
         PaintGif(0);
@@ -152,7 +158,8 @@ void AnimatedGifCtl::readAndPrepare() {
     if (!parsed.isGif) {
         gif_.clear();
         strGifFileName_.clear();
-        dialogs().showMessage(this, kNotGifText, kNotGifTitle);
+        pendingMessage_ = kNotGifText;
+        pendingTitle_ = kNotGifTitle;
         return;
     }
     QString damage = parsed.error;
@@ -177,14 +184,14 @@ void AnimatedGifCtl::readAndPrepare() {
         gif_.clear();
         canvas_ = QImage();
         strGifFileName_.clear();
-        dialogs().showMessage(this, lastError_, QString());
+        pendingMessage_ = lastError_;
         return;
     }
     numberOfFrames_ = static_cast<long>(gif_.frames.size()) - 1;
     if (!damage.isEmpty()) {
         // The frames read whole stay usable; the rest is reported once.
         lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, damage);
-        dialogs().showMessage(this, lastError_, QString());
+        pendingMessage_ = lastError_;
     }
 }
 

@@ -55,7 +55,7 @@ public:
 
     // What the control shows (the canvas as last copied to the surface).
     const QImage& hdc() const { return canvas_; }
-    WId hwnd() const { return winId(); }
+    WId hwnd() const { return effectiveWinId(); }
 
     long CurrentFrame() const { return currentFrame_; }
     void setCurrentFrame(long value) { currentFrame_ = value; }
@@ -154,6 +154,7 @@ private:
     GifFile gif_;
     QImage canvas_;
     QString lastError_;
+    QString pendingMessage_, pendingTitle_;  // the box to show once the load is over
 };
 
 }  // namespace sarovend
