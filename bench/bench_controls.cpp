@@ -128,6 +128,25 @@ void PaintGif(benchmark::State& state) {
     }
 }
 
+// The same, with the control shown: each frame is also painted onto the window's surface.
+void PaintGif_Shown(benchmark::State& state) {
+    Quiet quiet;
+    AnimatedGifCtl ctl;
+    ctl.setDialogs(&quiet);
+    ctl.setBackColor(0xB9B900);
+    ctl.resize(535, 667);
+    ctl.show();
+    QCoreApplication::processEvents();
+    ctl.setGifData(page(), QStringLiteral("002a.gif"));
+    ctl.LoadGif(false);
+    long frame = 0;
+    for (auto _ : state) {
+        ctl.PaintGif(frame);
+        ctl.repaint();
+        frame = (frame + 1) % 40;
+    }
+}
+
 void Baseline_QImageCopy(benchmark::State& state) {
     Quiet quiet;
     AnimatedGifCtl ctl;
@@ -152,6 +171,7 @@ void Baseline_QImageCopy(benchmark::State& state) {
 BENCHMARK(LoadGif)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_DGifSlurp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintGif)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintGif_Shown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Baseline_QImageCopy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 #include <cstring>
 
 namespace sarovend {
@@ -104,6 +105,7 @@ void AnimatedGifCtl::clearSurface() {
 }
 
 void AnimatedGifCtl::reset() {
+    renderedFrame_ = -1;
     gif_.clear();
     canvas_ = QImage();
     currentFrame_ = 0;
@@ -124,6 +126,11 @@ void AnimatedGifCtl::LoadGif(bool getFname) {
     autoBackColor_ = true;
     readAndPrepare();
     if (busy) QApplication::restoreOverrideCursor();
+    // Told only now, with the normal pointer back.
+    if (!pendingMessage_.isEmpty()) {
+        const QString text = std::exchange(pendingMessage_, QString());
+        dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
+    }
     if (!strGifFileName_.isEmpty()) {
         setUserDelay(0L);
         PaintGif(0);
@@ -151,7 +158,8 @@ void AnimatedGifCtl::readAndPrepare() {
     if (!parsed.isGif) {
         gif_.clear();
         strGifFileName_.clear();
-        dialogs().showMessage(this, kNotGifText, kNotGifTitle);
+        pendingMessage_ = kNotGifText;
+        pendingTitle_ = kNotGifTitle;
         return;
     }
     QString damage = parsed.error;
@@ -176,14 +184,14 @@ void AnimatedGifCtl::readAndPrepare() {
         gif_.clear();
         canvas_ = QImage();
         strGifFileName_.clear();
-        dialogs().showMessage(this, lastError_, QString());
+        pendingMessage_ = lastError_;
         return;
     }
     numberOfFrames_ = static_cast<long>(gif_.frames.size()) - 1;
     if (!damage.isEmpty()) {
         // The frames read whole stay usable; the rest is reported once.
         lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, damage);
-        dialogs().showMessage(this, lastError_, QString());
+        pendingMessage_ = lastError_;
     }
 }
 
@@ -199,6 +207,7 @@ bool AnimatedGifCtl::renderInto(long ctr) {
     if (ctr < 0 || ctr >= static_cast<long>(gif_.frames.size())) return false;
     const GifFrame& f = gif_.frames[static_cast<std::size_t>(ctr)];
     drawGifFrame(canvas_, f, backRgb());
+    renderedFrame_ = ctr;
     surfaceCleared_ = false;
     return true;
 }
@@ -270,9 +279,11 @@ void AnimatedGifCtl::WriteProperties(PropertyBag& bag) const {
 
 void AnimatedGifCtl::paintEvent(QPaintEvent*) {
     // Repainting the surface paints the current frame again.
+    // (Drawing the same frame again gives the same canvas, so a frame just rendered is not
+    // drawn twice.)
     if (!strGifFileName_.isEmpty() && !gif_.frames.empty()) {
         stopRender_ = false;
-        renderInto(currentFrame_);
+        if (renderedFrame_ != currentFrame_) renderInto(currentFrame_);
     }
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(backColor_));

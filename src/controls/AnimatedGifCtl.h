@@ -55,7 +55,7 @@ public:
 
     // What the control shows (the canvas as last copied to the surface).
     const QImage& hdc() const { return canvas_; }
-    WId hwnd() const { return winId(); }
+    WId hwnd() const { return effectiveWinId(); }
 
     long CurrentFrame() const { return currentFrame_; }
     void setCurrentFrame(long value) { currentFrame_ = value; }
@@ -149,10 +149,12 @@ private:
     bool displaySavedGifFileName_ = false;
     bool propertiesChanged_ = false;
     bool surfaceCleared_ = true;  // the surface shows the back colour, not the canvas
+    long renderedFrame_ = -1;     // the frame the canvas holds now (-1: none)
 
     GifFile gif_;
     QImage canvas_;
     QString lastError_;
+    QString pendingMessage_, pendingTitle_;  // the box to show once the load is over
 };
 
 }  // namespace sarovend

@@ -55,17 +55,16 @@ SliderPic::SliderPic(QWidget* parent) : QWidget(parent) {
     useDesignPictures(120, 6, QColor(0, 185, 185), QColor(28, 24, 30));
 }
 
-SliderPic::Pictures SliderPic::designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
-                                              const QColor& accent, const QColor& groove) {
+SliderPic::Pictures SliderPic::designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent,
+                                                   const QColor& groove) {
     Pictures p;
-    const QColor back = toQColor(maskColor);
     trackWidth = std::max(trackWidth, 4);
     trackHeight = std::max(trackHeight, 2);
     const qreal radius = trackHeight / 2.0;
 
     auto groovePicture = [&](const QColor& fill, const QColor& edge) {
-        QImage image(trackWidth, trackHeight, QImage::Format_RGB32);
-        image.fill(back);
+        QImage image(trackWidth, trackHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(edge, 1));
@@ -80,8 +79,8 @@ SliderPic::Pictures SliderPic::designPictures(int trackWidth, int trackHeight, C
     // falls on a pixel.
     int d = std::max(trackHeight + 8, 13);
     if (d % 2 == 0) ++d;
-    p.pointer = QImage(d, d, QImage::Format_RGB32);
-    p.pointer.fill(back);
+    p.pointer = QImage(d, d, QImage::Format_ARGB32_Premultiplied);
+    p.pointer.fill(Qt::transparent);
     QPainter painter(&p.pointer);
     painter.setRenderHint(QPainter::Antialiasing);
     QRadialGradient face(QPointF(d * 0.4, d * 0.35), d * 0.7);
@@ -97,12 +96,26 @@ SliderPic::Pictures SliderPic::designPictures(int trackWidth, int trackHeight, C
     return p;
 }
 
+SliderPic::Pictures SliderPic::designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
+                                              const QColor& accent, const QColor& groove) {
+    const Pictures alpha = designPicturesAlpha(trackWidth, trackHeight, accent, groove);
+    auto flatten = [&](const QImage& image) {
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(toQColor(maskColor));
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        return flat;
+    };
+    return {flatten(alpha.slider), flatten(alpha.left), flatten(alpha.pointer)};
+}
+
 void SliderPic::useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
     usesDesignPictures_ = true;
     designTrackWidth_ = trackWidth;
     designTrackHeight_ = trackHeight;
     designAccent_ = accent;
     designGroove_ = groove;
+    designAlpha_ = designPicturesAlpha(trackWidth, trackHeight, accent, groove);
     const Pictures p = designPictures(trackWidth, trackHeight, maskColor_, accent, groove);
     imageSlider_ = p.slider;
     trackWidth_ = p.slider.width();
@@ -264,7 +277,28 @@ void SliderPic::redraw() {
         }
     }
 
-    if (backStyle_ == 0) {
+    if (backStyle_ == 0 && usesDesignPictures_) {
+        // The design pictures have real soft edges: drawn with them, the shape blends into
+        // whatever lies behind the control, not into the mask colour.
+        shown_ = QImage(surface_.size(), QImage::Format_ARGB32_Premultiplied);
+        shown_.fill(Qt::transparent);
+        QPainter painter(&shown_);
+        painter.drawImage(trackX_, trackY_, designAlpha_.slider);
+        if (isSliderLeftPicSet_ && pointerX_ > 0) painter.drawImage(trackX_, trackY_, designAlpha_.left, 0, 0, pointerX_, trackHeight_);
+        painter.drawImage(pointerX_, pointerY_, designAlpha_.pointer);
+        painter.end();
+        if (!enabled_) {
+            shown_ = shown_.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < shown_.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+                for (int x = 0; x < shown_.width(); ++x) {
+                    if (qAlpha(line[x]) == 0) continue;
+                    const QRgb c = disabledPixel(line[x], disabledIntense_, disabledStyle_, maskColor_);
+                    line[x] = qRgba(qRed(c), qGreen(c), qBlue(c), qAlpha(line[x]));
+                }
+            }
+        }
+    } else if (backStyle_ == 0) {
         shown_ = surface_.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < shown_.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));

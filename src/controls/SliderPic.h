@@ -50,6 +50,8 @@ public:
     };
     static Pictures designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
                                    const QColor& accent, const QColor& groove);
+    // The same pictures with soft edges on a transparent background.
+    static Pictures designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
     // Gives the control its design pictures.
     void useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
 
@@ -122,6 +124,7 @@ private:
     bool usesDesignPictures_ = false;
     int designTrackWidth_ = 0, designTrackHeight_ = 0;
     QColor designAccent_, designGroove_;
+    Pictures designAlpha_;
 
     QImage surface_;            // picMain: RGB32
     QImage shown_;              // what paintEvent draws (mask colour transparent when BackStyle 0)

@@ -38,7 +38,7 @@ public:
     void setBackColor(ColorValue value);
     ColorValue ForeColor() const { return foreColor_; }
     void setForeColor(ColorValue value);
-    WId hwnd() const { return winId(); }
+    WId hwnd() const { return effectiveWinId(); }
 
     // The access key (lower case), empty when the caption has none.
     const QString& AccessKey() const { return accessKey_; }

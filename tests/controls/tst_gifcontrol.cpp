@@ -83,6 +83,7 @@ private slots:
     void paintingFollowsStopRender();
     void userDelayAndColourComponents();
     void readsFileFromDisk();
+    void setBackColorAsksTheChooser();
 };
 
 void TestGifControl::splitsFramesAndDecodesEach() {
@@ -456,6 +457,17 @@ void TestGifControl::readsFileFromDisk() {
     QVERIFY(again.DisplaySavedGifFileName());
     QCOMPARE(again.ForeColor(), rgbValue(0, 0, 255));
     QCOMPARE(again.NumberofFrames(), 0L);  // reading the properties loads nothing
+}
+
+void TestGifControl::setBackColorAsksTheChooser() {
+    Fixture fx;
+    fx.ctl.SetBackColor();  // cancelled: nothing changes
+    QCOMPARE(fx.dialogs.askedColor, QColor(0, 185, 185));
+    QCOMPARE(fx.ctl.BackColor(), rgbValue(0, 185, 185));
+    fx.dialogs.colorAnswer = {true, QColor(255, 255, 240)};
+    fx.ctl.SetBackColor();
+    QCOMPARE(fx.ctl.BackColor(), rgbValue(255, 255, 240));
+    QCOMPARE(fx.ctl.grab().toImage().pixel(3, 3), qRgb(255, 255, 240));
 }
 
 QTEST_MAIN(TestGifControl)

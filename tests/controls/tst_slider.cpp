@@ -320,15 +320,27 @@ void TestSlider::transparentBackStyle() {
     pal.setColor(QPalette::Window, QColor(57, 49, 57));
     host.setPalette(pal);
     host.resize(300, 40);
+    // Design pictures (soft edges, whatever the mask colour) and plain keyed pictures.
     auto* s = new SliderPic(&host);
     s->useDesignPictures(200, 6, QColor(0, 185, 185), QColor(20, 20, 20));
-    s->setMaskColor(rgbValue(57, 49, 57));
     s->setBackStyle(0);
     s->setCurPosition(5);
+    auto* keyed = new SliderPic(&host);
+    keyed->setImageSlider(solid(100, 4, kTrack));
+    keyed->setImagePointer(solid(9, 9, kPointer));
+    keyed->setBackStyle(0);
+    keyed->move(0, 20);
     QImage shot = host.grab().toImage();
     // Around the track the host shows through; the track and the knob are drawn.
-    QCOMPARE(QColor(shot.pixel(s->trackX() + 180, 0)), QColor(57, 49, 57));
-    QVERIFY(QColor(shot.pixel(s->trackX() + s->pointerX() + s->ctlHeight() / 2, s->ctlHeight() / 2)) != QColor(57, 49, 57));
+    const QColor hostColor(57, 49, 57);
+    QCOMPARE(QColor(shot.pixel(s->trackX() + 180, 0)), hostColor);
+    QVERIFY(QColor(shot.pixel(s->trackX() + s->pointerX() + s->ctlHeight() / 2, s->ctlHeight() / 2)) != hostColor);
+    QCOMPARE(QColor(shot.pixel(50, 20)), hostColor);         // above the keyed track
+    QCOMPARE(QColor(shot.pixel(50, 20 + 3)), QColor(kTrack));
+    // Disabled, the design pictures keep their shape.
+    s->setEnabled(false);
+    shot = host.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(s->trackX() + 180, 0)), hostColor);
 }
 
 void TestSlider::persistence() {
