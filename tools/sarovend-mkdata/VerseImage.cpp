@@ -77,8 +77,11 @@ RenderedVerse VerseRenderer::render(const QString& text, const QString& verseMar
 
     RenderedVerse out;
     out.pixelSize = pixelSize;
-    const int height = static_cast<int>(std::ceil(y)) + kBottomMargin;
-    QImage image(kFrameWidth, height, QImage::Format_ARGB32_Premultiplied);
+    // Marks below the last line can reach past the font's descent: draw with room to spare
+    // and keep every row that holds ink.
+    const int laidOut = static_cast<int>(std::ceil(y));
+    const int spare = pixelSize;
+    QImage image(kFrameWidth, laidOut + spare, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -87,15 +90,21 @@ RenderedVerse VerseRenderer::render(const QString& text, const QString& verseMar
         painter.setPen(Qt::black);
         layout.draw(&painter, QPointF(0, 0));
     }
+    std::vector<std::uint8_t> ink(static_cast<std::size_t>(kFrameWidth) * static_cast<std::size_t>(image.height()));
+    int lastInkRow = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const bool isInk = qAlpha(line[x]) >= kInkThreshold;
+            ink[static_cast<std::size_t>(row) * kFrameWidth + static_cast<std::size_t>(x)] = isInk ? 1 : 0;
+            if (isInk) lastInkRow = row;
+        }
+    }
+    const int height = std::max(laidOut, lastInkRow + 1) + kBottomMargin;
+    ink.resize(static_cast<std::size_t>(kFrameWidth) * static_cast<std::size_t>(height));
     out.frame.width = kFrameWidth;
     out.frame.height = height;
-    out.frame.ink.resize(static_cast<std::size_t>(kFrameWidth) * static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-        for (int x = 0; x < kFrameWidth; ++x)
-            out.frame.ink[static_cast<std::size_t>(row) * kFrameWidth + static_cast<std::size_t>(x)] =
-                qAlpha(line[x]) >= kInkThreshold ? 1 : 0;
-    }
+    out.frame.ink = std::move(ink);
 
     for (const WordSpan& span : wordSpans(text)) {
         const QTextLine line = layout.lineForTextPosition(static_cast<int>(span.start));
