@@ -161,7 +161,13 @@ PackInput compressed(const std::string& name, const ByteVector& bytes) {
 class Encoder {
 public:
     explicit Encoder(int sampleRate) : sampleRate_(sampleRate), worker_([this] { run(); }) {}
-    ~Encoder() { finish(); }
+    // Joins the worker when a failure elsewhere ends the run early; that failure is reported.
+    ~Encoder() {
+        try {
+            finish();
+        } catch (const std::exception&) {
+        }
+    }
 
     void add(const fs::path& rawFile, const fs::path& mp3File) {
         {
