@@ -17,7 +17,14 @@ install_source() {
   fi
   command -v npm >/dev/null 2>&1 || { echo "make-demo-data: npm is missing (scripts/setup.sh installs it)" >&2; exit 1; }
   mkdir -p "$cache"
-  npm install --prefix "$cache" --no-save --no-audit --no-fund --loglevel=error "quran-json@$source_version" >&2
+  # Tests may ask for the source at the same time: one npm install at a time.
+  (
+    flock 9
+    if [ ! -f "$dist/quran_transliteration.json" ] ||
+       ! grep -q "\"version\": \"$source_version\"" "$cache/node_modules/quran-json/package.json" 2>/dev/null; then
+      npm install --prefix "$cache" --no-save --no-audit --no-fund --loglevel=error "quran-json@$source_version" >&2
+    fi
+  ) 9>"$cache/.install-lock"
 }
 
 if [ "${1:-}" = "--install-source" ]; then

@@ -12,6 +12,7 @@
 #include <mpg123.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 
 using namespace sarovend;
@@ -119,6 +120,7 @@ private slots:
 
 private:
     bool runTool(const QString& outFolder);
+    static fs::path fixture() { return fs::path(SAROVEND_BINARY_DIR) / "demo-small"; }
     GifInfo pageGif(const std::string& container, const std::string& member) {
         return readGif(readMember(data_ / container, member, MemberKind::Compressed));
     }
@@ -149,9 +151,11 @@ void TestMkdata::initTestCase() {
     source_ = QString::fromUtf8(install.readAllStandardOutput()).trimmed();
     QVERIFY(QFile::exists(source_ + "/quran_en.json"));
 
-    QVERIFY2(runTool(tmp_.path() + "/one"), "sarovend-mkdata --small failed");
-    data_ = fs::path(tmp_.path().toStdString()) / "one" / "data";
-    mp3_ = fs::path(tmp_.path().toStdString()) / "one" / "mp3";
+    // The set is kept in the build folder, where other tests find it (fixture demo_small).
+    fs::remove_all(fixture());
+    QVERIFY2(runTool(QString::fromStdString(fixture().string())), "sarovend-mkdata --small failed");
+    data_ = fixture() / "data";
+    mp3_ = fixture() / "mp3";
 }
 
 void TestMkdata::translations_data() {
@@ -336,7 +340,7 @@ void TestMkdata::aboutTextsAndArrows() {
 
 void TestMkdata::sameInputsGiveSameFiles() {
     QVERIFY(runTool(tmp_.path() + "/two"));
-    const fs::path one = fs::path(tmp_.path().toStdString()) / "one";
+    const fs::path one = fixture();
     const fs::path two = fs::path(tmp_.path().toStdString()) / "two";
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(one)) {
@@ -347,6 +351,7 @@ void TestMkdata::sameInputsGiveSameFiles() {
         ++files;
     }
     QCOMPARE(files, 13 + 5);
+    std::ofstream(fixture() / ".complete");
 }
 
 QTEST_GUILESS_MAIN(TestMkdata)

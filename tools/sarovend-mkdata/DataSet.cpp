@@ -40,6 +40,7 @@ constexpr int kBasePixelSize = 30;
 constexpr int kWordMapFrameHeight = 1575 / kTwipsPerPixel;
 constexpr int kTallestFrame = 10000 / kTwipsPerPixel;
 constexpr int kSpokenWords = 8;
+constexpr int kEncoderJobs = 2;
 constexpr char kInvocationSpoken[] = "In the name of Allah, the Beneficent, the Merciful.";
 
 bool hasWordMap(int sura) { return sura == 1 || sura >= 78; }
@@ -157,10 +158,13 @@ PackInput compressed(const std::string& name, const ByteVector& bytes) {
     return {name, sarovend::encodeStream(bytes)};
 }
 
-// Runs lame on finished sura recordings, one at a time, beside the speech synthesis.
+// Runs lame on finished sura recordings, two at a time (the machine has two cores), beside
+// the speech synthesis.
 class Encoder {
 public:
-    explicit Encoder(int sampleRate) : sampleRate_(sampleRate), worker_([this] { run(); }) {}
+    explicit Encoder(int sampleRate) : sampleRate_(sampleRate) {
+        for (int i = 0; i < kEncoderJobs; ++i) workers_.emplace_back([this] { run(); });
+    }
     // Joins the worker when a failure elsewhere ends the run early; that failure is reported.
     ~Encoder() {
         try {
@@ -182,8 +186,9 @@ public:
             std::lock_guard lock(mutex_);
             done_ = true;
         }
-        wake_.notify_one();
-        if (worker_.joinable()) worker_.join();
+        wake_.notify_all();
+        for (std::thread& worker : workers_)
+            if (worker.joinable()) worker.join();
         if (!error_.empty()) {
             const std::string e = error_;
             error_.clear();
@@ -214,7 +219,7 @@ private:
         // Mono 16-bit samples at the speech rate, 64 kbit/s; lame's info tag keeps the encoder
         // delay and padding, so a gapless decoder yields exactly the samples spoken.
         lame.start("lame", {"--quiet", "--noreplaygain", "-r", "-s", QString::number(sampleRate_ / 1000.0), "--bitwidth",
-                            "16", "--signed", "--little-endian", "-m", "m", "-b", "64",
+                            "16", "--signed", "--little-endian", "-m", "m", "-b", "64", "-q", "7",
                             QString::fromStdString(job.raw.string()), QString::fromStdString(partial.string())});
         const bool ok = lame.waitForFinished(-1) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
         std::error_code ignored;
@@ -235,7 +240,7 @@ private:
     std::deque<Job> jobs_;
     bool done_ = false;
     std::string error_;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 // Speaks every entry of the suras; the lengths in samples give the timings, and the suras
