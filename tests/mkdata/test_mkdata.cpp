@@ -27,6 +27,8 @@ const std::vector<int> kSmallSuras = {1, 2, 9, 78, 114};
 struct GifFrame {
     int width = 0, height = 0;
     int disposal = -1, transparent = -1;
+    std::vector<std::uint8_t> pixels;  // colour indexes, row after row
+    bool ink(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] == 0; }
 };
 struct GifInfo {
     int screenWidth = 0, screenHeight = 0;
@@ -58,6 +60,8 @@ GifInfo readGif(const ByteVector& bytes) {
             GifFrame f;
             f.width = gif->SavedImages[i].ImageDesc.Width;
             f.height = gif->SavedImages[i].ImageDesc.Height;
+            f.pixels.assign(gif->SavedImages[i].RasterBits,
+                            gif->SavedImages[i].RasterBits + std::size_t(f.width) * std::size_t(f.height));
             GraphicsControlBlock gcb{};
             if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) {
                 f.disposal = gcb.DisposalMode;
@@ -282,6 +286,19 @@ void TestMkdata::pageImages() {
             QCOMPARE(f.width, kFrameWidth);
             QCOMPARE(f.disposal, DISPOSE_BACKGROUND);
             QCOMPARE(f.transparent, 1);
+            // Text right-aligned with a margin, nothing touching an edge (nothing cut off).
+            int left = f.width, right = -1, top = f.height, bottom = -1;
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x)
+                    if (f.ink(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            QVERIFY2(right >= 0, "a frame without text");
+            QVERIFY(left > 0 && top > 0 && bottom < f.height - 1);
+            QVERIFY2(right > kFrameWidth - 40 && right < kFrameWidth - 14, qPrintable(QString::number(right)));
             tallest = std::max(tallest, f.height);
             if (sura == 1 || sura >= 78) QVERIFY(f.height <= kWordMapFrameHeight);
         }
@@ -296,12 +313,25 @@ void TestMkdata::wordMaps() {
         const auto words = readWordMap(readMember(data_ / "wm.dat", name, MemberKind::Compressed), name);
         const GifInfo gif = pageGif("a.dat", threeDigitSuraNumber(sura) + ".svf");
         std::vector<int> perEntry(gif.frames.size(), 0);
-        for (const WordBox& w : words) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const WordBox& w = words[i];
             QVERIFY(w.intEntry >= 0 && w.intEntry < int(gif.frames.size()));
             ++perEntry[std::size_t(w.intEntry)];
+            const GifFrame& frame = gif.frames[std::size_t(w.intEntry)];
             QVERIFY(0 <= w.intLeft && w.intLeft < w.intRight && w.intRight <= kFrameWidth);
-            QVERIFY(0 <= w.intTop && w.intTop < w.intBottom && w.intBottom <= gif.frames[std::size_t(w.intEntry)].height);
+            QVERIFY(0 <= w.intTop && w.intTop < w.intBottom && w.intBottom <= frame.height);
             QVERIFY(!w.strMeaning.empty());
+            // The box lies over the word's ink and no other box of the entry overlaps it.
+            int inkPixels = 0;
+            for (int y = w.intTop; y < w.intBottom; ++y)
+                for (int x = w.intLeft; x < w.intRight; ++x) inkPixels += frame.ink(x, y);
+            QVERIFY2(inkPixels > 20, qPrintable(QString("%1 entry %2 word %3").arg(sura).arg(w.intEntry).arg(i)));
+            for (std::size_t j = 0; j < i; ++j) {
+                const WordBox& o = words[j];
+                const bool overlap = o.intEntry == w.intEntry && o.intLeft < w.intRight && w.intLeft < o.intRight &&
+                                     o.intTop < w.intBottom && w.intTop < o.intBottom;
+                QVERIFY(!overlap);
+            }
         }
         for (int c : perEntry) QVERIFY(c > 0);
     }
