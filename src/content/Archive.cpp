@@ -15,7 +15,9 @@ public:
     FileSource(const std::filesystem::path& path, const std::string& source) : in_(path, std::ios::binary) {
         if (!in_) throw ContentError(kErrFileNotFound, source, "File not found: " + path.string());
         in_.seekg(0, std::ios::end);
-        size_ = static_cast<std::uint64_t>(in_.tellg());
+        const auto end = in_.tellg();
+        if (!in_ || end < 0) throw ContentError(kErrInputPastEnd, source, "Cannot read " + path.string());
+        size_ = static_cast<std::uint64_t>(end);
         path_ = path.string();
         source_ = source;
     }

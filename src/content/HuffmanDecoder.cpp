@@ -20,7 +20,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "the decoder reads stream words as little-endian");
 
 constexpr int kMaxNodes = 512;
-constexpr int kLookupBits = 11;
+constexpr int kLookupBits = 12;
 constexpr std::uint32_t kLookupSize = 1u << kLookupBits;
 
 struct Node {
@@ -108,11 +108,7 @@ struct BitReader {
 
     void refill() {
         if (pos + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, data + pos, 8);  // the stream format is little-endian, as is the host
-            buffer |= word << count;
-            pos += static_cast<std::size_t>((63 - count) >> 3);
-            count |= 56;
+            refillFast();
             return;
         }
         while (count <= 56 && pos < size) {
@@ -120,11 +116,35 @@ struct BitReader {
             count += 8;
         }
     }
+    // At least 8 bytes left: afterwards 56 to 63 bits are buffered.
+    void refillFast() {
+        std::uint64_t word;
+        std::memcpy(&word, data + pos, 8);
+        buffer |= word << count;
+        pos += static_cast<std::size_t>((63 - count) >> 3);
+        count |= 56;
+    }
     void consume(int n) {
         buffer >>= n;
         count -= n;
     }
 };
+
+// All bytes combined with exclusive-or, a word at a time.
+std::uint8_t xorOfBytes(const ByteVector& bytes) {
+    std::uint64_t folded = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        folded ^= word;
+    }
+    for (; i < bytes.size(); ++i) folded ^= bytes[i];
+    folded ^= folded >> 32;
+    folded ^= folded >> 16;
+    folded ^= folded >> 8;
+    return static_cast<std::uint8_t>(folded);
+}
 
 }  // namespace
 
@@ -174,7 +194,7 @@ ByteVector decodeStream(std::span<const std::uint8_t> in, DecodeStatus* statusOu
     // Every code is at least one bit long, so the data area bounds the output.
     const std::size_t dataBytes = dataStart < in.size() ? in.size() - dataStart : 0;
     const std::size_t capacity = std::min<std::size_t>(length, dataBytes * 8);
-    ByteVector out(capacity + 3);
+    ByteVector out(capacity + 4);  // room for whole 4-byte stores of table entries
     std::uint8_t* dst = out.data();
     std::size_t produced = 0;
 
@@ -194,7 +214,24 @@ ByteVector decodeStream(std::span<const std::uint8_t> in, DecodeStatus* statusOu
         }
     };
 
+    constexpr int kLookupsPerRefill = 56 / kLookupBits;
     while (produced < capacity) {
+        // Fast path: whole table entries, no bounds to watch. Leaves for the general step
+        // below at a long code or a dead end, and near the end of the input or the output.
+        while (produced + 3 * kLookupsPerRefill <= capacity && reader.pos + 8 <= reader.size) {
+            reader.refillFast();
+            int k = 0;
+            for (; k < kLookupsPerRefill; ++k) {
+                const std::uint32_t entry = decoder.lookup[reader.buffer & (kLookupSize - 1)];
+                const std::uint32_t count = (entry >> 28) & 3u;
+                if (!count) break;
+                std::memcpy(dst + produced, &entry, 4);  // bytes 0-2 are the values; byte 3 is overwritten later
+                produced += count;
+                reader.consume(static_cast<int>((entry >> 24) & 15u));
+            }
+            if (k < kLookupsPerRefill) break;
+        }
+        if (produced >= capacity) break;
         reader.refill();
         if (reader.count < kLookupBits) {
             // The last few bits of the stream: one code at a time.
@@ -216,8 +253,7 @@ ByteVector decodeStream(std::span<const std::uint8_t> in, DecodeStatus* statusOu
     }
     out.resize(produced);
 
-    std::uint8_t check = 0;
-    for (std::uint8_t b : out) check ^= b;
+    const std::uint8_t check = xorOfBytes(out);
     status.complete = produced == length;
     status.checksumOk = check == storedCheck;
     if (statusOut) *statusOut = status;

@@ -1,0 +1,165 @@
+#include "TestBytes.h"
+#include "content/Archive.h"
+#include "content/Compress.h"
+#include "content/ContentError.h"
+#include "content/SuraContent.h"
+
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+ByteVector posMember(int count) {
+    ByteVector out;
+    for (int i = 0; i < count; ++i) {
+        appendInt32LE(out, i * 1000);
+        appendInt32LE(out, i * 1000 + 999);
+    }
+    return out;
+}
+
+std::string translationText(const char* label, int sura, int lines) {
+    std::string text;
+    for (int k = 1; k <= lines; ++k)
+        text += std::to_string(sura) + ":" + std::to_string(k) + " " + label + " line\r\n";
+    return text;
+}
+
+// A data folder holding suras 1 and 9 (9 with one line more than it needs).
+void writeDataFolder(const std::filesystem::path& folder) {
+    replaceFile(folder / "pos.dat", buildArchive({{"001.pos", posMember(7)}, {"009.pos", posMember(129)}}), "test");
+    for (const char* name : {"p", "y", "s"}) {
+        std::vector<PackInput> members;
+        members.push_back({"001.txt", encodeStream(bytesOf(translationText(name, 1, 7)))});
+        members.push_back({"009.txt", encodeStream(bytesOf(translationText(name, 9, 129)))});
+        replaceFile(folder / (std::string(name) + ".dat"), buildArchive(members), "test");
+    }
+}
+
+}  // namespace
+
+class TestSuraContent : public QObject {
+    Q_OBJECT
+private slots:
+    void suraNumbers();
+    void verseTableOfSura9();
+    void verseTableOfSura1();
+    void missingContentIsAnError();
+    void shortMembers();
+    void commentaryList_data();
+    void commentaryList();
+    void wordMap();
+};
+
+void TestSuraContent::suraNumbers() {
+    const std::pair<int, const char*> cases[] = {{1, "001"}, {9, "009"}, {10, "010"}, {99, "099"}, {114, "114"}};
+    for (auto [sura, text] : cases) QCOMPARE(QString::fromStdString(threeDigitSuraNumber(sura)), QString(text));
+}
+
+void TestSuraContent::verseTableOfSura9() {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    writeDataFolder(folder);
+    int yields = 0;
+    VerseTable table = buildVerseTable(folder, 9, 129, [&] { ++yields; });
+    QCOMPARE(yields, 3);
+    QCOMPARE(table.udtVerses.size(), std::size_t(129));
+    QCOMPARE(table.udtVerses[128].lngStart, 128000);
+    QCOMPARE(table.udtVerses[128].lngEnd, 128999);
+    QCOMPARE(QString::fromStdString(table.udtVerses[0].strYusuf),
+             QStringLiteral("  9: 1.  A (declaration) of immunity from Allah and His Messenger, to those of the "
+                            "Pagans with whom ye have contracted mutual alliances:-"));
+    QVERIFY(table.udtVerses[0].strPickthal.rfind("  9: 1.  Freedom from obligation", 0) == 0);
+    QVERIFY(table.udtVerses[0].strShakir.rfind("  9: 1.  (This is a declaration of)", 0) == 0);
+    QCOMPARE(QString::fromStdString(table.udtVerses[1].strPickthal), QStringLiteral("9:1 p line"));
+    QCOMPARE(QString::fromStdString(table.udtVerses[128].strShakir), QStringLiteral("9:128 s line"));
+    // The data folder is left as it was: no member files are written into it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+void TestSuraContent::verseTableOfSura1() {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    writeDataFolder(folder);
+    VerseTable table = buildVerseTable(folder, 1, 7);
+    QCOMPARE(table.udtVerses.size(), std::size_t(7));
+    QCOMPARE(QString::fromStdString(table.udtVerses[0].strPickthal),
+             QStringLiteral("In the name of Allah, the Beneficent, the Merciful."));
+    QCOMPARE(QString::fromStdString(table.udtVerses[0].strYusuf),
+             QStringLiteral("In the name of Allah, Most Gracious, Most Merciful."));
+    QCOMPARE(QString::fromStdString(table.udtVerses[6].strYusuf), QStringLiteral("1:6 y line"));
+    QCOMPARE(table.lngPosTable[6].start, 6000);
+}
+
+void TestSuraContent::missingContentIsAnError() {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    writeDataFolder(folder);
+    const std::pair<int, int> cases[] = {{2, 287} /* not in the archives */, {9, 130} /* one line short */};
+    for (auto [sura, count] : cases) {
+        try {
+            buildVerseTable(folder, sura, count);
+            QFAIL("no error");
+        } catch (const ContentError&) {
+        }
+    }
+    std::filesystem::remove(folder / "s.dat");
+    QVERIFY_THROWS_EXCEPTION(ContentError, buildVerseTable(folder, 1, 7));
+}
+
+void TestSuraContent::shortMembers() {
+    // Timings: every entry needs its record.
+    QCOMPARE(readPosTable(posMember(287), 287, "002.pos").size(), std::size_t(287));
+    QVERIFY_THROWS_EXCEPTION(ContentError, readPosTable(posMember(286), 287, "002.pos"));
+    // Heights: the values present, then 0.
+    ByteVector heights;
+    appendInt16LE(heights, 300);
+    appendInt16LE(heights, -5);
+    auto table = readHeights(heights, 4);
+    QCOMPARE(table.size(), std::size_t(5));
+    QCOMPARE(table[1], std::int16_t(300));
+    QCOMPARE(table[2], std::int16_t(-5));
+    QCOMPARE(table[3], std::int16_t(0));
+    QCOMPARE(table[4], std::int16_t(0));
+}
+
+void TestSuraContent::commentaryList_data() {
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("first") << QByteArray("#2#5#") << 2 << true;
+    QTest::newRow("shared sign") << QByteArray("#2#5#") << 5 << true;
+    QTest::newRow("digits of two numbers") << QByteArray("#2#5#") << 25 << false;
+    QTest::newRow("second line ignored") << QByteArray("#2#\r\n#7#") << 7 << false;
+    QTest::newRow("empty member") << QByteArray() << 1 << false;
+}
+
+void TestSuraContent::commentaryList() {
+    QFETCH(QByteArray, member);
+    QFETCH(int, verse);
+    QFETCH(bool, listed);
+    ByteVector bytes(member.begin(), member.end());
+    QCOMPARE(commentaryListsVerse(readCommentaryLine(bytes), verse), listed);
+}
+
+void TestSuraContent::wordMap() {
+    QVERIFY(readWordMap({}, "001.qwf").empty());
+    ByteVector member = hexBytes("0100 0a00 1400 6400 2800 0000");  // a meaning of 0 characters: 12 bytes
+    member.insert(member.end(), {0x02, 0x00, 0x05, 0x00, 0x06, 0x00, 0x07, 0x00, 0x08, 0x00, 0x04, 0x00});
+    for (char c : std::string("Lord")) member.push_back(static_cast<std::uint8_t>(c));
+    auto words = readWordMap(member, "001.qwf");
+    QCOMPARE(words.size(), std::size_t(2));
+    QCOMPARE(words[0].intEntry, std::int16_t(1));
+    QCOMPARE(words[0].intRight, std::int16_t(100));
+    QVERIFY(words[0].strMeaning.empty());
+    QCOMPARE(words[1].intBottom, std::int16_t(8));
+    QCOMPARE(QString::fromStdString(words[1].strMeaning), QStringLiteral("Lord"));
+    member.pop_back();
+    QVERIFY_THROWS_EXCEPTION(ContentError, readWordMap(member, "001.qwf"));
+    member.resize(17);
+    QVERIFY_THROWS_EXCEPTION(ContentError, readWordMap(member, "001.qwf"));
+}
+
+QTEST_GUILESS_MAIN(TestSuraContent)
+#include "test_sura_content.moc"
