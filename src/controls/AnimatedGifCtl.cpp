@@ -1,0 +1,337 @@
+#include "controls/AnimatedGifCtl.h"
+
+#include "controls/ControlDialogs.h"
+#include "controls/KeyCodes.h"
+#include "controls/clsCommonDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <utility>
+#include <cstring>
+
+namespace sarovend {
+
+namespace {
+const QString kNotGifText = QStringLiteral("Sorry, not an  file");
+const QString kNotGifTitle = QStringLiteral("Not a Valid  File!");
+const QString kNoFileText = QStringLiteral("Sorry, you must first select an  file to Load");
+}  // namespace
+
+AnimatedGifCtl::AnimatedGifCtl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    commonDialog_ = new clsCommonDialog(nullptr, this);
+    timer_ = new QTimer(this);  // never started: the control does not animate
+}
+
+AnimatedGifCtl::~AnimatedGifCtl() { delete commonDialog_; }
+
+void AnimatedGifCtl::setDialogs(ControlDialogs* dialogs) {
+    dialogs_ = dialogs;
+    delete commonDialog_;
+    commonDialog_ = new clsCommonDialog(dialogs_, this);
+}
+
+ControlDialogs& AnimatedGifCtl::dialogs() const { return dialogs_ ? *dialogs_ : ControlDialogs::current(); }
+
+QRgb AnimatedGifCtl::backRgb() const { return toQColor(backColor_).rgb(); }
+
+void AnimatedGifCtl::setBackColor(ColorValue value) {
+    backColor_ = value;
+    markChanged();
+    update();
+}
+
+void AnimatedGifCtl::setForeColor(ColorValue value) {
+    foreColor_ = value;
+    markChanged();
+}
+
+void AnimatedGifCtl::setStrGifFileName(const QString& value) {
+    strGifFileName_ = value;
+    markChanged();
+}
+
+void AnimatedGifCtl::setGifData(const QByteArray& bytes, const QString& name) {
+    sourceBytes_ = bytes;
+    sourceName_ = name;
+    setStrGifFileName(name);
+}
+
+void AnimatedGifCtl::setStrSura(const QString& value) {
+    strSura_ = value;
+    markChanged();
+}
+
+void AnimatedGifCtl::setPicture(const QPixmap& value) {
+    picture_ = value;
+    markChanged();
+    update();
+}
+
+void AnimatedGifCtl::setMaskPicture(const QPixmap& value) {
+    maskPicture_ = value;
+    markChanged();
+}
+
+void AnimatedGifCtl::setMaskColor(ColorValue value) {
+    maskColor_ = value;
+    markChanged();
+}
+
+void AnimatedGifCtl::setBorderStyle(int value) {
+    borderStyle_ = value;
+    markChanged();
+    update();
+}
+
+void AnimatedGifCtl::setUserDelay(long value) { userDelay_ = std::clamp(value, 1L, 1000L); }
+
+void AnimatedGifCtl::setUserDelay(const QString& value) {
+    bool ok = false;
+    const double number = value.trimmed().toDouble(&ok);
+    setUserDelay(ok ? static_cast<long>(std::clamp(number, -1e9, 1e9)) : 10L);
+}
+
+void AnimatedGifCtl::clearSurface() {
+    surfaceCleared_ = true;
+    update();
+}
+
+void AnimatedGifCtl::reset() {
+    renderedFrame_ = -1;
+    gif_.clear();
+    canvas_ = QImage();
+    currentFrame_ = 0;
+    numberOfFrames_ = 0;
+    lastError_.clear();
+}
+
+void AnimatedGifCtl::LoadGif(bool getFname) {
+    StopGif();
+    clearSurface();
+    reset();
+    if (getFname) {
+        strGifFileName_.clear();
+        fGetGifFileName();
+    }
+    const bool busy = isVisible();
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    autoBackColor_ = true;
+    readAndPrepare();
+    if (busy) QApplication::restoreOverrideCursor();
+    // Told only now, with the normal pointer back.
+    if (!pendingMessage_.isEmpty()) {
+        const QString text = std::exchange(pendingMessage_, QString());
+        dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
+    }
+    if (!strGifFileName_.isEmpty()) {
+        setUserDelay(0L);
+        PaintGif(0);
+    }
+}
+
+void AnimatedGifCtl::readAndPrepare() {
+    if (strGifFileName_.isEmpty()) return;
+    QByteArray bytes;
+    if (!sourceBytes_.isNull() && sourceName_ == strGifFileName_) {
+        bytes = sourceBytes_;
+    } else {
+        QFile file(strGifFileName_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            // No box here: the container knows which of its pictures may be missing (the
+            // arrows and pages are part of the installed data) and reads lastError.
+            lastError_ = QStringLiteral("The picture %1 cannot be read: %2").arg(strGifFileName_, file.errorString());
+            strGifFileName_.clear();
+            return;
+        }
+        bytes = file.readAll();
+    }
+
+    const GifParseResult parsed = gif_.parse(std::move(bytes), foreColor_, changeTransparentColor_);
+    if (!parsed.isGif) {
+        gif_.clear();
+        strGifFileName_.clear();
+        pendingMessage_ = kNotGifText;
+        pendingTitle_ = kNotGifTitle;
+        return;
+    }
+    QString damage = parsed.error;
+    if (!gif_.frames.empty()) {
+        QString decodeError;
+        if (!gif_.decodeFrames(&decodeError) && damage.isEmpty()) damage = decodeError;
+        const QSize size = gif_.canvasSize();
+        if (static_cast<qint64>(size.width()) * size.height() <= 32LL * 1024 * 1024) {
+            canvas_ = QImage(size, QImage::Format_RGB32);
+        }
+        if (canvas_.isNull()) {
+            damage = QStringLiteral("its picture size %1 x %2 is not usable").arg(size.width()).arg(size.height());
+            gif_.frames.clear();
+        } else {
+            canvas_.fill(backRgb());
+        }
+    } else if (damage.isEmpty()) {
+        damage = QStringLiteral("it holds no picture");
+    }
+    if (gif_.frames.empty()) {
+        lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, damage);
+        gif_.clear();
+        canvas_ = QImage();
+        strGifFileName_.clear();
+        pendingMessage_ = lastError_;
+        return;
+    }
+    numberOfFrames_ = static_cast<long>(gif_.frames.size()) - 1;
+    if (!damage.isEmpty()) {
+        // The frames read whole stay usable; the rest is reported once.
+        lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, damage);
+        pendingMessage_ = lastError_;
+    }
+}
+
+void AnimatedGifCtl::PaintGif(long curframe) {
+    if (strGifFileName_.isEmpty()) return;
+    stopRender_ = false;
+    currentFrame_ = curframe;
+    RenderGif(curframe);
+}
+
+bool AnimatedGifCtl::renderInto(long ctr) {
+    if (gif_.frames.empty() || stopRender_ || canvas_.isNull()) return false;
+    if (ctr < 0 || ctr >= static_cast<long>(gif_.frames.size())) return false;
+    const GifFrame& f = gif_.frames[static_cast<std::size_t>(ctr)];
+    drawGifFrame(canvas_, f, backRgb());
+    renderedFrame_ = ctr;
+    surfaceCleared_ = false;
+    return true;
+}
+
+void AnimatedGifCtl::RenderGif(long ctr) {
+    if (renderInto(ctr)) update();
+}
+
+void AnimatedGifCtl::StopGif() {
+    stopRender_ = true;
+    StopTimer();
+}
+
+void AnimatedGifCtl::StopTimer() {
+    stopRender_ = true;
+    timer_->setInterval(0);
+}
+
+void AnimatedGifCtl::StartTimer() {
+    if (!strGifFileName_.isEmpty()) {
+        stopRender_ = false;
+        timer_->setInterval(0);
+    } else {
+        dialogs().showMessage(this, kNoFileText, QString());
+    }
+}
+
+void AnimatedGifCtl::Refresh() { repaint(); }
+
+void AnimatedGifCtl::SetBackColor() {
+    commonDialog_->Color = backColor_;
+    commonDialog_->FLAGS = 1;
+    commonDialog_->ShowColor();
+    if (commonDialog_->Color != backColor_) {
+        setBackColor(commonDialog_->Color);
+        clearSurface();
+    }
+}
+
+void AnimatedGifCtl::fGetGifFileName() {
+    const QString name = dialogs().openFileName(this, QStringLiteral("Please Select an  File"),
+                                                QStringLiteral("Animated Gif (*.GIF *.gif)"));
+    if (!name.isEmpty() && name != strGifFileName_) setStrGifFileName(name);
+}
+
+void AnimatedGifCtl::ReadProperties(const PropertyBag& bag) {
+    backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
+    foreColor_ = bag.ReadProperty(QStringLiteral("forecolor"), 0).toUInt();
+    strGifFileName_ = bag.ReadProperty(QStringLiteral("strGifFileName"), QString()).toString();
+    strSura_ = bag.ReadProperty(QStringLiteral("strSura"), QStringLiteral("0")).toString();
+    picture_ = bag.ReadProperty(QStringLiteral("Picture")).value<QPixmap>();
+    maskPicture_ = bag.ReadProperty(QStringLiteral("MaskPicture")).value<QPixmap>();
+    maskColor_ = bag.ReadProperty(QStringLiteral("MaskColor"), kSysButtonFace).toUInt();
+    borderStyle_ = bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt();
+    displaySavedGifFileName_ = !strGifFileName_.isEmpty() && QFileInfo::exists(strGifFileName_);
+    update();
+}
+
+void AnimatedGifCtl::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
+    bag.WriteProperty(QStringLiteral("forecolor"), foreColor_, 0u);
+    bag.WriteProperty(QStringLiteral("strGifFileName"), strGifFileName_, QString());
+    bag.WriteProperty(QStringLiteral("strSura"), strSura_, QStringLiteral("0"));
+    if (!picture_.isNull()) bag.WriteProperty(QStringLiteral("Picture"), picture_);
+    if (!maskPicture_.isNull()) bag.WriteProperty(QStringLiteral("MaskPicture"), maskPicture_);
+    bag.WriteProperty(QStringLiteral("MaskColor"), maskColor_, kSysButtonFace);
+    bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
+}
+
+void AnimatedGifCtl::paintEvent(QPaintEvent*) {
+    // Repainting the surface paints the current frame again.
+    // (Drawing the same frame again gives the same canvas, so a frame just rendered is not
+    // drawn twice.)
+    if (!strGifFileName_.isEmpty() && !gif_.frames.empty()) {
+        stopRender_ = false;
+        if (renderedFrame_ != currentFrame_) renderInto(currentFrame_);
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(backColor_));
+    if (!picture_.isNull()) painter.drawPixmap(0, 0, picture_);
+    if (!surfaceCleared_ && !canvas_.isNull()) painter.drawImage(0, 0, canvas_);
+    if (borderStyle_ == 1) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void AnimatedGifCtl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit Resize();
+}
+
+void AnimatedGifCtl::keyPressEvent(QKeyEvent* event) {
+    int keyCode = virtualKeyCode(event);
+    int shift = shiftState(event->modifiers());
+    emit KeyDown(keyCode, shift);
+    QWidget::keyPressEvent(event);
+}
+
+void AnimatedGifCtl::mousePressEvent(QMouseEvent* event) {
+    int button = buttonCode(event->button());
+    int shift = shiftState(event->modifiers());
+    auto x = static_cast<float>(event->position().x());
+    auto y = static_cast<float>(event->position().y());
+    emit MouseDown(button, shift, x, y);
+}
+
+void AnimatedGifCtl::mouseReleaseEvent(QMouseEvent* event) {
+    int button = buttonCode(event->button());
+    int shift = shiftState(event->modifiers());
+    auto x = static_cast<float>(event->position().x());
+    auto y = static_cast<float>(event->position().y());
+    emit MouseUp(button, shift, x, y);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
+}
+
+void AnimatedGifCtl::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+
+void AnimatedGifCtl::mouseMoveEvent(QMouseEvent* event) {
+    int button = buttonsCode(event->buttons());
+    int shift = shiftState(event->modifiers());
+    auto x = static_cast<float>(event->position().x());
+    auto y = static_cast<float>(event->position().y());
+    emit MouseMove(button, shift, x, y);
+}
+
+}  // namespace sarovend

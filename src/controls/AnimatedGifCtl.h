@@ -1,0 +1,160 @@
+#pragma once
+// A picture control that splits a GIF file into frames at load time and paints any chosen
+// frame onto its canvas: the Arabic page (frame n is the text of verse entry n) and the small
+// scroll-arrow pictures. It does not animate.
+
+#include "controls/GifFile.h"
+#include "controls/OleColor.h"
+#include "controls/PropertyBag.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+namespace sarovend {
+
+class ControlDialogs;
+class clsCommonDialog;
+
+class AnimatedGifCtl : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnimatedGifCtl(QWidget* parent = nullptr);
+    ~AnimatedGifCtl() override;
+
+    // The dialogs used for messages and the colour chooser (not owned; nullptr: the current ones).
+    void setDialogs(ControlDialogs* dialogs);
+
+    // --- Properties ---
+    ColorValue BackColor() const { return backColor_; }
+    void setBackColor(ColorValue value);
+    ColorValue ForeColor() const { return foreColor_; }
+    void setForeColor(ColorValue value);
+
+    // The file to load. A non-empty name also means an image is loaded.
+    const QString& strGifFileName() const { return strGifFileName_; }
+    void setStrGifFileName(const QString& value);
+    // Gives the bytes of the picture directly (a member read into memory): LoadGif then
+    // reads these instead of the file, and strGifFileName becomes name.
+    void setGifData(const QByteArray& bytes, const QString& name);
+
+    const QString& strSura() const { return strSura_; }
+    void setStrSura(const QString& value);
+    const QPixmap& Picture() const { return picture_; }
+    void setPicture(const QPixmap& value);
+    const QPixmap& MaskPicture() const { return maskPicture_; }
+    void setMaskPicture(const QPixmap& value);
+    ColorValue MaskColor() const { return maskColor_; }
+    void setMaskColor(ColorValue value);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int value);
+
+    // What the control shows (the canvas as last copied to the surface).
+    const QImage& hdc() const { return canvas_; }
+    WId hwnd() const { return effectiveWinId(); }
+
+    long CurrentFrame() const { return currentFrame_; }
+    void setCurrentFrame(long value) { currentFrame_ = value; }
+    long NumberofFrames() const { return numberOfFrames_; }
+    long UserDelay() const { return userDelay_; }
+    void setUserDelay(long value);
+    // A text that is not a number gives 10.
+    void setUserDelay(const QString& value);
+    bool StopRender() const { return stopRender_; }
+    void setStopRender(bool value) { stopRender_ = value; }
+    bool ChangeTransparentColor() const { return changeTransparentColor_; }
+    void setChangeTransparentColor(bool value) { changeTransparentColor_ = value; }
+    bool AutoBackColor() const { return autoBackColor_; }
+    void setAutoBackColor(bool value) { autoBackColor_ = value; }
+    bool DisplaySavedGifFileName() const { return displaySavedGifFileName_; }
+
+    // --- Methods ---
+    void LoadGif(bool getFname = false);
+    void PaintGif(long curframe);
+    void RenderGif(long ctr);
+    void StopGif();
+    void StopTimer();
+    void StartTimer();
+    void Refresh();
+    void SetBackColor();
+    static std::uint8_t GetRGB(std::int64_t RGBval, int Num) { return gifColorComponent(RGBval, Num); }
+    void ShowAboutBox() {}
+    // Asks for a file; the chosen name becomes strGifFileName when it differs.
+    void fGetGifFileName();
+
+    // --- Persistence in the form's property store ---
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+    bool propertiesChanged() const { return propertiesChanged_; }
+
+    // --- Inspection ---
+    const GifFile& gif() const { return gif_; }
+    const QImage& canvas() const { return canvas_; }
+    // What went wrong in the last load, empty when nothing did. A file that cannot be read is
+    // reported only here; a damaged or foreign one also in a message box.
+    const QString& lastError() const { return lastError_; }
+
+signals:
+    void Resize();
+    void Paint();
+    void KeyDown(int& KeyCode, int& Shift);
+    void MouseUp(int& Button, int& Shift, float& X, float& Y);
+    void MouseDown(int& Button, int& Shift, float& X, float& Y);
+    void DblClick();
+    void MouseMove(int& Button, int& Shift, float& X, float& Y);
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    ControlDialogs& dialogs() const;
+    void reset();
+    void readAndPrepare();
+    bool renderInto(long ctr);
+    QRgb backRgb() const;
+    void clearSurface();
+    void markChanged() { propertiesChanged_ = true; }
+
+    ControlDialogs* dialogs_ = nullptr;
+    clsCommonDialog* commonDialog_ = nullptr;
+    QTimer* timer_ = nullptr;
+
+    ColorValue backColor_ = kSysButtonFace;
+    ColorValue foreColor_ = 0;
+    QString strGifFileName_;
+    QByteArray sourceBytes_;    // given with setGifData; else the file is read
+    QString sourceName_;
+    QString strSura_ = QStringLiteral("0");
+    QPixmap picture_, maskPicture_;
+    ColorValue maskColor_ = kSysButtonFace;
+    int borderStyle_ = 0;
+
+    long currentFrame_ = 0;
+    long numberOfFrames_ = 0;
+    long userDelay_ = 1;
+    bool stopRender_ = true;
+    bool changeTransparentColor_ = true;
+    bool autoBackColor_ = false;
+    bool displaySavedGifFileName_ = false;
+    bool propertiesChanged_ = false;
+    bool surfaceCleared_ = true;  // the surface shows the back colour, not the canvas
+    long renderedFrame_ = -1;     // the frame the canvas holds now (-1: none)
+
+    GifFile gif_;
+    QImage canvas_;
+    QString lastError_;
+    QString pendingMessage_, pendingTitle_;  // the box to show once the load is over
+};
+
+}  // namespace sarovend

@@ -1,0 +1,133 @@
+#pragma once
+// A horizontal slider drawn from pictures: a track, a pointer and an optional picture that
+// fills the track left of the pointer. It holds an integer position between Min and Max and
+// reports the changes the mouse makes. Units inside are pixels.
+
+#include "controls/OleColor.h"
+#include "controls/PropertyBag.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace sarovend {
+
+class SliderPic : public QWidget {
+    Q_OBJECT
+public:
+    explicit SliderPic(QWidget* parent = nullptr);
+
+    // --- Properties ---
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    int CurPosition() const { return curPosition_; }
+    void setCurPosition(int value);
+    int Min() const { return min_; }
+    void setMin(int value);  // throws ControlError 513 unless value < Max
+    int Max() const { return max_; }
+    void setMax(int value);  // throws ControlError 514 unless value > Min
+    const QImage& ImageSlider() const { return imageSlider_; }
+    void setImageSlider(const QImage& value);
+    const QImage& ImageLeft() const { return imageLeft_; }
+    void setImageLeft(const QImage& value);
+    const QImage& ImagePointer() const { return imagePointer_; }
+    void setImagePointer(const QImage& value);
+    int Style() const { return style_; }
+    void setStyle(int value);
+    int BackStyle() const { return backStyle_; }
+    void setBackStyle(int value);
+    ColorValue MaskColor() const { return maskColor_; }
+    void setMaskColor(ColorValue value);
+    bool isSliderLeftPicSet() const { return isSliderLeftPicSet_; }
+    int DisabledStyle() const { return disabledStyle_; }
+    void setDisabledStyle(int value);
+    int DisabledIntense() const { return disabledIntense_; }
+    void setDisabledIntense(int value);  // 0..85, others ignored
+
+    // The pictures the control carries in its own design, drawn for a track of the given
+    // width and height on the mask colour (anti-aliased against it).
+    struct Pictures {
+        QImage slider, left, pointer;
+    };
+    static Pictures designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
+                                   const QColor& accent, const QColor& groove);
+    // The same pictures with soft edges on a transparent background.
+    static Pictures designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
+    // Gives the control its design pictures.
+    void useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
+
+    // --- Persistence ---
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+    bool propertiesChanged() const { return propertiesChanged_; }
+
+    // --- Geometry (pixels) and arithmetic ---
+    int trackX() const { return trackX_; }
+    int trackY() const { return trackY_; }
+    int pointerX() const { return pointerX_; }
+    int pointerY() const { return pointerY_; }
+    int trackWidth() const { return trackWidth_; }
+    int ctlWidth() const { return ctlWidth_; }
+    int ctlHeight() const { return ctlHeight_; }
+    bool dragging() const { return dragging_; }
+    // pointerX for a position; the position for a mouse x.
+    int positionToPointerX(int position) const;
+    int mouseXToPosition(double x) const;
+    // The drawing as shown (after the disabled recolouring).
+    const QImage& surface() const { return surface_; }
+
+    // The nearest integer, a half going to the even neighbour.
+    static long long roundHalfEven(double value);
+    // The disabled colour of one pixel (RGB32), or the pixel itself when it is the mask colour.
+    static QRgb disabledPixel(QRgb pixel, int intense, int style, ColorValue maskColor);
+
+signals:
+    void KeyDown(int& KeyCode, int& Shift);
+    void Click();
+    void MouseDown(int& Button, int& Shift, float& X, float& Y);
+    void PositionChanged(int oldPosition, int& newPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void resizeControl();
+    void redraw();
+    void recomputePointerX();
+    void moveToMouse(double x);
+    void markChanged() { propertiesChanged_ = true; }
+
+    bool enabled_ = true;
+    int curPosition_ = 0;
+    int min_ = 0;
+    int max_ = 10;
+    QImage imageSlider_, imageLeft_, imagePointer_;
+    int style_ = 0;
+    int backStyle_ = 1;
+    ColorValue maskColor_ = rgbValue(192, 192, 192);
+    bool isSliderLeftPicSet_ = false;
+    int disabledStyle_ = 0;
+    int disabledIntense_ = 20;
+
+    int trackWidth_ = 0, trackHeight_ = 0;
+    int pointerWidth_ = 0, pointerHeight_ = 0;
+    int trackX_ = 0, trackY_ = 0, pointerY_ = 0, pointerX_ = 0;
+    int ctlWidth_ = 0, ctlHeight_ = 0;
+    bool dragging_ = false;
+    bool pressed_ = false;      // a left press began on the control (for Click)
+    bool propertiesChanged_ = false;
+
+    // The design pictures are drawn again when the mask colour they blend into changes.
+    bool usesDesignPictures_ = false;
+    int designTrackWidth_ = 0, designTrackHeight_ = 0;
+    QColor designAccent_, designGroove_;
+    Pictures designAlpha_;
+
+    QImage surface_;            // picMain: RGB32
+    QImage shown_;              // what paintEvent draws (mask colour transparent when BackStyle 0)
+};
+
+}  // namespace sarovend

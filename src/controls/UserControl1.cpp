@@ -1,0 +1,73 @@
+#include "controls/UserControl1.h"
+
+#include "controls/KeyCodes.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace sarovend {
+
+UserControl1::UserControl1(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void UserControl1::setVerses(int value) {
+    verses_ = value;
+    propertiesChanged_ = true;
+    repaint();
+}
+
+void UserControl1::setBackColor(ColorValue value) {
+    backColor_ = value;
+    propertiesChanged_ = true;
+    update();
+}
+
+std::vector<double> UserControl1::linePositions(int verses, double widthTwips) {
+    const int n = verses == 0 ? 10 : verses;
+    std::vector<double> xs;
+    if (n < 0) return xs;
+    xs.reserve(static_cast<std::size_t>(n) + 1);
+    const double step = (widthTwips - 10.0) / n;
+    for (int i = 1; i <= n; ++i) xs.push_back((i - 1) * step);
+    xs.push_back(widthTwips - 10.0);
+    return xs;
+}
+
+std::vector<double> UserControl1::linePositions() const {
+    return linePositions(verses_, static_cast<double>(width()) * kTwipsPerPixel);
+}
+
+void UserControl1::paintEvent(QPaintEvent*) {
+    ++paintCount_;
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(backColor_));
+    // Crisp one-pixel lines: each x in twips falls on the pixel column that holds it.
+    painter.setPen(QPen(QColor(255, 0, 0), 1));
+    const int h = height();
+    for (double x : linePositions()) {
+        const int px = static_cast<int>(std::floor(x / kTwipsPerPixel));
+        painter.drawLine(px, 0, px, h);
+    }
+}
+
+void UserControl1::keyPressEvent(QKeyEvent* event) {
+    int keyCode = virtualKeyCode(event);
+    int shift = shiftState(event->modifiers());
+    emit KeyDown(keyCode, shift);
+    QWidget::keyPressEvent(event);
+}
+
+void UserControl1::ReadProperties(const PropertyBag& bag) {
+    verses_ = bag.ReadProperty(QStringLiteral("verses"), 0).toInt();
+    backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
+    update();
+}
+
+void UserControl1::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("verses"), verses_, 0);
+    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
+}
+
+}  // namespace sarovend

@@ -1,0 +1,46 @@
+#pragma once
+// The verse ruler: evenly spaced red tick lines on a coloured background, placed under the
+// range sliders so that the ticks mark verse positions along their tracks.
+
+#include "controls/OleColor.h"
+#include "controls/PropertyBag.h"
+
+#include <QWidget>
+#include <vector>
+
+namespace sarovend {
+
+class UserControl1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit UserControl1(QWidget* parent = nullptr);
+
+    int Verses() const { return verses_; }
+    void setVerses(int value);  // stores and repaints at once, even when unchanged
+    ColorValue BackColor() const { return backColor_; }
+    void setBackColor(ColorValue value);
+
+    // The x of every line in twips for an inner width of widthTwips: n + 1 lines.
+    static std::vector<double> linePositions(int verses, double widthTwips);
+    std::vector<double> linePositions() const;
+
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+    bool propertiesChanged() const { return propertiesChanged_; }
+    int paintCount() const { return paintCount_; }
+
+signals:
+    void KeyDown(int& KeyCode, int& Shift);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int verses_ = 0;
+    ColorValue backColor_ = kSysButtonFace;
+    bool propertiesChanged_ = false;
+    int paintCount_ = 0;
+};
+
+}  // namespace sarovend

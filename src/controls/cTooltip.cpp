@@ -1,0 +1,202 @@
+#include "controls/cTooltip.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace sarovend {
+
+namespace {
+constexpr int kMaxTime = 32767;
+}
+
+cTooltip::cTooltip(QObject* parent) : QObject(parent) {
+    delayTimer_ = new QTimer(this);
+    delayTimer_->setSingleShot(true);
+    connect(delayTimer_, &QTimer::timeout, this, &cTooltip::showTip);
+    popTimer_ = new QTimer(this);
+    popTimer_->setSingleShot(true);
+    connect(popTimer_, &QTimer::timeout, this, [this] {
+        hideTip();
+        poppedOut_ = true;
+    });
+    maxWidth_ = 300;
+}
+
+cTooltip::~cTooltip() { Destroy(); }
+
+void cTooltip::Create(QWidget* lngHwndParent) {
+    Destroy();
+    owner_ = lngHwndParent;
+    tip_ = new QLabel(lngHwndParent, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+    tip_->setTextFormat(Qt::PlainText);  // "&" shows as it is
+    tip_->setWordWrap(true);
+    tip_->setMargin(3);
+    tip_->setPalette(QToolTip::palette());
+    tip_->setAutoFillBackground(true);
+    tip_->setFrameShape(QFrame::Box);
+    tip_->setLineWidth(1);
+    tip_->setFont(QToolTip::font());
+    tip_->setMaximumWidth(maxWidth_);
+}
+
+void cTooltip::Destroy() {
+    delayTimer_->stop();
+    popTimer_->stop();
+    delete tip_;
+    tip_ = nullptr;
+    font_.reset();
+}
+
+void cTooltip::setMaxWidth(int value) {
+    maxWidth_ = value;
+    if (tip_) tip_->setMaximumWidth(std::max(value, 1));
+}
+
+void cTooltip::setVisibleTime(int& lngTime) {
+    lngTime = std::clamp(lngTime, 0, kMaxTime);
+    visibleTime_ = lngTime;
+}
+
+void cTooltip::setDelayTime(int& lngTime) {
+    lngTime = std::clamp(lngTime, 0, kMaxTime);
+    delayTime_ = lngTime;
+}
+
+void cTooltip::setFont(const QFont* objFont) {
+    if (!objFont) return;
+    // Pixel height from the whole point size at the screen's vertical resolution.
+    const int points = static_cast<int>(std::lround(objFont->pointSizeF() > 0 ? objFont->pointSizeF() : objFont->pointSize()));
+    const int dpi = tip_ ? tip_->logicalDpiY() : 96;
+    const int pixels = std::max(1, (points * dpi + 36) / 72);
+    auto font = std::make_unique<QFont>(*objFont);
+    font->setPixelSize(pixels);
+    font_ = std::move(font);  // the previous font, if any, goes
+    applyFont();
+}
+
+void cTooltip::applyFont() {
+    if (tip_ && font_) {
+        tip_->setFont(*font_);
+        tip_->adjustSize();
+    }
+}
+
+cTooltip::Tool* cTooltip::findTool(const QWidget* w) {
+    for (Tool& t : tools_)
+        if (t.widget == w) return &t;
+    return nullptr;
+}
+
+const cTooltip::Tool* cTooltip::findTool(const QWidget* w) const {
+    for (const Tool& t : tools_)
+        if (t.widget == w) return &t;
+    return nullptr;
+}
+
+void cTooltip::AddControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
+    if (!ctlTool) return;
+    if (Tool* t = findTool(ctlTool)) {
+        t->caption = strCaption;
+        t->center = blnCenterTip;
+        return;
+    }
+    tools_.push_back(Tool{ctlTool, strCaption, blnCenterTip});
+    ctlTool->setMouseTracking(true);
+    ctlTool->installEventFilter(this);
+}
+
+void cTooltip::UpdateControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
+    Tool* t = findTool(ctlTool);
+    if (!t) return;
+    t->caption = strCaption;
+    t->center = blnCenterTip;
+    if (hovered_ == ctlTool && tip_ && tip_->isVisible()) {
+        if (strCaption.trimmed().isEmpty()) {
+            hideTip();
+        } else {
+            showTip();
+        }
+    }
+}
+
+QString cTooltip::toolText(const QWidget* ctlTool) const {
+    const Tool* t = findTool(ctlTool);
+    return t ? t->caption : QString();
+}
+
+void cTooltip::showTip() {
+    if (!tip_ || !hovered_) return;
+    const Tool* t = findTool(hovered_);
+    // A blank text has nothing to show: no empty box appears.
+    if (!t || t->caption.trimmed().isEmpty()) return;
+    tip_->setText(t->caption);
+    tip_->setMaximumWidth(std::max(maxWidth_, 1));
+    tip_->adjustSize();
+    QPoint at;
+    if (t->center) {
+        const QPoint bottom = hovered_->mapToGlobal(QPoint(hovered_->width() / 2, hovered_->height()));
+        at = QPoint(bottom.x() - tip_->width() / 2, bottom.y() + 2);
+    } else {
+        at = QCursor::pos() + QPoint(2, 20);
+    }
+    if (const QScreen* screen = hovered_->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - tip_->width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - tip_->height())));
+    }
+    tip_->move(at);
+    tip_->show();
+    popTimer_->start(visibleTime_);
+}
+
+void cTooltip::hideTip() {
+    delayTimer_->stop();
+    popTimer_->stop();
+    if (tip_) tip_->hide();
+}
+
+bool cTooltip::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !findTool(w)) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+        hovered_ = w;
+        poppedOut_ = false;
+        delayTimer_->start(delayTime_);
+        break;
+    case QEvent::MouseMove:
+        if (hovered_ != w) {
+            hovered_ = w;
+            poppedOut_ = false;
+        }
+        if (!poppedOut_ && tip_ && !tip_->isVisible() && !delayTimer_->isActive()) delayTimer_->start(delayTime_);
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        if (hovered_ == w) {
+            hideTip();
+            hovered_ = nullptr;
+            poppedOut_ = false;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        hideTip();
+        poppedOut_ = true;
+        break;
+    case QEvent::ToolTip:
+        return true;  // this object shows the tips of its tools
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace sarovend

@@ -1,0 +1,76 @@
+#pragma once
+// One tooltip window that shows tips for the widgets added to it, with its own delay, display
+// time, widest tip and font.
+
+#include <QFont>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+namespace sarovend {
+
+class cTooltip : public QObject {
+    Q_OBJECT
+public:
+    explicit cTooltip(QObject* parent = nullptr);
+    ~cTooltip() override;
+
+    void Create(QWidget* lngHwndParent);
+    void Destroy();
+
+    int MaxWidth() const { return maxWidth_; }
+    void setMaxWidth(int value);
+    // Times in milliseconds, clamped to 0..32767 (the caller's variable is clamped too).
+    int VisibleTime() const { return visibleTime_; }
+    void setVisibleTime(int& lngTime);
+    void setVisibleTime(int&& lngTime) { setVisibleTime(lngTime); }
+    int DelayTime() const { return delayTime_; }
+    void setDelayTime(int& lngTime);
+    void setDelayTime(int&& lngTime) { setDelayTime(lngTime); }
+    // A null description changes nothing.
+    void setFont(const QFont* objFont);
+    // The font the object owns now (none before the first setFont).
+    const QFont* ownedFont() const { return font_.get(); }
+
+    void AddControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip = false);
+    void UpdateControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip = false);
+
+    // The tip text of a tool (empty when not added), and the tip window while shown.
+    QString toolText(const QWidget* ctlTool) const;
+    QLabel* tipWindow() const { return tip_.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Tool {
+        QPointer<QWidget> widget;
+        QString caption;
+        bool center = false;
+    };
+    Tool* findTool(const QWidget* w);
+    const Tool* findTool(const QWidget* w) const;
+    void showTip();
+    void hideTip();
+    void applyFont();
+
+    QPointer<QWidget> owner_;
+    QPointer<QLabel> tip_;  // a child of the owner, which may go first
+    QTimer* delayTimer_ = nullptr;
+    QTimer* popTimer_ = nullptr;
+    int maxWidth_ = 300;
+    int visibleTime_ = 5000;
+    int delayTime_ = 500;
+    std::unique_ptr<QFont> font_;
+    std::vector<Tool> tools_;
+    QPointer<QWidget> hovered_;
+    bool poppedOut_ = false;  // the tip of the hovered tool timed out; shown again after leaving
+};
+
+}  // namespace sarovend

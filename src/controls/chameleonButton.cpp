@@ -1,0 +1,328 @@
+#include "controls/chameleonButton.h"
+
+#include "controls/KeyCodes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <algorithm>
+
+namespace sarovend {
+
+chameleonButton::chameleonButton(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetColors();
+    takeSizes();
+}
+
+ColorValue chameleonButton::OffsetColor(ColorValue c, int d) {
+    const int red = std::clamp(static_cast<int>(c & 255) + d, 0, 255);
+    const int green = std::clamp(static_cast<int>((c >> 8) & 255) + d, 0, 255);
+    const int blue = std::clamp(static_cast<int>((c >> 16) & 255) + d, 0, 255);
+    return rgbValue(red, green, blue);
+}
+
+QString chameleonButton::accessKeyOf(const QString& caption) {
+    if (caption.size() <= 1) return {};
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;  // a literal ampersand
+            continue;
+        }
+        return caption.mid(i + 1, 1).toLower();
+    }
+    return {};
+}
+
+void chameleonButton::SetColors() {
+    switch (colorScheme_) {
+    case 2: {
+        const ColorValue back = resolvedColor(backColor_);
+        face_ = toQColor(back);
+        highlight_ = toQColor(OffsetColor(back, 47));
+        shadow_ = toQColor(OffsetColor(back, -64));
+        text_ = toQColor(foreColor_);
+        break;
+    }
+    case 3:
+        face_ = QColor(192, 192, 192);
+        highlight_ = QColor(255, 255, 255);
+        shadow_ = QColor(128, 128, 128);
+        text_ = QColor(0, 0, 0);
+        break;
+    default:
+        face_ = toQColor(kSysButtonFace);
+        highlight_ = toQColor(kSysButtonHighlight);
+        shadow_ = toQColor(kSysButtonShadow);
+        text_ = toQColor(kSysButtonText);
+        break;
+    }
+}
+
+void chameleonButton::SetAccessKey() {
+    accessKey_ = accessKeyOf(caption_);
+    delete shortcut_;
+    shortcut_ = nullptr;
+    if (accessKey_.isEmpty()) return;
+    shortcut_ = new QShortcut(QKeySequence(QStringLiteral("Alt+") + accessKey_), this);
+    shortcut_->setContext(Qt::WindowShortcut);
+    connect(shortcut_, &QShortcut::activated, this, [this] {
+        lastButton_ = Qt::LeftButton;
+        clickHandling();
+    });
+}
+
+void chameleonButton::takeSizes() {
+    w_ = width();
+    h_ = height();
+    textRect_ = QRect(0, 0, w_, h_);
+    pressedTextRect_ = QRect(QPoint(2, 2), QPoint(w_ - 1, h_ - 1));
+    focusRect_ = QRect(QPoint(4, 4), QPoint(w_ - 5, h_ - 5));
+}
+
+void chameleonButton::DrawButton(int state, bool forced) {
+    if (!forced && drawnOnce_ && state == lastState_ && caption_ == lastCaption_) return;
+    if (h_ <= 0) return;
+    lastState_ = state;
+    lastCaption_ = caption_;
+    drawnOnce_ = true;
+    update();
+}
+
+void chameleonButton::Refresh() { DrawButton(lastState_, true); }
+
+void chameleonButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), face_);
+    if (buttonType_ != 7 || w_ <= 0 || h_ <= 0) return;
+    painter.setFont(font());
+    const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic;
+    QColor frame, edges;
+    if (enabled_) {
+        const bool pressed = lastState_ == StatePressed;
+        painter.setPen(text_);
+        painter.drawText(pressed ? pressedTextRect_ : textRect_, flags, caption_);
+        frame = pressed ? shadow_ : highlight_;
+        edges = pressed ? highlight_ : shadow_;
+    } else {
+        painter.setPen(highlight_);
+        painter.drawText(pressedTextRect_, flags, caption_);
+        painter.setPen(shadow_);
+        painter.drawText(textRect_, flags, caption_);
+        frame = highlight_;
+        edges = shadow_;
+    }
+    painter.setPen(frame);
+    painter.drawRect(0, 0, w_ - 1, h_ - 1);
+    painter.setPen(edges);
+    painter.drawLine(w_ - 1, 0, w_ - 1, h_ - 1);
+    painter.drawLine(0, h_ - 1, w_ - 1, h_ - 1);
+    if (enabled_ && hasFocus_ && showFocusRect_ && focusRect_.isValid()) {
+        QPen pen(text_);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(focusRect_.adjusted(0, 0, -1, -1));
+    }
+}
+
+void chameleonButton::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    takeSizes();
+    DrawButton(StateNormal, true);
+}
+
+void chameleonButton::setButtonType(int value) {
+    buttonType_ = value;
+    markChanged();
+    takeSizes();
+    DrawButton(StateNormal, true);
+}
+
+void chameleonButton::setCaption(const QString& value) {
+    caption_ = value;
+    markChanged();
+    SetAccessKey();
+    DrawButton(StateNormal, true);
+}
+
+void chameleonButton::setEnabled(bool value) {
+    enabled_ = value;
+    markChanged();
+    DrawButton(StateNormal, true);
+    QWidget::setEnabled(value);
+}
+
+void chameleonButton::setFont(const QFont& value) {
+    QWidget::setFont(value);
+    markChanged();
+    DrawButton(StateNormal, true);
+}
+
+void chameleonButton::setColorScheme(int value) {
+    colorScheme_ = value;
+    markChanged();
+    SetColors();
+    DrawButton(StateNormal, true);
+}
+
+void chameleonButton::setShowFocusRect(bool value) {
+    showFocusRect_ = value;
+    markChanged();
+    DrawButton(lastState_, true);
+}
+
+void chameleonButton::setBackColor(ColorValue value) {
+    backColor_ = value;
+    markChanged();
+    SetColors();
+    DrawButton(lastState_, true);
+}
+
+void chameleonButton::setForeColor(ColorValue value) {
+    foreColor_ = value;
+    markChanged();
+    SetColors();
+    DrawButton(lastState_, true);
+}
+
+void chameleonButton::press() {
+    lastButton_ = Qt::LeftButton;
+    pressedInside_ = true;
+    DrawButton(StatePressed, false);
+}
+
+void chameleonButton::release() { DrawButton(StateNormal, false); }
+
+void chameleonButton::clickHandling() {
+    if (lastButton_ != Qt::LeftButton || !enabled_) return;
+    DrawButton(StateNormal, true);
+    repaint();
+    emit Click();
+}
+
+void chameleonButton::mousePressEvent(QMouseEvent* event) {
+    lastButton_ = event->button();
+    pressedInside_ = event->button() == Qt::LeftButton;
+    if (event->button() != Qt::RightButton) DrawButton(StatePressed, false);
+    int button = buttonCode(event->button());
+    int shift = shiftState(event->modifiers());
+    auto x = static_cast<float>(event->position().x());
+    auto y = static_cast<float>(event->position().y());
+    emit MouseDown(button, shift, x, y);
+}
+
+void chameleonButton::mouseMoveEvent(QMouseEvent* event) {
+    const Qt::MouseButtons held = event->buttons();
+    if (held == Qt::NoButton || held == Qt::LeftButton) {
+        const QPointF p = event->position();
+        if (p.x() < 0 || p.y() < 0 || p.x() > w_ || p.y() > h_) {
+            DrawButton(StateNormal, false);
+        } else if (held == Qt::LeftButton) {
+            DrawButton(StatePressed, false);
+        }
+    }
+    int button = buttonsCode(held);
+    int shift = shiftState(event->modifiers());
+    auto x = static_cast<float>(event->position().x());
+    auto y = static_cast<float>(event->position().y());
+    emit MouseMove(button, shift, x, y);
+}
+
+void chameleonButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) release();
+    int button = buttonCode(event->button());
+    int shift = shiftState(event->modifiers());
+    auto x = static_cast<float>(event->position().x());
+    auto y = static_cast<float>(event->position().y());
+    emit MouseUp(button, shift, x, y);
+    // The click: a left press and release both on the control.
+    const bool click = event->button() == Qt::LeftButton && pressedInside_ && rect().contains(event->position().toPoint());
+    pressedInside_ = false;
+    if (click) clickHandling();
+}
+
+void chameleonButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click presses the button again but ends in no second click.
+    if (event->button() == Qt::LeftButton) lastButton_ = Qt::LeftButton;
+    if (lastButton_ == Qt::LeftButton) DrawButton(StatePressed, false);
+    pressedInside_ = false;
+}
+
+void chameleonButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Space && !event->isAutoRepeat()) {
+        press();
+    } else if (key == Qt::Key_Right || key == Qt::Key_Down) {
+        focusNextChild();
+    } else if (key == Qt::Key_Left || key == Qt::Key_Up) {
+        focusPreviousChild();
+    }
+    int keyCode = virtualKeyCode(event);
+    int shift = shiftState(event->modifiers());
+    emit KeyDown(keyCode, shift);
+    if (!event->text().isEmpty()) {
+        int ascii = event->text().at(0).unicode();
+        emit KeyPress(ascii);
+    }
+}
+
+void chameleonButton::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return;
+    if (event->key() == Qt::Key_Space) {
+        release();
+        lastButton_ = Qt::LeftButton;
+        pressedInside_ = false;
+        clickHandling();
+    }
+    int keyCode = virtualKeyCode(event);
+    int shift = shiftState(event->modifiers());
+    emit KeyUp(keyCode, shift);
+}
+
+void chameleonButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    hasFocus_ = true;
+    DrawButton(lastState_, true);
+}
+
+void chameleonButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    hasFocus_ = false;
+    DrawButton(lastState_, true);
+}
+
+void chameleonButton::ReadProperties(const PropertyBag& bag) {
+    buttonType_ = bag.ReadProperty(QStringLiteral("BTYPE"), 2).toInt();
+    caption_ = bag.ReadProperty(QStringLiteral("TX"), QString()).toString();
+    enabled_ = bag.ReadProperty(QStringLiteral("ENAB"), true).toBool();
+    const QVariant f = bag.ReadProperty(QStringLiteral("FONT"));
+    if (f.isValid()) {
+        QFont font;
+        if (font.fromString(f.toString())) QWidget::setFont(font);
+    }
+    colorScheme_ = bag.ReadProperty(QStringLiteral("COLTYPE"), 1).toInt();
+    showFocusRect_ = bag.ReadProperty(QStringLiteral("FOCUSR"), true).toBool();
+    backColor_ = bag.ReadProperty(QStringLiteral("BCOL"), kSysButtonFace).toUInt();
+    foreColor_ = bag.ReadProperty(QStringLiteral("FCOL"), kSysButtonText).toUInt();
+    QWidget::setEnabled(enabled_);
+    SetColors();
+    SetAccessKey();
+    DrawButton(StateNormal, true);
+}
+
+void chameleonButton::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("BTYPE"), buttonType_);
+    bag.WriteProperty(QStringLiteral("TX"), caption_);
+    bag.WriteProperty(QStringLiteral("ENAB"), enabled_);
+    bag.WriteProperty(QStringLiteral("FONT"), font().toString());
+    bag.WriteProperty(QStringLiteral("COLTYPE"), colorScheme_);
+    bag.WriteProperty(QStringLiteral("FOCUSR"), showFocusRect_);
+    bag.WriteProperty(QStringLiteral("BCOL"), backColor_);
+    bag.WriteProperty(QStringLiteral("FCOL"), foreColor_);
+}
+
+}  // namespace sarovend

@@ -1,0 +1,25 @@
+#include "controls/clsCommonDialog.h"
+
+#include "controls/ControlDialogs.h"
+#include "controls/ControlError.h"
+
+namespace sarovend {
+
+clsCommonDialog::clsCommonDialog(ControlDialogs* dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
+
+void clsCommonDialog::ShowColor() {
+    Action = 3;
+    apiReturn_ = 0;
+    extendedError_ = 0;
+    ControlDialogs& dialogs = dialogs_ ? *dialogs_ : ControlDialogs::current();
+    // The chooser always starts from Color (the program passes the flag that asks for it).
+    const ControlDialogs::ColorAnswer answer = dialogs.chooseColor(parent_, toQColor(Color));
+    if (answer.accepted && answer.color.isValid()) {
+        apiReturn_ = 1;
+        Color = fromQColor(answer.color);
+        return;
+    }
+    if (CancelError) throw ControlError(kErrCancelPressed, QStringLiteral("clsCommonDialog"), QStringLiteral("Cancel Pressed"));
+}
+
+}  // namespace sarovend
