@@ -10,7 +10,7 @@ packages=(
   libmpg123-dev libgif-dev libpulse-dev zlib1g-dev
   libbenchmark-dev clang libclang-rt-14-dev
   xvfb x11-utils xdotool xclip imagemagick
-  pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng mpg123
+  pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng libespeak-ng-dev mpg123
   fonts-hosny-amiri fonts-dejavu-core
 )
 

@@ -1,0 +1,388 @@
+// The small demo data set, made by sarovend-mkdata and read back with the program's own readers.
+
+#include "content/Archive.h"
+#include "content/SuraContent.h"
+#include "core/SuraCatalogue.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <gif_lib.h>
+#include <mpg123.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+
+using namespace sarovend;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFrameWidth = 535;
+constexpr int kWordMapFrameHeight = 105;  // the default page viewport, 1575 twips
+const std::vector<int> kSmallSuras = {1, 2, 9, 78, 114};
+
+struct GifFrame {
+    int width = 0, height = 0;
+    int disposal = -1, transparent = -1;
+    std::vector<std::uint8_t> pixels;  // colour indexes, row after row
+    bool ink(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] == 0; }
+};
+struct GifInfo {
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<GifColorType> palette;
+    std::vector<GifFrame> frames;
+};
+
+int readFromBuffer(GifFileType* gif, GifByteType* out, int length) {
+    auto* cursor = static_cast<std::pair<const ByteVector*, std::size_t>*>(gif->UserData);
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), cursor->first->size() - cursor->second);
+    std::memcpy(out, cursor->first->data() + cursor->second, n);
+    cursor->second += n;
+    return static_cast<int>(n);
+}
+
+// Every frame of a GIF as giflib decodes it; fails the test when giflib cannot read it.
+GifInfo readGif(const ByteVector& bytes) {
+    GifInfo info;
+    std::pair<const ByteVector*, std::size_t> cursor{&bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&cursor, readFromBuffer, &error);
+    if (!gif) return info;
+    if (DGifSlurp(gif) == GIF_OK) {
+        info.screenWidth = gif->SWidth;
+        info.screenHeight = gif->SHeight;
+        if (gif->SColorMap)
+            info.palette.assign(gif->SColorMap->Colors, gif->SColorMap->Colors + gif->SColorMap->ColorCount);
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            GifFrame f;
+            f.width = gif->SavedImages[i].ImageDesc.Width;
+            f.height = gif->SavedImages[i].ImageDesc.Height;
+            f.pixels.assign(gif->SavedImages[i].RasterBits,
+                            gif->SavedImages[i].RasterBits + std::size_t(f.width) * std::size_t(f.height));
+            GraphicsControlBlock gcb{};
+            if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) {
+                f.disposal = gcb.DisposalMode;
+                f.transparent = gcb.TransparentColor;
+            }
+            info.frames.push_back(f);
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return info;
+}
+
+std::string text(const ByteVector& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+int entryCount(int sura) {
+    SuraCatalogue catalogue;
+    catalogue.FillVerseNo();
+    return catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+}
+
+std::vector<std::string> memberNames(const fs::path& archive) {
+    const ByteVector bytes = readWholeFile(archive, "test");
+    std::vector<std::string> names;
+    for (const auto& e : listMembers(MemorySource(bytes), "test")) names.push_back(e.name);
+    return names;
+}
+
+// Decoded length of a recording in samples, with gapless decoding.
+long long mp3Samples(const fs::path& path, long* rate) {
+    mpg123_handle* h = mpg123_new(nullptr, nullptr);
+    if (!h) return -1;
+    mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS, 0.0);
+    long long samples = -1;
+    int channels = 0, encoding = 0;
+    if (mpg123_open(h, path.c_str()) == MPG123_OK && mpg123_getformat(h, rate, &channels, &encoding) == MPG123_OK &&
+        mpg123_scan(h) == MPG123_OK)
+        samples = mpg123_length(h);
+    mpg123_close(h);
+    mpg123_delete(h);
+    return samples;
+}
+
+}  // namespace
+
+class TestMkdata : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void translations_data();
+    void translations();
+    void timingsAndRecordings();
+    void heightsMatchFrames();
+    void commentary();
+    void pageImages_data();
+    void pageImages();
+    void wordMaps();
+    void aboutTextsAndArrows();
+    void sameInputsGiveSameFiles();
+
+private:
+    bool runTool(const QString& outFolder);
+    static fs::path fixture() { return fs::path(SAROVEND_BINARY_DIR) / "demo-small"; }
+    GifInfo pageGif(const std::string& container, const std::string& member) {
+        return readGif(readMember(data_ / container, member, MemberKind::Compressed));
+    }
+
+    QTemporaryDir tmp_;
+    QString source_;
+    fs::path data_, mp3_;
+};
+
+bool TestMkdata::runTool(const QString& outFolder) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(SAROVEND_MKDATA,
+               {"--source", source_, "--data", outFolder + "/data", "--mp3", outFolder + "/mp3", "--small"});
+    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+void TestMkdata::initTestCase() {
+    QVERIFY(tmp_.isValid());
+    // The text source comes from the npm registry once and stays in the repository's cache.
+    QProcess install;
+    install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    install.start("bash", {SAROVEND_SOURCE_DIR "/scripts/make-demo-data.sh", "--install-source"});
+    QVERIFY(install.waitForFinished(300000));
+    if (install.exitCode() != 0 && QStandardPaths::findExecutable("npm").isEmpty())
+        QSKIP("npm is not installed, so the text source quran-json cannot be fetched (scripts/setup.sh installs npm)");
+    QCOMPARE(install.exitCode(), 0);
+    source_ = QString::fromUtf8(install.readAllStandardOutput()).trimmed();
+    QVERIFY(QFile::exists(source_ + "/quran_en.json"));
+
+    // The set is kept in the build folder, where other tests find it (fixture demo_small).
+    fs::remove_all(fixture());
+    QVERIFY2(runTool(QString::fromStdString(fixture().string())), "sarovend-mkdata --small failed");
+    data_ = fixture() / "data";
+    mp3_ = fixture() / "mp3";
+}
+
+void TestMkdata::translations_data() {
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<int>("translation");
+    QTest::newRow("p.dat") << "p.dat" << int(Translation::Pickthal);
+    QTest::newRow("y.dat") << "y.dat" << int(Translation::Yusuf);
+    QTest::newRow("s.dat") << "s.dat" << int(Translation::Shakir);
+}
+
+void TestMkdata::translations() {
+    QFETCH(QString, archive);
+    QFETCH(int, translation);
+    const fs::path path = data_ / archive.toStdString();
+    QCOMPARE(memberNames(path), (std::vector<std::string>{"001.txt", "002.txt", "009.txt", "078.txt", "114.txt"}));
+    // The first line of each member carries the label of entry 1's verse.
+    const std::map<int, std::string> firstLabel = {
+        {1, "  1: 2.  "}, {2, "  2: 1.  "}, {9, "  9: 2.  "}, {78, " 78: 1.  "}, {114, "114: 1.  "}};
+    for (int sura : kSmallSuras) {
+        const std::string name = threeDigitSuraNumber(sura) + ".txt";
+        const ByteVector member = readMember(path, name, MemberKind::Compressed);
+        const int count = entryCount(sura);
+        const auto lines = readTranslationLines(member, Translation(translation), sura, count, name);
+        QCOMPARE(int(lines.size()), count);
+        QVERIFY2(lines[1].rfind(firstLabel.at(sura), 0) == 0, lines[1].c_str());
+        QVERIFY(lines[1].size() > firstLabel.at(sura).size());
+        const int lastVerse = count - 1 + ((sura == 1 || sura == 9) ? 1 : 0);
+        const std::string lastLabel = QString::asprintf("%3d:%2d.  ", sura, lastVerse).toStdString();
+        QVERIFY2(lines.back().rfind(lastLabel, 0) == 0, lines.back().c_str());
+        // Exactly one line per entry after the opening one, each ended by CR LF.
+        const std::string all = text(member);
+        QCOMPARE(qsizetype(std::count(all.begin(), all.end(), '\n')), qsizetype(count - 1));
+        QCOMPARE(all.find('\n') - 1, all.find('\r'));
+    }
+}
+
+void TestMkdata::timingsAndRecordings() {
+    QCOMPARE(memberNames(data_ / "pos.dat"), (std::vector<std::string>{"001.pos", "002.pos", "009.pos", "078.pos", "114.pos"}));
+    for (int sura : kSmallSuras) {
+        const std::string name = threeDigitSuraNumber(sura) + ".pos";
+        const ByteVector member = readMember(data_ / "pos.dat", name, MemberKind::Raw);
+        const int count = entryCount(sura);
+        QCOMPARE(member.size(), std::size_t(count) * 8);
+        const auto table = readPosTable(member, count, name);
+        QCOMPARE(table.front().start, 0);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            QVERIFY2(table[i].start < table[i].end, qPrintable(QString("%1 entry %2").arg(sura).arg(i)));
+            if (i + 1 < table.size()) QCOMPARE(table[i].end, table[i + 1].start);
+        }
+        // The recording, decoded gaplessly, is exactly as long as the spoken entries.
+        long rate = 0;
+        const long long samples = mp3Samples(mp3_ / (threeDigitSuraNumber(sura) + ".mp3"), &rate);
+        QVERIFY2(samples > 0, name.c_str());
+        const long long ms = (samples * 1000 + rate / 2) / rate;
+        QVERIFY2(std::llabs(ms - table.back().end) <= 1,
+                 qPrintable(QString("%1: %2 ms decoded, %3 ms timed").arg(sura).arg(ms).arg(table.back().end)));
+    }
+}
+
+void TestMkdata::heightsMatchFrames() {
+    QCOMPARE(memberNames(data_ / "hgt.dat"), (std::vector<std::string>{"002.hgt", "009.hgt"}));
+    for (int sura : {2, 9}) {
+        const int count = entryCount(sura);
+        const ByteVector member = readMember(data_ / "hgt.dat", threeDigitSuraNumber(sura) + ".hgt", MemberKind::Raw);
+        QCOMPARE(member.size(), std::size_t(count) * 2);
+        const auto heights = readHeights(member, count);
+        // Frame heights of every entry, over the pages of the sura.
+        std::vector<int> frameHeights;
+        for (const auto& name : memberNames(data_ / (threeDigitSuraNumber(sura) + ".dat")))
+            for (const GifFrame& f : pageGif(threeDigitSuraNumber(sura) + ".dat", name).frames)
+                frameHeights.push_back(f.height);
+        QCOMPARE(int(frameHeights.size()), count);
+        for (int verse = 1; verse < count; ++verse) {
+            const int entry = sura == 9 ? verse - 1 : verse;
+            QCOMPARE(int(heights[std::size_t(verse)]), frameHeights[std::size_t(entry)] * 15);
+        }
+    }
+    // Long verses are taller than the page viewport (1575 twips + 325) and scroll.
+    const auto heights = readHeights(readMember(data_ / "hgt.dat", "002.hgt", MemberKind::Raw), 287);
+    QVERIFY(heights[282] > 1900);
+    QVERIFY(heights[1] < 1575);
+}
+
+void TestMkdata::commentary() {
+    QCOMPARE(memberNames(data_ / "com.dat"), (std::vector<std::string>{"001.com", "002.com", "009.com", "078.com", "114.com"}));
+    const std::string line = readCommentaryLine(readMember(data_ / "com.dat", "002.com", MemberKind::Raw));
+    QVERIFY(commentaryListsVerse(line, 1));
+    QVERIFY(commentaryListsVerse(line, 280));
+    QVERIFY(!commentaryListsVerse(line, 25));
+    QVERIFY(commentaryListsVerse(readCommentaryLine(readMember(data_ / "com.dat", "009.com", MemberKind::Raw)), 120));
+}
+
+void TestMkdata::pageImages_data() {
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<int>("sura");
+    QTest::addColumn<QString>("pages");  // letter:first-last ...
+    QTest::newRow("002") << "002.dat" << 2
+                         << "a:0-38 b:39-79 c:80-109 d:110-145 e:146-180 f:181-213 g:214-239 h:240-266 i:267-286";
+    QTest::newRow("009") << "009.dat" << 9 << "a:0-33 b:34-67 c:68-99 d:100-128";
+    QTest::newRow("001") << "a.dat" << 1 << ":0-6";
+    QTest::newRow("078") << "a.dat" << 78 << ":0-40";
+    QTest::newRow("114") << "a.dat" << 114 << ":0-6";
+}
+
+void TestMkdata::pageImages() {
+    QFETCH(QString, container);
+    QFETCH(int, sura);
+    QFETCH(QString, pages);
+    const std::string n = threeDigitSuraNumber(sura);
+    if (container == "a.dat")
+        QCOMPARE(memberNames(data_ / "a.dat"), (std::vector<std::string>{"001.svf", "078.svf", "114.svf"}));
+    for (const QString& page : pages.split(' ')) {
+        const QString letter = page.section(':', 0, 0);
+        const int first = page.section(':', 1).section('-', 0, 0).toInt();
+        const int last = page.section(':', 1).section('-', 1).toInt();
+        const GifInfo gif = pageGif(container.toStdString(), n + letter.toStdString() + ".svf");
+        QCOMPARE(int(gif.frames.size()), last - first + 1);
+        // Black text (entry 0) on a transparent entry 1; every frame restores the background.
+        QCOMPARE(int(gif.palette.size()), 2);
+        QVERIFY(gif.palette[0].Red == 0 && gif.palette[0].Green == 0 && gif.palette[0].Blue == 0);
+        QCOMPARE(gif.screenWidth, kFrameWidth);
+        int tallest = 0;
+        for (const GifFrame& f : gif.frames) {
+            QCOMPARE(f.width, kFrameWidth);
+            QCOMPARE(f.disposal, DISPOSE_BACKGROUND);
+            QCOMPARE(f.transparent, 1);
+            // Text right-aligned with a margin, nothing touching an edge (nothing cut off).
+            int left = f.width, right = -1, top = f.height, bottom = -1;
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x)
+                    if (f.ink(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            QVERIFY2(right >= 0, "a frame without text");
+            QVERIFY(left > 0 && top > 0 && bottom < f.height - 1);
+            QVERIFY2(right > kFrameWidth - 40 && right < kFrameWidth - 14, qPrintable(QString::number(right)));
+            tallest = std::max(tallest, f.height);
+            if (sura == 1 || sura >= 78) QVERIFY(f.height <= kWordMapFrameHeight);
+        }
+        QCOMPARE(gif.screenHeight, tallest);
+    }
+}
+
+void TestMkdata::wordMaps() {
+    QCOMPARE(memberNames(data_ / "wm.dat"), (std::vector<std::string>{"001.qwf", "078.qwf", "114.qwf"}));
+    for (int sura : {1, 78, 114}) {
+        const std::string name = threeDigitSuraNumber(sura) + ".qwf";
+        const auto words = readWordMap(readMember(data_ / "wm.dat", name, MemberKind::Compressed), name);
+        const GifInfo gif = pageGif("a.dat", threeDigitSuraNumber(sura) + ".svf");
+        std::vector<int> perEntry(gif.frames.size(), 0);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const WordBox& w = words[i];
+            QVERIFY(w.intEntry >= 0 && w.intEntry < int(gif.frames.size()));
+            ++perEntry[std::size_t(w.intEntry)];
+            const GifFrame& frame = gif.frames[std::size_t(w.intEntry)];
+            QVERIFY(0 <= w.intLeft && w.intLeft < w.intRight && w.intRight <= kFrameWidth);
+            QVERIFY(0 <= w.intTop && w.intTop < w.intBottom && w.intBottom <= frame.height);
+            QVERIFY(!w.strMeaning.empty());
+            // The box lies over the word's ink and no other box of the entry overlaps it.
+            int inkPixels = 0;
+            for (int y = w.intTop; y < w.intBottom; ++y)
+                for (int x = w.intLeft; x < w.intRight; ++x) inkPixels += frame.ink(x, y);
+            QVERIFY2(inkPixels > 20, qPrintable(QString("%1 entry %2 word %3").arg(sura).arg(w.intEntry).arg(i)));
+            for (std::size_t j = 0; j < i; ++j) {
+                const WordBox& o = words[j];
+                const bool overlap = o.intEntry == w.intEntry && o.intLeft < w.intRight && w.intLeft < o.intRight &&
+                                     o.intTop < w.intBottom && w.intTop < o.intBottom;
+                QVERIFY(!overlap);
+            }
+        }
+        for (int c : perEntry) QVERIFY(c > 0);
+    }
+    // Sura 1, verse 1 (entry 0): four words, right to left, meanings from the transliteration.
+    const auto fatiha = readWordMap(readMember(data_ / "wm.dat", "001.qwf", MemberKind::Compressed), "001.qwf");
+    QCOMPARE(fatiha[0].strMeaning, std::string("Bismi"));
+    QCOMPARE(fatiha[1].strMeaning, std::string("Allahi"));
+    QVERIFY(fatiha[0].intLeft > fatiha[1].intRight - 1);
+    QCOMPARE(fatiha[4].intEntry, std::int16_t(1));
+    // A vocative prefix written apart in the transliteration stays with its word.
+    const auto nas = readWordMap(readMember(data_ / "wm.dat", "114.qwf", MemberKind::Compressed), "114.qwf");
+    std::vector<std::string> last;
+    for (const WordBox& w : nas)
+        if (w.intEntry == 6) last.push_back(w.strMeaning);
+    QCOMPARE(last, (std::vector<std::string>{"Mina", "aljinnati", "wa alnnasm"}));
+}
+
+void TestMkdata::aboutTextsAndArrows() {
+    QCOMPARE(memberNames(data_ / "main.dat"), (std::vector<std::string>{"About.txt", "keyboard.txt", "version.txt"}));
+    const std::string about = text(readMember(data_ / "main.dat", "About.txt", MemberKind::Compressed));
+    for (const char* needle : {"p.dat", "y.dat", "s.dat", "transliteration", "CC BY-SA 4.0", "quran-json"})
+        QVERIFY2(about.find(needle) != std::string::npos, needle);
+    const std::string keys = text(readMember(data_ / "main.dat", "keyboard.txt", MemberKind::Compressed));
+    for (const char* needle : {"Ctrl+R", "Alt+F4", "Page Down", "Keypad +", "F1"})
+        QVERIFY2(keys.find(needle) != std::string::npos, needle);
+    QVERIFY(!readMember(data_ / "main.dat", "version.txt", MemberKind::Compressed).empty());
+
+    for (const char* arrow : {"u.dat", "d.dat"}) {
+        const ByteVector bytes = readWholeFile(data_ / arrow, "test");
+        QVERIFY(text(bytes).rfind("GIF8", 0) == 0);
+        const GifInfo gif = readGif(bytes);
+        QCOMPARE(int(gif.frames.size()), 1);
+        QVERIFY(gif.palette[0].Red == 0 && gif.palette[0].Green == 0 && gif.palette[0].Blue == 0);
+    }
+}
+
+void TestMkdata::sameInputsGiveSameFiles() {
+    QVERIFY(runTool(tmp_.path() + "/two"));
+    const fs::path one = fixture();
+    const fs::path two = fs::path(tmp_.path().toStdString()) / "two";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(one)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), one);
+        QVERIFY2(fs::exists(two / relative), relative.c_str());
+        QVERIFY2(readWholeFile(entry.path(), "test") == readWholeFile(two / relative, "test"), relative.c_str());
+        ++files;
+    }
+    QCOMPARE(files, 13 + 5);
+    std::ofstream(fixture() / ".complete");
+}
+
+QTEST_GUILESS_MAIN(TestMkdata)
+#include "test_mkdata.moc"

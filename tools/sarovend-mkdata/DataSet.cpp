@@ -1,0 +1,463 @@
+#include "DataSet.h"
+
+#include "GifWriter.h"
+#include "InfoTexts.h"
+#include "SourceText.h"
+#include "Speech.h"
+#include "VerseImage.h"
+
+#include "content/Archive.h"
+#include "content/Bytes.h"
+#include "content/Compress.h"
+#include "core/SuraCatalogue.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+using sarovend::ByteVector;
+using sarovend::PackInput;
+
+namespace mkdata {
+namespace {
+
+constexpr int kSuraWithoutInvocation = 9;
+constexpr int kVerseOfInvocationSura = 1;
+constexpr int kBasePixelSize = 30;
+// Frames of suras with a word map fit the page viewport at its default height (1575 twips);
+// no frame is taller than the page control (10000 twips).
+constexpr int kWordMapFrameHeight = 1575 / kTwipsPerPixel;
+constexpr int kTallestFrame = 10000 / kTwipsPerPixel;
+constexpr int kSpokenWords = 8;
+constexpr int kEncoderJobs = 2;
+constexpr char kInvocationSpoken[] = "In the name of Allah, the Beneficent, the Merciful.";
+
+bool hasWordMap(int sura) { return sura == 1 || sura >= 78; }
+bool hasHeights(int sura) { return sura >= 2 && sura <= 77; }
+bool hasOwnContainer(int sura) { return sura >= 2 && sura <= 66; }
+
+// The verse number of an entry: entry 0 of most suras is the invocation (verse number 0).
+int verseOfEntry(int sura, int entry) {
+    return (sura == 1 || sura == kSuraWithoutInvocation) ? entry + 1 : entry;
+}
+
+std::string number3(int sura) { return sarovend::suraNumberText(sura); }
+
+// Text in the 8-bit code page of the data files (the source is plain ASCII).
+std::string codePage(const QString& text) { return text.toLatin1().toStdString(); }
+
+ByteVector bytesOf(const std::string& text) { return ByteVector(text.begin(), text.end()); }
+
+QString verseLabel(int sura, int verse) { return QString::asprintf("%3d:%2d.  ", sura, verse); }
+
+struct PageRow {
+    int sura;
+    std::vector<int> lastEntries;  // of pages a, b, ...; the last page ends at the last entry
+};
+
+const std::vector<PageRow>& pageTable() {
+    static const std::vector<PageRow> table = {
+        {2, {38, 79, 109, 145, 180, 213, 239, 266, 286}}, {3, {39, 79, 117, 154, 189, 200}},
+        {4, {25, 59, 91, 124, 159, 176}}, {5, {23, 53, 87, 120}}, {6, {40, 78, 113, 147, 165}},
+        {7, {41, 77, 127, 159, 181, 206}}, {8, {39, 75}}, {9, {33, 67, 99, 128}}, {10, {33, 75, 109}},
+        {11, {39, 82, 123}}, {12, {41, 83, 111}}, {13, {20, 43}}, {14, {24, 52}}, {15, {48, 99}},
+        {16, {46, 88, 128}}, {17, {35, 69, 111}}, {18, {31, 69, 110}}, {19, {46, 98}}, {20, {56, 97, 135}},
+        {21, {36, 75, 112}}, {22, {38, 78}}, {23, {59, 118}}, {24, {34, 64}}, {25, {35, 77}},
+        {26, {68, 147, 227}}, {27, {45, 93}}, {28, {29, 58, 88}}, {29, {34, 69}}, {30, {31, 60}},
+        {33, {24, 50, 73}}, {34, {25, 54}}, {35, {24, 45}}, {36, {42, 83}}, {37, {59, 116, 182}},
+        {38, {36, 88}}, {39, {37, 75}}, {40, {42, 85}}, {41, {29, 54}}, {42, {24, 53}}, {43, {43, 89}},
+    };
+    return table;
+}
+
+int entryCount(int sura) {
+    static const sarovend::SuraCatalogue catalogue = [] {
+        sarovend::SuraCatalogue c;
+        c.FillVerseNo();
+        return c;
+    }();
+    return catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+}
+
+// The entries of a sura as the data files see them.
+struct Entry {
+    QString arabic;
+    QString mark;        // end-of-verse sign; empty for the invocation entry
+    QString translation;
+    QString transliteration;
+    std::string spoken;  // what the recording says for this entry
+};
+
+std::vector<Entry> entriesOf(const SourceText& source, int sura) {
+    const int count = entryCount(sura);
+    if (static_cast<int>(source.suras[static_cast<std::size_t>(sura - 1)].size()) !=
+        (sura == 1 || sura == kSuraWithoutInvocation ? count : count - 1))
+        throw std::runtime_error("the source's verse count of sura " + std::to_string(sura) +
+                                 " does not match the catalogue");
+    std::vector<Entry> entries;
+    for (int i = 0; i < count; ++i) {
+        const int verse = verseOfEntry(sura, i);
+        Entry e;
+        if (verse == 0) {
+            const SourceVerse& invocation = source.verse(1, kVerseOfInvocationSura);
+            e.arabic = invocation.arabic;
+            e.translation = invocation.translation;
+            e.transliteration = invocation.transliteration;
+            e.spoken = kInvocationSpoken;
+        } else {
+            const SourceVerse& v = source.verse(sura, verse);
+            e.arabic = v.arabic;
+            e.mark = verseEndMark(verse);
+            e.translation = v.translation;
+            e.transliteration = v.transliteration;
+            QStringList words = v.translation.split(u' ', Qt::SkipEmptyParts);
+            if (words.size() > kSpokenWords) words.resize(kSpokenWords);
+            e.spoken = "Verse " + std::to_string(verse) + ". " + words.join(u' ').toStdString();
+        }
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+// The meaning of each Arabic word: its word of the transliteration. The transliteration writes
+// a few joined prefixes as words of their own ("ya ayyuha", "wa alnnasi"); these are joined to
+// the next word until the counts agree. Where they still differ every word gets the whole
+// verse's transliteration.
+std::vector<QString> wordMeanings(const QString& arabic, const QString& transliteration, bool* aligned) {
+    const qsizetype wordCount = arabic.split(u' ', Qt::SkipEmptyParts).size();
+    QStringList latin = transliteration.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; latin.size() > wordCount && i + 1 < latin.size();) {
+        const QString w = latin[i].toLower();
+        if (w == u"ya" || w == u"wa") {
+            latin[i] += u' ' + latin[i + 1];
+            latin.removeAt(i + 1);
+        } else {
+            ++i;
+        }
+    }
+    *aligned = latin.size() == wordCount;
+    std::vector<QString> meanings;
+    for (qsizetype i = 0; i < wordCount; ++i) meanings.push_back(*aligned ? latin[i] : transliteration);
+    return meanings;
+}
+
+void writeFile(const fs::path& path, const ByteVector& bytes) { sarovend::replaceFile(path, bytes, "sarovend-mkdata"); }
+
+PackInput compressed(const std::string& name, const ByteVector& bytes) {
+    return {name, sarovend::encodeStream(bytes)};
+}
+
+// Runs lame on finished sura recordings, two at a time (the machine has two cores), beside
+// the speech synthesis.
+class Encoder {
+public:
+    explicit Encoder(int sampleRate) : sampleRate_(sampleRate) {
+        for (int i = 0; i < kEncoderJobs; ++i) workers_.emplace_back([this] { run(); });
+    }
+    // Joins the worker when a failure elsewhere ends the run early; that failure is reported.
+    ~Encoder() {
+        try {
+            finish();
+        } catch (const std::exception&) {
+        }
+    }
+
+    void add(const fs::path& rawFile, const fs::path& mp3File) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back({rawFile, mp3File});
+        }
+        wake_.notify_one();
+    }
+    // Waits for every job; throws the first failure.
+    void finish() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& worker : workers_)
+            if (worker.joinable()) worker.join();
+        if (!error_.empty()) {
+            const std::string e = error_;
+            error_.clear();
+            throw std::runtime_error(e);
+        }
+    }
+
+private:
+    struct Job {
+        fs::path raw, mp3;
+    };
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return done_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                job = jobs_.front();
+                jobs_.pop_front();
+            }
+            encode(job);
+        }
+    }
+    void encode(const Job& job) {
+        const fs::path partial = job.mp3.string() + ".part";
+        QProcess lame;
+        // Mono 16-bit samples at the speech rate, 64 kbit/s; lame's info tag keeps the encoder
+        // delay and padding, so a gapless decoder yields exactly the samples spoken.
+        lame.start("lame", {"--quiet", "--noreplaygain", "-r", "-s", QString::number(sampleRate_ / 1000.0), "--bitwidth",
+                            "16", "--signed", "--little-endian", "-m", "m", "-b", "64", "-q", "7",
+                            QString::fromStdString(job.raw.string()), QString::fromStdString(partial.string())});
+        const bool ok = lame.waitForFinished(-1) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
+        std::error_code ignored;
+        fs::remove(job.raw, ignored);
+        if (!ok) {
+            std::lock_guard lock(mutex_);
+            if (error_.empty())
+                error_ = "lame failed for " + job.mp3.string() + ": " + lame.errorString().toStdString() + " " +
+                         lame.readAllStandardError().toStdString();
+            return;
+        }
+        fs::rename(partial, job.mp3);
+    }
+
+    int sampleRate_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool done_ = false;
+    std::string error_;
+    std::vector<std::thread> workers_;
+};
+
+// Speaks every entry of the suras; the lengths in samples give the timings, and the suras
+// with a recording are written as raw samples and handed to the encoder.
+struct SpeechResult {
+    int sampleRate = 0;
+    std::map<int, std::vector<std::size_t>> samplesPerEntry;
+    std::string error;
+};
+
+void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int>& recorded,
+              const fs::path& mp3Folder, SpeechResult& result) {
+    try {
+        Speech speech;
+        result.sampleRate = speech.sampleRate();
+        Encoder encoder(speech.sampleRate());
+        for (const auto& [sura, entries] : suras) {
+            const bool record = !mp3Folder.empty() && recorded.count(sura);
+            std::ofstream raw;
+            const fs::path rawFile = mp3Folder / (number3(sura) + ".raw");
+            if (record) {
+                raw.open(rawFile, std::ios::binary | std::ios::trunc);
+                if (!raw) throw std::runtime_error("cannot write " + rawFile.string());
+            }
+            auto& lengths = result.samplesPerEntry[sura];
+            for (const Entry& e : entries) {
+                const std::vector<std::int16_t> samples = speech.speak(e.spoken);
+                lengths.push_back(samples.size());
+                if (record) {
+                    for (std::int16_t s : samples) {
+                        const char le[2] = {static_cast<char>(s & 0xFF), static_cast<char>((s >> 8) & 0xFF)};
+                        raw.write(le, 2);
+                    }
+                }
+            }
+            if (record) {
+                raw.close();
+                if (!raw) throw std::runtime_error("cannot write " + rawFile.string());
+                encoder.add(rawFile, mp3Folder / (number3(sura) + ".mp3"));
+            }
+        }
+        encoder.finish();
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+}
+
+ByteVector posMember(const std::vector<std::size_t>& lengths, int sampleRate) {
+    ByteVector out;
+    std::uint64_t total = 0;
+    auto ms = [sampleRate](std::uint64_t samples) {
+        return static_cast<std::int64_t>((samples * 1000 + static_cast<std::uint64_t>(sampleRate) / 2) /
+                                         static_cast<std::uint64_t>(sampleRate));
+    };
+    for (std::size_t n : lengths) {
+        sarovend::appendInt32LE(out, ms(total));
+        total += n;
+        sarovend::appendInt32LE(out, ms(total));
+    }
+    return out;
+}
+
+std::string textMember(int sura, const std::vector<Entry>& entries, QString Entry::*field) {
+    std::string out;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        out += codePage(verseLabel(sura, verseOfEntry(sura, static_cast<int>(i))) + entries[i].*field) + "\r\n";
+    return out;
+}
+
+std::string commentaryMember(int sura, int count) {
+    // The demo list: the first verse and every tenth one, by displayed verse number.
+    const int lastVerse = sura == kSuraWithoutInvocation ? count : count - 1;
+    std::string line = "#1#";
+    for (int v = 10; v <= lastVerse; v += 10) line += std::to_string(v) + "#";
+    return line + "\r\n";
+}
+
+double seconds(const QElapsedTimer& t) { return static_cast<double>(t.elapsed()) / 1000.0; }
+
+}  // namespace
+
+std::vector<int> surasOf(Selection selection) {
+    if (selection == Selection::Small) return {1, 2, 9, 78, 114};
+    std::vector<int> all;
+    for (int s = 1; s <= sarovend::kSuraCount; ++s) all.push_back(s);
+    return all;
+}
+
+std::set<int> recordedSurasOf(Selection selection) {
+    const std::vector<int> suras = surasOf(selection);
+    if (selection != Selection::Default) return {suras.begin(), suras.end()};
+    std::set<int> set = {1, 2, 9, 36, 67};
+    for (int s = 78; s <= sarovend::kSuraCount; ++s) set.insert(s);
+    return set;
+}
+
+std::vector<Page> pagesOf(int sura, int count) {
+    for (const PageRow& row : pageTable()) {
+        if (row.sura != sura) continue;
+        std::vector<Page> pages;
+        int first = 0;
+        for (std::size_t i = 0; i < row.lastEntries.size(); ++i) {
+            const int last = i + 1 == row.lastEntries.size() ? count - 1 : row.lastEntries[i];
+            pages.push_back({QString(QChar(u'a' + static_cast<char16_t>(i))), first, last});
+            first = last + 1;
+        }
+        return pages;
+    }
+    return {{QString(), 0, count - 1}};
+}
+
+void buildDataSet(const Options& options) {
+    QElapsedTimer clock;
+    clock.start();
+    const SourceText source = loadSourceText(options.sourceFolder);
+    const std::vector<int> suras = surasOf(options.selection);
+    const std::set<int> recorded = recordedSurasOf(options.selection);
+    std::map<int, std::vector<Entry>> entries;
+    for (int s : suras) entries[s] = entriesOf(source, s);
+    fs::create_directories(options.dataFolder);
+    if (!options.mp3Folder.empty()) fs::create_directories(options.mp3Folder);
+    std::printf("source read: %.1f s\n", seconds(clock));
+
+    // Speech (and encoding) runs beside the rendering.
+    SpeechResult speech;
+    std::thread speaker(speakAll, std::cref(entries), std::cref(recorded), std::cref(options.mp3Folder),
+                        std::ref(speech));
+    struct JoinGuard {
+        std::thread& t;
+        ~JoinGuard() {
+            if (t.joinable()) t.join();
+        }
+    } joinGuard{speaker};
+
+    // Texts.
+    std::vector<PackInput> pickthal, yusuf, shakir, commentary, heights, wordMaps, pages;
+    std::map<std::string, std::vector<PackInput>> containers;
+    for (int s : suras) {
+        const std::string n = number3(s);
+        const auto& es = entries[s];
+        pickthal.push_back(compressed(n + ".txt", bytesOf(textMember(s, es, &Entry::translation))));
+        yusuf.push_back(compressed(n + ".txt", bytesOf(textMember(s, es, &Entry::transliteration))));
+        shakir.push_back(compressed(n + ".txt", bytesOf(textMember(s, es, &Entry::translation))));
+        commentary.push_back({n + ".com", bytesOf(commentaryMember(s, static_cast<int>(es.size())))});
+    }
+
+    // Arabic frames, heights and word maps.
+    const VerseRenderer renderer;
+    int misaligned = 0;
+    int tallest = 0;
+    for (int s : suras) {
+        const std::string n = number3(s);
+        const auto& es = entries[s];
+        const int count = static_cast<int>(es.size());
+        const int maxHeight = hasWordMap(s) ? kWordMapFrameHeight : kTallestFrame;
+        std::vector<Frame> frames;
+        ByteVector wordMap;
+        for (int i = 0; i < count; ++i) {
+            RenderedVerse r = renderer.renderToFit(es[static_cast<std::size_t>(i)].arabic,
+                                                   es[static_cast<std::size_t>(i)].mark, kBasePixelSize, maxHeight);
+            tallest = std::max(tallest, r.frame.height);
+            if (hasWordMap(s)) {
+                bool aligned = true;
+                const auto meanings = wordMeanings(es[static_cast<std::size_t>(i)].arabic,
+                                                   es[static_cast<std::size_t>(i)].transliteration, &aligned);
+                if (!aligned) ++misaligned;
+                for (std::size_t w = 0; w < r.words.size() && w < meanings.size(); ++w) {
+                    const WordRect& box = r.words[w];
+                    const std::string meaning = codePage(meanings[w]);
+                    for (int v : {i, box.left, box.top, box.right, box.bottom}) sarovend::appendInt16LE(wordMap, v);
+                    sarovend::appendInt16LE(wordMap, static_cast<std::int32_t>(meaning.size()));
+                    wordMap.insert(wordMap.end(), meaning.begin(), meaning.end());
+                }
+            }
+            frames.push_back(std::move(r.frame));
+        }
+        if (hasWordMap(s)) wordMaps.push_back(compressed(n + ".qwf", wordMap));
+        if (hasHeights(s)) {
+            // Value k is the frame height of displayed verse k. Outside sura 9 the table has one
+            // value more than the sura has verses; that last one holds the opening frame's height.
+            ByteVector values;
+            for (int k = 1; k <= count; ++k) {
+                const int entry = s == kSuraWithoutInvocation ? k - 1 : (k == count ? 0 : k);
+                sarovend::appendInt16LE(values, frames[static_cast<std::size_t>(entry)].height * kTwipsPerPixel);
+            }
+            heights.push_back({n + ".hgt", values});
+        }
+        const std::string container = hasOwnContainer(s) ? n + ".dat" : "a.dat";
+        for (const Page& page : pagesOf(s, count)) {
+            std::vector<Frame> pageFrames(frames.begin() + page.firstEntry, frames.begin() + page.lastEntry + 1);
+            containers[container].push_back(
+                compressed(n + page.letter.toStdString() + ".svf", ByteVector(writeGif(pageFrames))));
+        }
+    }
+    std::printf("Arabic frames: %.1f s (tallest frame %d px; %d word-map entries without word alignment)\n",
+                seconds(clock), tallest, misaligned);
+
+    const fs::path& out = options.dataFolder;
+    writeFile(out / "p.dat", sarovend::buildArchive(pickthal));
+    writeFile(out / "y.dat", sarovend::buildArchive(yusuf));
+    writeFile(out / "s.dat", sarovend::buildArchive(shakir));
+    writeFile(out / "com.dat", sarovend::buildArchive(commentary));
+    if (!heights.empty()) writeFile(out / "hgt.dat", sarovend::buildArchive(heights));
+    if (!wordMaps.empty()) writeFile(out / "wm.dat", sarovend::buildArchive(wordMaps));
+    for (const auto& [name, members] : containers) writeFile(out / name, sarovend::buildArchive(members));
+    writeFile(out / "main.dat", sarovend::buildArchive({compressed("About.txt", bytesOf(aboutText())),
+                                                        compressed("keyboard.txt", bytesOf(keyboardText())),
+                                                        compressed("version.txt", bytesOf(versionText()))}));
+    writeFile(out / "u.dat", ByteVector(writeGif({arrowFrame(true, 14, 13)})));
+    writeFile(out / "d.dat", ByteVector(writeGif({arrowFrame(false, 16, 13)})));
+
+    speaker.join();
+    if (!speech.error.empty()) throw std::runtime_error(speech.error);
+    std::vector<PackInput> timings;
+    for (int s : suras) timings.push_back({number3(s) + ".pos", posMember(speech.samplesPerEntry[s], speech.sampleRate)});
+    writeFile(out / "pos.dat", sarovend::buildArchive(timings));
+    std::printf("speech and recordings: %.1f s\n", seconds(clock));
+}
+
+}  // namespace mkdata

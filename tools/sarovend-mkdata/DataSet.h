@@ -1,0 +1,41 @@
+#pragma once
+// Builds the demo data folder and the recordings.
+
+#include <QString>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+namespace mkdata {
+
+enum class Selection {
+    Small,    // suras 1, 2, 9, 78 and 114, all with recordings: test fixtures
+    Default,  // every sura; recordings for 1, 2, 9, 36, 67 and 78 to 114
+    All,      // every sura with its recording
+};
+
+struct Options {
+    QString sourceFolder;               // the quran-json package's dist folder
+    std::filesystem::path dataFolder;   // receives the .dat files
+    std::filesystem::path mp3Folder;    // receives NNN.mp3; empty: no recordings
+    Selection selection = Selection::Default;
+};
+
+// The suras whose members are written, and those that get a recording.
+std::vector<int> surasOf(Selection selection);
+std::set<int> recordedSurasOf(Selection selection);
+
+// A page of a sura's Arabic image: the letter ("" for a single-image sura) and its entries.
+struct Page {
+    QString letter;
+    int firstEntry = 0;
+    int lastEntry = 0;
+};
+// The pages of a sura whose entry count is `count`.
+std::vector<Page> pagesOf(int sura, int count);
+
+// Writes everything; throws std::runtime_error (or sarovend::ContentError) on failure.
+void buildDataSet(const Options& options);
+
+}  // namespace mkdata
