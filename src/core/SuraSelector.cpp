@@ -14,6 +14,8 @@ namespace sarovend {
 SuraSelector::SuraSelector(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(20);
+    // A list that drops below the selector, whatever the style prefers.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     view()->installEventFilter(this);
 }
 
@@ -25,6 +27,13 @@ void SuraSelector::fillSuras() {
         addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), sura);
     }
     setCurrentIndex(-1);
+}
+
+void SuraSelector::setListColors(const QColor& back, const QColor& text) {
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"
+                                 "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %2;"
+                                 " selection-background-color: %2; selection-color: %1; outline: 0; }")
+                      .arg(back.name(), text.name()));
 }
 
 int SuraSelector::selectedSura() const {

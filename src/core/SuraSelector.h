@@ -21,6 +21,9 @@ public:
     // Refreshes the missing-recording marks against the MP3 folder (the selection stays).
     void CheckMp3(const std::string& strMp3Folder);
 
+    // Colours of the dropped list: its background and text; the chosen item inverts them.
+    void setListColors(const QColor& back, const QColor& text);
+
     bool isListDropped() const { return dropped_; }
     void showPopup() override;
     void hidePopup() override;

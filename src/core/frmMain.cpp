@@ -539,6 +539,7 @@ void frmMain::Form_Load() {
 
     // 12. Caption and label text in the accent colour; the selector on the accent.
     const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
+    const QColor panel = qcolor(static_cast<ColorValue>(state_.lngPanelColor));
     for (std::size_t i = 0; i <= 4; ++i) {
         for (QLabel* label : {Label1[i], Label2[i]}) {
             QPalette pal = label->palette();
@@ -558,6 +559,7 @@ void frmMain::Form_Load() {
         combo.setColor(QPalette::Text, Qt::black);
         combo.setColor(QPalette::WindowText, Qt::black);
         cmbSura->setPalette(combo);
+        cmbSura->setListColors(panel, accent);
     }
 
     // 13. Stack the panels and size the window.
