@@ -112,6 +112,10 @@ frmMain::frmMain(frmMainServices services) : QWidget(nullptr), services_(std::mo
     // Key preview: the window's key handler sees every key pressed in it before the control.
     qApp->installEventFilter(this);
     connect(imgClose[0], &QLabel::linkActivated, this, [this] { close(); });
+    // The menus: the control panel's menu image opens the full main menu, "S e t t i n g s"
+    // the short one.
+    connect(imgControl[0], &QLabel::linkActivated, this, [this] { MainMenu(true); });
+    connect(cmdSettings, &chameleonButton::Click, this, [this] { MainMenu(false); });
 }
 
 frmMain::~frmMain() { delete titleWindow_; }

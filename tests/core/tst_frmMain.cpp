@@ -65,6 +65,12 @@ public:
     }
 };
 
+class RecordingMenus final : public MenuCommands {
+public:
+    QList<bool> menus;
+    void MainMenu(bool blnCalledFromSysMenu) override { menus << blnCalledFromSysMenu; }
+};
+
 class RecordingOpening final : public SuraOpening {
 public:
     QList<int> opened;
@@ -262,8 +268,9 @@ private slots:
         frmMain& w = *run.window;
         RecordingKeyboard keyboard;
         RecordingOpening opening;
+        RecordingMenus menus;
         opening.window = &w;
-        w.wire({&opening, nullptr, nullptr, &keyboard, nullptr});
+        w.wire({&opening, nullptr, nullptr, &keyboard, &menus});
         w.Form_Load();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -281,10 +288,13 @@ private slots:
         QCOMPARE(opening.opened, QList<int>{114});
         w.cmbSura->setCurrentIndex(1);
         QCOMPARE(opening.opened, (QList<int>{114, 2}));
+        // The full main menu from the menu image, the short one from "S e t t i n g s".
+        emit w.imgControl[0]->linkActivated({});
+        QTest::mouseClick(w.cmdSettings, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(menus.menus, (QList<bool>{true, false}));
         // Forwarders without their part do nothing.
         std::int16_t verse = 3;
         w.CallSetText(verse);
-        w.MainMenu(true);
         QCOMPARE(verse, std::int16_t(3));
     }
 
