@@ -417,8 +417,11 @@ void frmMain::SetOrder() {
         Picture1[j]->setVisible(placement.visible[j]);
         if (placement.topPx[j]) Picture1[j]->move(0, *placement.topPx[j]);
         if (j >= 1) {
-            const QSignalBlocker block(chkVisible[j]);  // the boxes mirror the tags without acting
+            // The boxes mirror the tags without acting on the change.
+            blnSyncingChecks = true;
+            const QSignalBlocker block(chkVisible[j]);
             chkVisible[j]->setChecked(placement.visible[j]);
+            blnSyncingChecks = false;
         }
     }
     setFixedSize(Picture1[0]->width(), placement.totalHeightPx);

@@ -152,6 +152,8 @@ public:
     QPixmap MainFull;
     QPixmap MainClosed;
     QTimer* Timer1 = nullptr;
+    // True while SetOrder writes the visibility boxes: their own handling must not act then.
+    bool blnSyncingChecks = false;
     std::unique_ptr<cTooltip> objTooltip;
 
     // The text box and the two arrows of translation pane 2..4.
