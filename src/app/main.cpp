@@ -96,5 +96,6 @@ int main(int argc, char** argv) {
     frmMain window(std::move(services));
     closeOnEndRequest(window);
     window.Form_Load();
+    if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run
     return QApplication::exec();
 }

@@ -641,7 +641,8 @@ void frmMain::Form_Load() {
     // 23. The clipboard link.
     if (services_.HookWindow) services_.HookWindow();
 
-    // 24. Show the window.
+    // 24. Show the window. From here on, closing it runs shut-down.
+    shown_ = true;
     show();
     activateWindow();
 
@@ -651,6 +652,7 @@ void frmMain::Form_Load() {
                                                                    : std::make_unique<frmAbout>(true, this);
         ShowTitleWindow(false);
         services_.dialogs->execModal(*about);
+        if (unloaded_) return;  // the program was asked to end while the dialog was up
         ShowTitleWindow(true);
         if (auto* builtIn = qobject_cast<frmAbout*>(about.get())) {
             writeShowAboutAtStart(store, builtIn->showAtStartup());
@@ -662,7 +664,6 @@ void frmMain::Form_Load() {
 
     // 27. Start-up is over; the clipboard link may act.
     state_.blnLoaded = true;
-    loaded_ = true;
 
     // 28. The program's icon.
     setWindowIcon(PanelArt::programIcon(colors_));
@@ -711,6 +712,9 @@ void frmMain::Form_Unload() {
     Timer1->stop();
     titleWindow_->hide();
     hide();
+    // A modal dialog still up (the About dialog of start-up) goes with the program.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) dialog->reject();
     if (services_.endProgram)
         services_.endProgram();
     else
@@ -763,7 +767,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (loaded_) Form_Unload();
+    if (shown_) Form_Unload();
 }
 
 }  // namespace sarovend

@@ -53,7 +53,8 @@ struct frmMainServices {
     std::function<void()> UnhookWindow;
     // The About dialog; empty: the built-in one.
     std::function<std::unique_ptr<QDialog>(QWidget* parent, bool showAtStartup)> makeAboutDialog;
-    // Ends the program after shut-down; empty: the application's event loop quits.
+    // Ends the program after shut-down; empty: the application's event loop quits (a program
+    // whose window was closed before its event loop ran checks isUnloaded instead).
     std::function<void()> endProgram;
 };
 
@@ -69,6 +70,8 @@ public:
     // Shut-down: closes the recordings, writes the settings back, ends the program. Runs once,
     // from the window's close.
     void Form_Unload();
+    // Shut-down has run (also when it ran before start-up finished).
+    bool isUnloaded() const { return unloaded_; }
 
     // Restacks the shown panels from their order tags and sizes the window.
     void SetOrder();
@@ -192,7 +195,7 @@ private:
     PanelColors colors_;
     QPixmap paneBackground_;
     frmTitle* titleWindow_ = nullptr;
-    bool loaded_ = false;
+    bool shown_ = false;
     bool unloaded_ = false;
 };
 

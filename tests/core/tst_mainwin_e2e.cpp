@@ -128,6 +128,22 @@ private slots:
         QCOMPARE(after.readText(kAppSV, "Vol", "Pos", {}), QStringLiteral("500"));
         QCOMPARE(after.readText(kAppSV, "Main", "Top", {}), QStringLiteral("3000"));
     }
+
+    // Asked to end while the first start's About dialog is up: shut-down still runs and saves.
+    void endRequestDuringAbout() {
+        QTemporaryDir config;
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(config.path()));
+        program.start(kProgram, {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(!findWindow("^About Sarovend$").isEmpty());
+        program.terminate();
+        QVERIFY2(program.waitForFinished(10000), "the program did not end");
+        QCOMPARE(program.exitCode(), 0);
+        SettingsStore store(config.path());
+        QCOMPARE(store.readText(kAppSV, "Vol", "Pos", {}), QStringLiteral("500"));
+        QCOMPARE(store.readText(kAppSV, "Main", "Sura", {}), QStringLiteral("-1"));
+    }
 };
 
 QTEST_MAIN(TestMainWindowE2E)
