@@ -11,8 +11,11 @@ namespace sarovend {
 
 namespace {
 constexpr pa_usec_t kBufferUs = 40 * PA_USEC_PER_MSEC;  // server-side buffer: volume and pause land this fast
-constexpr pa_usec_t kTickUs = 5 * PA_USEC_PER_MSEC;     // how often the audible position is re-anchored
-constexpr unsigned kTicksPerTimingUpdate = 10;          // a fresh timing report every 50 ms
+// The audible position is re-anchored on the server's timing: often while waiting for the sound
+// to start (or start again), rarely while it runs, since the clock then carries it.
+constexpr pa_usec_t kWaitingTickUs = 5 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kRunningTickUs = 100 * PA_USEC_PER_MSEC;
+constexpr unsigned kRunningTicksPerTimingUpdate = 5;  // a fresh timing report every 500 ms
 
 // Holds the main loop's lock for a scope.
 class LoopLock {
@@ -136,6 +139,7 @@ void PulseSink::teardownStreamLocked()
     }
     pa_stream_set_write_callback(m_stream, nullptr, nullptr);
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
     pa_stream_disconnect(m_stream);  // cancels its pending operations as well
     pa_stream_unref(m_stream);
     m_stream = nullptr;
@@ -154,6 +158,7 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
     m_format = format;
     m_writtenFrames = 0;
     m_ticks = 0;
+    m_dataEnded = false;
     if (m_state.finished) {
         m_board.publish(m_state);
         return;
@@ -173,6 +178,7 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
     m_renderer = std::move(renderer);
     pa_stream_set_write_callback(m_stream, &PulseSink::onWrite, this);
     pa_stream_set_state_callback(m_stream, &PulseSink::onStreamState, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseSink::onUnderflow, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUs, &spec));
@@ -188,7 +194,12 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
         teardownStreamLocked();
     }
     m_board.publish(m_state);
-    const pa_usec_t at = pa_rtclock_now() + kTickUs;
+    startTimerLocked();
+}
+
+void PulseSink::startTimerLocked()
+{
+    const pa_usec_t at = pa_rtclock_now() + kWaitingTickUs;
     if (m_timer) {
         pa_context_rttime_restart(m_context, m_timer, at);
     } else {
@@ -250,6 +261,7 @@ void PulseSink::fillLocked(std::size_t bytes)
 void PulseSink::endOfDataLocked()
 {
     m_renderer.reset();
+    m_dataEnded = true;
     const std::int64_t endMs = m_state.baseMs + m_writtenFrames * 1000 / m_format.rate;
     if (endMs < m_state.stopMs) {
         m_state.stopMs = endMs;
@@ -262,6 +274,26 @@ void PulseSink::endOfDataLocked()
     op = pa_stream_drain(m_stream, &PulseSink::onDrained, this);
     if (op) {
         pa_operation_unref(op);
+    }
+}
+
+// The server ran out of samples: everything written has been heard, and the sound stands until
+// more arrives. The clock stops there and waits for the server to report it running again.
+void PulseSink::onUnderflow(pa_stream* s, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s != sink->m_stream || sink->m_state.mode != PlaybackMode::Playing || sink->m_state.finished) {
+        return;
+    }
+    if (!sink->m_dataEnded) {
+        ++sink->m_underflows;  // a gap in the sound; running dry at the end is no gap
+    }
+    sink->m_state.heardUs = sink->m_writtenFrames * 1000000 / sink->m_format.rate;
+    sink->m_state.clockMs = sink->m_clock.nowMs();
+    sink->m_state.advancing = false;
+    sink->m_board.publish(sink->m_state);
+    if (!sink->m_dataEnded) {
+        sink->startTimerLocked();
     }
 }
 
@@ -280,34 +312,43 @@ void PulseSink::onDrained(pa_stream* s, int success, void* self)
 void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval*, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    sink->tickLocked();
-    if (sink->m_stream) {
-        pa_context_rttime_restart(sink->m_context, e, pa_rtclock_now() + kTickUs);
+    const pa_usec_t next = sink->tickLocked();
+    if (next > 0) {
+        pa_context_rttime_restart(sink->m_context, e, pa_rtclock_now() + next);
     }
 }
 
 // Re-anchors the audible position on the server's timing: the stream's playback time is what has
 // been played of the request, less the latency of the sink.
-void PulseSink::tickLocked()
+std::uint64_t PulseSink::tickLocked()
 {
-    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || m_state.finished ||
-        m_state.mode != PlaybackMode::Playing) {
-        return;
+    if (!m_stream || m_state.finished || m_state.mode != PlaybackMode::Playing) {
+        return 0;  // started again by the next play or resume
+    }
+    if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        return kWaitingTickUs;
     }
     pa_usec_t heard = 0;
+    bool playing = false;
     if (pa_stream_get_time(m_stream, &heard) == 0) {
         const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
-        m_state.heardUs = static_cast<std::int64_t>(heard);
-        m_state.clockMs = m_clock.nowMs();
-        m_state.advancing = timing && timing->playing;
-        m_board.publish(m_state);
+        playing = timing && timing->playing;
+        // Once everything is written the server may report the stream as no longer playing while
+        // its last buffer still sounds: keep the clock running then, up to the end.
+        if (playing || !m_dataEnded) {
+            m_state.heardUs = static_cast<std::int64_t>(heard);
+            m_state.clockMs = m_clock.nowMs();
+            m_state.advancing = playing;
+            m_board.publish(m_state);
+        }
     }
-    if (++m_ticks % kTicksPerTimingUpdate == 0) {
+    if (!playing || ++m_ticks % kRunningTicksPerTimingUpdate == 0) {
         pa_operation* op = pa_stream_update_timing_info(m_stream, nullptr, nullptr);
         if (op) {
             pa_operation_unref(op);
         }
     }
+    return playing || m_dataEnded ? kRunningTickUs : kWaitingTickUs;
 }
 
 void PulseSink::pause()
@@ -345,10 +386,7 @@ void PulseSink::resume()
         if (op) {
             pa_operation_unref(op);
         }
-        op = pa_stream_update_timing_info(m_stream, nullptr, nullptr);
-        if (op) {
-            pa_operation_unref(op);
-        }
+        startTimerLocked();
     }
 }
 
@@ -384,6 +422,12 @@ void PulseSink::reset()
 void PulseSink::onSignal(pa_stream*, int, void* self)
 {
     pa_threaded_mainloop_signal(static_cast<PulseSink*>(self)->m_loop, 0);
+}
+
+unsigned PulseSink::underflows()
+{
+    LoopLock lock(m_loop);
+    return m_underflows;
 }
 
 std::int64_t PulseSink::askHeardUs()

@@ -36,6 +36,8 @@ public:
     // Asks the server now how much of the current request has been heard (the sink's own clock),
     // in microseconds; -1 when nothing plays. For measurements: it waits for a round trip.
     std::int64_t askHeardUs();
+    // Times the server ran out of samples before a request's end (since the sink was made).
+    unsigned underflows();
 
 private:
     PulseSink(const Clock& clock, AudioLog log);
@@ -43,11 +45,13 @@ private:
     void stopLocked();
     void fillLocked(std::size_t bytes);
     void endOfDataLocked();
-    void tickLocked();
+    void startTimerLocked();
+    std::uint64_t tickLocked();  // the delay to the next tick in microseconds; 0 stops the ticks
 
     static void onContextState(pa_context* c, void* self);
     static void onStreamState(pa_stream* s, void* self);
     static void onWrite(pa_stream* s, std::size_t bytes, void* self);
+    static void onUnderflow(pa_stream* s, void* self);
     static void onDrained(pa_stream* s, int success, void* self);
     static void onTimer(pa_mainloop_api* api, pa_time_event* e, const struct timeval* tv, void* self);
     static void onSignal(pa_stream* s, int success, void* self);
@@ -66,6 +70,8 @@ private:
     std::unique_ptr<AudioRenderer> m_renderer;
     std::int64_t m_writtenFrames = 0;
     unsigned m_ticks = 0;
+    bool m_dataEnded = false;
+    unsigned m_underflows = 0;
 };
 
 }  // namespace sarovend
