@@ -172,7 +172,7 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
         if (m_log) {
             m_log(std::string("sound server: cannot make a stream: ") + pa_strerror(pa_context_errno(m_context)));
         }
-        m_board.publish(m_state);
+        playSilentlyLocked();
         return;
     }
     m_renderer = std::move(renderer);
@@ -191,7 +191,8 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
         if (m_log) {
             m_log(std::string("sound server: cannot play: ") + pa_strerror(pa_context_errno(m_context)));
         }
-        teardownStreamLocked();
+        playSilentlyLocked();
+        return;
     }
     m_board.publish(m_state);
     startTimerLocked();
@@ -217,11 +218,22 @@ void PulseSink::onStreamState(pa_stream* s, void* self)
         if (sink->m_log) {
             sink->m_log(std::string("sound server: playback failed: ") + pa_strerror(pa_context_errno(sink->m_context)));
         }
-        // The position stands where it is; the next play tries again.
-        sink->m_renderer.reset();
-        sink->m_state.advancing = false;
-        sink->m_board.publish(sink->m_state);
+        sink->playSilentlyLocked();
     }
+}
+
+// Without the server the request goes on in silence, timed by the clock, so that positions still
+// advance and the request still ends at its stop.
+void PulseSink::playSilentlyLocked()
+{
+    const std::int64_t now = m_clock.nowMs();
+    teardownStreamLocked();
+    if (m_state.mode == PlaybackMode::Playing && !m_state.endedAt(now)) {
+        m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
+        m_state.clockMs = now;
+        m_state.advancing = true;
+    }
+    m_board.publish(m_state);
 }
 
 void PulseSink::onWrite(pa_stream* s, std::size_t bytes, void* self)
@@ -378,7 +390,7 @@ void PulseSink::resume()
         return;
     }
     m_state.clockMs = m_clock.nowMs();
-    m_state.advancing = false;  // until the server reports the sound running again
+    m_state.advancing = !m_stream;  // else when the server reports the sound running again
     m_state.mode = PlaybackMode::Playing;
     m_board.publish(m_state);
     if (m_stream) {

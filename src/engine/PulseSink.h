@@ -46,6 +46,7 @@ private:
     void fillLocked(std::size_t bytes);
     void endOfDataLocked();
     void startTimerLocked();
+    void playSilentlyLocked();
     std::uint64_t tickLocked();  // the delay to the next tick in microseconds; 0 stops the ticks
 
     static void onContextState(pa_context* c, void* self);
