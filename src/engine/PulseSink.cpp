@@ -10,7 +10,7 @@
 namespace sarovend {
 
 namespace {
-constexpr pa_usec_t kBufferUs = 40 * PA_USEC_PER_MSEC;  // server-side buffer: volume and pause land this fast
+constexpr pa_usec_t kBufferUs = 60 * PA_USEC_PER_MSEC;  // server-side buffer: a volume change lands within it
 // The audible position is re-anchored on the server's timing: often while waiting for the sound
 // to start (or start again), rarely while it runs, since the clock then carries it.
 constexpr pa_usec_t kWaitingTickUs = 5 * PA_USEC_PER_MSEC;

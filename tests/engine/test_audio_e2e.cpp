@@ -1,6 +1,7 @@
-// End to end through a real sound server: sarovend-audio plays the fixture into the null sink
-// test_sink, parec records its monitor, and the recording is compared with the decoded file.
-// Needs the PulseAudio daemon that scripts/with-desktop.sh starts; fails when there is none.
+// End to end through a real sound server: sarovend-audio plays the fixture into a null sink of its
+// own (so that other tests playing into test_sink do not mix in), parec records its monitor, and
+// the recording is compared with the decoded file. Needs the PulseAudio daemon that
+// scripts/with-desktop.sh starts; fails when there is none.
 
 #include "engine/Mp3Decoder.h"
 
@@ -103,6 +104,7 @@ class TestAudioE2e : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void rangeIsHeardFromFToT();
     void pauseAndResumeLeaveNoJump();
     void volumeScalesTheLevelWithoutClicks();
@@ -112,6 +114,9 @@ private:
     bool playAndRecord(const QStringList& commands);
 
     QTemporaryDir m_dir;
+    QString m_sink;
+    QString m_sinkModule;
+    QProcess m_keeper;
     QString m_device;
     Mono m_ref;
     Mono m_capture;
@@ -128,6 +133,31 @@ void TestAudioE2e::initTestCase()
     if (!answered || !pactl.readAllStandardOutput().contains("test_sink")) {
         QFAIL("no PulseAudio server with the null sink test_sink answers: run the tests under "
               "scripts/with-desktop.sh");
+    }
+    m_sink = QStringLiteral("sarovend_audio_e2e_%1").arg(QCoreApplication::applicationPid());
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                          "sink_name=" + m_sink, QStringLiteral("rate=44100"),
+                                          QStringLiteral("channels=2")});
+    QVERIFY2(pactl.waitForFinished(5000) && pactl.exitCode() == 0, "cannot add a null sink to the server");
+    m_sinkModule = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+    // A reader on the monitor keeps the new sink's timer short; wait until its latency settles.
+    m_keeper.setStandardOutputFile(QProcess::nullDevice());
+    m_keeper.start(QStringLiteral("parec"), {QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"),
+                                             QStringLiteral("--raw"), QStringLiteral("--latency-msec=2")});
+    QVERIFY(m_keeper.waitForStarted(5000));
+    QElapsedTimer settling;
+    settling.start();
+    for (;;) {
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sinks")});
+        QVERIFY(pactl.waitForFinished(5000));
+        const QString sinks = QString::fromUtf8(pactl.readAllStandardOutput());
+        const qsizetype at = sinks.indexOf(QStringLiteral("Latency: "), sinks.indexOf("Name: " + m_sink));
+        const long latencyUs = sinks.mid(at + 9).section(' ', 0, 0).toLong();
+        if (at >= 0 && latencyUs > 0 && latencyUs < 20000) {
+            break;
+        }
+        QVERIFY2(settling.elapsed() < 10000, "the null sink's latency does not settle");
+        QTest::qWait(100);
     }
     QVERIFY(QFileInfo::exists(kTool));
     QVERIFY(m_dir.isValid());
@@ -147,6 +177,15 @@ void TestAudioE2e::initTestCase()
     m_ref = leftChannel(pcm.data(), pcm.size() / 2);
 }
 
+void TestAudioE2e::cleanupTestCase()
+{
+    m_keeper.terminate();
+    m_keeper.waitForFinished(5000);
+    if (!m_sinkModule.isEmpty()) {
+        QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_sinkModule});
+    }
+}
+
 bool TestAudioE2e::playAndRecord(const QStringList& commands)
 {
     const QString file = m_dir.filePath(QStringLiteral("capture.raw"));
@@ -157,7 +196,7 @@ bool TestAudioE2e::playAndRecord(const QStringList& commands)
     // A 2 ms reader keeps that latency, and with it this error, at 2 ms.
     QProcess parec;
     parec.setStandardOutputFile(file);
-    parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("test_sink.monitor"),
+    parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"),
                                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
                                           QStringLiteral("--channels=2"), QStringLiteral("--raw"),
                                           QStringLiteral("--latency-msec=2")});
@@ -165,15 +204,13 @@ bool TestAudioE2e::playAndRecord(const QStringList& commands)
         m_failure = QStringLiteral("parec does not start");
         return false;
     }
-    // The monitor of an idle null sink delivers silence: wait until it flows.
-    QElapsedTimer t;
-    t.start();
-    while (QFileInfo(file).size() < 8820 && t.elapsed() < 5000) {
-        QTest::qWait(20);
-    }
-    QTest::qWait(100);
+    // An idle null sink delivers nothing to its monitor; give parec the time to connect.
+    QTest::qWait(300);
 
     QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULSE_SINK"), m_sink);  // the client library's default sink
+    tool.setProcessEnvironment(env);
     tool.start(kTool, {QStringLiteral("--sink=pulse")});
     if (!tool.waitForStarted(5000)) {
         m_failure = QStringLiteral("sarovend-audio does not start");
