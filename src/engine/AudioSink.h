@@ -14,6 +14,7 @@
 namespace sarovend {
 
 // Failure messages of the audio service and its sinks (the program has no other log of them).
+// Sinks may call it from their own thread.
 using AudioLog = std::function<void(const std::string&)>;
 
 // Interleaved signed 16-bit samples in native byte order.

@@ -114,7 +114,8 @@ void NullSink::pullLocked()
         if (got < ask) {
             // The sound ends here: earlier than asked when the recording is damaged or short.
             m_renderer.reset();
-            const std::int64_t endMs = m_state.baseMs + m_renderedFrames * 1000 / m_format.rate;
+            // Rounded up: a request that ran its full length must not end a fraction of a ms early.
+            const std::int64_t endMs = m_state.baseMs + (m_renderedFrames * 1000 + m_format.rate - 1) / m_format.rate;
             if (endMs < m_state.stopMs) {
                 m_state.stopMs = endMs;
                 m_board.publish(m_state);
@@ -128,7 +129,12 @@ void NullSink::run()
 {
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
-        m_wake.wait_for(lock, kPeriod);
+        const bool idle = m_state.finished || m_state.mode != PlaybackMode::Playing;
+        if (idle) {
+            m_wake.wait(lock);  // until a play, a resume or the sink goes
+        } else {
+            m_wake.wait_for(lock, kPeriod);
+        }
         pullLocked();
         const std::int64_t now = m_clock.nowMs();
         if (m_state.mode == PlaybackMode::Playing && !m_state.finished && m_state.endedAt(now)) {

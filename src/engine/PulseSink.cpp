@@ -274,7 +274,8 @@ void PulseSink::endOfDataLocked()
 {
     m_renderer.reset();
     m_dataEnded = true;
-    const std::int64_t endMs = m_state.baseMs + m_writtenFrames * 1000 / m_format.rate;
+    // Rounded up: a request that ran its full length must not end a fraction of a ms early.
+    const std::int64_t endMs = m_state.baseMs + (m_writtenFrames * 1000 + m_format.rate - 1) / m_format.rate;
     if (endMs < m_state.stopMs) {
         m_state.stopMs = endMs;
         m_board.publish(m_state);
