@@ -14,7 +14,11 @@
 // starting "error: ", changes nothing, and is logged. Numbers are clamped to the recording:
 // negative F and T count as 0, F and T beyond the end as the end, and F beyond T plays nothing.
 // Once the sound has ended the position answers T as asked (at least 0), also when T lies beyond
-// the end of the recording, so a caller waiting for T sees it. V outside 0..1000 is clamped.
+// the end of the recording, so a caller waiting for T sees it; a damaged or truncated recording
+// whose sound runs out before T ends there the same way. "stop" keeps the position where the sound
+// stopped. V outside 0..1000 is clamped; opening a recording sets the volume back to 1000.
+// A missing, empty, non-MP3 or soundless file fails to open, so the commands that follow fail too
+// and the position reads as 0.
 //
 // All commands come from one thread (the program's); the sound runs on the sink's own thread.
 // "status ... position" takes no lock.
