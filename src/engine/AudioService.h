@@ -1,0 +1,68 @@
+#pragma once
+// The audio command channel: the program sends the command strings of the multimedia channel word
+// for word and reads the text replies. One recording is open at a time, named by its quoted path.
+//
+//   close all | close "P"
+//   open "P" type MPEGVideo               decode and scan the recording
+//   set "P" time format milliseconds      (the only time format)
+//   play "P" from F to T                  sound from F ms to T ms, then the device stops by itself
+//   status "P" position|length|mode       position of the sound heard, in ms; length; playing|paused|stopped
+//   pause "P" | resume "P" | stop "P"
+//   setaudio "P" volume to V              V in 0..1000, applied at once with a short ramp
+//
+// A command that succeeds answers "" (status answers its value); one that fails answers a text
+// starting "error: ", changes nothing, and is logged. Numbers are clamped to the recording:
+// negative F and T count as 0, F and T beyond the end as the end, and F beyond T plays nothing.
+// Once the sound has ended the position answers T as asked (at least 0), also when T lies beyond
+// the end of the recording, so a caller waiting for T sees it; a damaged or truncated recording
+// whose sound runs out before T ends there the same way. "stop" keeps the position where the sound
+// stopped. V outside 0..1000 is clamped; opening a recording sets the volume back to 1000.
+// A missing, empty, non-MP3 or soundless file fails to open, so the commands that follow fail too
+// and the position reads as 0.
+//
+// All commands come from one thread (the program's); the sound runs on the sink's own thread.
+// "status ... position" takes no lock.
+
+#include "engine/AudioSink.h"
+#include "platform/Clock.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sarovend {
+
+class Mp3Decoder;
+class VolumeControl;
+
+class AudioService {
+public:
+    // log receives one line per failed command (a repeat of the previous line is not logged
+    // again); without one, failures go to the Qt warning log.
+    AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log = {});
+    ~AudioService();
+    AudioService(const AudioService&) = delete;
+    AudioService& operator=(const AudioService&) = delete;
+
+    std::string send(std::string_view command);
+
+    const AudioSink& sink() const { return *m_sink; }
+    AudioSink& sink() { return *m_sink; }
+
+private:
+    std::string fail(std::string_view command, const std::string& why);
+    void closeDevice();
+
+    std::unique_ptr<VolumeControl> m_volume;  // outlives the sink, whose renderers read it
+    std::unique_ptr<AudioSink> m_sink;
+    const Clock& m_clock;
+    AudioLog m_log;
+    std::string m_lastLogged;
+    std::string m_device;  // the open recording's path; empty when none is open
+    std::shared_ptr<Mp3Decoder> m_decoder;
+};
+
+// The default failure log: Qt's warning channel.
+void logAudioWarning(const std::string& line);
+
+}  // namespace sarovend

@@ -1,0 +1,143 @@
+#include "engine/Mp3Decoder.h"
+
+#include <mpg123.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace sarovend {
+
+namespace {
+
+void initLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+}  // namespace
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) {
+            *error = why;
+        }
+        return std::unique_ptr<Mp3Decoder>();
+    };
+
+    // A clear reason for the common cases before the decoder sees the file.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return fail(std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return fail("not a regular file");
+    }
+    if (st.st_size == 0) {
+        return fail("the file is empty");
+    }
+
+    initLibrary();
+    int err = MPG123_OK;
+    std::unique_ptr<Mp3Decoder> dec(new Mp3Decoder);
+    dec->m_handle = mpg123_new(nullptr, &err);
+    if (!dec->m_handle) {
+        return fail(std::string("decoder: ") + mpg123_plain_strerror(err));
+    }
+    mpg123_handle* mh = dec->m_handle;
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    // Every rate, mono or stereo, always 16-bit output.
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i) {
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
+
+    if (mpg123_open(mh, path.c_str()) != MPG123_OK) {
+        return fail(std::string("cannot read: ") + mpg123_strerror(mh));
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+        (channels != 1 && channels != 2)) {
+        return fail("not an MP3 recording");
+    }
+    if (mpg123_scan(mh) != MPG123_OK) {
+        return fail(std::string("not an MP3 recording: ") + mpg123_strerror(mh));
+    }
+    const off_t length = mpg123_length(mh);
+    if (length <= 0) {
+        return fail("the recording holds no sound");
+    }
+    dec->m_format = AudioFormat{static_cast<int>(rate), channels};
+    dec->m_lengthFrames = static_cast<std::int64_t>(length);
+    if (!dec->seekFrame(0)) {
+        return fail("cannot seek in the recording");
+    }
+    return dec;
+}
+
+Mp3Decoder::~Mp3Decoder()
+{
+    if (m_handle) {
+        mpg123_close(m_handle);
+        mpg123_delete(m_handle);
+    }
+}
+
+bool Mp3Decoder::seekFrame(std::int64_t frame)
+{
+    if (frame < 0 || frame > m_lengthFrames) {
+        return false;
+    }
+    const off_t at = mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET);
+    m_broken = at < 0;
+    return !m_broken;
+}
+
+std::size_t Mp3Decoder::read(std::int16_t* out, std::size_t maxFrames)
+{
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(m_format.channels);
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    std::size_t filled = 0;
+    const std::size_t wanted = maxFrames * frameBytes;
+    while (!m_broken && filled < wanted) {
+        std::size_t done = 0;
+        const int rc = mpg123_read(m_handle, bytes + filled, wanted - filled, &done);
+        filled += done;
+        if (rc == MPG123_NEW_FORMAT) {
+            // A recording whose format changes midway ends where it changes.
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate != m_format.rate ||
+                channels != m_format.channels) {
+                m_broken = true;
+                break;
+            }
+            continue;
+        }
+        if (rc == MPG123_OK) {
+            if (done == 0) {
+                break;
+            }
+            continue;
+        }
+        // MPG123_DONE at the end; anything else is damage that ends decoding here.
+        if (rc != MPG123_DONE) {
+            m_broken = true;
+        }
+        break;
+    }
+    // Never hand out part of a frame.
+    return filled / frameBytes;
+}
+
+}  // namespace sarovend

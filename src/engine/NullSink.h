@@ -1,0 +1,45 @@
+#pragma once
+// The silent sink: where no sound server answers, it consumes the samples in real time by the
+// clock, so positions advance exactly as they would be heard.
+
+#include "engine/AudioSink.h"
+#include "platform/Clock.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sarovend {
+
+class NullSink final : public AudioSink {
+public:
+    explicit NullSink(const Clock& clock);
+    ~NullSink() override;
+
+    const char* kind() const override { return "null"; }
+    void play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer,
+              const PlaybackState& request) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void reset() override;
+
+private:
+    void run();
+    void stopLocked();
+    void pullLocked();
+
+    const Clock& m_clock;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_quit = false;
+    PlaybackState m_state;  // what the board shows
+    AudioFormat m_format;
+    std::unique_ptr<AudioRenderer> m_renderer;
+    std::int64_t m_renderedFrames = 0;
+    std::vector<std::int16_t> m_buffer;
+    std::thread m_thread;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,95 @@
+#pragma once
+// Where the audio thread publishes what is being heard, so that the program's thread can ask for
+// the position without a lock: one writer at a time (the sink, under its own lock), any number of
+// readers, a sequence counter around the fields.
+
+#include <atomic>
+#include <cstdint>
+
+namespace sarovend {
+
+enum class PlaybackMode : std::int64_t { Stopped = 0, Playing = 1, Paused = 2 };
+
+// The state of the current play request, anchored to a moment of the clock.
+struct PlaybackState {
+    std::int64_t baseMs = 0;   // file position (ms) of the request's first sample
+    std::int64_t heardUs = 0;  // sound of this request that had reached the speaker at clockMs
+    std::int64_t clockMs = 0;  // when heardUs was true
+    std::int64_t stopMs = 0;   // file position (ms) where the request's sound ends
+    std::int64_t endMs = 0;    // the position reported once the sound has ended (the requested end)
+    bool advancing = false;    // heardUs grows with the clock from clockMs on
+    bool finished = false;     // the sound has ended
+    PlaybackMode mode = PlaybackMode::Stopped;
+
+    // The position the heard sound has reached at nowMs, not yet held at the end.
+    std::int64_t rawPositionMs(std::int64_t nowMs) const
+    {
+        std::int64_t pos = baseMs + heardUs / 1000;
+        if (advancing && nowMs > clockMs) {
+            pos += nowMs - clockMs;
+        }
+        return pos;
+    }
+
+    // Whether the request's last sample has been heard by nowMs.
+    bool endedAt(std::int64_t nowMs) const { return finished || rawPositionMs(nowMs) >= stopMs; }
+
+    // The audible position at nowMs, in ms from the start of the file. Once the sound has ended
+    // the device stands at the requested end.
+    std::int64_t positionMs(std::int64_t nowMs) const { return endedAt(nowMs) ? endMs : rawPositionMs(nowMs); }
+
+    PlaybackMode modeAt(std::int64_t nowMs) const
+    {
+        return mode == PlaybackMode::Playing && endedAt(nowMs) ? PlaybackMode::Stopped : mode;
+    }
+};
+
+class PlaybackBoard {
+public:
+    void publish(const PlaybackState& s)
+    {
+        const std::uint64_t seq = m_seq.load(std::memory_order_relaxed);
+        m_seq.store(seq + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        m_baseMs.store(s.baseMs, std::memory_order_relaxed);
+        m_heardUs.store(s.heardUs, std::memory_order_relaxed);
+        m_clockMs.store(s.clockMs, std::memory_order_relaxed);
+        m_stopMs.store(s.stopMs, std::memory_order_relaxed);
+        m_endMs.store(s.endMs, std::memory_order_relaxed);
+        m_flags.store((s.advancing ? 1 : 0) | (s.finished ? 2 : 0) | (static_cast<std::int64_t>(s.mode) << 2),
+                      std::memory_order_relaxed);
+        m_seq.store(seq + 2, std::memory_order_release);
+    }
+
+    PlaybackState read() const
+    {
+        PlaybackState s;
+        for (;;) {
+            const std::uint64_t before = m_seq.load(std::memory_order_acquire);
+            s.baseMs = m_baseMs.load(std::memory_order_relaxed);
+            s.heardUs = m_heardUs.load(std::memory_order_relaxed);
+            s.clockMs = m_clockMs.load(std::memory_order_relaxed);
+            s.stopMs = m_stopMs.load(std::memory_order_relaxed);
+            s.endMs = m_endMs.load(std::memory_order_relaxed);
+            const std::int64_t flags = m_flags.load(std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if ((before & 1) == 0 && m_seq.load(std::memory_order_relaxed) == before) {
+                s.advancing = (flags & 1) != 0;
+                s.finished = (flags & 2) != 0;
+                s.mode = static_cast<PlaybackMode>(flags >> 2);
+                return s;
+            }
+        }
+    }
+
+private:
+    std::atomic<std::uint64_t> m_seq{0};
+    std::atomic<std::int64_t> m_baseMs{0};
+    std::atomic<std::int64_t> m_heardUs{0};
+    std::atomic<std::int64_t> m_clockMs{0};
+    std::atomic<std::int64_t> m_stopMs{0};
+    std::atomic<std::int64_t> m_endMs{0};
+    std::atomic<std::int64_t> m_flags{0};
+};
+
+}  // namespace sarovend

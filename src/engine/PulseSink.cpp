@@ -1,0 +1,464 @@
+#include "engine/PulseSink.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/rtclock.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+namespace sarovend {
+
+namespace {
+constexpr pa_usec_t kBufferUs = 60 * PA_USEC_PER_MSEC;  // server-side buffer: a volume change lands within it
+// The audible position is re-anchored on the server's timing: often while waiting for the sound
+// to start (or start again), rarely while it runs, since the clock then carries it.
+constexpr pa_usec_t kWaitingTickUs = 5 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kRunningTickUs = 100 * PA_USEC_PER_MSEC;
+constexpr unsigned kRunningTicksPerTimingUpdate = 5;  // a fresh timing report every 500 ms
+
+// Holds the main loop's lock for a scope.
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_loop;
+};
+}  // namespace
+
+PulseSink::PulseSink(const Clock& clock, AudioLog log) : m_clock(clock), m_log(std::move(log)) {}
+
+std::unique_ptr<PulseSink> PulseSink::connect(const Clock& clock, AudioLog log, std::string* error, int timeoutMs)
+{
+    std::unique_ptr<PulseSink> sink(new PulseSink(clock, std::move(log)));
+    auto fail = [&](const std::string& why) {
+        if (error) {
+            *error = "sound server: " + why;
+        }
+        return std::unique_ptr<PulseSink>();
+    };
+    sink->m_loop = pa_threaded_mainloop_new();
+    if (!sink->m_loop) {
+        return fail("cannot make a main loop");
+    }
+    sink->m_context = pa_context_new(pa_threaded_mainloop_get_api(sink->m_loop), "Sarovend");
+    if (!sink->m_context) {
+        return fail("cannot make a context");
+    }
+    pa_context_set_state_callback(sink->m_context, &PulseSink::onContextState, sink.get());
+    if (pa_context_connect(sink->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        return fail(pa_strerror(pa_context_errno(sink->m_context)));
+    }
+    if (pa_threaded_mainloop_start(sink->m_loop) < 0) {
+        return fail("cannot start the main loop");
+    }
+    LoopLock lock(sink->m_loop);
+    pa_time_event* deadline = pa_context_rttime_new(
+        sink->m_context, pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC,
+        [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+            auto* s = static_cast<PulseSink*>(self);
+            s->m_timedOut = true;
+            pa_threaded_mainloop_signal(s->m_loop, 0);
+        },
+        sink.get());
+    std::string why;
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(sink->m_context);
+        if (state == PA_CONTEXT_READY) {
+            break;
+        }
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            why = pa_strerror(pa_context_errno(sink->m_context));
+            break;
+        }
+        if (sink->m_timedOut) {
+            why = "no answer";
+            break;
+        }
+        pa_threaded_mainloop_wait(sink->m_loop);
+    }
+    if (deadline) {
+        pa_threaded_mainloop_get_api(sink->m_loop)->time_free(deadline);
+    }
+    if (!why.empty()) {
+        return fail(why);
+    }
+    return sink;
+}
+
+PulseSink::~PulseSink()
+{
+    if (m_loop) {
+        {
+            LoopLock lock(m_loop);
+            teardownStreamLocked();
+            if (m_timer) {
+                pa_threaded_mainloop_get_api(m_loop)->time_free(m_timer);
+                m_timer = nullptr;
+            }
+            if (m_context) {
+                pa_context_set_state_callback(m_context, nullptr, nullptr);
+                pa_context_disconnect(m_context);
+            }
+        }
+        pa_threaded_mainloop_stop(m_loop);
+    }
+    if (m_context) {
+        pa_context_unref(m_context);
+    }
+    if (m_loop) {
+        pa_threaded_mainloop_free(m_loop);
+    }
+}
+
+void PulseSink::onContextState(pa_context* c, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    const pa_context_state_t state = pa_context_get_state(c);
+    if (state == PA_CONTEXT_READY) {
+        sink->m_ready = true;
+    }
+    if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && sink->m_ready && !sink->m_contextLost) {
+        sink->m_contextLost = true;
+        if (sink->m_log) {
+            sink->m_log(std::string("sound server: connection lost: ") + pa_strerror(pa_context_errno(c)));
+        }
+    }
+    pa_threaded_mainloop_signal(sink->m_loop, 0);
+}
+
+void PulseSink::teardownStreamLocked()
+{
+    m_renderer.reset();
+    if (!m_stream) {
+        return;
+    }
+    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+    pa_stream_disconnect(m_stream);  // cancels its pending operations as well
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+}
+
+void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState& request)
+{
+    LoopLock lock(m_loop);
+    teardownStreamLocked();
+    m_state = request;
+    m_state.heardUs = 0;
+    m_state.clockMs = m_clock.nowMs();
+    m_state.advancing = false;  // the clock starts when the server reports the first sample heard
+    m_state.finished = request.stopMs <= request.baseMs;
+    m_state.mode = PlaybackMode::Playing;
+    m_format = format;
+    m_writtenFrames = 0;
+    m_ticks = 0;
+    m_dataEnded = false;
+    if (m_state.finished) {
+        m_board.publish(m_state);
+        return;
+    }
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16NE;
+    spec.rate = static_cast<std::uint32_t>(format.rate);
+    spec.channels = static_cast<std::uint8_t>(format.channels);
+    m_stream = pa_stream_new(m_context, "Recitation", &spec, nullptr);
+    if (!m_stream) {
+        if (m_log) {
+            m_log(std::string("sound server: cannot make a stream: ") + pa_strerror(pa_context_errno(m_context)));
+        }
+        playSilentlyLocked();
+        return;
+    }
+    m_renderer = std::move(renderer);
+    pa_stream_set_write_callback(m_stream, &PulseSink::onWrite, this);
+    pa_stream_set_state_callback(m_stream, &PulseSink::onStreamState, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseSink::onUnderflow, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUs, &spec));
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                                      PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        if (m_log) {
+            m_log(std::string("sound server: cannot play: ") + pa_strerror(pa_context_errno(m_context)));
+        }
+        playSilentlyLocked();
+        return;
+    }
+    m_board.publish(m_state);
+    startTimerLocked();
+}
+
+void PulseSink::startTimerLocked()
+{
+    const pa_usec_t at = pa_rtclock_now() + kWaitingTickUs;
+    if (m_timer) {
+        pa_context_rttime_restart(m_context, m_timer, at);
+    } else {
+        m_timer = pa_context_rttime_new(m_context, at, &PulseSink::onTimer, this);
+    }
+}
+
+void PulseSink::onStreamState(pa_stream* s, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s != sink->m_stream) {
+        return;
+    }
+    if (pa_stream_get_state(s) == PA_STREAM_FAILED) {
+        if (sink->m_log) {
+            sink->m_log(std::string("sound server: playback failed: ") + pa_strerror(pa_context_errno(sink->m_context)));
+        }
+        sink->playSilentlyLocked();
+    }
+}
+
+// Without the server the request goes on in silence, timed by the clock, so that positions still
+// advance and the request still ends at its stop.
+void PulseSink::playSilentlyLocked()
+{
+    const std::int64_t now = m_clock.nowMs();
+    teardownStreamLocked();
+    if (m_state.mode == PlaybackMode::Playing && !m_state.endedAt(now)) {
+        m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
+        m_state.clockMs = now;
+        m_state.advancing = true;
+    }
+    m_board.publish(m_state);
+}
+
+void PulseSink::onWrite(pa_stream* s, std::size_t bytes, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s == sink->m_stream) {
+        sink->fillLocked(bytes);
+    }
+}
+
+void PulseSink::fillLocked(std::size_t bytes)
+{
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(m_format.channels);
+    while (bytes >= frameBytes && m_renderer) {
+        void* data = nullptr;
+        std::size_t len = bytes;
+        if (pa_stream_begin_write(m_stream, &data, &len) < 0 || !data) {
+            return;
+        }
+        const std::size_t frames = len / frameBytes;
+        const std::size_t got = frames ? m_renderer->render(static_cast<std::int16_t*>(data), frames) : 0;
+        if (got > 0) {
+            pa_stream_write(m_stream, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        } else {
+            pa_stream_cancel_write(m_stream);
+        }
+        m_writtenFrames += static_cast<std::int64_t>(got);
+        if (got < frames || frames == 0) {
+            endOfDataLocked();
+            return;
+        }
+        bytes -= got * frameBytes;
+    }
+}
+
+// Everything of the request has been written: let the server play it out, then report the end.
+void PulseSink::endOfDataLocked()
+{
+    m_renderer.reset();
+    m_dataEnded = true;
+    // Rounded up: a request that ran its full length must not end a fraction of a ms early.
+    const std::int64_t endMs = m_state.baseMs + (m_writtenFrames * 1000 + m_format.rate - 1) / m_format.rate;
+    if (endMs < m_state.stopMs) {
+        m_state.stopMs = endMs;
+        m_board.publish(m_state);
+    }
+    pa_operation* op = pa_stream_trigger(m_stream, nullptr, nullptr);  // a request shorter than the prebuffer
+    if (op) {
+        pa_operation_unref(op);
+    }
+    op = pa_stream_drain(m_stream, &PulseSink::onDrained, this);
+    if (op) {
+        pa_operation_unref(op);
+    }
+}
+
+// The server ran out of samples: everything written has been heard, and the sound stands until
+// more arrives. The clock stops there and waits for the server to report it running again.
+void PulseSink::onUnderflow(pa_stream* s, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s != sink->m_stream || sink->m_state.mode != PlaybackMode::Playing || sink->m_state.finished) {
+        return;
+    }
+    if (!sink->m_dataEnded) {
+        ++sink->m_underflows;  // a gap in the sound; running dry at the end is no gap
+    }
+    sink->m_state.heardUs = sink->m_writtenFrames * 1000000 / sink->m_format.rate;
+    sink->m_state.clockMs = sink->m_clock.nowMs();
+    sink->m_state.advancing = false;
+    sink->m_board.publish(sink->m_state);
+    if (!sink->m_dataEnded) {
+        sink->startTimerLocked();
+    }
+}
+
+void PulseSink::onDrained(pa_stream* s, int success, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s != sink->m_stream || !success || sink->m_state.mode != PlaybackMode::Playing) {
+        return;
+    }
+    sink->m_state.finished = true;
+    sink->m_state.advancing = false;
+    sink->m_state.mode = PlaybackMode::Stopped;
+    sink->m_board.publish(sink->m_state);
+}
+
+void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval*, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    const pa_usec_t next = sink->tickLocked();
+    if (next > 0) {
+        pa_context_rttime_restart(sink->m_context, e, pa_rtclock_now() + next);
+    }
+}
+
+// Re-anchors the audible position on the server's timing: the stream's playback time is what has
+// been played of the request, less the latency of the sink.
+std::uint64_t PulseSink::tickLocked()
+{
+    if (!m_stream || m_state.finished || m_state.mode != PlaybackMode::Playing) {
+        return 0;  // started again by the next play or resume
+    }
+    if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        return kWaitingTickUs;
+    }
+    pa_usec_t heard = 0;
+    bool playing = false;
+    if (pa_stream_get_time(m_stream, &heard) == 0) {
+        const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+        playing = timing && timing->playing;
+        // Once everything is written the server may report the stream as no longer playing while
+        // its last buffer still sounds: keep the clock running then, up to the end.
+        if (playing || !m_dataEnded) {
+            m_state.heardUs = static_cast<std::int64_t>(heard);
+            m_state.clockMs = m_clock.nowMs();
+            m_state.advancing = playing;
+            m_board.publish(m_state);
+        }
+    }
+    if (!playing || ++m_ticks % kRunningTicksPerTimingUpdate == 0) {
+        pa_operation* op = pa_stream_update_timing_info(m_stream, nullptr, nullptr);
+        if (op) {
+            pa_operation_unref(op);
+        }
+    }
+    return playing || m_dataEnded ? kRunningTickUs : kWaitingTickUs;
+}
+
+void PulseSink::pause()
+{
+    LoopLock lock(m_loop);
+    const std::int64_t now = m_clock.nowMs();
+    if (m_state.mode != PlaybackMode::Playing || m_state.endedAt(now)) {
+        return;
+    }
+    m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
+    m_state.clockMs = now;
+    m_state.advancing = false;
+    m_state.mode = PlaybackMode::Paused;
+    m_board.publish(m_state);
+    if (m_stream) {
+        pa_operation* op = pa_stream_cork(m_stream, 1, nullptr, nullptr);
+        if (op) {
+            pa_operation_unref(op);
+        }
+    }
+}
+
+void PulseSink::resume()
+{
+    LoopLock lock(m_loop);
+    if (m_state.mode != PlaybackMode::Paused) {
+        return;
+    }
+    m_state.clockMs = m_clock.nowMs();
+    m_state.advancing = !m_stream;  // else when the server reports the sound running again
+    m_state.mode = PlaybackMode::Playing;
+    m_board.publish(m_state);
+    if (m_stream) {
+        pa_operation* op = pa_stream_cork(m_stream, 0, nullptr, nullptr);
+        if (op) {
+            pa_operation_unref(op);
+        }
+        startTimerLocked();
+    }
+}
+
+void PulseSink::stopLocked()
+{
+    const std::int64_t now = m_clock.nowMs();
+    teardownStreamLocked();
+    if (m_state.endedAt(now)) {
+        m_state.finished = true;
+    } else {
+        m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
+    }
+    m_state.clockMs = now;
+    m_state.advancing = false;
+    m_state.mode = PlaybackMode::Stopped;
+    m_board.publish(m_state);
+}
+
+void PulseSink::stop()
+{
+    LoopLock lock(m_loop);
+    stopLocked();
+}
+
+void PulseSink::reset()
+{
+    LoopLock lock(m_loop);
+    teardownStreamLocked();
+    m_state = PlaybackState{};
+    m_board.publish(m_state);
+}
+
+void PulseSink::onSignal(pa_stream*, int, void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<PulseSink*>(self)->m_loop, 0);
+}
+
+unsigned PulseSink::underflows()
+{
+    LoopLock lock(m_loop);
+    return m_underflows;
+}
+
+std::int64_t PulseSink::askHeardUs()
+{
+    LoopLock lock(m_loop);
+    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        return -1;
+    }
+    pa_operation* op = pa_stream_update_timing_info(m_stream, &PulseSink::onSignal, this);
+    if (!op) {
+        return -1;
+    }
+    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
+        pa_threaded_mainloop_wait(m_loop);
+    }
+    pa_operation_unref(op);
+    pa_usec_t heard = 0;
+    return m_stream && pa_stream_get_time(m_stream, &heard) == 0 ? static_cast<std::int64_t>(heard) : -1;
+}
+
+}  // namespace sarovend

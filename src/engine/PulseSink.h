@@ -1,0 +1,78 @@
+#pragma once
+// Output through the desktop's sound server (PulseAudio, or PipeWire's PulseAudio service), with
+// libpulse's threaded main loop: its thread decodes on demand and publishes the audible position
+// from the server's timing (what has been played minus the latency the server reports).
+
+#include "engine/AudioSink.h"
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+struct pa_time_event;
+struct pa_mainloop_api;
+
+namespace sarovend {
+
+class PulseSink final : public AudioSink {
+public:
+    // Connects to the default server; null with *error set when none answers within timeoutMs.
+    static std::unique_ptr<PulseSink> connect(const Clock& clock, AudioLog log, std::string* error,
+                                              int timeoutMs = 2000);
+    ~PulseSink() override;
+
+    const char* kind() const override { return "pulse"; }
+    void play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer,
+              const PlaybackState& request) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void reset() override;
+
+    // Asks the server now how much of the current request has been heard (the sink's own clock),
+    // in microseconds; -1 when nothing plays. For measurements: it waits for a round trip.
+    std::int64_t askHeardUs();
+    // Times the server ran out of samples before a request's end (since the sink was made).
+    unsigned underflows();
+
+private:
+    PulseSink(const Clock& clock, AudioLog log);
+    void teardownStreamLocked();
+    void stopLocked();
+    void fillLocked(std::size_t bytes);
+    void endOfDataLocked();
+    void startTimerLocked();
+    void playSilentlyLocked();
+    std::uint64_t tickLocked();  // the delay to the next tick in microseconds; 0 stops the ticks
+
+    static void onContextState(pa_context* c, void* self);
+    static void onStreamState(pa_stream* s, void* self);
+    static void onWrite(pa_stream* s, std::size_t bytes, void* self);
+    static void onUnderflow(pa_stream* s, void* self);
+    static void onDrained(pa_stream* s, int success, void* self);
+    static void onTimer(pa_mainloop_api* api, pa_time_event* e, const struct timeval* tv, void* self);
+    static void onSignal(pa_stream* s, int success, void* self);
+
+    const Clock& m_clock;
+    AudioLog m_log;
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    pa_stream* m_stream = nullptr;
+    pa_time_event* m_timer = nullptr;
+    bool m_timedOut = false;
+    bool m_ready = false;
+    bool m_contextLost = false;
+    PlaybackState m_state;  // what the board shows; guarded by the main loop's lock
+    AudioFormat m_format;
+    std::unique_ptr<AudioRenderer> m_renderer;
+    std::int64_t m_writtenFrames = 0;
+    unsigned m_ticks = 0;
+    bool m_dataEnded = false;
+    unsigned m_underflows = 0;
+};
+
+}  // namespace sarovend

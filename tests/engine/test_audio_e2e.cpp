@@ -1,0 +1,362 @@
+// End to end through a real sound server: sarovend-audio plays the fixture into a null sink of its
+// own (so that other tests playing into test_sink do not mix in), parec records its monitor, and
+// the recording is compared with the decoded file. Needs the PulseAudio daemon that
+// scripts/with-desktop.sh starts; fails when there is none.
+
+#include "engine/Mp3Decoder.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+using namespace sarovend;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr std::int64_t kToleranceFrames = kRate * 5 / 1000;  // 5 ms
+const QString kFixture = QStringLiteral(SAROVEND_TEST_DATA "/tones.mp3");
+const QString kTool = QStringLiteral(SAROVEND_BINARY_DIR "/tools/sarovend-audio/sarovend-audio");
+
+// Left channel of interleaved stereo.
+using Mono = std::vector<double>;
+
+Mono leftChannel(const std::int16_t* pcm, std::size_t frames)
+{
+    Mono out(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        out[i] = pcm[i * 2];
+    }
+    return out;
+}
+
+struct Heard {
+    std::int64_t first = -1;  // first and last frame of the recording that are not silent
+    std::int64_t last = -1;
+};
+
+Heard heardRange(const Mono& cap)
+{
+    Heard h;
+    for (std::size_t i = 0; i < cap.size(); ++i) {
+        if (cap[i] != 0) {
+            if (h.first < 0) {
+                h.first = static_cast<std::int64_t>(i);
+            }
+            h.last = static_cast<std::int64_t>(i);
+        }
+    }
+    return h;
+}
+
+// The frame of the file that best matches cap[capAt ...] (count frames), searched within
+// guess ± range, by cross-correlation (so a scaled copy matches as well).
+std::int64_t align(const Mono& cap, std::int64_t capAt, std::int64_t count, const Mono& ref, std::int64_t guess,
+                   std::int64_t range)
+{
+    double best = -1e300;
+    std::int64_t bestAt = guess;
+    for (std::int64_t at = std::max<std::int64_t>(0, guess - range); at <= guess + range; ++at) {
+        if (at + count > static_cast<std::int64_t>(ref.size())) {
+            break;
+        }
+        double sum = 0;
+        double energy = 0;
+        for (std::int64_t k = 0; k < count; ++k) {
+            sum += cap[static_cast<std::size_t>(capAt + k)] * ref[static_cast<std::size_t>(at + k)];
+            energy += ref[static_cast<std::size_t>(at + k)] * ref[static_cast<std::size_t>(at + k)];
+        }
+        const double score = energy > 0 ? sum / std::sqrt(energy) : 0;
+        if (score > best) {
+            best = score;
+            bestAt = at;
+        }
+    }
+    return bestAt;
+}
+
+// Largest difference between cap[capAt ...] and gain × ref[refAt ...] over count frames.
+double maxDifference(const Mono& cap, std::int64_t capAt, const Mono& ref, std::int64_t refAt, std::int64_t count,
+                     double gain = 1.0)
+{
+    double worst = 0;
+    for (std::int64_t k = 0; k < count; ++k) {
+        worst = std::max(worst, std::abs(cap[static_cast<std::size_t>(capAt + k)] -
+                                         gain * ref[static_cast<std::size_t>(refAt + k)]));
+    }
+    return worst;
+}
+
+double meanLevel(const Mono& s, std::int64_t at, std::int64_t count)
+{
+    double sum = 0;
+    for (std::int64_t k = 0; k < count; ++k) {
+        sum += std::abs(s[static_cast<std::size_t>(at + k)]);
+    }
+    return sum / static_cast<double>(count);
+}
+
+}  // namespace
+
+class TestAudioE2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void rangeIsHeardFromFToT();
+    void pauseAndResumeLeaveNoJump();
+    void volumeScalesTheLevelWithoutClicks();
+
+private:
+    // Runs sarovend-audio on the commands while recording the sink; fills m_capture and m_replies.
+    bool playAndRecord(const QStringList& commands);
+
+    QTemporaryDir m_dir;
+    QString m_sink;
+    QString m_sinkModule;
+    QProcess m_keeper;
+    QString m_device;
+    Mono m_ref;
+    Mono m_capture;
+    QStringList m_replies;
+    QString m_failure;
+};
+
+void TestAudioE2e::initTestCase()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
+    const bool answered = pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
+                          pactl.exitCode() == 0;
+    if (!answered || !pactl.readAllStandardOutput().contains("test_sink")) {
+        QFAIL("no PulseAudio server with the null sink test_sink answers: run the tests under "
+              "scripts/with-desktop.sh");
+    }
+    m_sink = QStringLiteral("sarovend_audio_e2e_%1").arg(QCoreApplication::applicationPid());
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                          "sink_name=" + m_sink, QStringLiteral("rate=44100"),
+                                          QStringLiteral("channels=2")});
+    QVERIFY2(pactl.waitForFinished(5000) && pactl.exitCode() == 0, "cannot add a null sink to the server");
+    m_sinkModule = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+    // A reader on the monitor keeps the new sink's timer short; wait until its latency settles.
+    m_keeper.setStandardOutputFile(QProcess::nullDevice());
+    m_keeper.start(QStringLiteral("parec"), {QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"),
+                                             QStringLiteral("--raw"), QStringLiteral("--latency-msec=2")});
+    QVERIFY(m_keeper.waitForStarted(5000));
+    QElapsedTimer settling;
+    settling.start();
+    for (;;) {
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sinks")});
+        QVERIFY(pactl.waitForFinished(5000));
+        const QString sinks = QString::fromUtf8(pactl.readAllStandardOutput());
+        const qsizetype at = sinks.indexOf(QStringLiteral("Latency: "), sinks.indexOf("Name: " + m_sink));
+        const long latencyUs = sinks.mid(at + 9).section(' ', 0, 0).toLong();
+        if (at >= 0 && latencyUs > 0 && latencyUs < 20000) {
+            break;
+        }
+        QVERIFY2(settling.elapsed() < 10000, "the null sink's latency does not settle");
+        QTest::qWait(100);
+    }
+    QVERIFY(QFileInfo::exists(kTool));
+    QVERIFY(m_dir.isValid());
+    // A path with blanks and a quote, as a user's folder may have.
+    const QString folder = m_dir.path() + QStringLiteral("/Recitations \"e2e\"");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(kFixture, folder + QStringLiteral("/001.mp3")));
+    m_device = '"' + folder + QStringLiteral("/001.mp3\"");
+
+    std::string why;
+    auto dec = Mp3Decoder::open(kFixture.toStdString(), &why);
+    QVERIFY2(dec, why.c_str());
+    QCOMPARE(dec->format().rate, kRate);
+    QCOMPARE(dec->format().channels, 2);
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(dec->lengthFrames()) * 2);
+    QCOMPARE(static_cast<std::int64_t>(dec->read(pcm.data(), pcm.size() / 2)), dec->lengthFrames());
+    m_ref = leftChannel(pcm.data(), pcm.size() / 2);
+}
+
+void TestAudioE2e::cleanupTestCase()
+{
+    m_keeper.terminate();
+    m_keeper.waitForFinished(5000);
+    if (!m_sinkModule.isEmpty()) {
+        QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_sinkModule});
+    }
+}
+
+bool TestAudioE2e::playAndRecord(const QStringList& commands)
+{
+    const QString file = m_dir.filePath(QStringLiteral("capture.raw"));
+    QFile::remove(file);
+    // The server rewinds the null sink when a stream starts or pauses, re-rendering what it had
+    // already rendered; its monitor cannot take back what it has already delivered, so the
+    // recording may lose (or repeat) up to the sink's latency there. A speaker hears it whole.
+    // A 2 ms reader keeps that latency, and with it this error, at 2 ms.
+    QProcess parec;
+    parec.setStandardOutputFile(file);
+    parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"),
+                                          QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                                          QStringLiteral("--channels=2"), QStringLiteral("--raw"),
+                                          QStringLiteral("--latency-msec=2")});
+    if (!parec.waitForStarted(5000)) {
+        m_failure = QStringLiteral("parec does not start");
+        return false;
+    }
+    // An idle null sink delivers nothing to its monitor; give parec the time to connect.
+    QTest::qWait(300);
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULSE_SINK"), m_sink);  // the client library's default sink
+    tool.setProcessEnvironment(env);
+    tool.start(kTool, {QStringLiteral("--sink=pulse")});
+    if (!tool.waitForStarted(5000)) {
+        m_failure = QStringLiteral("sarovend-audio does not start");
+        return false;
+    }
+    tool.write((commands.join('\n') + '\n').toUtf8());
+    tool.closeWriteChannel();
+    const bool done = tool.waitForFinished(30000);
+    QTest::qWait(300);
+    parec.terminate();
+    parec.waitForFinished(5000);
+    if (!done || tool.exitCode() != 0) {
+        m_failure = QStringLiteral("sarovend-audio failed: ") + QString::fromUtf8(tool.readAllStandardError());
+        return false;
+    }
+    m_replies = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_failure = QStringLiteral("no recording");
+        return false;
+    }
+    const QByteArray raw = f.readAll();
+    m_capture = leftChannel(reinterpret_cast<const std::int16_t*>(raw.constData()),
+                            static_cast<std::size_t>(raw.size()) / 4);
+    return true;
+}
+
+void TestAudioE2e::rangeIsHeardFromFToT()
+{
+    const QString d = m_device;
+    QVERIFY2(playAndRecord({"close all", "open " + d + " type MPEGVideo", "set " + d + " time format milliseconds",
+                            "play " + d + " from 500 to 2500", "wait 1000", "status " + d + " position", "wait 1300",
+                            "status " + d + " position", "status " + d + " mode"}),
+             qPrintable(m_failure));
+    QCOMPARE(m_replies.mid(0, 4), QStringList({"", "", "", ""}));
+    const int midway = m_replies[4].toInt();
+    QVERIFY2(midway > 1300 && midway < 1700, qPrintable(m_replies[4]));
+    QCOMPARE(m_replies[5], QStringLiteral("2500"));
+    QCOMPARE(m_replies[6], QStringLiteral("stopped"));
+
+    const Heard h = heardRange(m_capture);
+    QVERIFY2(h.first >= 0, "nothing was heard");
+    const std::int64_t heardFrames = h.last - h.first + 1;
+    const std::int64_t startFrame = 500 * kRate / 1000;
+    const std::int64_t stopFrame = 2500 * kRate / 1000;
+    QVERIFY2(std::abs(heardFrames - (stopFrame - startFrame)) <= kToleranceFrames,
+             qPrintable(QStringLiteral("heard %1 frames").arg(heardFrames)));
+    // The first sound heard is the file at F, the last the file at T, and all between matches.
+    const std::int64_t at = align(m_capture, h.first, 4410, m_ref, startFrame, kRate / 50);
+    QVERIFY2(std::abs(at - startFrame) <= kToleranceFrames, qPrintable(QStringLiteral("starts at frame %1").arg(at)));
+    QVERIFY2(std::abs(at + heardFrames - stopFrame) <= kToleranceFrames,
+             qPrintable(QStringLiteral("ends at frame %1").arg(at + heardFrames)));
+    const double diff = maxDifference(m_capture, h.first, m_ref, at, heardFrames);
+    QVERIFY2(diff <= 2, qPrintable(QStringLiteral("differs from the file by %1").arg(diff)));
+}
+
+void TestAudioE2e::pauseAndResumeLeaveNoJump()
+{
+    const QString d = m_device;
+    QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "play " + d + " from 500 to 2500", "wait 600",
+                            "pause " + d, "wait 400", "status " + d + " mode", "resume " + d, "wait 1700",
+                            "status " + d + " position"}),
+             qPrintable(m_failure));
+    QCOMPARE(m_replies[3], QStringLiteral("paused"));
+    QCOMPARE(m_replies[5], QStringLiteral("2500"));
+
+    const Heard h = heardRange(m_capture);
+    QVERIFY2(h.first >= 0, "nothing was heard");
+    // The pause is the longest silent run inside the heard range.
+    std::int64_t gapStart = -1;
+    std::int64_t gapEnd = -1;
+    for (std::int64_t i = h.first; i <= h.last;) {
+        if (m_capture[static_cast<std::size_t>(i)] != 0) {
+            ++i;
+            continue;
+        }
+        std::int64_t j = i;
+        while (j <= h.last && m_capture[static_cast<std::size_t>(j)] == 0) {
+            ++j;
+        }
+        if (j - i > gapEnd - gapStart) {
+            gapStart = i;
+            gapEnd = j;
+        }
+        i = j;
+    }
+    QVERIFY2(gapEnd - gapStart > kRate / 5, "no pause was heard");
+
+    const std::int64_t startFrame = 500 * kRate / 1000;
+    const std::int64_t before = gapStart - h.first;
+    const std::int64_t after = h.last + 1 - gapEnd;
+    const std::int64_t atA = align(m_capture, h.first, 4410, m_ref, startFrame, kRate / 50);
+    QVERIFY2(std::abs(atA - startFrame) <= kToleranceFrames, qPrintable(QStringLiteral("starts at %1").arg(atA)));
+    QVERIFY(maxDifference(m_capture, h.first, m_ref, atA, before) <= 2);
+    // After the pause the sound goes on from the sample where it stopped. The recording may
+    // repeat or lose up to the monitor's 2 ms at the pause and at the resume (see playAndRecord);
+    // losing or repeating a buffer of the stream would show as tens of milliseconds.
+    const std::int64_t atB = align(m_capture, gapEnd, 4410, m_ref, atA + before, kRate / 50);
+    QVERIFY2(std::abs(atB - (atA + before)) <= 3 * kRate / 1000,
+             qPrintable(QStringLiteral("resumed at %1 after pausing at %2").arg(atB).arg(atA + before)));
+    QVERIFY(maxDifference(m_capture, gapEnd, m_ref, atB, after) <= 2);
+    QVERIFY2(std::abs(before + after - 2000 * kRate / 1000) <= kToleranceFrames,
+             qPrintable(QStringLiteral("heard %1 frames").arg(before + after)));
+}
+
+void TestAudioE2e::volumeScalesTheLevelWithoutClicks()
+{
+    const QString d = m_device;
+    QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "setaudio " + d + " volume to 500",
+                            "play " + d + " from 500 to 2500", "setaudio " + d + " volume to 500", "wait 1000",
+                            "setaudio " + d + " volume to 1000", "wait 1300"}),
+             qPrintable(m_failure));
+    const Heard h = heardRange(m_capture);
+    QVERIFY2(h.first >= 0, "nothing was heard");
+    const std::int64_t startFrame = 500 * kRate / 1000;
+    const std::int64_t at = align(m_capture, h.first, 4410, m_ref, startFrame, kRate / 50);
+    const std::int64_t ms = kRate / 1000;
+
+    // Volume 500 of 1000 is a gain of 0.125; 1000 is the file as it is.
+    const double low = meanLevel(m_capture, h.first + 50 * ms, 800 * ms) / meanLevel(m_ref, at + 50 * ms, 800 * ms);
+    QVERIFY2(std::abs(low - 0.125) < 0.125 * 0.03, qPrintable(QStringLiteral("level %1").arg(low)));
+    QVERIFY(maxDifference(m_capture, h.first + 50 * ms, m_ref, at + 50 * ms, 800 * ms, 0.125) <= 2);
+    const double high = meanLevel(m_capture, h.first + 1500 * ms, 400 * ms) / meanLevel(m_ref, at + 1500 * ms, 400 * ms);
+    QVERIFY2(std::abs(high - 1.0) < 0.01, qPrintable(QStringLiteral("level %1").arg(high)));
+
+    // The change lands about when it was sent, and ramps: no step between neighbouring samples is
+    // much larger than the tones' own.
+    std::int64_t changedAt = -1;
+    for (std::int64_t i = h.first + 50 * ms; i < h.last - 10 * ms; i += ms) {
+        if (meanLevel(m_capture, i, 10 * ms) > 0.5 * meanLevel(m_ref, at + (i - h.first), 10 * ms)) {
+            changedAt = i - h.first;
+            break;
+        }
+    }
+    QVERIFY2(changedAt > 900 * ms && changedAt < 1300 * ms,
+             qPrintable(QStringLiteral("volume changed after %1 ms").arg(changedAt / ms)));
+    double refStep = 0;
+    double capStep = 0;
+    for (std::int64_t i = h.first + 3; i < h.last - 3; ++i) {
+        refStep = std::max(refStep, std::abs(m_ref[static_cast<std::size_t>(at + i - h.first + 1)] -
+                                             m_ref[static_cast<std::size_t>(at + i - h.first)]));
+        capStep = std::max(capStep, std::abs(m_capture[static_cast<std::size_t>(i + 1)] -
+                                             m_capture[static_cast<std::size_t>(i)]));
+    }
+    QVERIFY2(capStep <= refStep + 200, qPrintable(QStringLiteral("step %1 against %2").arg(capStep).arg(refStep)));
+}
+
+QTEST_GUILESS_MAIN(TestAudioE2e)
+#include "test_audio_e2e.moc"

@@ -1,0 +1,463 @@
+// The audio service on the silent sink, driven by a hand-moved clock: every position is exact.
+
+#include "engine/AudioService.h"
+#include "engine/Mp3Decoder.h"
+#include "engine/NullSink.h"
+#include "engine/PlaySegment.h"
+#include "support/ManualClock.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <vector>
+
+using namespace sarovend;
+
+namespace {
+
+const QString kFixture = QStringLiteral(SAROVEND_TEST_DATA "/tones.mp3");
+constexpr std::int64_t kFixtureFrames = 3 * 44100;
+
+std::vector<std::int16_t> decodeAll(const std::string& path)
+{
+    std::string why;
+    auto dec = Mp3Decoder::open(path, &why);
+    std::vector<std::int16_t> pcm;
+    if (!dec) {
+        return pcm;
+    }
+    std::vector<std::int16_t> chunk(4096 * 2);
+    while (std::size_t got = dec->read(chunk.data(), 4096)) {
+        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * 2));
+    }
+    return pcm;
+}
+
+}  // namespace
+
+class TestAudioService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void positions_data();
+    void positions();
+    void stopsByItselfAtT();
+    void pauseAndResume();
+    void stopAndPlayAgain();
+    void playWhilePausedPlays();
+    void secondOpenAfterCloseAll();
+    void otherDeviceAndBadCommandsChangeNothing();
+    void unreadableFilesStaySilent_data();
+    void unreadableFilesStaySilent();
+    void truncatedFilePlaysWhatItHolds();
+    void damagedFilesNeverCrash();
+    void failuresAreLoggedOnce();
+
+    void exactLengthAndSampleAccurateSeek_data();
+    void exactLengthAndSampleAccurateSeek();
+    void volumeGain_data();
+    void volumeGain();
+    void volumeChangeRamps();
+
+private:
+    std::string send(const QByteArray& tail, const char* verb);
+    QString status(const char* item = "position");
+
+    QTemporaryDir m_dir;
+    QByteArray m_path;    // the fixture, copied under a name with blanks and a quote
+    QByteArray m_device;  // m_path quoted
+    ManualClock m_clock;
+    QStringList m_log;
+    std::unique_ptr<AudioService> m_service;
+};
+
+void TestAudioService::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString folder = m_dir.path() + QStringLiteral("/My \"Recitations\" (1)");
+    QVERIFY(QDir().mkpath(folder));
+    const QString copy = folder + QStringLiteral("/002 copy.mp3");
+    QVERIFY(QFile::copy(kFixture, copy));
+    m_path = QFile::encodeName(copy);
+    m_device = '"' + m_path + '"';
+}
+
+void TestAudioService::init()
+{
+    m_log.clear();
+    m_service = std::make_unique<AudioService>(std::make_unique<NullSink>(m_clock), m_clock,
+                                               [this](const std::string& line) { m_log << QString::fromStdString(line); });
+    QCOMPARE(m_service->send("close all"), std::string());
+    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
+    QCOMPARE(m_service->send(("set " + m_device + " time format milliseconds").toStdString()), std::string());
+}
+
+void TestAudioService::cleanup()
+{
+    m_service.reset();
+}
+
+// "VERB D TAIL" for the open device.
+std::string TestAudioService::send(const QByteArray& tail, const char* verb)
+{
+    QByteArray cmd = QByteArray(verb) + ' ' + m_device;
+    if (!tail.isEmpty()) {
+        cmd += ' ' + tail;
+    }
+    return m_service->send(cmd.toStdString());
+}
+
+QString TestAudioService::status(const char* item)
+{
+    return QString::fromStdString(send(item, "status"));
+}
+
+void TestAudioService::positions_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("advances");  // clock moves before each reading
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("inside the recording") << 500 << 2500 << QList<int>{0, 1, 1233, 765, 1, 1000}
+                                          << QStringList{"500", "501", "1734", "2499", "2500", "2500"};
+    QTest::newRow("one millisecond") << 1000 << 1001 << QList<int>{0, 1, 50} << QStringList{"1000", "1001", "1001"};
+    QTest::newRow("T beyond the end: plays to the end, then answers T")
+        << 2000 << 9000 << QList<int>{0, 999, 1, 6000} << QStringList{"2000", "2999", "9000", "9000"};
+    QTest::newRow("F beyond the end: nothing heard") << 5000 << 6000 << QList<int>{0, 100}
+                                                     << QStringList{"6000", "6000"};
+    QTest::newRow("F beyond T: nothing heard") << 2000 << 1000 << QList<int>{0, 500} << QStringList{"1000", "1000"};
+    QTest::newRow("negative F counts as 0") << -50 << 300 << QList<int>{0, 299, 1} << QStringList{"0", "299", "300"};
+    QTest::newRow("negative T counts as 0") << -50 << -10 << QList<int>{0, 100} << QStringList{"0", "0"};
+}
+
+void TestAudioService::positions()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, advances);
+    QFETCH(QStringList, expected);
+    QCOMPARE(send(QByteArray("from ") + QByteArray::number(from) + " to " + QByteArray::number(to), "play"),
+             std::string());
+    for (int i = 0; i < advances.size(); ++i) {
+        m_clock.advance(advances[i]);
+        QCOMPARE(status(), expected[i]);
+    }
+}
+
+void TestAudioService::stopsByItselfAtT()
+{
+    send("from 1000 to 1200", "play");
+    QCOMPARE(status("mode"), QStringLiteral("playing"));
+    m_clock.advance(200);
+    QCOMPARE(status(), QStringLiteral("1200"));
+    QCOMPARE(status("mode"), QStringLiteral("stopped"));
+    // The sink's thread notices the end as well; the answer stays T.
+    QTRY_COMPARE(m_service->sink().board().read().finished, true);
+    m_clock.advance(5000);
+    QCOMPARE(status(), QStringLiteral("1200"));
+    // Pause and resume after the end change nothing.
+    send({}, "pause");
+    send({}, "resume");
+    QCOMPARE(status(), QStringLiteral("1200"));
+    QCOMPARE(status("mode"), QStringLiteral("stopped"));
+}
+
+void TestAudioService::pauseAndResume()
+{
+    send("from 0 to 3000", "play");
+    m_clock.advance(400);
+    QCOMPARE(send({}, "pause"), std::string());
+    QCOMPARE(status(), QStringLiteral("400"));
+    QCOMPARE(status("mode"), QStringLiteral("paused"));
+    m_clock.advance(1000);
+    QCOMPARE(status(), QStringLiteral("400"));
+    send({}, "pause");  // already paused
+    m_clock.advance(100);
+    QCOMPARE(status(), QStringLiteral("400"));
+    QCOMPARE(send({}, "resume"), std::string());
+    QCOMPARE(status("mode"), QStringLiteral("playing"));
+    m_clock.advance(100);
+    QCOMPARE(status(), QStringLiteral("500"));
+    send({}, "resume");  // not paused
+    m_clock.advance(2499);
+    QCOMPARE(status(), QStringLiteral("2999"));
+    m_clock.advance(1);
+    QCOMPARE(status(), QStringLiteral("3000"));
+    QCOMPARE(status("mode"), QStringLiteral("stopped"));
+}
+
+void TestAudioService::stopAndPlayAgain()
+{
+    send("from 0 to 3000", "play");
+    m_clock.advance(700);
+    QCOMPARE(send({}, "stop"), std::string());
+    QCOMPARE(status(), QStringLiteral("700"));
+    QCOMPARE(status("mode"), QStringLiteral("stopped"));
+    m_clock.advance(500);
+    send({}, "resume");
+    m_clock.advance(100);
+    QCOMPARE(status(), QStringLiteral("700"));
+    send("from 1000 to 1200", "play");
+    m_clock.advance(50);
+    QCOMPARE(status(), QStringLiteral("1050"));
+}
+
+void TestAudioService::playWhilePausedPlays()
+{
+    send("from 0 to 3000", "play");
+    m_clock.advance(300);
+    send({}, "pause");
+    send("from 1000 to 2000", "play");
+    QCOMPARE(status("mode"), QStringLiteral("playing"));
+    m_clock.advance(10);
+    QCOMPARE(status(), QStringLiteral("1010"));
+}
+
+void TestAudioService::secondOpenAfterCloseAll()
+{
+    send("from 0 to 3000", "play");
+    m_clock.advance(300);
+    QCOMPARE(m_service->send("close all"), std::string());
+    QVERIFY(status().startsWith("error: "));
+    m_clock.advance(300);
+    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
+    QCOMPARE(status(), QStringLiteral("0"));
+    QCOMPARE(status("mode"), QStringLiteral("stopped"));
+    QCOMPARE(status("length"), QStringLiteral("3000"));
+    send("from 100 to 200", "play");
+    m_clock.advance(60);
+    QCOMPARE(status(), QStringLiteral("160"));
+    m_clock.advance(60);
+    QCOMPARE(status(), QStringLiteral("200"));
+}
+
+void TestAudioService::otherDeviceAndBadCommandsChangeNothing()
+{
+    send("from 0 to 3000", "play");
+    m_clock.advance(300);
+    const QByteArray other = "\"" + m_path + "x\"";
+    const std::vector<QByteArray> refused = {
+        "open " + m_device + " type MPEGVideo",             // already open
+        "open \"" SAROVEND_TEST_DATA "/tones.mp3\" type MPEGVideo",  // another one while open
+        "stop " + other,
+        "play " + other + " from 0 to 10",
+        "play " + m_device + " from 0",
+        "play " + m_device + " from 0 to 99999999999",
+        "pause " + m_device + " now",
+        "setaudio " + m_device + " volume to loud",
+        "open",
+        "frobnicate",
+        "",
+    };
+    for (const QByteArray& cmd : refused) {
+        const std::string reply = m_service->send(cmd.toStdString());
+        QVERIFY2(reply.rfind("error: ", 0) == 0, cmd.constData());
+        QCOMPARE(status("mode"), QStringLiteral("playing"));
+    }
+    QVERIFY(m_service->send(("status " + other + " position").toStdString()).rfind("error: ", 0) == 0);
+    m_clock.advance(100);
+    QCOMPARE(status(), QStringLiteral("400"));
+}
+
+void TestAudioService::unreadableFilesStaySilent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("isFolder");
+    QFile f(kFixture);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray mp3 = f.readAll();
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("cut inside the first frame") << mp3.left(200) << false;
+    QTest::newRow("text") << QByteArray("1:1 In the name of God\n").repeated(200) << false;
+    QTest::newRow("a folder") << QByteArray() << true;
+}
+
+void TestAudioService::unreadableFilesStaySilent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, isFolder);
+    const QString name = m_dir.path() + "/bad " + QString::fromLatin1(QTest::currentDataTag()) + ".mp3";
+    if (isFolder) {
+        QVERIFY(QDir().mkpath(name));
+    } else if (!content.isNull()) {
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    const QByteArray device = '"' + QFile::encodeName(name) + '"';
+    m_service->send("close all");
+    m_log.clear();
+    const std::string reply = m_service->send(("open " + device + " type MPEGVideo").toStdString());
+    QVERIFY2(reply.rfind("error: ", 0) == 0, reply.c_str());
+    QCOMPARE(m_log.size(), 1);
+    QVERIFY(m_log[0].contains("open"));
+    // Later commands on it fail too; the caller reads the position as 0.
+    QVERIFY(m_service->send(("play " + device + " from 0 to 1000").toStdString()).rfind("error: ", 0) == 0);
+    m_clock.advance(500);
+    QVERIFY(m_service->send(("status " + device + " position").toStdString()).rfind("error: ", 0) == 0);
+    // The good recording still opens afterwards.
+    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
+}
+
+void TestAudioService::truncatedFilePlaysWhatItHolds()
+{
+    QFile f(kFixture);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString name = m_dir.path() + "/half.mp3";
+    QFile out(name);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(f.readAll().left(static_cast<qsizetype>(f.size() / 2)));
+    out.close();
+    const QByteArray device = '"' + QFile::encodeName(name) + '"';
+    m_service->send("close all");
+    QCOMPARE(m_service->send(("open " + device + " type MPEGVideo").toStdString()), std::string());
+    const int length = std::stoi(m_service->send(("status " + device + " length").toStdString()));
+    QVERIFY2(length > 1000 && length < 2000, std::to_string(length).c_str());
+    m_service->send(("play " + device + " from 0 to 3000").toStdString());
+    m_clock.advance(length - 100);
+    QCOMPARE(m_service->send(("status " + device + " position").toStdString()), std::to_string(length - 100));
+    // Where the sound runs out the device stops and stands at T.
+    m_clock.advance(300);
+    QTRY_COMPARE(m_service->send(("status " + device + " position").toStdString()), std::string("3000"));
+}
+
+void TestAudioService::damagedFilesNeverCrash()
+{
+    QFile f(kFixture);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray mp3 = f.readAll();
+    std::vector<QByteArray> variants;
+    QByteArray flipped = mp3;
+    for (qsizetype i = 500; i < flipped.size(); i += 97) {
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
+    }
+    variants.push_back(flipped);
+    QByteArray noise(64 * 1024, '\0');
+    quint32 seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1664525U + 1013904223U;
+        c = static_cast<char>(seed >> 24);
+    }
+    variants.push_back(noise);
+    variants.push_back(mp3.left(1000) + noise.left(5000) + mp3.mid(1000));
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const QString name = m_dir.path() + QStringLiteral("/damaged%1.mp3").arg(i);
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(variants[i]);
+        out.close();
+        const QByteArray device = '"' + QFile::encodeName(name) + '"';
+        m_service->send("close all");
+        if (!m_service->send(("open " + device + " type MPEGVideo").toStdString()).empty()) {
+            continue;  // refused is fine
+        }
+        m_service->send(("play " + device + " from 0 to 3000").toStdString());
+        for (int step = 0; step < 8; ++step) {
+            m_clock.advance(500);
+            QTest::qWait(25);  // let the sink's thread decode
+            const std::string pos = m_service->send(("status " + device + " position").toStdString());
+            QVERIFY2(!pos.empty() && std::stoll(pos) >= 0 && std::stoll(pos) <= 3000, pos.c_str());
+        }
+    }
+}
+
+void TestAudioService::failuresAreLoggedOnce()
+{
+    m_log.clear();
+    m_service->send("bogus");
+    m_service->send("bogus");
+    QCOMPARE(m_log.size(), 1);
+    QVERIFY(m_log[0].contains("bogus"));
+    m_service->send("pause \"/not/open.mp3\"");
+    QCOMPARE(m_log.size(), 2);
+    m_service->send("bogus");
+    QCOMPARE(m_log.size(), 3);
+}
+
+void TestAudioService::exactLengthAndSampleAccurateSeek_data()
+{
+    QTest::addColumn<int>("fromMs");
+    QTest::newRow("start") << 0;
+    QTest::newRow("1 ms") << 1;
+    QTest::newRow("across the first frame boundary") << 26;
+    QTest::newRow("inside a frame") << 1000;
+    QTest::newRow("near the end") << 2995;
+}
+
+void TestAudioService::exactLengthAndSampleAccurateSeek()
+{
+    QFETCH(int, fromMs);
+    const std::vector<std::int16_t> all = decodeAll(m_path.toStdString());
+    QCOMPARE(static_cast<std::int64_t>(all.size() / 2), kFixtureFrames);
+    std::string why;
+    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(m_path.toStdString(), &why));
+    QVERIFY2(dec, why.c_str());
+    QCOMPARE(dec->lengthFrames(), kFixtureFrames);
+    const std::int64_t first = std::int64_t{fromMs} * 44100 / 1000;
+    QVERIFY(dec->seekFrame(first));
+    VolumeControl full;
+    PlaySegment segment(dec, 1000, full);
+    std::vector<std::int16_t> got(2000 * 2);
+    const std::size_t n = segment.render(got.data(), 2000);
+    QCOMPARE(static_cast<std::int64_t>(n), std::min<std::int64_t>(1000, kFixtureFrames - first));
+    QVERIFY(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n * 2),
+                       all.begin() + static_cast<std::ptrdiff_t>(first * 2)));
+    QCOMPARE(segment.render(got.data(), 2000), std::size_t{0});
+}
+
+void TestAudioService::volumeGain_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<float>("gain");
+    QTest::newRow("full") << 1000 << 1.0F;
+    QTest::newRow("half the slider") << 500 << 0.125F;
+    QTest::newRow("silent") << 0 << 0.0F;
+    QTest::newRow("below the range") << -5 << 0.0F;
+    QTest::newRow("above the range") << 2000 << 1.0F;
+}
+
+void TestAudioService::volumeGain()
+{
+    QFETCH(int, volume);
+    QFETCH(float, gain);
+    QCOMPARE(VolumeControl::gainFor(volume), gain);
+}
+
+void TestAudioService::volumeChangeRamps()
+{
+    const std::vector<std::int16_t> all = decodeAll(m_path.toStdString());
+    std::string why;
+    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(m_path.toStdString(), &why));
+    QVERIFY(dec);
+    VolumeControl volume;
+    PlaySegment segment(dec, kFixtureFrames, volume);
+    std::vector<std::int16_t> out(4000 * 2);
+    QCOMPARE(segment.render(out.data(), 1000), std::size_t{1000});
+    QVERIFY(std::equal(out.begin(), out.begin() + 2000, all.begin()));
+    volume.setVolume(500);
+    QCOMPARE(segment.render(out.data(), 4000), std::size_t{4000});
+    const int rampFrames = 44100 * 5 / 1000;
+    float lastGain = 1.0F;
+    for (int i = 0; i < 4000; ++i) {
+        const float ref = all[static_cast<std::size_t>((1000 + i) * 2)];
+        const float got = out[static_cast<std::size_t>(i * 2)];
+        if (i > rampFrames) {
+            QVERIFY(std::abs(got - std::round(ref * 0.125F)) <= 1.0F);
+        } else if (std::abs(ref) > 2000.0F) {
+            // Inside the ramp the gain only falls, from 1 towards 0.125.
+            const float g = got / ref;
+            QVERIFY2(g <= lastGain + 0.001F && g >= 0.124F, qPrintable(QString::number(g)));
+            lastGain = g;
+        }
+    }
+    QVERIFY(lastGain < 0.5F);
+}
+
+QTEST_GUILESS_MAIN(TestAudioService)
+#include "test_audio_service.moc"
