@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QAbstractItemView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sarovend {
@@ -748,7 +750,61 @@ void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
     if (parts_.keyboard) parts_.keyboard->Form_KeyDown(KeyCode, Shift);
 }
 
+void frmMain::Dragging(const QPoint& cursor) {
+    lngDragX = static_cast<long>(cursor.x()) * kTwips;
+    lngDragY = static_cast<long>(cursor.y()) * kTwips;
+    lngDragLeft = static_cast<long>(x()) * kTwips;
+    lngDragTop = static_cast<long>(y()) * kTwips;
+    blnMoving = true;
+}
+
+// Presses on a panel's background or on a caption label: the left button drags the window, the
+// others open a menu (the full main menu from the labels and the control panel, a panel's own
+// menu from a content panel).
+bool frmMain::mouseOnBackground(QObject* watched, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint cursor = mouse->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseMove) {
+        if (!blnMoving) return false;
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            blnMoving = false;
+            return false;
+        }
+        move(static_cast<int>((lngDragLeft + static_cast<long>(cursor.x()) * kTwips - lngDragX) / kTwips),
+             static_cast<int>((lngDragTop + static_cast<long>(cursor.y()) * kTwips - lngDragY) / kTwips));
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (mouse->button() == Qt::LeftButton && blnMoving) {
+            blnMoving = false;
+            return true;
+        }
+        return false;
+    }
+    // A press: only where it lands first (the deepest widget under the cursor).
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this || childAt(mapFromGlobal(cursor)) != target) return false;
+    const auto isIn = [target](const auto& widgets) {
+        return std::find(widgets.begin(), widgets.end(), target) != widgets.end();
+    };
+    const bool label = isIn(Label1) || isIn(Label2);
+    const auto panel = std::find(Picture1.begin(), Picture1.end(), target);
+    if (!label && panel == Picture1.end()) return false;
+    if (mouse->button() == Qt::LeftButton) {
+        Dragging(cursor);
+    } else if (label || panel == Picture1.begin()) {
+        MainMenu(true);
+    } else if (parts_.menus) {
+        parts_.menus->PanelMenu(static_cast<int>(panel - Picture1.begin()));
+    }
+    return true;
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+        event->type() == QEvent::MouseButtonRelease) {
+        if (mouseOnBackground(watched, event)) return true;
+    }
     if (event->type() == QEvent::KeyPress && parts_.keyboard && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
         // One delivery per key: to the widget that has the focus in this window (or the window).

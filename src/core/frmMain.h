@@ -96,6 +96,9 @@ public:
     void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd);
     void CallVerseSelecter();
     void MainMenu(bool blnCalledFromSysMenu);
+    // Starts a window drag at the cursor (screen pixels): the window follows the cursor until
+    // the button is released.
+    void Dragging(const QPoint& cursor);
     // The window's key handler; every key pressed in the window reaches it first.
     void Form_KeyDown(int& KeyCode, int& Shift);
 
@@ -157,6 +160,9 @@ public:
     QTimer* Timer1 = nullptr;
     // True while SetOrder writes the visibility boxes: their own handling must not act then.
     bool blnSyncingChecks = false;
+    // Window drag: the cursor and the window's place at its start, twips.
+    bool blnMoving = false;
+    long lngDragX = 0, lngDragY = 0, lngDragLeft = 0, lngDragTop = 0;
     std::unique_ptr<cTooltip> objTooltip;
 
     // The text box and the two arrows of translation pane 2..4.
@@ -188,6 +194,7 @@ private:
     void loadArrow(AnimatedGifCtl* arrow, ColorValue back, ColorValue fore);
     void applyPanelColors();
     void sendAudio(const std::string& command);
+    bool mouseOnBackground(QObject* watched, QEvent* event);
 
     frmMainServices services_;
     frmMainParts parts_;

@@ -44,6 +44,8 @@ class MenuCommands {
 public:
     virtual ~MenuCommands() = default;
     virtual void MainMenu(bool blnCalledFromSysMenu) = 0;
+    // The menu of content panel 1..4.
+    virtual void PanelMenu(int index) = 0;
 };
 
 struct frmMainParts {

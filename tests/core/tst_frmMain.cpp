@@ -6,6 +6,7 @@
 
 #include "../fakes/FakeDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
@@ -68,7 +69,9 @@ public:
 class RecordingMenus final : public MenuCommands {
 public:
     QList<bool> menus;
+    QList<int> panelMenus;
     void MainMenu(bool blnCalledFromSysMenu) override { menus << blnCalledFromSysMenu; }
+    void PanelMenu(int index) override { panelMenus << index; }
 };
 
 class RecordingOpening final : public SuraOpening {
@@ -296,6 +299,46 @@ private slots:
         std::int16_t verse = 3;
         w.CallSetText(verse);
         QCOMPARE(verse, std::int16_t(3));
+    }
+
+    // A left press on a caption label or a panel's background drags the frameless window; other
+    // buttons open the main menu (labels, control panel) or the panel's own menu.
+    void dragAndBackgroundMenus() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        frmMain& w = *run.window;
+        RecordingMenus menus;
+        w.wire({nullptr, nullptr, nullptr, nullptr, &menus});
+        w.Form_Load();
+        w.move(200, 100);
+        const auto send = [&](QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button,
+                              Qt::MouseButtons held) {
+            const QPoint global = target->mapToGlobal(local);
+            QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        };
+        QLabel* caption = w.Label1[0];
+        send(caption, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(w.blnMoving);
+        // The window follows the cursor: a move of (30, 20) from where the press was.
+        const QPoint pressGlobal = caption->mapToGlobal(QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(pressGlobal + QPoint(30, 20)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(caption, &move);
+        QCOMPARE(w.pos(), QPoint(230, 120));
+        send(caption, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!w.blnMoving);
+        // Presses on controls do not drag.
+        send(w.cmdPlay, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+        send(w.cmdPlay, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!w.blnMoving);
+        // Right button: labels and the control panel open the main menu, a pane its own menu.
+        send(w.Label2[1], QEvent::MouseButtonPress, {2, 2}, Qt::RightButton, Qt::RightButton);
+        send(w.Picture1[0], QEvent::MouseButtonPress, {300, 122}, Qt::RightButton, Qt::RightButton);
+        send(w.Picture1[3], QEvent::MouseButtonPress, {3, 30}, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(menus.menus, (QList<bool>{true, true}));
+        QCOMPARE(menus.panelMenus, QList<int>{3});
+        QVERIFY(!w.blnMoving);
     }
 
     void selectorMarksAndKeys() {
