@@ -5,8 +5,12 @@
 // The data folder is DIR when given, else $SAROVEND_DATA_DIR, else data/ beside the program,
 // else the installed share/sarovend/data.
 
+#include "core/AudioChannel.h"
 #include "core/SettingsStore.h"
 #include "core/frmMain.h"
+#include "engine/AudioService.h"
+#include "engine/AudioSinks.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"
 
@@ -71,6 +75,16 @@ void closeOnEndRequest(QWidget& window) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
+// The main window's audio channel, served by the audio service.
+class AudioServiceChannel final : public AudioChannel {
+public:
+    explicit AudioServiceChannel(AudioService& service) : service_(service) {}
+    std::string sendCommand(std::string_view command) override { return service_.send(command); }
+
+private:
+    AudioService& service_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,11 +97,19 @@ int main(int argc, char** argv) {
     QStringList words = QCoreApplication::arguments().mid(1);
     const QString dataFolder = QDir::cleanPath(findDataFolder(words));
 
+    // Sound goes to the desktop's sound server; where none answers, a silent sink keeps time.
+    SteadyClock clock;
+    std::string sinkNote;
+    AudioService audioService(makeAudioSink(SinkChoice::Auto, clock, &logAudioWarning, &sinkNote), clock);
+    if (!sinkNote.empty()) logAudioWarning(sinkNote);
+    AudioServiceChannel audio(audioService);
+
     SettingsStore store;
     QtDialogs dialogs;
     frmMainServices services;
     services.store = &store;
     services.dialogs = &dialogs;
+    services.audio = &audio;
     services.dataFolder = dataFolder;
     // The folder that holds the data folder also holds the default recordings folder "mp3".
     services.applicationFolder = QFileInfo(dataFolder).absolutePath();
