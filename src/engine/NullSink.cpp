@@ -73,14 +73,7 @@ void NullSink::stopLocked()
 {
     const std::int64_t now = m_clock.nowMs();
     m_renderer.reset();
-    if (m_state.endedAt(now)) {
-        m_state.finished = true;
-    } else {
-        m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
-    }
-    m_state.clockMs = now;
-    m_state.advancing = false;
-    m_state.mode = PlaybackMode::Stopped;
+    m_state.stopAt(now);
     m_board.publish(m_state);
 }
 

@@ -42,6 +42,19 @@ struct PlaybackState {
     {
         return mode == PlaybackMode::Playing && endedAt(nowMs) ? PlaybackMode::Stopped : mode;
     }
+
+    // Stops at nowMs: the position stays where the sound was, or at the end once it was heard.
+    void stopAt(std::int64_t nowMs)
+    {
+        if (endedAt(nowMs)) {
+            finished = true;
+        } else {
+            heardUs = (rawPositionMs(nowMs) - baseMs) * 1000;
+        }
+        clockMs = nowMs;
+        advancing = false;
+        mode = PlaybackMode::Stopped;
+    }
 };
 
 class PlaybackBoard {
