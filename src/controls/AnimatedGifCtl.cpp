@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 #include <utility>
 #include <cstring>
 
@@ -96,6 +97,8 @@ void AnimatedGifCtl::setUserDelay(long value) { userDelay_ = std::clamp(value, 1
 void AnimatedGifCtl::setUserDelay(const QString& value) {
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
+    // "nan" and "inf" read as numbers here, but are none.
+    ok = ok && std::isfinite(number);
     setUserDelay(ok ? static_cast<long>(std::clamp(number, -1e9, 1e9)) : 10L);
 }
 

@@ -423,6 +423,11 @@ void TestGifControl::userDelayAndColourComponents() {
     QCOMPARE(ctl.UserDelay(), 1L);
     ctl.setUserDelay(QStringLiteral("soon"));
     QCOMPARE(ctl.UserDelay(), 10L);
+    for (const char* notANumber : {"nan", "inf", "-inf"}) {
+        ctl.setUserDelay(0L);
+        ctl.setUserDelay(QString::fromLatin1(notANumber));
+        QCOMPARE(ctl.UserDelay(), 10L);
+    }
 
     const std::int64_t c = rgbValue(10, 20, 30);
     QCOMPARE(AnimatedGifCtl::GetRGB(c, 1), std::uint8_t(10));
