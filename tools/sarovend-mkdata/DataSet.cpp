@@ -231,7 +231,15 @@ private:
                          lame.readAllStandardError().toStdString();
             return;
         }
-        fs::rename(partial, job.mp3);
+        // This runs on a worker thread: a failure is reported, never thrown (that would end
+        // the tool without a message).
+        std::error_code renamed;
+        fs::rename(partial, job.mp3, renamed);
+        if (renamed) {
+            fs::remove(partial, ignored);
+            std::lock_guard lock(mutex_);
+            if (error_.empty()) error_ = "cannot write " + job.mp3.string() + ": " + renamed.message();
+        }
     }
 
     int sampleRate_;
