@@ -10,6 +10,7 @@
 #include "core/frmMain.h"
 #include "engine/AudioService.h"
 #include "engine/AudioSinks.h"
+#include "engine/NullSink.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"
@@ -100,7 +101,13 @@ int main(int argc, char** argv) {
     // Sound goes to the desktop's sound server; where none answers, a silent sink keeps time.
     SteadyClock clock;
     std::string sinkNote;
-    AudioService audioService(makeAudioSink(SinkChoice::Auto, clock, &logAudioWarning, &sinkNote), clock);
+    std::unique_ptr<AudioSink> sink = makeAudioSink(SinkChoice::Auto, clock, &logAudioWarning, &sinkNote);
+    if (!sink) {
+        // SAROVEND_AUDIO_SINK=pulse and no server answers: the program still runs, silently.
+        sinkNote += "; playing silently";
+        sink = std::make_unique<NullSink>(clock);
+    }
+    AudioService audioService(std::move(sink), clock);
     if (!sinkNote.empty()) logAudioWarning(sinkNote);
     AudioServiceChannel audio(audioService);
 

@@ -214,7 +214,16 @@ void PulseSink::onStreamState(pa_stream* s, void* self)
     if (s != sink->m_stream) {
         return;
     }
-    if (pa_stream_get_state(s) == PA_STREAM_FAILED) {
+    const pa_stream_state_t state = pa_stream_get_state(s);
+    if (state == PA_STREAM_READY && sink->m_state.mode == PlaybackMode::Paused) {
+        // Paused before the stream was ready, when the server could not be told yet: hold it
+        // now, before its first samples are written.
+        pa_operation* op = pa_stream_cork(s, 1, nullptr, nullptr);
+        if (op) {
+            pa_operation_unref(op);
+        }
+    }
+    if (state == PA_STREAM_FAILED) {
         if (sink->m_log) {
             sink->m_log(std::string("sound server: playback failed: ") + pa_strerror(pa_context_errno(sink->m_context)));
         }

@@ -144,6 +144,23 @@ private slots:
         QCOMPARE(store.readText(kAppSV, "Vol", "Pos", {}), QStringLiteral("500"));
         QCOMPARE(store.readText(kAppSV, "Main", "Sura", {}), QStringLiteral("-1"));
     }
+
+    // Told to use the sound server when none answers, the program still starts and plays silently.
+    void startsWhenTheForcedSoundServerIsMissing() {
+        QTemporaryDir config;
+        QProcessEnvironment env = programEnvironment(config.path());
+        env.insert("SAROVEND_AUDIO_SINK", "pulse");
+        env.insert("PULSE_SERVER", "unix:" + config.path() + "/no-such-server");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(!findWindow("^About Sarovend$").isEmpty(), "the program did not start");
+        program.terminate();
+        QVERIFY2(program.waitForFinished(10000), "the program did not end");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
 };
 
 QTEST_MAIN(TestMainWindowE2E)

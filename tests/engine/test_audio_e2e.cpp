@@ -107,6 +107,7 @@ private slots:
     void cleanupTestCase();
     void rangeIsHeardFromFToT();
     void pauseAndResumeLeaveNoJump();
+    void pauseRightAfterPlayHoldsTheSound();
     void volumeScalesTheLevelWithoutClicks();
 
 private:
@@ -314,6 +315,27 @@ void TestAudioE2e::pauseAndResumeLeaveNoJump()
     QVERIFY(maxDifference(m_capture, gapEnd, m_ref, atB, after) <= 2);
     QVERIFY2(std::abs(before + after - 2000 * kRate / 1000) <= kToleranceFrames,
              qPrintable(QStringLiteral("heard %1 frames").arg(before + after)));
+}
+
+// A pause sent before the server has set up the stream holds the sound all the same.
+void TestAudioE2e::pauseRightAfterPlayHoldsTheSound()
+{
+    const QString d = m_device;
+    QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "play " + d + " from 500 to 2500", "pause " + d,
+                            "wait 600", "status " + d + " position", "resume " + d, "wait 300",
+                            "status " + d + " position", "stop " + d, "wait 100"}),
+             qPrintable(m_failure));
+    QCOMPARE(m_replies[3], QStringLiteral("500"));
+    const int resumed = m_replies[5].toInt();
+    QVERIFY2(resumed > 650 && resumed < 850, qPrintable(m_replies[5]));
+    // Only what played between resume and stop was heard, from F on.
+    const Heard h = heardRange(m_capture);
+    QVERIFY2(h.first >= 0, "nothing was heard");
+    const std::int64_t heardMs = (h.last - h.first + 1) * 1000 / kRate;
+    QVERIFY2(heardMs > 150 && heardMs < 400, qPrintable(QStringLiteral("heard %1 ms").arg(heardMs)));
+    const std::int64_t startFrame = 500 * kRate / 1000;
+    const std::int64_t at = align(m_capture, h.first, 2205, m_ref, startFrame, kRate / 50);
+    QVERIFY2(std::abs(at - startFrame) <= kToleranceFrames, qPrintable(QStringLiteral("starts at frame %1").arg(at)));
 }
 
 void TestAudioE2e::volumeScalesTheLevelWithoutClicks()
