@@ -45,14 +45,9 @@ void NullSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> re
 void NullSink::pause()
 {
     std::lock_guard lock(m_mutex);
-    const std::int64_t now = m_clock.nowMs();
-    if (m_state.mode != PlaybackMode::Playing || m_state.endedAt(now)) {
+    if (!m_state.pauseAt(m_clock.nowMs())) {
         return;
     }
-    m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
-    m_state.clockMs = now;
-    m_state.advancing = false;
-    m_state.mode = PlaybackMode::Paused;
     m_board.publish(m_state);
 }
 

@@ -43,6 +43,20 @@ struct PlaybackState {
         return mode == PlaybackMode::Playing && endedAt(nowMs) ? PlaybackMode::Stopped : mode;
     }
 
+    // Pauses at nowMs, holding the position the sound has reached; false when nothing is
+    // playing any more.
+    bool pauseAt(std::int64_t nowMs)
+    {
+        if (mode != PlaybackMode::Playing || endedAt(nowMs)) {
+            return false;
+        }
+        heardUs = (rawPositionMs(nowMs) - baseMs) * 1000;
+        clockMs = nowMs;
+        advancing = false;
+        mode = PlaybackMode::Paused;
+        return true;
+    }
+
     // Stops at nowMs: the position stays where the sound was, or at the end once it was heard.
     void stopAt(std::int64_t nowMs)
     {

@@ -376,14 +376,9 @@ std::uint64_t PulseSink::tickLocked()
 void PulseSink::pause()
 {
     LoopLock lock(m_loop);
-    const std::int64_t now = m_clock.nowMs();
-    if (m_state.mode != PlaybackMode::Playing || m_state.endedAt(now)) {
+    if (!m_state.pauseAt(m_clock.nowMs())) {
         return;
     }
-    m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
-    m_state.clockMs = now;
-    m_state.advancing = false;
-    m_state.mode = PlaybackMode::Paused;
     m_board.publish(m_state);
     if (m_stream) {
         pa_operation* op = pa_stream_cork(m_stream, 1, nullptr, nullptr);
