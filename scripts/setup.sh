@@ -11,7 +11,7 @@ packages=(
   libbenchmark-dev clang libclang-rt-14-dev
   xvfb x11-utils xdotool xclip imagemagick
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng libespeak-ng-dev mpg123
-  fonts-hosny-amiri fonts-dejavu-core
+  fonts-hosny-amiri fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
