@@ -32,7 +32,18 @@ struct PaneSettings {
     int heightPx = 0;
 };
 
-struct StartupSettings {
+// The range mode: repetitions, pause, and what follows a range and the end of a sura.
+struct RangeModeSettings {
+    std::int32_t intNoofTimes = 1;
+    std::int32_t intPause = 1;
+    bool blnNextRange = true;
+    bool blnNextSura = true;
+    bool blnRestartSura = false;
+    bool blnStopRecitation = false;
+};
+
+// What start-up reads (the range mode among it).
+struct StartupSettings : RangeModeSettings {
     QString strMp3Folder;               // ends in "/"
     std::optional<int> topTwips;        // absent: centre the window
     int leftTwips = 0;
@@ -40,12 +51,6 @@ struct StartupSettings {
     bool orderSaved = false;            // Arabic/p present: the tags below were stored
     std::array<PaneSettings, kContentPanes> panes{};
     int volume = kDefaultVolume;        // 0..1000
-    std::int32_t intNoofTimes = 1;
-    std::int32_t intPause = 1;
-    bool blnNextRange = true;
-    bool blnNextSura = true;
-    bool blnRestartSura = false;
-    bool blnStopRecitation = false;
     bool showAboutAtStart = true;
     QString strCompanionPath;
 };
@@ -77,14 +82,6 @@ void writeShutdownSettings(SettingsStore& store, const ShutdownSettings& values)
 void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop);
 void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder);
 void writeShowAboutAtStart(SettingsStore& store, bool show);
-struct RangeModeSettings {
-    std::int32_t intNoofTimes = 1;
-    std::int32_t intPause = 1;
-    bool blnNextRange = true;
-    bool blnNextSura = true;
-    bool blnRestartSura = false;
-    bool blnStopRecitation = false;
-};
 void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& values);
 void writeCompanionPath(SettingsStore& store, const QString& strCompanionPath);
 
