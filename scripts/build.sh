@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds Sarovend into build/ (warnings are errors when CI is set).
+# Configures and builds Sarovend into build/: every target, or only the targets named.
+#   bash scripts/build.sh [TARGET...]
+# Warnings are errors in every build made here, so that CI's build and a local one are the
+# same configuration and share build/ without compiling it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-werror=OFF; [ -n "${CI:-}" ] && werror=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAROVEND_WERROR=$werror >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAROVEND_WERROR=ON >/dev/null
+targets=()
+(($#)) && targets=(--target "$@")
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Sarovend and starts the player on the demo data set
-# (made once, on the first run, and kept in demo-data/ for later runs).
+# Installs what is missing, builds the player and starts it on the demo data set (made once,
+# on the first run, and kept in demo-data/ for later runs). Only what runs here is built: the
+# player, and the data tool while the demo set is still to be made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
-if [ -x build/src/app/sarovend ]; then
-  if [ -x scripts/make-demo-data.sh ] && [ ! -f demo-data/.complete ]; then
-    bash scripts/make-demo-data.sh demo-data
-  fi
-  args=(); [ -d demo-data/data ] && args=(--data-dir demo-data/data)
-  exec build/src/app/sarovend "${args[@]}" "$@"
-fi
-# Until the window exists: show what the content tools can do.
-build/tools/sarovend-pack/sarovend-pack --help
+targets=(sarovend)
+[ -f demo-data/.complete ] || targets+=(sarovend-mkdata)
+bash scripts/build.sh "${targets[@]}"
+[ -f demo-data/.complete ] || bash scripts/make-demo-data.sh demo-data
+exec build/src/app/sarovend --data-dir demo-data/data "$@"
