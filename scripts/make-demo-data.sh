@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the demo data set: OUTDIR/data (the data folder) and OUTDIR/mp3 (the recordings),
-# then marks it complete with OUTDIR/.complete.
+# then marks it complete with OUTDIR/.complete. Progress goes to standard error.
 #   bash scripts/make-demo-data.sh OUTDIR [--small | --all]
 #   bash scripts/make-demo-data.sh --install-source   # only fetch the text source; prints its folder
 # The text source, the npm package quran-json, is installed once into .cache/npm (not in git).
@@ -17,6 +17,7 @@ install_source() {
   fi
   command -v npm >/dev/null 2>&1 || { echo "make-demo-data: npm is missing (scripts/setup.sh installs it)" >&2; exit 1; }
   mkdir -p "$cache"
+  echo "make-demo-data: fetching the text source quran-json $source_version into $cache" >&2
   # Tests may ask for the source at the same time: one npm install at a time.
   (
     flock 9
@@ -49,7 +50,8 @@ done
 install_source
 tool="$repo/build/tools/sarovend-mkdata/sarovend-mkdata"
 if [ ! -x "$tool" ]; then
-  bash "$repo/scripts/build.sh"
+  echo "make-demo-data: building sarovend-mkdata" >&2
+  bash "$repo/scripts/build.sh" sarovend-mkdata
 fi
 
 rm -f "$out/.complete"

@@ -123,7 +123,8 @@ private slots:
     void sameInputsGiveSameFiles();
 
 private:
-    bool runTool(const QString& outFolder);
+    // Runs the tool for the small set; its standard error goes to `progress` when given.
+    bool runTool(const QString& outFolder, QString* progress = nullptr);
     static fs::path fixture() { return fs::path(SAROVEND_BINARY_DIR) / "demo-small"; }
     GifInfo pageGif(const std::string& container, const std::string& member) {
         return readGif(readMember(data_ / container, member, MemberKind::Compressed));
@@ -134,12 +135,14 @@ private:
     fs::path data_, mp3_;
 };
 
-bool TestMkdata::runTool(const QString& outFolder) {
+bool TestMkdata::runTool(const QString& outFolder, QString* progress) {
     QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!progress) tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(SAROVEND_MKDATA,
                {"--source", source_, "--data", outFolder + "/data", "--mp3", outFolder + "/mp3", "--small"});
-    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    const bool ok = tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    if (progress) *progress = QString::fromUtf8(tool.readAllStandardError());
+    return ok;
 }
 
 void TestMkdata::initTestCase() {
@@ -369,7 +372,12 @@ void TestMkdata::aboutTextsAndArrows() {
 }
 
 void TestMkdata::sameInputsGiveSameFiles() {
-    QVERIFY(runTool(tmp_.path() + "/two"));
+    QString progress;
+    QVERIFY(runTool(tmp_.path() + "/two", &progress));
+    // The run told how far each stage came and each archive it wrote.
+    for (const char* line : {"Arabic frames: 5 of 5 suras", "speech: 5 of 5 suras", "recordings: 5 of 5 encoded",
+                             "data/p.dat", "data/wm.dat", "page archives", "data/pos.dat"})
+        QVERIFY2(progress.contains(QLatin1String(line)), qPrintable(progress));
     const fs::path one = fixture();
     const fs::path two = fs::path(tmp_.path().toStdString()) / "two";
     int files = 0;

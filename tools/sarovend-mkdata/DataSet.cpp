@@ -2,6 +2,7 @@
 
 #include "GifWriter.h"
 #include "InfoTexts.h"
+#include "Progress.h"
 #include "SourceText.h"
 #include "Speech.h"
 #include "VerseImage.h"
@@ -11,7 +12,6 @@
 #include "content/Compress.h"
 #include "core/SuraCatalogue.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 
@@ -159,10 +159,10 @@ PackInput compressed(const std::string& name, const ByteVector& bytes) {
 }
 
 // Runs lame on finished sura recordings, two at a time (the machine has two cores), beside
-// the speech synthesis.
+// the speech synthesis; counts each recording put in place.
 class Encoder {
 public:
-    explicit Encoder(int sampleRate) : sampleRate_(sampleRate) {
+    Encoder(int sampleRate, Progress::Counter& encoded) : sampleRate_(sampleRate), encoded_(encoded) {
         for (int i = 0; i < kEncoderJobs; ++i) workers_.emplace_back([this] { run(); });
     }
     // Joins the worker when a failure elsewhere ends the run early; that failure is reported.
@@ -239,10 +239,13 @@ private:
             fs::remove(partial, ignored);
             std::lock_guard lock(mutex_);
             if (error_.empty()) error_ = "cannot write " + job.mp3.string() + ": " + renamed.message();
+            return;
         }
+        encoded_.advance();
     }
 
     int sampleRate_;
+    Progress::Counter& encoded_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
@@ -260,11 +263,15 @@ struct SpeechResult {
 };
 
 void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int>& recorded,
-              const fs::path& mp3Folder, SpeechResult& result) {
+              const fs::path& mp3Folder, Progress& progress, SpeechResult& result) {
     try {
         Speech speech;
         result.sampleRate = speech.sampleRate();
-        Encoder encoder(speech.sampleRate());
+        int recordings = 0;
+        for (const auto& entry : suras) recordings += !mp3Folder.empty() && recorded.count(entry.first) ? 1 : 0;
+        Progress::Counter spoken(progress, "speech", static_cast<int>(suras.size()), "suras");
+        Progress::Counter encoded(progress, "recordings", recordings, "encoded");
+        Encoder encoder(speech.sampleRate(), encoded);
         for (const auto& [sura, entries] : suras) {
             const bool record = !mp3Folder.empty() && recorded.count(sura);
             std::ofstream raw;
@@ -289,6 +296,7 @@ void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int
                 if (!raw) throw std::runtime_error("cannot write " + rawFile.string());
                 encoder.add(rawFile, mp3Folder / (number3(sura) + ".mp3"));
             }
+            spoken.advance();
         }
         encoder.finish();
     } catch (const std::exception& e) {
@@ -326,8 +334,6 @@ std::string commentaryMember(int sura, int count) {
     return line + "\r\n";
 }
 
-double seconds(const QElapsedTimer& t) { return static_cast<double>(t.elapsed()) / 1000.0; }
-
 }  // namespace
 
 std::vector<int> surasOf(Selection selection) {
@@ -360,9 +366,8 @@ std::vector<Page> pagesOf(int sura, int count) {
     return {{QString(), 0, count - 1}};
 }
 
-void buildDataSet(const Options& options) {
-    QElapsedTimer clock;
-    clock.start();
+void buildDataSet(const Options& options, Progress& progress) {
+    progress.say("reading the text source in " + options.sourceFolder.toStdString());
     const SourceText source = loadSourceText(options.sourceFolder);
     const std::vector<int> suras = surasOf(options.selection);
     const std::set<int> recorded = recordedSurasOf(options.selection);
@@ -370,12 +375,15 @@ void buildDataSet(const Options& options) {
     for (int s : suras) entries[s] = entriesOf(source, s);
     fs::create_directories(options.dataFolder);
     if (!options.mp3Folder.empty()) fs::create_directories(options.mp3Folder);
-    std::printf("source read: %.1f s\n", seconds(clock));
+    progress.say(std::to_string(suras.size()) + " suras: Arabic frames here, speech beside them" +
+                 (options.mp3Folder.empty() ? std::string(" (no recordings)")
+                                            : ", recordings of " + std::to_string(recorded.size()) + " suras into " +
+                                                  options.mp3Folder.string()));
 
     // Speech (and encoding) runs beside the rendering.
     SpeechResult speech;
     std::thread speaker(speakAll, std::cref(entries), std::cref(recorded), std::cref(options.mp3Folder),
-                        std::ref(speech));
+                        std::ref(progress), std::ref(speech));
     struct JoinGuard {
         std::thread& t;
         ~JoinGuard() {
@@ -394,9 +402,11 @@ void buildDataSet(const Options& options) {
         shakir.push_back(compressed(n + ".txt", bytesOf(textMember(s, es, &Entry::translation))));
         commentary.push_back({n + ".com", bytesOf(commentaryMember(s, static_cast<int>(es.size())))});
     }
+    progress.say("translation, transliteration and commentary members ready");
 
     // Arabic frames, heights and word maps.
     const VerseRenderer renderer;
+    Progress::Counter framed(progress, "Arabic frames", static_cast<int>(suras.size()), "suras");
     int misaligned = 0;
     int tallest = 0;
     for (int s : suras) {
@@ -442,30 +452,39 @@ void buildDataSet(const Options& options) {
             containers[container].push_back(
                 compressed(n + page.letter.toStdString() + ".svf", ByteVector(writeGif(pageFrames))));
         }
+        framed.advance();
     }
-    std::printf("Arabic frames: %.1f s (tallest frame %d px; %d word-map entries without word alignment)\n",
-                seconds(clock), tallest, misaligned);
+    progress.say("Arabic frames done (tallest frame " + std::to_string(tallest) + " px; " +
+                 std::to_string(misaligned) + " word-map entries without word alignment)");
 
     const fs::path& out = options.dataFolder;
-    writeFile(out / "p.dat", sarovend::buildArchive(pickthal));
-    writeFile(out / "y.dat", sarovend::buildArchive(yusuf));
-    writeFile(out / "s.dat", sarovend::buildArchive(shakir));
-    writeFile(out / "com.dat", sarovend::buildArchive(commentary));
-    if (!heights.empty()) writeFile(out / "hgt.dat", sarovend::buildArchive(heights));
-    if (!wordMaps.empty()) writeFile(out / "wm.dat", sarovend::buildArchive(wordMaps));
+    const auto write = [&](const std::string& name, const ByteVector& bytes) {
+        progress.say("writing " + (out / name).string());
+        writeFile(out / name, bytes);
+    };
+    write("p.dat", sarovend::buildArchive(pickthal));
+    write("y.dat", sarovend::buildArchive(yusuf));
+    write("s.dat", sarovend::buildArchive(shakir));
+    write("com.dat", sarovend::buildArchive(commentary));
+    if (!heights.empty()) write("hgt.dat", sarovend::buildArchive(heights));
+    if (!wordMaps.empty()) write("wm.dat", sarovend::buildArchive(wordMaps));
+    if (!containers.empty())
+        progress.say("writing the " + std::to_string(containers.size()) + " page archives (" +
+                     containers.begin()->first + " to " + containers.rbegin()->first + ")");
     for (const auto& [name, members] : containers) writeFile(out / name, sarovend::buildArchive(members));
-    writeFile(out / "main.dat", sarovend::buildArchive({compressed("About.txt", bytesOf(aboutText())),
-                                                        compressed("keyboard.txt", bytesOf(keyboardText())),
-                                                        compressed("version.txt", bytesOf(versionText()))}));
-    writeFile(out / "u.dat", ByteVector(writeGif({arrowFrame(true, 14, 13)})));
-    writeFile(out / "d.dat", ByteVector(writeGif({arrowFrame(false, 16, 13)})));
+    write("main.dat", sarovend::buildArchive({compressed("About.txt", bytesOf(aboutText())),
+                                              compressed("keyboard.txt", bytesOf(keyboardText())),
+                                              compressed("version.txt", bytesOf(versionText()))}));
+    write("u.dat", ByteVector(writeGif({arrowFrame(true, 14, 13)})));
+    write("d.dat", ByteVector(writeGif({arrowFrame(false, 16, 13)})));
 
+    progress.say("waiting for the speech and the recordings");
     speaker.join();
     if (!speech.error.empty()) throw std::runtime_error(speech.error);
     std::vector<PackInput> timings;
     for (int s : suras) timings.push_back({number3(s) + ".pos", posMember(speech.samplesPerEntry[s], speech.sampleRate)});
-    writeFile(out / "pos.dat", sarovend::buildArchive(timings));
-    std::printf("speech and recordings: %.1f s\n", seconds(clock));
+    write("pos.dat", sarovend::buildArchive(timings));
+    progress.say("done");
 }
 
 }  // namespace mkdata

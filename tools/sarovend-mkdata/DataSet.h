@@ -35,7 +35,10 @@ struct Page {
 // The pages of a sura whose entry count is `count`.
 std::vector<Page> pagesOf(int sura, int count);
 
-// Writes everything; throws std::runtime_error (or sarovend::ContentError) on failure.
-void buildDataSet(const Options& options);
+class Progress;
+
+// Writes everything, telling progress what it is doing; throws std::runtime_error (or
+// sarovend::ContentError) on failure.
+void buildDataSet(const Options& options, Progress& progress);
 
 }  // namespace mkdata

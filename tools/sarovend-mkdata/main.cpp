@@ -1,6 +1,7 @@
 // sarovend-mkdata: builds the demo data folder (and recordings) from the quran-json package.
 
 #include "DataSet.h"
+#include "Progress.h"
 
 #include <QGuiApplication>
 
@@ -16,7 +17,8 @@ constexpr char kUsage[] =
     "  DIST    the dist folder of the npm package quran-json 3.1.x\n"
     "  DIR     the data folder to write (p.dat ... d.dat); --mp3: the recordings folder\n"
     "  --small suras 1, 2, 9, 78 and 114 only, all with recordings (test fixtures)\n"
-    "  --all   a recording for every sura (default: 1, 2, 9, 36, 67 and 78 to 114)\n";
+    "  --all   a recording for every sura (default: 1, 2, 9, 36, 67 and 78 to 114)\n"
+    "Progress goes to standard error.\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
     }
     if (options.sourceFolder.isEmpty() || options.dataFolder.empty()) return usage();
     try {
-        mkdata::buildDataSet(options);
+        mkdata::Progress progress;
+        mkdata::buildDataSet(options, progress);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sarovend-mkdata: %s\n", e.what());
         return 1;
