@@ -28,6 +28,7 @@ public:
 
     // The dialogs used for messages and the colour chooser (not owned; nullptr: the current ones).
     void setDialogs(ControlDialogs* dialogs);
+    ControlDialogs* ownDialogs() const { return dialogs_; }
 
     // --- Properties ---
     ColorValue BackColor() const { return backColor_; }

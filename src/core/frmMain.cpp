@@ -1,6 +1,7 @@
 #include "core/frmMain.h"
 
 #include "controls/KeyCodes.h"
+#include "shell/ArrowPictures.h"
 #include "shell/PaneTextBox.h"
 #include "shell/PanelStack.h"
 #include "shell/frmAbout.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sarovend {
 
@@ -441,15 +443,6 @@ void frmMain::ShowTitleWindow(bool blnShow) {
 
 void frmMain::CheckMp3() { cmbSura->CheckMp3(state_.strMp3Folder); }
 
-void frmMain::loadArrow(AnimatedGifCtl* arrow, ColorValue back, ColorValue fore) {
-    arrow->setBackColor(back);
-    arrow->setForeColor(fore);
-    if (arrow->strGifFileName().isEmpty()) return;
-    arrow->LoadGif(false);
-    if (arrow->NumberofFrames() >= 0 && arrow->gif().screenWidth > 0 && arrow->gif().screenHeight > 0)
-        arrow->resize(arrow->gif().screenWidth, arrow->gif().screenHeight);
-}
-
 void frmMain::sendAudio(const std::string& command) {
     if (services_.audio) services_.audio->sendCommand(command);
 }
@@ -603,17 +596,20 @@ void frmMain::Form_Load() {
     // 18. The title window.
     titleWindow_->show();
 
-    // 19. The arrows take their panes' colours and load their pictures.
-    loadArrow(AnimatedGifCtl2, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
+    // 19. The arrows take their panes' colours and load their pictures; damaged pictures are
+    //     told in one message.
+    std::vector<ArrowPicture> arrows;
+    for (int pane = 1; pane <= 4; ++pane) {
+        const auto& colors = settings.panes[static_cast<std::size_t>(pane - 1)];
+        for (AnimatedGifCtl* arrow : {paneUpArrow(pane), paneDownArrow(pane)})
+            arrows.push_back({arrow, static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor)});
+    }
+    loadArrowPictures(arrows, *services_.dialogs, this);
     Picture3->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
-    loadArrow(AnimatedGifCtl3, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
     Picture4->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
     Picture3->setGeometry(AnimatedGifCtl2->geometry());
     layoutPaneInterior(1);
     for (int pane = 2; pane <= 4; ++pane) {
-        const auto& colors = settings.panes[static_cast<std::size_t>(pane - 1)];
-        loadArrow(paneUpArrow(pane), static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor));
-        loadArrow(paneDownArrow(pane), static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor));
         AnimatedGifCtl* up = paneUpArrow(pane);
         up->move(kTextLeftPx + kTextWidthPx - up->width() - kArrowMarginPx, up->y());
         layoutPaneInterior(pane);

@@ -191,7 +191,6 @@ private:
     QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold);
     QLabel* makeStripImage(QWidget* parent, StripImage kind, const QString& tip);
     AnimatedGifCtl* makeArrow(QWidget* parent);
-    void loadArrow(AnimatedGifCtl* arrow, ColorValue back, ColorValue fore);
     void applyPanelColors();
     void sendAudio(const std::string& command);
     bool mouseOnBackground(QObject* watched, QEvent* event);

@@ -4,6 +4,8 @@
 #include "core/frmMain.h"
 #include "shell/frmTitle.h"
 
+#include "../controls/FakeDialogs.h"
+#include "../controls/GifBuilder.h"
 #include "../fakes/FakeDialogs.h"
 
 #include <QApplication>
@@ -44,11 +46,25 @@ struct Run {
         window = std::make_unique<frmMain>(std::move(services));
     }
     SettingsStore store;
-    FakeDialogs dialogs;
+    sarovend::FakeDialogs dialogs;
     RecordingAudio audio;
     QStringList events;
     std::unique_ptr<frmMain> window;
 };
+
+// A one-frame arrow picture of the given size.
+QByteArray arrowGif(int width, int height) {
+    gifbuild::Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.assign(std::size_t(width * height), 1);
+    gifbuild::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.globalTable = {{0, 0, 0}, {255, 255, 255}};
+    picture.frames = {frame};
+    return gifbuild::build(picture);
+}
 
 QList<int> tops(const frmMain& w) {
     QList<int> out;
@@ -261,6 +277,52 @@ private slots:
         QCOMPARE(run.window->SliderPic1->CurPosition(), 500);
         QCOMPARE(tops(*run.window), (QList<int>{0, 125, 250, 316, 382}));
         QCOMPARE(run.window->AnimatedGifCtl1->BackColor(), ColorValue(12171520));
+    }
+
+    // Eight arrows show two pictures: damaged ones are told in one message that names each
+    // damaged file once, and start-up goes on.
+    void damagedArrowPicturesToldOnce_data() {
+        QTest::addColumn<QByteArray>("up");
+        QTest::addColumn<QByteArray>("down");
+        QTest::addColumn<QStringList>("damaged");
+        const QByteArray up = arrowGif(14, 13), down = arrowGif(16, 13);
+        QTest::newRow("both sound") << up << down << QStringList{};
+        QTest::newRow("up cut short") << up.left(up.size() / 2) << down << QStringList{"u.dat"};
+        QTest::newRow("both damaged") << QByteArray("not a picture") << down.left(down.size() / 2)
+                                      << QStringList{"u.dat", "d.dat"};
+    }
+    void damagedArrowPicturesToldOnce() {
+        QFETCH(QByteArray, up);
+        QFETCH(QByteArray, down);
+        QFETCH(QStringList, damaged);
+        QTemporaryDir dir;
+        const QDir data(dir.filePath("data"));
+        QVERIFY(data.mkpath("."));
+        for (const auto& [name, bytes] : {std::pair{"u.dat", up}, std::pair{"d.dat", down}}) {
+            QFile file(data.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        ::FakeDialogs controlBoxes;  // where the controls' own boxes would go
+        ControlDialogs::setCurrent(&controlBoxes);
+        Run run(dir.path());
+        frmMain& w = *run.window;
+        w.Form_Load();
+        ControlDialogs::setCurrent(nullptr);
+
+        QVERIFY(controlBoxes.messages.isEmpty());
+        QVERIFY(w.isVisible());
+        QCOMPARE(run.dialogs.messages.size(), damaged.isEmpty() ? 0 : 1);
+        if (!damaged.isEmpty()) {
+            const QString text = run.dialogs.messages[0].text;
+            QCOMPARE(run.dialogs.messages[0].icon, QMessageBox::Warning);
+            for (const QString name : {"u.dat", "d.dat"})
+                QCOMPARE(text.count(data.filePath(name)) > 0, damaged.contains(name));
+        }
+        if (!damaged.contains("d.dat")) {
+            for (AnimatedGifCtl* arrow : {w.AnimatedGifCtl3, w.ScrollPickthalDown, w.ScrollYusufDown, w.ScrollShakirDown})
+                QCOMPARE(arrow->size(), QSize(16, 13));
+        }
     }
 
     // The window's key handler sees each key first, once, and may take it; a change of the
