@@ -6,6 +6,7 @@
 // else the installed share/sarovend/data.
 
 #include "core/AudioChannel.h"
+#include "core/DataFolderCheck.h"
 #include "core/SettingsStore.h"
 #include "core/frmMain.h"
 #include "engine/AudioService.h"
@@ -97,6 +98,11 @@ int main(int argc, char** argv) {
 
     QStringList words = QCoreApplication::arguments().mid(1);
     const QString dataFolder = QDir::cleanPath(findDataFolder(words));
+    {
+        // A data folder without the archives a sura opens from is told once, before the window.
+        QtDialogs startupDialogs;
+        reportDataFolderProblem(startupDialogs, dataFolder);
+    }
 
     // Sound goes to the desktop's sound server; where none answers, a silent sink keeps time.
     SteadyClock clock;

@@ -2,6 +2,7 @@
 // About dialog over a centred window; closing the window by its close image ends the program
 // and saves the position, which the next start restores; asked to end, it saves as well.
 
+#include "core/DataFolderCheck.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 
@@ -55,6 +56,9 @@ QProcessEnvironment programEnvironment(const QString& config) {
     env.remove("QT_QPA_PLATFORM");  // the program runs on the desktop, not offscreen
     env.insert("XDG_CONFIG_HOME", config);
     env.insert("SAROVEND_DATA_DIR", config + "/data");
+    // The archives start-up looks for, empty: these runs open no sura.
+    QDir().mkpath(config + "/data");
+    for (const QString& name : requiredDataArchives()) QFile(config + "/data/" + name).open(QIODevice::WriteOnly);
     return env;
 }
 
@@ -159,6 +163,27 @@ private slots:
         program.terminate();
         QVERIFY2(program.waitForFinished(10000), "the program did not end");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // A data folder that is not there is told in one box before the window; start-up goes on
+    // once it is closed.
+    void missingDataFolderIsToldFirst() {
+        QTemporaryDir config;
+        QProcessEnvironment env = programEnvironment(config.path());
+        env.insert("SAROVEND_DATA_DIR", config.path() + "/nowhere");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {});
+        QVERIFY(program.waitForStarted());
+        const QString box = findWindow("^Sarovend: data folder$");
+        QVERIFY2(!box.isEmpty(), "the data folder was not told");
+        QVERIFY(xdotool({"search", "--onlyvisible", "--name", "^(Sarovend|About Sarovend)$"}).isEmpty());
+        xdotool({"windowfocus", "--sync", box});
+        xdotool({"key", "--window", box, "Return"});
+        QVERIFY2(!findWindow("^About Sarovend$").isEmpty(), "start-up did not go on");
+        program.terminate();
+        QVERIFY2(program.waitForFinished(10000), "the program did not end");
         QCOMPARE(program.exitCode(), 0);
     }
 };
