@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             MemberLocation at = locateMember(archive, name, "fuzz");
             if (at.offset + at.size > size) __builtin_trap();
             std::span member(data + at.offset, static_cast<std::size_t>(at.size));
-            readWordMap(member, name);
+            readWordMap(member);
             readTranslationLines(member, Translation::Pickthal, 9, 5, name);
             readHeights(member, 7);
             readCommentaryLine(member);

@@ -5,6 +5,7 @@
 // The data folder is DIR when given, else $SAROVEND_DATA_DIR, else data/ beside the program,
 // else the installed share/sarovend/data.
 
+#include "assembly/ProgramParts.h"
 #include "core/AudioChannel.h"
 #include "core/DataFolderCheck.h"
 #include "core/SettingsStore.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     services.commandWords = words;
 
     frmMain window(std::move(services));
+    const ProgramParts parts(window, ProgramServices{dataFolder, &audio, &dialogs});
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run

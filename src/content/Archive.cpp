@@ -180,6 +180,17 @@ ByteVector readMember(const std::filesystem::path& archive, std::string_view mem
     return bytes;
 }
 
+ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::string_view member) {
+    ByteVector bytes = readStoredMember(archive, member);
+    try {
+        clsCompress codec;
+        codec.DecodeByte(bytes, bytes.size());
+    } catch (const ContentError&) {
+        return {};
+    }
+    return bytes;
+}
+
 void DecodeMember(const std::filesystem::path& strDatFile, const std::string& strMember,
                   const std::filesystem::path& outputFolder) {
     clsCompress codec;

@@ -69,6 +69,10 @@ enum class MemberKind { Raw, Compressed };
 // member that does not decode intact raises the checksum error: the program never shows
 // damaged content as if it were whole.
 ByteVector readMember(const std::filesystem::path& archive, std::string_view member, MemberKind kind);
+// Reads one member of a compressed archive and keeps whatever decodes, even from a damaged
+// stream (nothing at all from one that is not a stream): for members whose whole records stay
+// useful when the rest is lost. A missing archive or member still raises its error.
+ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::string_view member);
 
 // Writes the decoded member to outputFolder/strMember, replacing any file of that name.
 void DecodeMember(const std::filesystem::path& strDatFile, const std::string& strMember,

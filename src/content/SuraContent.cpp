@@ -85,20 +85,16 @@ bool commentaryListsVerse(std::string_view line, long verse) {
     return line.find("#" + std::to_string(verse) + "#") != std::string_view::npos;
 }
 
-std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member, std::string_view memberName) {
+std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member) {
     std::vector<WordBox> words;
     std::size_t pos = 0;
-    while (pos < member.size()) {
-        if (member.size() - pos < 12)
-            throw ContentError(kErrInputPastEnd, memberError(memberName), "The word map ends inside a record");
+    while (member.size() - pos >= 12) {
         const std::uint8_t* p = &member[pos];
-        WordBox box{readInt16LE(p), readInt16LE(p + 2), readInt16LE(p + 4), readInt16LE(p + 6), readInt16LE(p + 8), {}};
         const std::size_t length = readUInt16LE(p + 10);
-        pos += 12;
-        if (member.size() - pos < length)
-            throw ContentError(kErrInputPastEnd, memberError(memberName), "The word map ends inside a meaning");
-        box.strMeaning.assign(reinterpret_cast<const char*>(member.data()) + pos, length);
-        pos += length;
+        if (member.size() - pos - 12 < length) break;  // cut inside its meaning
+        WordBox box{readInt16LE(p), readInt16LE(p + 2), readInt16LE(p + 4), readInt16LE(p + 6), readInt16LE(p + 8), {}};
+        box.strMeaning.assign(reinterpret_cast<const char*>(p + 12), length);
+        pos += 12 + length;
         words.push_back(std::move(box));
     }
     return words;

@@ -12,7 +12,7 @@
 // Short members: a timing member with fewer records than the sura has entries raises an error
 // (playback cannot follow a verse it has no times for); a height member with fewer values
 // leaves the missing heights at 0, which the page view treats as a frame that needs no
-// scrolling. A word map ending inside a record raises an error.
+// scrolling. A word map ending inside a record keeps the records before it.
 
 #include "content/Bytes.h"
 
@@ -74,8 +74,8 @@ std::vector<std::int16_t> readHeights(std::span<const std::uint8_t> member, int 
 std::string readCommentaryLine(std::span<const std::uint8_t> member);
 // True when "#" + verse + "#" occurs in the commentary line.
 bool commentaryListsVerse(std::string_view line, long verse);
-// Word boxes in member order.
-std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member, std::string_view memberName);
+// Word boxes in member order; a record cut short at the end is left out.
+std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member);
 
 // The verse table of a sura built from the data folder: timings from pos.dat, then the
 // Pickthal, Yusuf Ali and Shakir lines from p.dat, y.dat and s.dat. `betweenMembers`, when

@@ -392,7 +392,10 @@ void frmMain::layoutPaneInterior(int pane) {
     border->move(0, twipsToPx(heightTwips - kBorderHeightPx * kTwips));
     border->raise();
     const int innerTwips = heightTwips - 300;
+    // The down arrows reach into the border strip: they stay above it, so a click on an arrow
+    // scrolls instead of starting a resize.
     if (pane == 1) {
+        border->stackUnder(Picture2);
         Picture2->resize(Picture2->width(), twipsToPx(innerTwips));
         const int arrowTwips = AnimatedGifCtl3->height() * kTwips;
         const int top = twipsToPx(Picture2->height() * kTwips - arrowTwips + 80);
@@ -407,6 +410,7 @@ void frmMain::layoutPaneInterior(int pane) {
     AnimatedGifCtl* down = paneDownArrow(pane);
     down->move(kTextLeftPx + kTextWidthPx - down->width() - kArrowMarginPx,
                twipsToPx(heightTwips - down->height() * kTwips - 80));
+    down->raise();
 }
 
 void frmMain::SetOrder() {

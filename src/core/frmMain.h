@@ -17,7 +17,7 @@
 #include "core/frmMainParts.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"
-#include "shell/PictureBox.h"
+#include "controls/PictureBox.h"
 #include "shell/PictureButton.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 // makes its entry points do nothing.
 
 #include <cstdint>
+#include <string>
 
 namespace sarovend {
 
@@ -12,6 +13,7 @@ class SuraOpening {
 public:
     virtual ~SuraOpening() = default;
     virtual void openSelectedSura() = 0;
+    // Builds the verse table of the selected sura and sets the range sliders for it.
     virtual void LoadSuraDetails() = 0;
 };
 
@@ -19,9 +21,19 @@ public:
 class TextViews {
 public:
     virtual ~TextViews() = default;
+    // Brings every view to the current verse entry; never fails as a whole.
     virtual void SetText() = 0;
+    // Jumps to a verse number typed by the user; intVerse becomes the entry index.
     virtual void CallSetText(std::int16_t& intVerse) = 0;
+    // The page table of the open sura.
     virtual void FillGifPositions() = 0;
+    // Shows the frame of an entry of a multi-page sura, loading its page when needed.
+    virtual void ShowVersePage(std::int32_t& intVerse) = 0;
+    // Loads the open sura's page image ("" for a single-image sura); throws ContentError when
+    // its archive is there but the member cannot be read.
+    virtual void LoadGifFile(const std::string& letter) = 0;
+    // Shrinks the word-meaning box to nothing.
+    virtual void hideWordBox() = 0;
 };
 
 // Play, stop, pause, the range sliders and the two verse entry points.

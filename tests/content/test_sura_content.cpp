@@ -144,21 +144,24 @@ void TestSuraContent::commentaryList() {
 }
 
 void TestSuraContent::wordMap() {
-    QVERIFY(readWordMap({}, "001.qwf").empty());
+    QVERIFY(readWordMap({}).empty());
     ByteVector member = hexBytes("0100 0a00 1400 6400 2800 0000");  // a meaning of 0 characters: 12 bytes
     member.insert(member.end(), {0x02, 0x00, 0x05, 0x00, 0x06, 0x00, 0x07, 0x00, 0x08, 0x00, 0x04, 0x00});
     for (char c : std::string("Lord")) member.push_back(static_cast<std::uint8_t>(c));
-    auto words = readWordMap(member, "001.qwf");
+    auto words = readWordMap(member);
     QCOMPARE(words.size(), std::size_t(2));
     QCOMPARE(words[0].intEntry, std::int16_t(1));
     QCOMPARE(words[0].intRight, std::int16_t(100));
     QVERIFY(words[0].strMeaning.empty());
     QCOMPARE(words[1].intBottom, std::int16_t(8));
     QCOMPARE(QString::fromStdString(words[1].strMeaning), QStringLiteral("Lord"));
-    member.pop_back();
-    QVERIFY_THROWS_EXCEPTION(ContentError, readWordMap(member, "001.qwf"));
-    member.resize(17);
-    QVERIFY_THROWS_EXCEPTION(ContentError, readWordMap(member, "001.qwf"));
+    // Cut inside the second record's meaning, then inside its fixed fields: the first stays.
+    for (std::size_t cut : {member.size() - 1, std::size_t(17), std::size_t(12)}) {
+        member.resize(cut);
+        words = readWordMap(member);
+        QCOMPARE(words.size(), std::size_t(1));
+        QCOMPARE(words[0].intRight, std::int16_t(100));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSuraContent)

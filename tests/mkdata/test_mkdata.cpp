@@ -313,7 +313,7 @@ void TestMkdata::wordMaps() {
     QCOMPARE(memberNames(data_ / "wm.dat"), (std::vector<std::string>{"001.qwf", "078.qwf", "114.qwf"}));
     for (int sura : {1, 78, 114}) {
         const std::string name = threeDigitSuraNumber(sura) + ".qwf";
-        const auto words = readWordMap(readMember(data_ / "wm.dat", name, MemberKind::Compressed), name);
+        const auto words = readWordMap(readMember(data_ / "wm.dat", name, MemberKind::Compressed));
         const GifInfo gif = pageGif("a.dat", threeDigitSuraNumber(sura) + ".svf");
         std::vector<int> perEntry(gif.frames.size(), 0);
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -339,13 +339,13 @@ void TestMkdata::wordMaps() {
         for (int c : perEntry) QVERIFY(c > 0);
     }
     // Sura 1, verse 1 (entry 0): four words, right to left, meanings from the transliteration.
-    const auto fatiha = readWordMap(readMember(data_ / "wm.dat", "001.qwf", MemberKind::Compressed), "001.qwf");
+    const auto fatiha = readWordMap(readMember(data_ / "wm.dat", "001.qwf", MemberKind::Compressed));
     QCOMPARE(fatiha[0].strMeaning, std::string("Bismi"));
     QCOMPARE(fatiha[1].strMeaning, std::string("Allahi"));
     QVERIFY(fatiha[0].intLeft > fatiha[1].intRight - 1);
     QCOMPARE(fatiha[4].intEntry, std::int16_t(1));
     // A vocative prefix written apart in the transliteration stays with its word.
-    const auto nas = readWordMap(readMember(data_ / "wm.dat", "114.qwf", MemberKind::Compressed), "114.qwf");
+    const auto nas = readWordMap(readMember(data_ / "wm.dat", "114.qwf", MemberKind::Compressed));
     std::vector<std::string> last;
     for (const WordBox& w : nas)
         if (w.intEntry == 6) last.push_back(w.strMeaning);

@@ -1,0 +1,191 @@
+#include "core/SuraOpener.h"
+
+#include "content/Archive.h"
+#include "content/ContentError.h"
+#include "controls/AnimatedGifCtl.h"
+#include "controls/PictureBox.h"
+#include "controls/SliderPic.h"
+#include "controls/UserControl1.h"
+#include "core/AudioChannel.h"
+#include "core/RecitationState.h"
+#include "core/SuraSelector.h"
+#include "platform/Dialogs.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace sarovend {
+
+namespace {
+
+bool hasHeights(int sura) { return sura >= 2 && sura <= 77; }
+
+}  // namespace
+
+SuraOpener::SuraOpener(OpeningControls controls) : c_(std::move(controls)) {
+    if (!c_.letEventsRun) c_.letEventsRun = [] {};
+}
+
+QString SuraOpener::shadeTitle(const QString& itemText) {
+    QString title = QStringLiteral("S a r o v e n d  3.1 - S u r a ");
+    for (QChar c : itemText) {
+        title += c;
+        title += QLatin1Char(' ');
+    }
+    return title;
+}
+
+VerseTable SuraOpener::readVerseTable(int sura) {
+    const int count = c_.state->catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+    return buildVerseTable(c_.dataFolder.toStdString(), sura, count, c_.letEventsRun);
+}
+
+SuraOpener::SuraMembers SuraOpener::readMembers(int sura) {
+    const std::filesystem::path data = c_.dataFolder.toStdString();
+    const std::string number = threeDigitSuraNumber(sura);
+    const int count = c_.state->catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+    SuraMembers m;
+    m.verses = readVerseTable(sura);
+    if (hasHeights(sura)) m.heights = readHeights(readMember(data / "hgt.dat", number + ".hgt", MemberKind::Raw), count);
+    m.commentary = readCommentaryLine(readMember(data / "com.dat", number + ".com", MemberKind::Raw));
+    if (!hasHeights(sura)) {
+        const ByteVector words = readMemberKeepingDamage(data / "wm.dat", number + ".qwf");
+        c_.letEventsRun();
+        m.words = readWordMap(words);
+    }
+    return m;
+}
+
+void SuraOpener::applyVerseTable(VerseTable table, int sura) {
+    RecitationState& s = *c_.state;
+    s.udtVerses = std::move(table.udtVerses);
+    s.lngPosTable = std::move(table.lngPosTable);
+    // The range sliders span the new table: Begin at its first entry, End at its last.
+    const int last = std::max(1, static_cast<int>(s.udtVerses.size()) - 1);
+    for (SliderPic* slider : {c_.Slider1[0], c_.Slider1[1]}) slider->setMax(last);
+    c_.Slider1[0]->setCurPosition(0);
+    c_.Slider1[1]->setCurPosition(last);
+    const int shown = sura == 9 ? 1 : 0;
+    for (SliderPic* slider : {c_.Slider1[0], c_.Slider1[1]})
+        slider->setToolTip(QString::number(slider->CurPosition() + shown));
+}
+
+void SuraOpener::LoadSuraDetails() {
+    const int sura = c_.cmbSura->selectedSura();
+    if (sura == 0) return;
+    try {
+        applyVerseTable(readVerseTable(sura), sura);
+    } catch (const ContentError& error) {
+        showError(QString::fromStdString(error.description()));
+    }
+}
+
+void SuraOpener::openSelectedSura() {
+    RecitationState& s = *c_.state;
+    // 1. Nothing selected, or an opening already running.
+    if (c_.cmbSura->currentIndex() < 0 || s.blnOpening) return;
+    s.blnOpening = true;
+    const int index = c_.cmbSura->currentIndex();
+    const int n = c_.cmbSura->selectedSura();
+
+    // 2. Pending events run once.
+    c_.letEventsRun();
+
+    // 3, 6, 7, 15: every member is read before anything changes (events run between the
+    // translations and before the word map is read).
+    SuraMembers m;
+    try {
+        m = readMembers(n);
+    } catch (const ContentError& error) {
+        // The sura that was open stays; so does its item in the selector.
+        const QSignalBlocker block(c_.cmbSura);
+        c_.cmbSura->setCurrentIndex(openIndex_);
+        s.blnOpening = false;
+        showError(QString::fromStdString(error.description()));
+        return;
+    }
+
+    // A selection made while the members were read is honoured once this opening is over.
+    const int chosenMeanwhile = c_.cmbSura->currentIndex();
+    if (chosenMeanwhile != index) {
+        const QSignalBlocker block(c_.cmbSura);
+        c_.cmbSura->setCurrentIndex(index);
+    }
+
+    // 3. The verse table and the range sliders. 4. The page table.
+    applyVerseTable(std::move(m.verses), n);
+    c_.views->FillGifPositions();
+    // 5. The three-digit number.
+    s.strSuraNo = threeDigitSuraNumber(n);
+    // 6. Frame heights (suras 2 to 77; others keep theirs). 7. The commentary line.
+    if (m.heights) s.intVerseHeights = std::move(*m.heights);
+    s.strCommentaryVerses = std::move(m.commentary);
+    // 8. No word box.
+    c_.views->hideWordBox();
+    // 9. Current Verse spans the range; 10. the ruler's ticks, at most 100.
+    const int last = c_.Slider1[1]->Max();
+    c_.Slider1[2]->setMax(last);
+    c_.UserControl11->setVerses(std::min(last, 100));
+    // 11. Current Verse at the first entry; no remembered range step.
+    c_.Slider1[2]->setCurPosition(0);
+    c_.Slider1[1]->setProperty("Tag", QStringLiteral("0"));
+    // 12. The Arabic page.
+    QString pageError;
+    try {
+        if (s.blnMultiPage) {
+            std::int32_t first = 0;
+            c_.views->ShowVersePage(first);
+        } else {
+            c_.views->LoadGifFile("");
+        }
+    } catch (const ContentError& error) {
+        pageError = QString::fromStdString(error.description());
+    }
+    // 13. The recording.
+    s.strMp3Device = "\"" + s.strMp3Folder + s.strSuraNo + ".mp3\"";
+    // 14. No word boxes yet; the page arrows hidden.
+    s.intWordCount = 0;
+    c_.AnimatedGifCtl2->hide();
+    c_.AnimatedGifCtl3->hide();
+    // 15. The word map.
+    if (hasHeights(n)) {
+        s.udtWords.clear();
+        c_.wordHint->hide();
+    } else {
+        s.udtWords = std::move(m.words);
+        s.intWordCount = static_cast<std::int16_t>(std::min<std::size_t>(s.udtWords.size(), INT16_MAX));
+        c_.wordHint->show();
+    }
+    // 16. The opening entry.
+    s.lngCurVerse = 0;
+    // 17. The shade title names the sura.
+    if (c_.isShadeMode && c_.isShadeMode()) {
+        c_.shadeTitle->setText(shadeTitle(c_.cmbSura->currentText()));
+        c_.shadeTitle->adjustSize();
+    }
+    // 18. Every view shows entry 0.
+    c_.views->SetText();
+    // 19. The recording is opened, not played.
+    sendAudio("close all");
+    sendAudio("open " + s.strMp3Device + " type MPEGVideo");
+    sendAudio("set " + s.strMp3Device + " time format milliseconds");
+    // 20. Done.
+    openIndex_ = index;
+    s.blnOpening = false;
+
+    if (!pageError.isEmpty()) showError(pageError);
+    if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.cmbSura->setCurrentIndex(chosenMeanwhile);
+}
+
+void SuraOpener::showError(const QString& description) {
+    if (c_.dialogs) c_.dialogs->message(c_.dialogParent, QMessageBox::Critical, QStringLiteral("Sarovend"), description);
+}
+
+void SuraOpener::sendAudio(const std::string& command) {
+    if (c_.audio) c_.audio->sendCommand(command);
+}
+
+}  // namespace sarovend

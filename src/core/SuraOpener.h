@@ -1,0 +1,84 @@
+#pragma once
+// Opening the sura selected in cmbSura: its verse table, frame heights, commentary list and
+// word map are read, the range, current verse and ruler are reset to the whole sura, the
+// Arabic page is prepared, the views show the opening entry and the recording is opened.
+//
+// Every member is read before anything is changed: when a required one is missing or damaged
+// its description is shown in a message box and the sura that was open stays exactly as it
+// was. The page images are optional (the Arabic pane says when they are not installed), and a
+// damaged word map keeps its whole records.
+
+#include "content/SuraContent.h"
+#include "core/frmMainParts.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+namespace sarovend {
+
+class AnimatedGifCtl;
+class AudioChannel;
+class Dialogs;
+class PictureBox;
+class SliderPic;
+class SuraSelector;
+class UserControl1;
+struct RecitationState;
+
+struct OpeningControls {
+    RecitationState* state = nullptr;
+    SuraSelector* cmbSura = nullptr;
+    std::array<SliderPic*, 3> Slider1{};
+    UserControl1* UserControl11 = nullptr;
+    PictureBox* picWord = nullptr;
+    AnimatedGifCtl* AnimatedGifCtl2 = nullptr;  // the page's up arrow
+    AnimatedGifCtl* AnimatedGifCtl3 = nullptr;  // the page's down arrow
+    QLabel* wordHint = nullptr;                 // Label1[5]
+    QLabel* shadeTitle = nullptr;               // Label1[0]
+    std::function<bool()> isShadeMode;          // the control panel shows its closed picture
+    TextViews* views = nullptr;
+    AudioChannel* audio = nullptr;  // null: commands go nowhere
+    Dialogs* dialogs = nullptr;
+    QWidget* dialogParent = nullptr;
+    QString dataFolder;
+    // Lets pending window events run once.
+    std::function<void()> letEventsRun;
+};
+
+class SuraOpener final : public SuraOpening {
+public:
+    explicit SuraOpener(OpeningControls controls);
+
+    void openSelectedSura() override;
+    void LoadSuraDetails() override;
+
+    // The caption the control panel shows in window-shade mode for a selector item's text.
+    static QString shadeTitle(const QString& itemText);
+
+private:
+    // What one sura's members hold, read before anything is changed.
+    struct SuraMembers {
+        VerseTable verses;
+        std::optional<std::vector<std::int16_t>> heights;  // suras 2 to 77
+        std::string commentary;
+        std::vector<WordBox> words;  // sura 1 and 78 to 114
+    };
+    VerseTable readVerseTable(int sura);
+    SuraMembers readMembers(int sura);
+    void applyVerseTable(VerseTable table, int sura);
+    void showError(const QString& description);
+    void sendAudio(const std::string& command);
+
+    OpeningControls c_;
+    int openIndex_ = -1;  // the selector item of the sura now open
+};
+
+}  // namespace sarovend

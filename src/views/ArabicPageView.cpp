@@ -1,0 +1,185 @@
+#include "views/ArabicPageView.h"
+
+#include "content/Archive.h"
+#include "content/ContentError.h"
+#include "controls/AnimatedGifCtl.h"
+#include "core/RecitationState.h"
+#include "core/SuraSelector.h"
+#include "controls/PictureBox.h"
+#include "views/PageTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextEdit>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace sarovend {
+
+namespace {
+
+constexpr int kTwips = 15;
+constexpr int kPageWidthTwips = 8025;
+constexpr int kPageHeightTwips = 10000;
+// The down arrow shows when a verse is taller than the viewport by more than this.
+constexpr int kDownArrowSlackTwips = 325;
+
+int twipsToPx(int twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / kTwips)); }
+
+bool singleImage(int sura) { return sura == 1 || sura == 31 || sura == 32 || sura >= 44; }
+
+}  // namespace
+
+QString notInstalledText() {
+    return QStringLiteral("The Arabic text for this Sura is not installed in this computer.\n"
+                          "Visit " SAROVEND_MAKER_WEB_ADDRESS " to download the Arabic text for this sura.\n");
+}
+
+ArabicPageView::ArabicPageView(const ViewControls& controls) : controls_(controls) {
+    controls_.AnimatedGifCtl1->setGeometry(0, 0, twipsToPx(kPageWidthTwips), twipsToPx(kPageHeightTwips));
+    connect(controls_.AnimatedGifCtl3, &AnimatedGifCtl::MouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.AnimatedGifCtl3, &AnimatedGifCtl::MouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.AnimatedGifCtl2, &AnimatedGifCtl::MouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.AnimatedGifCtl2, &AnimatedGifCtl::MouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+}
+
+int ArabicPageView::openSura() const { return controls_.cmbSura->selectedSura(); }
+
+void ArabicPageView::FillGifPositions() {
+    RecitationState& s = *controls_.state;
+    s.strCurPage.clear();
+    s.blnMultiPage = true;
+    const int sura = openSura();
+    if (singleImage(sura)) {
+        s.blnMultiPage = false;
+        return;
+    }
+    s.udtPages = pagesOfSura(sura);
+}
+
+void ArabicPageView::ShowVersePage(std::int32_t& intVerse) {
+    RecitationState& s = *controls_.state;
+    const PageEntry* page = nullptr;
+    for (const PageEntry& entry : s.udtPages) {
+        if (entry.intFirstEntry <= intVerse && intVerse <= entry.intLastEntry) {
+            page = &entry;
+            break;
+        }
+    }
+    if (!page) return;
+    if (page->strPage != s.strCurPage) {
+        try {
+            LoadGifFile(page->strPage);
+        } catch (const ContentError&) {
+            // Ignored here: the view stays empty until a page loads.
+        }
+        s.strCurPage = page->strPage;
+    }
+    controls_.AnimatedGifCtl1->PaintGif(intVerse - page->intFirstEntry);
+}
+
+void ArabicPageView::LoadGifFile(const std::string& letter) {
+    RecitationState& s = *controls_.state;
+    if (s.blnNoArabic || controls_.arabicPanel->isHidden()) return;
+    const int sura = openSura();
+    const QString container =
+        QDir(controls_.dataFolder)
+            .filePath(sura > 66 || sura == 1 ? QStringLiteral("a.dat") : QString::fromStdString(s.strSuraNo) + ".dat");
+    if (!QFileInfo(container).isFile()) {
+        showNotInstalled();
+        return;
+    }
+    controls_.AnimatedGifCtl1->show();
+    controls_.txtNotInstalled->hide();
+    const std::string member = s.strSuraNo + letter + ".svf";
+    s.blnDecoded = false;
+    ByteVector bytes;
+    try {
+        bytes = readMember(container.toStdString(), member, MemberKind::Compressed);
+    } catch (const ContentError&) {
+        clearPage();
+        throw;
+    }
+    s.blnDecoded = true;
+    controls_.AnimatedGifCtl1->setGifData(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+        QString::fromStdString(member));
+    controls_.AnimatedGifCtl1->LoadGif(false);
+}
+
+void ArabicPageView::showNotInstalled() {
+    controls_.AnimatedGifCtl1->hide();
+    controls_.txtNotInstalled->setPlainText(notInstalledText());
+    controls_.txtNotInstalled->show();
+}
+
+void ArabicPageView::clearPage() {
+    controls_.AnimatedGifCtl1->setStrGifFileName(QString());
+    controls_.AnimatedGifCtl1->LoadGif(false);
+}
+
+void ArabicPageView::setTop(int twips) {
+    topTwips_ = twips;
+    controls_.AnimatedGifCtl1->move(controls_.AnimatedGifCtl1->x(), twipsToPx(twips));
+}
+
+int ArabicPageView::viewportHeightTwips() const { return controls_.Picture2->height() * kTwips; }
+
+void ArabicPageView::scrollToTop() {
+    setTop(0);
+    controls_.AnimatedGifCtl2->hide();
+}
+
+void ArabicPageView::showFrame(std::int32_t lngCurVerse) {
+    if (controls_.state->blnMultiPage)
+        ShowVersePage(lngCurVerse);
+    else
+        controls_.AnimatedGifCtl1->PaintGif(lngCurVerse);
+}
+
+void ArabicPageView::decideDownArrow(long lngVerseNo) {
+    const int sura = openSura();
+    if (sura < 2 || sura > 77) {
+        controls_.AnimatedGifCtl3->hide();
+        return;
+    }
+    if (lngVerseNo == 0) return;
+    const auto& heights = controls_.state->intVerseHeights;
+    if (lngVerseNo < 0 || static_cast<std::size_t>(lngVerseNo) >= heights.size()) return;
+    controls_.AnimatedGifCtl3->setVisible(viewportHeightTwips() + kDownArrowSlackTwips <
+                                          heights[static_cast<std::size_t>(lngVerseNo)]);
+}
+
+bool ArabicPageView::arrowsIgnored() const {
+    const int sura = openSura();
+    return sura == 0 || sura == 1 || sura > 78;
+}
+
+void ArabicPageView::downArrowStep() {
+    if (arrowsIgnored()) return;
+    const auto& heights = controls_.state->intVerseHeights;
+    const long verse = controls_.state->lngVerseNo;
+    const int height = verse >= 0 && static_cast<std::size_t>(verse) < heights.size()
+                           ? heights[static_cast<std::size_t>(verse)]
+                           : 0;
+    if (std::abs(topTwips_) + viewportHeightTwips() > height) {
+        controls_.AnimatedGifCtl3->hide();
+        return;
+    }
+    setTop(topTwips_ - kStepTwips);
+    controls_.AnimatedGifCtl2->show();
+}
+
+void ArabicPageView::upArrowStep() {
+    if (arrowsIgnored()) return;
+    if (topTwips_ >= 0) {
+        controls_.AnimatedGifCtl2->hide();
+        return;
+    }
+    setTop(topTwips_ + kStepTwips);
+    if (topTwips_ == 0) controls_.AnimatedGifCtl2->hide();
+    controls_.AnimatedGifCtl3->show();
+}
+
+}  // namespace sarovend

@@ -1,0 +1,37 @@
+#pragma once
+// The text views of the main window: the Arabic page, the word meanings and the three
+// translation panes, brought into line with the current verse entry by SetText.
+
+#include "core/frmMainParts.h"
+#include "views/ArabicPageView.h"
+#include "views/TranslationPanes.h"
+#include "views/ViewControls.h"
+#include "views/WordMeaning.h"
+
+namespace sarovend {
+
+class SuraViews final : public TextViews {
+public:
+    explicit SuraViews(const ViewControls& controls);
+
+    void SetText() override;
+    // Steps to the entry of the typed verse number and shows it; a number that names no
+    // entry changes nothing.
+    void CallSetText(std::int16_t& intVerse) override;
+    void FillGifPositions() override { page_.FillGifPositions(); }
+    void ShowVersePage(std::int32_t& intVerse) override { page_.ShowVersePage(intVerse); }
+    void LoadGifFile(const std::string& letter) override { page_.LoadGifFile(letter); }
+    void hideWordBox() override { words_.hideBox(); }
+
+    ArabicPageView& page() { return page_; }
+    TranslationPanes& panes() { return panes_; }
+    WordMeaning& words() { return words_; }
+
+private:
+    ViewControls controls_;
+    ArabicPageView page_;
+    TranslationPanes panes_;
+    WordMeaning words_;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,114 @@
+#include "views/TranslationPanes.h"
+
+#include "content/SuraContent.h"
+#include "controls/AnimatedGifCtl.h"
+#include "controls/OleColor.h"
+#include "core/RecitationState.h"
+#include "views/CodePage.h"
+#include "views/PaneScroll.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+#include <cstdlib>
+
+namespace sarovend {
+
+TranslationPanes::TranslationPanes(const ViewControls& controls) : controls_(controls) {
+    for (int i = 0; i < 3; ++i) {
+        const TranslationPane& p = pane(i);
+        connect(p.down, &AnimatedGifCtl::Click, this, [this, i] { downArrowClicked(i); });
+        connect(p.up, &AnimatedGifCtl::Click, this, [this, i] { upArrowClicked(i); });
+        p.box->installEventFilter(this);
+        p.box->viewport()->installEventFilter(this);
+    }
+}
+
+void TranslationPanes::showVerse(const VerseEntry& verse) {
+    setPaneText(pane(0).box, fromCodePage(verse.strPickthal));
+    setPaneText(pane(2).box, fromCodePage(verse.strShakir));
+    setPaneText(pane(1).box, fromCodePage(verse.strYusuf));
+}
+
+void TranslationPanes::colourCommentary(const std::string& strCommentaryVerses, long lngVerseNo) {
+    const QColor colour = commentaryListsVerse(strCommentaryVerses, lngVerseNo)
+                              ? controls_.activeColorLabel->palette().color(QPalette::WindowText)
+                              : toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
+    for (const TranslationPane& p : controls_.panes) {
+        QPalette palette = p.commentary->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        p.commentary->setPalette(palette);
+    }
+}
+
+void TranslationPanes::updateArrows() {
+    for (const TranslationPane& p : controls_.panes) {
+        if (IsScrollable(p.box, false)) {
+            p.down->show();
+        } else {
+            p.down->hide();
+            p.up->hide();
+        }
+    }
+}
+
+bool TranslationPanes::IsScrollable(QTextEdit* txt, bool blnScroll) {
+    QTextEdit* probe = controls_.txtTest;
+    probe->resize(txt->size());
+    probe->setFont(txt->font());
+    probe->setPlainText(QString());  // back to its top
+    probe->setPlainText(txt->toPlainText());
+    const std::vector<TextLine> lines = layoutLines(probe->document(), viewportWidth(txt));
+    double offset = 0;
+    if (blnScroll) {
+        const int first = firstVisibleLine(txt);
+        if (first > 0) offset = lineOffset(lines, static_cast<std::size_t>(first));
+    }
+    return textBelow(lines, offset, viewportHeight(txt));
+}
+
+void TranslationPanes::downArrowClicked(int index) {
+    const TranslationPane& p = pane(index);
+    if (scrollLineDown(p.box)) p.up->show();
+    if (!IsScrollable(p.box, true)) p.down->hide();
+}
+
+void TranslationPanes::upArrowClicked(int index) {
+    const TranslationPane& p = pane(index);
+    p.down->show();
+    scrollLineUp(p.box);
+    if (firstVisibleLine(p.box) == 0) p.up->hide();
+}
+
+void TranslationPanes::keyReleased(int index) {
+    const TranslationPane& p = pane(index);
+    p.down->setVisible(IsScrollable(p.box, true));
+    p.up->setVisible(firstVisibleLine(p.box) != 0);
+}
+
+int TranslationPanes::paneOf(QObject* watched) const {
+    for (int i = 0; i < 3; ++i)
+        if (watched == pane(i).box || watched == pane(i).box->viewport()) return i;
+    return -1;
+}
+
+bool TranslationPanes::eventFilter(QObject* watched, QEvent* event) {
+    const int index = paneOf(watched);
+    if (index < 0) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease && watched == pane(index).box) {
+        keyReleased(index);
+    } else if (event->type() == QEvent::Wheel) {
+        // The wheel scrolls in whole lines, as the arrows do, and never past the last line.
+        const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y() / 40;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            if (steps < 0 && IsScrollable(pane(index).box, true)) downArrowClicked(index);
+            if (steps > 0 && firstVisibleLine(pane(index).box) > 0) upArrowClicked(index);
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace sarovend

@@ -1,0 +1,46 @@
+#pragma once
+// The three translation panes: their texts, the scroll arrows that appear when a text does not
+// fit, and the "C" labels coloured by the sura's commentary list.
+
+#include "views/ViewControls.h"
+
+#include <QObject>
+
+#include <string>
+
+namespace sarovend {
+
+struct VerseEntry;
+
+class TranslationPanes : public QObject {
+    Q_OBJECT
+public:
+    explicit TranslationPanes(const ViewControls& controls);
+
+    // The verse entry's lines, Pickthal, then Shakir, then Yusuf Ali, each from its top.
+    void showVerse(const VerseEntry& verse);
+    // All three "C" labels active when the commentary line lists the verse, else idle.
+    void colourCommentary(const std::string& strCommentaryVerses, long lngVerseNo);
+    // Each pane's down arrow shows when its text does not fit; a text that fits hides both.
+    void updateArrows();
+
+    // True when text lies below what txt shows: counted from the top (blnScroll false) or
+    // from its first visible line (true). Measured on the probe, a text box of the panes' kind
+    // and font laid out at txt's width; txt is not disturbed.
+    bool IsScrollable(QTextEdit* txt, bool blnScroll);
+
+    void downArrowClicked(int pane);
+    void upArrowClicked(int pane);
+    void keyReleased(int pane);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const TranslationPane& pane(int index) const { return controls_.panes[static_cast<std::size_t>(index)]; }
+    int paneOf(QObject* watched) const;
+
+    ViewControls controls_;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,54 @@
+#include "views/WordMeaning.h"
+
+#include "controls/AnimatedGifCtl.h"
+#include "controls/PictureBox.h"
+#include "controls/cTooltip.h"
+#include "core/RecitationState.h"
+#include "views/CodePage.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace sarovend {
+
+WordMeaning::WordMeaning(const ViewControls& controls) : controls_(controls) {
+    connect(controls_.AnimatedGifCtl1, &AnimatedGifCtl::MouseMove, this,
+            [this](int&, int&, float& X, float& Y) { pointerMoved(X, Y); });
+}
+
+void WordMeaning::hideBox() { controls_.picWord->resize(0, 0); }
+
+void WordMeaning::pointerMoved(float X, float Y) {
+    const RecitationState& s = *controls_.state;
+    if (s.intWordCount == 0) return;
+    PictureBox* box = controls_.picWord;
+    if (!s.blnMouseBusy) box->show();
+    const long x = std::lround(X);
+    const long y = std::lround(Y);
+    const std::size_t count = std::min(s.udtWords.size(), static_cast<std::size_t>(s.intWordCount));
+    for (std::size_t i = 0; i < count; ++i) {
+        const WordBox& word = s.udtWords[i];
+        if (word.intEntry != s.lngCurVerse) continue;
+        if (!(word.intLeft <= x && x < word.intRight && word.intTop <= y && y < word.intBottom)) continue;
+        const int width = word.intRight - word.intLeft;
+        const int height = word.intBottom - word.intTop;
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(QColor(255, 255, 0));
+        {
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            const QRect source(word.intLeft, word.intTop, width, height);
+            painter.drawImage(QPoint(0, 0), controls_.AnimatedGifCtl1->hdc().copy(source).convertToFormat(QImage::Format_RGB32));
+        }
+        box->setPicture(QPixmap::fromImage(picture));
+        box->setGeometry(controls_.AnimatedGifCtl1->x() + word.intLeft, controls_.AnimatedGifCtl1->y() + word.intTop,
+                         width, height);
+        if (*controls_.tooltip)
+            (*controls_.tooltip)->UpdateControl(box, fromCodePage(word.strMeaning).trimmed(), false);
+        return;
+    }
+    box->resize(0, 0);
+}
+
+}  // namespace sarovend

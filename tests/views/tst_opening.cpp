@@ -1,0 +1,486 @@
+// Opening a sura and the views that follow the current verse, offscreen, on the small demo data
+// set (suras 1, 2, 9, 78 and 114 have recordings; every sura has its texts and timings).
+
+#include "assembly/ProgramParts.h"
+#include "content/Archive.h"
+#include "controls/cTooltip.h"
+#include "core/SuraOpener.h"
+#include "core/frmMain.h"
+#include "views/ArabicPageView.h"
+#include "views/PaneScroll.h"
+#include "views/SuraViews.h"
+
+#include "../fakes/FakeDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+using namespace sarovend;
+
+namespace {
+
+const QString kDemoData = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data");
+constexpr int kTwips = 15;
+
+class RecordingAudio final : public AudioChannel {
+public:
+    QStringList commands;
+    std::string sendCommand(std::string_view command) override {
+        commands.append(QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size())));
+        return {};
+    }
+};
+
+// The window with its collaborators over a data folder, started as the program starts it.
+struct Program {
+    explicit Program(const QString& dataFolder = kDemoData, QStringList words = {}) : store(config.path()) {
+        store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
+        frmMainServices s;
+        s.store = &store;
+        s.dialogs = &dialogs;
+        s.audio = &audio;
+        s.dataFolder = dataFolder;
+        s.applicationFolder = QFileInfo(kDemoData).absolutePath();
+        s.commandWords = std::move(words);
+        s.endProgram = [] {};
+        window = std::make_unique<frmMain>(std::move(s));
+        parts = std::make_unique<ProgramParts>(*window, ProgramServices{dataFolder, &audio, &dialogs});
+        window->Form_Load();
+    }
+    void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
+    // Moves to an entry as the Current Verse slider does.
+    void show(int entry) {
+        window->state().lngCurVerse = entry;
+        window->SetText();
+    }
+    RecitationState& state() { return window->state(); }
+    frmMain& w() { return *window; }
+
+    QTemporaryDir config;
+    SettingsStore store;
+    FakeDialogs dialogs;
+    RecordingAudio audio;
+    std::unique_ptr<frmMain> window;
+    std::unique_ptr<ProgramParts> parts;
+};
+
+// A copy of the demo data folder (linked files) in which some archives can be replaced.
+struct DataCopy {
+    DataCopy() {
+        for (const QString& name : QDir(kDemoData).entryList(QDir::Files))
+            QFile::link(QDir(kDemoData).filePath(name), dir.filePath(name));
+    }
+    // Rewrites an archive with one member changed by `edit` (false drops it).
+    void editMember(const QString& archive, const std::string& member,
+                    const std::function<bool(ByteVector&)>& edit) {
+        const std::string source = QDir(kDemoData).filePath(archive).toStdString();
+        std::vector<PackInput> members;
+        for (const ArchiveEntry& entry : listMembers(*openFileSource(source, "test"), "test")) {
+            PackInput in{entry.name, readStoredMember(source, entry.name)};
+            if (entry.name == member && !edit(in.stored)) continue;
+            members.push_back(std::move(in));
+        }
+        QFile::remove(dir.filePath(archive));
+        const ByteVector bytes = buildArchive(members);
+        std::ofstream(dir.filePath(archive).toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void remove(const QString& archive) { QFile::remove(dir.filePath(archive)); }
+    QString path() const { return dir.path(); }
+    QTemporaryDir dir;
+};
+
+QString text(QTextEdit* box) { return box->toPlainText(); }
+
+QColor labelColour(QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+}  // namespace
+
+class TestOpening : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(kDemoData + "/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+    }
+
+    void opensTheSelectedSura_data() {
+        QTest::addColumn<int>("sura");
+        QTest::addColumn<int>("lastEntry");
+        QTest::addColumn<int>("rulerTicks");
+        QTest::addColumn<QString>("beginTip");
+        QTest::addColumn<QString>("endTip");
+        QTest::addColumn<bool>("wordMap");
+        QTest::addColumn<QString>("firstPickthal");
+        QTest::addRow("2, nine pages") << 2 << 286 << 100 << "0" << "286" << false
+                                       << "In the name of Allah, the Beneficent, the Merciful.";
+        QTest::addRow("114, seven entries") << 114 << 6 << 6 << "0" << "6" << true
+                                            << "In the name of Allah, the Beneficent, the Merciful.";
+        QTest::addRow("9, no invocation") << 9 << 128 << 100 << "1" << "129" << false
+                                          << "  9: 1.  Freedom from obligation (is proclaimed) from Allah and His "
+                                             "messenger toward those of the idolaters with whom ye made a treaty.";
+        QTest::addRow("1, the opening") << 1 << 6 << 6 << "0" << "6" << true
+                                        << "In the name of Allah, the Beneficent, the Merciful.";
+    }
+    void opensTheSelectedSura() {
+        QFETCH(int, sura);
+        QFETCH(int, lastEntry);
+        QFETCH(int, rulerTicks);
+        QFETCH(QString, beginTip);
+        QFETCH(QString, endTip);
+        QFETCH(bool, wordMap);
+        QFETCH(QString, firstPickthal);
+        Program p;
+        p.show(0);  // no sura open: every step is skipped, nothing fails
+        p.open(sura);
+        frmMain& w = p.w();
+        const RecitationState& s = p.state();
+
+        QVERIFY(!s.blnOpening);
+        QCOMPARE(static_cast<int>(s.udtVerses.size()), lastEntry + 1);
+        for (int i = 0; i < 3; ++i) QCOMPARE(w.Slider1[static_cast<std::size_t>(i)]->Max(), lastEntry);
+        QCOMPARE(w.Slider1[0]->CurPosition(), 0);
+        QCOMPARE(w.Slider1[1]->CurPosition(), lastEntry);
+        QCOMPARE(w.Slider1[2]->CurPosition(), 0);
+        QCOMPARE(w.Slider1[0]->toolTip(), beginTip);
+        QCOMPARE(w.Slider1[1]->toolTip(), endTip);
+        QCOMPARE(w.Slider1[1]->property("Tag").toString(), QStringLiteral("0"));
+        QCOMPARE(w.UserControl11->Verses(), rulerTicks);
+        QCOMPARE(s.lngCurVerse, 0);
+        QCOMPARE(s.strSuraNo, QString("%1").arg(sura, 3, 10, QLatin1Char('0')).toStdString());
+
+        // The recording is closed and the new one opened, not played.
+        const QString device = "\"" + QString::fromStdString(s.strMp3Folder) + QString::fromStdString(s.strSuraNo) + ".mp3\"";
+        QVERIFY(device.endsWith(QString::fromStdString(s.strSuraNo) + ".mp3\""));
+        QCOMPARE(QString::fromStdString(s.strMp3Device), device);
+        QCOMPARE(p.audio.commands, (QStringList{"close all", "open " + device + " type MPEGVideo",
+                                                "set " + device + " time format milliseconds"}));
+
+        // Heights for suras 2 to 77; a word map and its hint for the others.
+        const bool heights = sura >= 2 && sura <= 77;
+        QCOMPARE(s.intVerseHeights.size(), heights ? std::size_t(lastEntry + 2) : std::size_t(0));
+        QCOMPARE(s.intWordCount > 0, wordMap);
+        QCOMPARE(w.Label1[5]->isVisibleTo(&w), wordMap);
+
+        // Every view shows the opening entry.
+        QCOMPARE(text(w.txtPickthal), firstPickthal);
+        QCOMPARE(s.lngVerseNo, sura == 9 ? 1 : 0);
+        QCOMPARE(w.Slider1[2]->toolTip(), QString::number(s.lngVerseNo));
+        QVERIFY(w.AnimatedGifCtl1->NumberofFrames() > 0);
+        QCOMPARE(w.AnimatedGifCtl1->CurrentFrame(), 0L);
+        QVERIFY(!w.txtNotInstalled->isVisibleTo(&w));
+        QVERIFY(!w.AnimatedGifCtl2->isVisibleTo(&w));
+        QVERIFY(p.dialogs.messages.isEmpty());
+    }
+
+    // The device name is quoted, so a folder with blanks reaches the audio service whole; in
+    // window-shade mode the caption names the new sura, missing mark included, letter-spaced.
+    void recordingFolderWithBlanksAndShadeTitle() {
+        Program p;
+        p.state().strMp3Folder = "/music/My Reciter/";
+        p.w().CheckMp3();
+        p.w().Picture1[0]->setPicture(p.w().MainClosed);
+        QVERIFY(p.w().isShadeMode());
+        p.open(78);
+        QCOMPARE(p.audio.commands.value(1), QStringLiteral("open \"/music/My Reciter/078.mp3\" type MPEGVideo"));
+        const QString item = p.w().cmbSura->itemText(77);
+        QVERIFY2(item.endsWith(QStringLiteral(" (mp3 missing)")), qPrintable(item));
+        QCOMPARE(p.w().Label1[0]->text(), SuraOpener::shadeTitle(item));
+        QCOMPARE(SuraOpener::shadeTitle(QStringLiteral("1. AB")), QStringLiteral("S a r o v e n d  3.1 - S u r a 1 .   A B "));
+    }
+
+    // Sura 2 is split into pages: entry 38 is the last frame of page a, entry 39 the first of b.
+    void pagesFollowTheVerse() {
+        Program p;
+        p.open(2);
+        AnimatedGifCtl* page = p.w().AnimatedGifCtl1;
+        p.show(38);
+        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("a"));
+        QCOMPARE(page->CurrentFrame(), 38L);
+        p.show(39);
+        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("b"));
+        QCOMPARE(page->strGifFileName(), QStringLiteral("002b.svf"));
+        QCOMPARE(page->CurrentFrame(), 0L);
+        QCOMPARE(page->NumberofFrames(), 40L);  // the last frame's number: entries 39 to 79
+        p.show(286);
+        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("i"));
+        QCOMPARE(page->CurrentFrame(), 286L - 267L);
+    }
+
+    // Sura 9 counts verses from its first entry: entry 128 is verse 129, on page d.
+    void sura9VerseNumbers() {
+        Program p;
+        p.open(9);
+        p.show(128);
+        QCOMPARE(p.state().lngVerseNo, 129);
+        QCOMPARE(p.w().Slider1[2]->toolTip(), QStringLiteral("129"));
+        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("d"));
+        QCOMPARE(p.w().AnimatedGifCtl1->CurrentFrame(), 28L);
+    }
+
+    // A verse taller than the viewport shows the down arrow; a press and a release each move
+    // the page 200 twips until the end of the verse has passed.
+    void tallVerseScrolls() {
+        Program p;
+        p.open(2);
+        frmMain& w = p.w();
+        ArabicPageView& view = p.parts->views().page();
+        const int viewport = w.Picture2->height() * kTwips;
+        QCOMPARE(viewport, 1575);
+        p.state().intVerseHeights[5] = 2000;
+        p.state().intVerseHeights[6] = 1900;  // 1575 + 325: fits
+        p.show(6);
+        QVERIFY(!w.AnimatedGifCtl3->isVisibleTo(&w));
+        p.show(5);
+        QVERIFY(w.AnimatedGifCtl3->isVisibleTo(&w));
+        view.downArrowStep();
+        view.downArrowStep();  // press and release
+        QCOMPARE(view.topTwips(), -400);
+        QCOMPARE(w.AnimatedGifCtl1->y(), -27);
+        QVERIFY(w.AnimatedGifCtl2->isVisibleTo(&w));
+        view.downArrowStep();  // 400 + 1575 <= 2000: moves again
+        QCOMPARE(view.topTwips(), -600);
+        view.downArrowStep();  // 600 + 1575 > 2000: the end has passed
+        QCOMPARE(view.topTwips(), -600);
+        QVERIFY(!w.AnimatedGifCtl3->isVisibleTo(&w));
+        for (int i = 0; i < 3; ++i) view.upArrowStep();
+        QCOMPARE(view.topTwips(), 0);
+        QVERIFY(!w.AnimatedGifCtl2->isVisibleTo(&w));
+        QVERIFY(w.AnimatedGifCtl3->isVisibleTo(&w));
+        // The invocation entry keeps the arrow as it was; a new verse starts at the top.
+        view.downArrowStep();
+        p.show(0);
+        QCOMPARE(view.topTwips(), 0);
+        QVERIFY(w.AnimatedGifCtl3->isVisibleTo(&w));
+        QVERIFY(!w.AnimatedGifCtl2->isVisibleTo(&w));
+    }
+
+    // The demo commentary lists verse 1 and every tenth verse.
+    void commentaryLabels() {
+        Program p;
+        p.open(2);
+        const QColor active = labelColour(p.w().Label1[1]);
+        const QColor idle = toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
+        QVERIFY(active != idle);
+        for (auto [entry, listed] : {std::pair{10, true}, {12, false}, {1, true}, {0, false}}) {
+            p.show(entry);
+            for (QLabel* c : p.w().Label4) QCOMPARE(labelColour(c), listed ? active : idle);
+        }
+    }
+
+    // A text that fits hides both arrows; a longer one shows the down arrow, scrolls a line a
+    // click, and hides the down arrow once its last line is in view.
+    void paneArrows() {
+        Program p;
+        p.open(114);
+        frmMain& w = p.w();
+        TranslationPanes& panes = p.parts->views().panes();
+        QVERIFY(!panes.IsScrollable(w.txtPickthal, false));
+        QVERIFY(!w.ScrollPickthalDown->isVisibleTo(&w));
+
+        // How many lines the pane shows.
+        int visibleLines = 0;
+        while (visibleLines < 50) {
+            setPaneText(w.txtPickthal, QStringLiteral("line\n").repeated(visibleLines + 1).chopped(1));
+            if (panes.IsScrollable(w.txtPickthal, false)) break;
+            ++visibleLines;
+        }
+        QVERIFY(visibleLines >= 2 && visibleLines < 50);
+        QStringList lines;
+        for (int i = 0; i < visibleLines + 2; ++i) lines << QStringLiteral("line %1").arg(i);
+        setPaneText(w.txtPickthal, lines.join('\n'));  // two lines too long
+        panes.updateArrows();
+        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
+        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
+        panes.downArrowClicked(0);
+        QCOMPARE(firstVisibleLine(w.txtPickthal), 1);
+        QVERIFY(w.ScrollPickthalUp->isVisibleTo(&w));
+        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
+        panes.downArrowClicked(0);
+        QCOMPARE(firstVisibleLine(w.txtPickthal), 2);
+        QVERIFY(!w.ScrollPickthalDown->isVisibleTo(&w));
+        QVERIFY(panes.IsScrollable(w.txtPickthal, false));  // measured from the top
+        QCOMPARE(firstVisibleLine(w.txtPickthal), 2);        // without moving the pane
+        panes.upArrowClicked(0);
+        panes.upArrowClicked(0);
+        QCOMPARE(firstVisibleLine(w.txtPickthal), 0);
+        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
+        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
+        // At the top, the up arrow scrolls nothing and hides.
+        w.ScrollPickthalUp->show();
+        panes.upArrowClicked(0);
+        QCOMPARE(firstVisibleLine(w.txtPickthal), 0);
+        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
+    }
+
+    // Pointing at a word of the current verse lays the box over it: the page's pixels ANDed
+    // with yellow, the meaning as its tooltip. Elsewhere the box shrinks to nothing.
+    void wordMeaning() {
+        Program p;
+        p.open(78);
+        frmMain& w = p.w();
+        const RecitationState& s = p.state();
+        QVERIFY(s.intWordCount > 0);
+        const WordBox word = s.udtWords.front();
+        QCOMPARE(word.intEntry, std::int16_t(0));
+        WordMeaning& meaning = p.parts->views().words();
+        meaning.pointerMoved(word.intLeft, word.intTop);  // the top left corner is inside
+        QCOMPARE(w.picWord->geometry(), QRect(word.intLeft, word.intTop, word.intRight - word.intLeft,
+                                              word.intBottom - word.intTop));
+        QVERIFY(w.picWord->isVisibleTo(&w));
+        QCOMPARE(w.objTooltip->toolText(w.picWord), QString::fromLatin1(word.strMeaning.c_str()).trimmed());
+        const QImage box = w.picWord->Picture().toImage();
+        const QImage page = w.AnimatedGifCtl1->hdc();
+        bool ink = false;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) {
+                const QRgb under = page.pixel(word.intLeft + x, word.intTop + y);
+                QCOMPARE(box.pixel(x, y) & 0xFFFFFF, under & 0xFFFF00);
+                ink = ink || qRed(under) < 128;
+            }
+        QVERIFY(ink);
+        meaning.pointerMoved(word.intRight, word.intBottom - 1);  // the right edge is outside it
+        QCOMPARE(w.picWord->size(), QSize(0, 0));
+        meaning.pointerMoved(word.intRight - 1, word.intBottom - 1);
+        QCOMPARE(w.picWord->size(), QSize(word.intRight - word.intLeft, word.intBottom - word.intTop));
+        meaning.pointerMoved(word.intLeft, word.intBottom);  // so is the bottom edge
+        QCOMPARE(w.picWord->size(), QSize(0, 0));
+        // A new verse takes the box away; boxes of other entries do not answer.
+        meaning.pointerMoved(word.intLeft, word.intTop);
+        p.show(1);
+        QCOMPARE(w.picWord->size(), QSize(0, 0));
+        meaning.pointerMoved(word.intLeft, word.intTop);
+        bool entryOneHere = false;
+        for (const WordBox& b : s.udtWords)
+            if (b.intEntry == 1 && b.intLeft <= word.intLeft && word.intLeft < b.intRight && b.intTop <= word.intTop &&
+                word.intTop < b.intBottom)
+                entryOneHere = true;
+        if (!entryOneHere) QCOMPARE(w.picWord->size(), QSize(0, 0));
+
+        // Sura 2 has no word map: nothing shows.
+        p.open(2);
+        QCOMPARE(s.intWordCount, std::int16_t(0));
+        meaning.pointerMoved(40, 20);
+        QCOMPARE(w.picWord->size(), QSize(0, 0));
+        QVERIFY(!w.Label1[5]->isVisibleTo(&w));
+    }
+
+    // Without its page archive the pane says so; the texts still follow.
+    void missingPageArchive() {
+        DataCopy data;
+        data.remove("a.dat");
+        Program p(data.path());
+        p.open(78);
+        frmMain& w = p.w();
+        QVERIFY(w.txtNotInstalled->isVisibleTo(&w));
+        QVERIFY(!w.AnimatedGifCtl1->isVisibleTo(&w));
+        QVERIFY(w.txtNotInstalled->toPlainText().startsWith(
+            "The Arabic text for this Sura is not installed in this computer.\nVisit "));
+        QVERIFY(w.txtNotInstalled->toPlainText().endsWith(" to download the Arabic text for this sura.\n"));
+        p.show(3);
+        QVERIFY(text(w.txtPickthal).startsWith(QStringLiteral(" 78: 3.")));
+        QVERIFY(p.dialogs.messages.isEmpty());
+        // "NOARABIC": no page and no text about it.
+        Program noArabic(data.path(), {QStringLiteral("NOARABIC")});
+        noArabic.open(78);
+        QVERIFY(!noArabic.w().txtNotInstalled->isVisibleTo(&noArabic.w()));
+        QCOMPARE(noArabic.w().AnimatedGifCtl1->NumberofFrames(), 0L);
+    }
+
+    // A required member missing or damaged: one message, and the sura that was open stays.
+    void failedOpeningKeepsThePreviousSura_data() {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<bool>("drop");
+        QTest::addRow("p.dat without 009.txt") << "p.dat" << true;
+        QTest::addRow("p.dat with 009.txt cut short") << "p.dat" << false;
+        QTest::addRow("pos.dat with 009.pos cut short") << "pos.dat" << false;
+        QTest::addRow("com.dat without 009.com") << "com.dat" << true;
+    }
+    void failedOpeningKeepsThePreviousSura() {
+        QFETCH(QString, archive);
+        QFETCH(bool, drop);
+        DataCopy data;
+        const std::string member = archive == "p.dat" ? "009.txt" : archive == "pos.dat" ? "009.pos" : "009.com";
+        data.editMember(archive, member, [&](ByteVector& stored) {
+            stored.resize(stored.size() / 2);
+            return !drop;
+        });
+        Program p(data.path());
+        p.open(2);
+        p.show(5);
+        frmMain& w = p.w();
+        const QString pickthal = text(w.txtPickthal);
+        const QStringList commands = p.audio.commands;
+        const QString page = w.AnimatedGifCtl1->strGifFileName();
+
+        p.open(9);
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QCOMPARE(p.dialogs.messages[0].icon, QMessageBox::Critical);
+        QVERIFY(!p.dialogs.messages[0].text.isEmpty());
+        const RecitationState& s = p.state();
+        QVERIFY(!s.blnOpening);
+        QCOMPARE(w.cmbSura->selectedSura(), 2);
+        QCOMPARE(s.udtVerses.size(), std::size_t(287));
+        QCOMPARE(s.strSuraNo, std::string("002"));
+        QCOMPARE(s.lngCurVerse, 5);
+        QCOMPARE(text(w.txtPickthal), pickthal);
+        QCOMPARE(w.Slider1[1]->Max(), 286);
+        QCOMPARE(w.AnimatedGifCtl1->strGifFileName(), page);
+        QCOMPARE(p.audio.commands, commands);
+        // Another sura still opens.
+        p.open(114);
+        QCOMPARE(s.udtVerses.size(), std::size_t(7));
+    }
+
+    // A damaged word map keeps its whole records; the sura opens.
+    void damagedWordMap() {
+        Program whole;
+        whole.open(78);
+        const int complete = whole.state().intWordCount;
+        QVERIFY(complete > 10);
+        for (bool decodesToNothing : {false, true}) {
+            DataCopy data;
+            data.editMember("wm.dat", "078.qwf", [&](ByteVector& stored) {
+                stored.resize(decodesToNothing ? 2 : stored.size() * 3 / 4);
+                return true;
+            });
+            Program p(data.path());
+            p.open(78);
+            QCOMPARE(p.state().udtVerses.size(), std::size_t(41));
+            QVERIFY(p.dialogs.messages.isEmpty());
+            QVERIFY(p.state().intWordCount < complete);
+            if (decodesToNothing) QCOMPARE(p.state().intWordCount, std::int16_t(0));
+        }
+    }
+
+    void callSetText_data() {
+        QTest::addColumn<int>("sura");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("entry");  // -1: nothing happens
+        QTest::addRow("1 in sura 1") << 1 << 1 << 0;
+        QTest::addRow("1 in sura 9") << 9 << 1 << 0;
+        QTest::addRow("0 in sura 9") << 9 << 0 << -1;
+        QTest::addRow("0 in sura 1") << 1 << 0 << -1;
+        QTest::addRow("5 in sura 2") << 2 << 5 << 5;
+        QTest::addRow("past the end of sura 114") << 114 << 7 << -1;
+    }
+    void callSetText() {
+        QFETCH(int, sura);
+        QFETCH(int, typed);
+        QFETCH(int, entry);
+        Program p;
+        p.open(sura);
+        p.show(3);
+        auto verse = static_cast<std::int16_t>(typed);
+        p.w().CallSetText(verse);
+        QCOMPARE(p.state().lngCurVerse, entry < 0 ? 3 : entry);
+        QCOMPARE(p.w().Slider1[2]->CurPosition(), entry < 0 ? 0 : entry);
+    }
+};
+
+QTEST_MAIN(TestOpening)
+#include "tst_opening.moc"

@@ -1,0 +1,163 @@
+// The real program on the headless desktop (scripts/with-desktop.sh) with the small demo data
+// set: a user opens sura 2 with the mouse and the keyboard on the selector, moves the Current
+// Verse slider to the last verse and scrolls its tall frame with the page's down arrow.
+// Screenshots are kept in <build>/screenshots to be looked at.
+
+#include "core/SettingsStore.h"
+#include "core/SettingsTable.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
+const QString kDemoData = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data");
+const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); }
+
+QString findWindow(const QString& namePattern) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        const QString ids = xdotool({"search", "--onlyvisible", "--name", namePattern});
+        if (!ids.isEmpty()) return ids.split('\n').first();
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+QPoint originOf(const QString& window) {
+    QMap<QString, int> v;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        const auto parts = line.split('=');
+        if (parts.size() == 2) v[parts[0]] = parts[1].toInt();
+    }
+    return {v.value("X"), v.value("Y")};
+}
+
+// The window as the screen shows it, saved under name.
+QImage screenshot(const QPoint& origin, const QString& name) {
+    QDir().mkpath(kShots);
+    const QString file = kShots + "/" + name + ".png";
+    run(QStringLiteral("import"), {"-window", "root", "-crop", QStringLiteral("548x448+%1+%2").arg(origin.x()).arg(origin.y()),
+                                   "+repage", file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels of text in a region: dark strokes on the panes' teal.
+int inkIn(const QImage& image, const QRect& region) {
+    int ink = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) < 150) ++ink;
+        }
+    return ink;
+}
+
+// Design places in the window: the Arabic viewport and the Pickthal text.
+const QRect kArabic(8, 125 + 16, 510, 100);
+const QRect kPickthal(8, 250 + 16, 510, 40);
+
+void click(const QPoint& at) {
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+}  // namespace
+
+class TestOpeningE2E : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh");
+        QVERIFY(QFile::exists(kProgram));
+        QVERIFY2(QFile::exists(kDemoData + "/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+    }
+
+    void openSura2AndScrollATallVerse() {
+        QTemporaryDir config;
+        {
+            SettingsStore store(config.path());
+            store.writeText(kAppSV, "About", "Show3", "0");
+            QVERIFY(store.sync());
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("SAROVEND_DATA_DIR", kDemoData);
+        env.insert("SAROVEND_AUDIO_SINK", "null");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {});
+        QVERIFY(program.waitForStarted());
+        const QString window = findWindow("^Sarovend$");
+        QVERIFY(!window.isEmpty());
+        const QPoint o = originOf(window);
+        QTest::qWait(300);
+        const QImage empty = screenshot(o, "no-sura");
+        QCOMPARE(inkIn(empty, kPickthal), 0);
+
+        // The selector's list opened with the mouse (the first item highlighted); the second
+        // chosen with the keys.
+        click(o + QPoint(170, 38));
+        QTest::qWait(500);
+        xdotool({"key", "Down", "Return"});
+        QImage entry0;
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QTest::qWait(200);
+            entry0 = screenshot(o, "sura2-entry0");
+        } while (inkIn(entry0, kPickthal) == 0 && timer.elapsed() < 15000);
+        QVERIFY2(inkIn(entry0, kPickthal) > 50, "the Pickthal pane shows no text after sura 2 was chosen");
+        QVERIFY2(inkIn(entry0, kArabic) > 200, "the Arabic pane shows no text after sura 2 was chosen");
+
+        // The Current Verse slider pulled to its end: the last verse, taller than the pane.
+        click(o + QPoint(90 + 243, 84 + 5));
+        QImage last;
+        timer.restart();
+        do {
+            QTest::qWait(200);
+            last = screenshot(o, "sura2-entry286");
+        } while (last.copy(kPickthal) == entry0.copy(kPickthal) && timer.elapsed() < 10000);
+        QVERIFY2(last.copy(kArabic) != entry0.copy(kArabic), "the Arabic frame did not change with the verse");
+
+        // Two clicks on the page's down arrow (each moves it twice: press and release).
+        const QPoint downArrow = o + QPoint(8 + 536 - 12, 125 + 16 + 100);
+        click(downArrow);
+        click(downArrow);
+        QImage scrolled;
+        timer.restart();
+        do {
+            QTest::qWait(200);
+            scrolled = screenshot(o, "sura2-entry286-scrolled");
+        } while (scrolled.copy(kArabic) == last.copy(kArabic) && timer.elapsed() < 10000);
+        QVERIFY2(scrolled.copy(kArabic) != last.copy(kArabic), "the down arrow did not scroll the page");
+        QVERIFY(inkIn(scrolled, kArabic) > 200);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TestOpeningE2E)
+#include "tst_opening_e2e.moc"
