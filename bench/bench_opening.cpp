@@ -87,10 +87,10 @@ void BM_OpenSura2(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         p.open(114);
-        p.window->repaint();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         p.open(2);
-        p.window->repaint();  // every pane painted with the opening entry
+        QCoreApplication::processEvents();  // every pane painted with the opening entry
     }
 }
 BENCHMARK(BM_OpenSura2)->Unit(benchmark::kMillisecond);
@@ -114,7 +114,7 @@ void BM_Baseline_ThreePlainTextBoxes(benchmark::State& state) {
         boxes[0]->setPlainText(QString::fromLatin1(verse.strPickthal.c_str()));
         boxes[1]->setPlainText(QString::fromLatin1(verse.strYusuf.c_str()));
         boxes[2]->setPlainText(QString::fromLatin1(verse.strShakir.c_str()));
-        window.repaint();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_Baseline_ThreePlainTextBoxes)->Unit(benchmark::kMicrosecond);
@@ -128,7 +128,7 @@ void BM_SetText(benchmark::State& state) {
     for (auto _ : state) {
         entry = entry == first ? first + 1 : first;
         p.show(entry);
-        p.window->repaint();
+        QCoreApplication::processEvents();  // what changed is painted
     }
 }
 BENCHMARK(BM_SetText)->Arg(10)->Name("BM_SetText_SamePage")->Unit(benchmark::kMicrosecond);

@@ -436,6 +436,18 @@ private slots:
         QCOMPARE(s.udtVerses.size(), std::size_t(7));
     }
 
+    // Another sura chosen while an opening lets events run does not open by itself; it opens
+    // once the first opening is over.
+    void choiceDuringOpening() {
+        Program p;
+        QTimer::singleShot(0, p.window.get(), [&p] { p.open(114); });
+        p.open(2);
+        QCOMPARE(p.w().cmbSura->selectedSura(), 114);
+        QCOMPARE(p.state().udtVerses.size(), std::size_t(7));
+        QCOMPARE(p.state().strSuraNo, std::string("114"));
+        QCOMPARE(p.audio.commands.filter("open ").size(), 2);
+    }
+
     // A damaged word map keeps its whole records; the sura opens.
     void damagedWordMap() {
         Program whole;
