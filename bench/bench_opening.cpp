@@ -13,6 +13,8 @@
 #include "core/frmMain.h"
 #include "platform/Dialogs.h"
 
+#include "AnsweringDialogs.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -30,16 +32,6 @@ QString dataFolder() {
     return qEnvironmentVariable("SAROVEND_DATA_DIR", QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data"));
 }
 
-class AnsweringDialogs final : public Dialogs {
-public:
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons) override {
-        return QMessageBox::Ok;
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    int execModal(QDialog&) override { return QDialog::Rejected; }
-};
 
 // The started program without sound.
 struct Program {

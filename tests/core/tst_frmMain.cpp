@@ -5,6 +5,7 @@
 #include "shell/frmTitle.h"
 
 #include "../fakes/FakeDialogs.h"
+#include "../fakes/RecordingAudio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,15 +17,6 @@
 using namespace sarovend;
 
 namespace {
-
-class RecordingAudio final : public AudioChannel {
-public:
-    QStringList commands;
-    std::string sendCommand(std::string_view command) override {
-        commands.append(QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size())));
-        return {};
-    }
-};
 
 // One program run against a settings folder.
 struct Run {

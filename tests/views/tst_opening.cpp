@@ -11,6 +11,7 @@
 #include "views/SuraViews.h"
 
 #include "../fakes/FakeDialogs.h"
+#include "../fakes/RecordingAudio.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,15 +26,6 @@ namespace {
 
 const QString kDemoData = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data");
 constexpr int kTwips = 15;
-
-class RecordingAudio final : public AudioChannel {
-public:
-    QStringList commands;
-    std::string sendCommand(std::string_view command) override {
-        commands.append(QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size())));
-        return {};
-    }
-};
 
 // The window with its collaborators over a data folder, started as the program starts it.
 struct Program {
