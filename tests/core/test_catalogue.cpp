@@ -1,5 +1,8 @@
 #include "core/SuraCatalogue.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <numeric>
 #include <set>
@@ -12,6 +15,8 @@ private slots:
     void namesAndCounts();
     void recordingNames();
     void missingMarks();
+    void onlyFilesCountAsRecordings_data();
+    void onlyFilesCountAsRecordings();
 };
 
 void TestCatalogue::namesAndCounts() {
@@ -70,6 +75,44 @@ void TestCatalogue::missingMarks() {
     });
     QCOMPARE(QString::fromStdString(texts[2]), QStringLiteral("3. AAL-E-IMRAN"));
     QCOMPARE(QString::fromStdString(texts[3]), QStringLiteral("4. AN-NISA (mp3 missing)"));
+}
+
+// What lies in the folder under the name 002.mp3, and whether sura 2 is then marked.
+void TestCatalogue::onlyFilesCountAsRecordings_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("file") << "file" << false;
+    QTest::newRow("empty file") << "empty file" << false;
+    QTest::newRow("link to a file") << "link to file" << false;
+    QTest::newRow("nothing") << "none" << true;
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("link to a folder") << "link to folder" << true;
+    QTest::newRow("dangling link") << "dangling link" << true;
+}
+
+void TestCatalogue::onlyFilesCountAsRecordings() {
+    QFETCH(QString, entry);
+    QFETCH(bool, marked);
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString name = folder.filePath(QStringLiteral("002.mp3"));
+    auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QVERIFY(folder.mkdir(QStringLiteral("elsewhere")));
+    writeFile(folder.filePath(QStringLiteral("real.mp3")), "ID3");
+    if (entry == "file") writeFile(name, "ID3");
+    if (entry == "empty file") writeFile(name, {});
+    if (entry == "folder") QVERIFY(folder.mkdir(QStringLiteral("002.mp3")));
+    if (entry == "link to file") QVERIFY(QFile::link(folder.filePath(QStringLiteral("real.mp3")), name));
+    if (entry == "link to folder") QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere")), name));
+    if (entry == "dangling link") QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone.mp3")), name));
+
+    std::vector<std::string> texts{"2. AL-BAQARA"};
+    CheckMp3(texts, {2}, (dir.path() + QLatin1Char('/')).toStdString(), recordingExists);
+    QCOMPARE(QString::fromStdString(texts[0]), marked ? QStringLiteral("2. AL-BAQARA (mp3 missing)") : QStringLiteral("2. AL-BAQARA"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
