@@ -45,6 +45,20 @@ gifbuild::Picture threeFrames() {
     return p;
 }
 
+// One 8 x 2 frame of entry 0, which is transparent, with pixel (3, 0) of entry 1.
+gifbuild::Picture keyedFrame(const std::vector<Rgb>& table, std::optional<int> disposal = {}) {
+    gifbuild::Picture p;
+    p.width = 8;
+    p.height = 2;
+    p.globalTable = table;
+    gifbuild::Frame f = gifbuild::solidFrame(8, 2, 0);
+    f.pixels[3] = 1;
+    f.transparentIndex = 0;
+    f.disposal = disposal;
+    p.frames = {f};
+    return p;
+}
+
 struct Fixture {
     FakeDialogs dialogs;
     AnimatedGifCtl ctl;
@@ -200,17 +214,8 @@ void TestGifControl::repaintUsesNewBackColor_data() {
 
 void TestGifControl::repaintUsesNewBackColor() {
     QFETCH(bool, viaChooser);
-    gifbuild::Picture p;
-    p.width = 8;
-    p.height = 2;
-    p.globalTable = {{255, 255, 255}, {0, 0, 200}};
-    gifbuild::Frame f = gifbuild::solidFrame(8, 2, 0);
-    f.pixels[3] = 1;
-    f.transparentIndex = 0;
-    f.disposal = 2;
-    p.frames = {f};
     Fixture fx;
-    fx.load(gifbuild::build(p));
+    fx.load(gifbuild::build(keyedFrame({{255, 255, 255}, {0, 0, 200}}, 2)));
     fx.ctl.grab();
     const QColor fresh(255, 255, 240);
     if (viaChooser) {
@@ -249,17 +254,9 @@ void TestGifControl::recoloursBlackGlobalEntries() {
 }
 
 void TestGifControl::transparentBlackTakesTextColourAndStaysKeyed() {
-    gifbuild::Picture p;
-    p.width = 8;
-    p.height = 2;
-    p.globalTable = {{0, 0, 0}, {255, 255, 255}};
-    gifbuild::Frame f = gifbuild::solidFrame(8, 2, 0);
-    f.pixels[3] = 1;
-    f.transparentIndex = 0;
-    p.frames = {f};
     Fixture fx;
     fx.ctl.setForeColor(rgbValue(255, 0, 0));
-    fx.load(gifbuild::build(p));
+    fx.load(gifbuild::build(keyedFrame({{0, 0, 0}, {255, 255, 255}})));
     const GifFrame& frame = fx.ctl.gif().frames[0];
     QCOMPARE(frame.transparentColor(), rgbValue(255, 0, 0));
     QCOMPARE(frame.bitmap.pixel(0, 0), qRgb(255, 0, 0));
