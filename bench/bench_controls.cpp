@@ -1,5 +1,7 @@
-// LoadGif of a 40-frame Arabic page and PaintGif of one of its frames, with baselines: giflib
-// decoding the same file whole (DGifSlurp) and a plain QImage copy of a frame.
+// LoadGif of a 40-frame Arabic page (which splits the file and decodes and paints frame 0
+// only), LoadGif followed by the first painting of another frame (its decoding included), and
+// PaintGif of frames already decoded, with baselines: giflib decoding the same file whole
+// (DGifSlurp) and a plain QImage copy of a frame.
 
 #include "GifBuilder.h"
 #include "controls/AnimatedGifCtl.h"
@@ -79,18 +81,21 @@ struct Quiet : ControlDialogs {
     QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
+// state.range(0): 0 = LoadGif alone, 1 = LoadGif and then PaintGif of a frame not yet painted.
 void LoadGif(benchmark::State& state) {
     Quiet quiet;
     AnimatedGifCtl ctl;
     ctl.setDialogs(&quiet);
     ctl.setBackColor(0xB9B900);
     ctl.resize(535, 667);
+    const bool paintOne = state.range(0) != 0;
     for (auto _ : state) {
         ctl.setGifData(page(), QStringLiteral("002a.gif"));
         ctl.LoadGif(false);
-        benchmark::DoNotOptimize(ctl.NumberofFrames());
+        if (paintOne) ctl.PaintGif(20);
+        benchmark::DoNotOptimize(ctl.canvas().constBits());
     }
-    if (ctl.NumberofFrames() != 39) state.SkipWithError("the page did not load whole");
+    if (ctl.NumberofFrames() != 39 || !ctl.lastError().isEmpty()) state.SkipWithError("the page did not load whole");
     state.counters["bytes"] = static_cast<double>(page().size());
 }
 
@@ -113,6 +118,7 @@ void Baseline_DGifSlurp(benchmark::State& state) {
     }
 }
 
+// Every frame is painted once before the timing starts, so the timed paints only draw.
 void PaintGif(benchmark::State& state) {
     Quiet quiet;
     AnimatedGifCtl ctl;
@@ -120,6 +126,7 @@ void PaintGif(benchmark::State& state) {
     ctl.setBackColor(0xB9B900);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
     ctl.LoadGif(false);
+    for (long f = 0; f < 40; ++f) ctl.PaintGif(f);
     long frame = 0;
     for (auto _ : state) {
         ctl.PaintGif(frame);
@@ -139,6 +146,7 @@ void PaintGif_Shown(benchmark::State& state) {
     QCoreApplication::processEvents();
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
     ctl.LoadGif(false);
+    for (long f = 0; f < 40; ++f) ctl.PaintGif(f);
     long frame = 0;
     for (auto _ : state) {
         ctl.PaintGif(frame);
@@ -153,6 +161,7 @@ void Baseline_QImageCopy(benchmark::State& state) {
     ctl.setDialogs(&quiet);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
     ctl.LoadGif(false);
+    for (long f = 0; f < 40; ++f) ctl.PaintGif(f);  // every frame decoded
     QImage canvas = ctl.canvas();
     long frame = 0;
     for (auto _ : state) {
@@ -168,7 +177,7 @@ void Baseline_QImageCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(LoadGif)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadGif)->ArgName("paint_another_frame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_DGifSlurp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintGif)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintGif_Shown)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,8 @@
 
 #include "core/frmMain.h"
 
+#include "AnsweringDialogs.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -15,17 +17,6 @@
 using namespace sarovend;
 
 namespace {
-
-class AnsweringDialogs final : public Dialogs {
-public:
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons) override {
-        return QMessageBox::Ok;
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    int execModal(QDialog&) override { return QDialog::Rejected; }
-};
 
 void waitExposed(QWidget& w) {
     QElapsedTimer timer;

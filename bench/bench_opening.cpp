@@ -13,6 +13,8 @@
 #include "core/frmMain.h"
 #include "platform/Dialogs.h"
 
+#include "AnsweringDialogs.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -30,16 +32,6 @@ QString dataFolder() {
     return qEnvironmentVariable("SAROVEND_DATA_DIR", QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data"));
 }
 
-class AnsweringDialogs final : public Dialogs {
-public:
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons) override {
-        return QMessageBox::Ok;
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    int execModal(QDialog&) override { return QDialog::Rejected; }
-};
 
 // The started program without sound.
 struct Program {
@@ -87,10 +79,10 @@ void BM_OpenSura2(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         p.open(114);
-        p.window->repaint();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         p.open(2);
-        p.window->repaint();  // every pane painted with the opening entry
+        QCoreApplication::processEvents();  // every pane painted with the opening entry
     }
 }
 BENCHMARK(BM_OpenSura2)->Unit(benchmark::kMillisecond);
@@ -114,7 +106,7 @@ void BM_Baseline_ThreePlainTextBoxes(benchmark::State& state) {
         boxes[0]->setPlainText(QString::fromLatin1(verse.strPickthal.c_str()));
         boxes[1]->setPlainText(QString::fromLatin1(verse.strYusuf.c_str()));
         boxes[2]->setPlainText(QString::fromLatin1(verse.strShakir.c_str()));
-        window.repaint();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_Baseline_ThreePlainTextBoxes)->Unit(benchmark::kMicrosecond);
@@ -128,7 +120,7 @@ void BM_SetText(benchmark::State& state) {
     for (auto _ : state) {
         entry = entry == first ? first + 1 : first;
         p.show(entry);
-        p.window->repaint();
+        QCoreApplication::processEvents();  // what changed is painted
     }
 }
 BENCHMARK(BM_SetText)->Arg(10)->Name("BM_SetText_SamePage")->Unit(benchmark::kMicrosecond);

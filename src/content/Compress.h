@@ -14,7 +14,9 @@
 //
 // Damaged streams: a stream shorter than four bytes or with an unknown "HE" kind byte raises
 // ContentError. Past that, decoding never raises: a truncated stream, or one whose code table
-// is unusable, yields the bytes decoded until that point. The check byte is then compared with
+// is unusable, yields the bytes decoded until that point. A compressed stream cut inside its
+// 11-byte fixed header yields nothing and counts as incomplete; only "SV \r" alone, the
+// writer's stream of an empty input, is a whole stream that short. The check byte is then compared with
 // the output; a mismatch does NOT raise here, because a reader may still want the bytes. It is
 // reported by lastDecodeIntact(), and checkLastDecode() turns it into the error
 //   source "clsHuffman.Decode()",

@@ -160,7 +160,11 @@ ByteVector decodeStream(std::span<const std::uint8_t> in, DecodeStatus* statusOu
         }
         if (in[2] != '3') throw ContentError(kErrIdentification, kHuffmanDecodeSource, kIdentificationText);
     }
-    if (in.size() < 11) {  // no room for the fixed header: nothing to decode
+    if (in.size() < 11) {
+        // No room for the fixed header: nothing to decode. The one such stream that is whole
+        // is the writer's stream of an empty input, its identification alone; any other was cut
+        // inside its header, and what it should have held is unknown.
+        status.complete = in.size() == 4 && in[0] == 'S' && in[1] == 'V' && in[2] == ' ' && in[3] == 13;
         if (statusOut) *statusOut = status;
         return {};
     }

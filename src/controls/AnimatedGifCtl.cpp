@@ -114,6 +114,25 @@ void AnimatedGifCtl::reset() {
     currentFrame_ = 0;
     numberOfFrames_ = 0;
     lastError_.clear();
+    damageReported_ = false;
+    pendingMessage_.clear();
+    pendingTitle_.clear();
+}
+
+// The first damage found in a load is kept in lastError and told once; later finds of the
+// same load are not.
+void AnimatedGifCtl::noteDamage(const QString& what) {
+    if (damageReported_) return;
+    damageReported_ = true;
+    lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, what);
+    pendingMessage_ = lastError_;
+    pendingTitle_.clear();
+}
+
+void AnimatedGifCtl::showPendingMessage() {
+    if (pendingMessage_.isEmpty()) return;
+    const QString text = std::exchange(pendingMessage_, QString());
+    dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
 }
 
 void AnimatedGifCtl::LoadGif(bool getFname) {
@@ -130,10 +149,7 @@ void AnimatedGifCtl::LoadGif(bool getFname) {
     readAndPrepare();
     if (busy) QApplication::restoreOverrideCursor();
     // Told only now, with the normal pointer back.
-    if (!pendingMessage_.isEmpty()) {
-        const QString text = std::exchange(pendingMessage_, QString());
-        dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
-    }
+    showPendingMessage();
     if (!strGifFileName_.isEmpty()) {
         setUserDelay(0L);
         PaintGif(0);
@@ -167,8 +183,6 @@ void AnimatedGifCtl::readAndPrepare() {
     }
     QString damage = parsed.error;
     if (!gif_.frames.empty()) {
-        QString decodeError;
-        if (!gif_.decodeFrames(&decodeError) && damage.isEmpty()) damage = decodeError;
         const QSize size = gif_.canvasSize();
         if (static_cast<qint64>(size.width()) * size.height() <= 32LL * 1024 * 1024) {
             canvas_ = QImage(size, QImage::Format_RGB32);
@@ -183,19 +197,15 @@ void AnimatedGifCtl::readAndPrepare() {
         damage = QStringLiteral("it holds no picture");
     }
     if (gif_.frames.empty()) {
-        lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, damage);
+        noteDamage(damage);
         gif_.clear();
         canvas_ = QImage();
         strGifFileName_.clear();
-        pendingMessage_ = lastError_;
         return;
     }
     numberOfFrames_ = static_cast<long>(gif_.frames.size()) - 1;
-    if (!damage.isEmpty()) {
-        // The frames read whole stay usable; the rest is reported once.
-        lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, damage);
-        pendingMessage_ = lastError_;
-    }
+    // The frames read whole stay usable; the rest is reported once.
+    if (!damage.isEmpty()) noteDamage(damage);
 }
 
 void AnimatedGifCtl::PaintGif(long curframe) {
@@ -208,15 +218,27 @@ void AnimatedGifCtl::PaintGif(long curframe) {
 bool AnimatedGifCtl::renderInto(long ctr) {
     if (gif_.frames.empty() || stopRender_ || canvas_.isNull()) return false;
     if (ctr < 0 || ctr >= static_cast<long>(gif_.frames.size())) return false;
-    const GifFrame& f = gif_.frames[static_cast<std::size_t>(ctr)];
-    drawGifFrame(canvas_, f, backRgb());
+    const auto i = static_cast<std::size_t>(ctr);
+    // The frame's image is decoded now if this is its first painting. A frame whose image
+    // data cannot be decoded (its blocks were whole, so loading could not tell) paints
+    // nothing: the canvas keeps what it shows, its disposal is not applied either, and
+    // CurrentFrame still names it. It is reported like damage found at load (once per load,
+    // whichever frame is found first) and not tried again until the next load.
+    QString why;
+    if (!gif_.decodeFrame(i, &why)) {
+        if (!why.isEmpty()) noteDamage(why);
+        return false;
+    }
+    drawGifFrame(canvas_, gif_.frames[i], backRgb());
     renderedFrame_ = ctr;
+    renderedBack_ = backRgb();
     surfaceCleared_ = false;
     return true;
 }
 
 void AnimatedGifCtl::RenderGif(long ctr) {
     if (renderInto(ctr)) update();
+    showPendingMessage();
 }
 
 void AnimatedGifCtl::StopGif() {
@@ -281,12 +303,16 @@ void AnimatedGifCtl::WriteProperties(PropertyBag& bag) const {
 }
 
 void AnimatedGifCtl::paintEvent(QPaintEvent*) {
-    // Repainting the surface paints the current frame again.
-    // (Drawing the same frame again gives the same canvas, so a frame just rendered is not
-    // drawn twice.)
+    // Repainting the surface paints the current frame again. Drawing the frame the canvas
+    // already holds once more with the same back colour changes nothing, so that is skipped;
+    // a new back colour (which disposal 2 fills with) or a cleared surface draws it again.
     if (!strGifFileName_.isEmpty() && !gif_.frames.empty()) {
         stopRender_ = false;
-        if (renderedFrame_ != currentFrame_) renderInto(currentFrame_);
+        if (surfaceCleared_ || renderedFrame_ != currentFrame_ || renderedBack_ != backRgb())
+            renderInto(currentFrame_);
+        // Damage found here is told from the event loop, not from inside the paint event.
+        if (!pendingMessage_.isEmpty())
+            QMetaObject::invokeMethod(this, &AnimatedGifCtl::showPendingMessage, Qt::QueuedConnection);
     }
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(backColor_));

@@ -1,7 +1,9 @@
 #pragma once
 // A picture control that splits a GIF file into frames at load time and paints any chosen
 // frame onto its canvas: the Arabic page (frame n is the text of verse entry n) and the small
-// scroll-arrow pictures. It does not animate.
+// scroll-arrow pictures. A frame's image is decoded when the frame is first painted and kept
+// until the next load, so loading a page costs one frame's decoding, not all of them. It does
+// not animate.
 
 #include "controls/GifFile.h"
 #include "controls/OleColor.h"
@@ -95,8 +97,9 @@ public:
     // --- Inspection ---
     const GifFile& gif() const { return gif_; }
     const QImage& canvas() const { return canvas_; }
-    // What went wrong in the last load, empty when nothing did. A file that cannot be read is
-    // reported only here; a damaged or foreign one also in a message box.
+    // What went wrong with the picture last loaded, empty when nothing did: found while loading,
+    // or when a frame whose image cannot be decoded was first painted. A file that cannot be
+    // read is reported only here; a damaged or foreign one also in a message box, once per load.
     const QString& lastError() const { return lastError_; }
 
 signals:
@@ -123,6 +126,8 @@ private:
     void reset();
     void readAndPrepare();
     bool renderInto(long ctr);
+    void noteDamage(const QString& what);
+    void showPendingMessage();
     QRgb backRgb() const;
     void clearSurface();
     void markChanged() { propertiesChanged_ = true; }
@@ -151,6 +156,8 @@ private:
     bool propertiesChanged_ = false;
     bool surfaceCleared_ = true;  // the surface shows the back colour, not the canvas
     long renderedFrame_ = -1;     // the frame the canvas holds now (-1: none)
+    QRgb renderedBack_ = 0;       // the back colour it was drawn with
+    bool damageReported_ = false; // this load's one damage message has been given
 
     GifFile gif_;
     QImage canvas_;

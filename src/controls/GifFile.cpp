@@ -337,23 +337,17 @@ QImage GifFile::decodeOneImage(const QByteArray& gif, QString* error) {
     return image;
 }
 
-bool GifFile::decodeFrames(QString* error) {
-    bool ok = true;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        GifFrame& f = frames[i];
-        QString why;
-        if (static_cast<qint64>(f.width) * f.height > kMaxPixels) {
-            why = QStringLiteral("the frame is too large");
-            f.bitmap = QImage();
-        } else {
-            f.bitmap = decodeOneImage(standaloneGif(static_cast<int>(i)), &why);
-        }
-        if (f.bitmap.isNull() && ok) {
-            ok = false;
-            if (error) *error = QStringLiteral("frame %1 cannot be decoded (%2)").arg(i).arg(why);
-        }
-    }
-    return ok;
+bool GifFile::decodeFrame(std::size_t i, QString* error) {
+    GifFrame& f = frames.at(i);
+    if (f.decodeTried) return !f.bitmap.isNull();
+    f.decodeTried = true;
+    QString why;
+    if (static_cast<qint64>(f.width) * f.height > kMaxPixels)
+        why = QStringLiteral("the frame is too large");
+    else
+        f.bitmap = decodeOneImage(standaloneGif(static_cast<int>(i)), &why);
+    if (f.bitmap.isNull() && error) *error = QStringLiteral("frame %1 cannot be decoded (%2)").arg(i).arg(why);
+    return !f.bitmap.isNull();
 }
 
 void drawGifFrame(QImage& canvas, const GifFrame& frame, QRgb back) {

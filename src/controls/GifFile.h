@@ -2,6 +2,8 @@
 // Splitting a GIF file into frames: the header and palettes, the text-colour and
 // transparent-colour adjustments, the frame blocks, the stand-alone one-image GIF of each
 // frame, and its decoding (giflib) into a bitmap that keeps every palette colour exactly.
+// Splitting reads only the block structure; a frame's image data is decoded when the frame is
+// first asked for, and its bitmap is kept from then on.
 
 #include <QByteArray>
 #include <QImage>
@@ -39,7 +41,8 @@ struct GifFrame {
     qsizetype end = 0;          // the image data's block terminator
 
     QImage bitmap;              // decoded frame: width x height, 8-bit indices with the colour
-                                // table it was decoded with; null when undecodable
+                                // table it was decoded with; null until decoded, or when undecodable
+    bool decodeTried = false;   // decodeFrame has run for this frame (its outcome is final)
 
     // The colour of the transparent entry as a 24-bit value (red in the low byte).
     std::uint32_t transparentColor() const;
@@ -60,9 +63,10 @@ public:
     // The stand-alone one-image GIF of frame i, built from the prepared bytes.
     QByteArray standaloneGif(int i) const;
 
-    // Decodes every frame's stand-alone GIF into its bitmap. Returns false (and describes the
-    // first failure in error) when a frame could not be decoded; its bitmap stays null.
-    bool decodeFrames(QString* error = nullptr);
+    // Decodes frame i's stand-alone GIF into its bitmap the first time it is asked for; later
+    // calls only answer again. False when the frame cannot be decoded (its bitmap stays null);
+    // error receives why on the call that found it out.
+    bool decodeFrame(std::size_t i, QString* error = nullptr);
 
     // Decodes one stand-alone one-image GIF with giflib: width x height of the image, every
     // pixel the index of its palette entry, with that palette as the colour table (so every

@@ -52,7 +52,9 @@ QRgb SliderPic::disabledPixel(QRgb pixel, int intense, int style, ColorValue mas
 
 SliderPic::SliderPic(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    useDesignPictures(120, 6, QColor(0, 185, 185), QColor(28, 24, 30));
+    // A new slider carries its design pictures, but like every property it starts at its
+    // default: isSliderLeftPicSet false, so the left picture is held and not drawn.
+    applyDesignPictures(120, 6, QColor(0, 185, 185), QColor(28, 24, 30));
 }
 
 SliderPic::Pictures SliderPic::designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent,
@@ -110,6 +112,11 @@ SliderPic::Pictures SliderPic::designPictures(int trackWidth, int trackHeight, C
 }
 
 void SliderPic::useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
+    isSliderLeftPicSet_ = true;  // given a left picture, as setting ImageLeft does
+    applyDesignPictures(trackWidth, trackHeight, accent, groove);
+}
+
+void SliderPic::applyDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
     usesDesignPictures_ = true;
     designTrackWidth_ = trackWidth;
     designTrackHeight_ = trackHeight;
@@ -121,7 +128,6 @@ void SliderPic::useDesignPictures(int trackWidth, int trackHeight, const QColor&
     trackWidth_ = p.slider.width();
     trackHeight_ = p.slider.height();
     imageLeft_ = p.left;
-    isSliderLeftPicSet_ = true;
     imagePointer_ = p.pointer;
     pointerWidth_ = p.pointer.width();
     pointerHeight_ = p.pointer.height();
@@ -203,7 +209,7 @@ void SliderPic::setMaskColor(ColorValue value) {
     maskColor_ = value;
     markChanged();
     if (usesDesignPictures_) {
-        useDesignPictures(designTrackWidth_, designTrackHeight_, designAccent_, designGroove_);
+        applyDesignPictures(designTrackWidth_, designTrackHeight_, designAccent_, designGroove_);
     } else {
         resizeControl();
     }
@@ -377,7 +383,7 @@ void SliderPic::ReadProperties(const PropertyBag& bag) {
     style_ = bag.ReadProperty(QStringLiteral("Style"), 0).toInt();
     backStyle_ = bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt();
     maskColor_ = bag.ReadProperty(QStringLiteral("MaskColor"), rgbValue(192, 192, 192)).toUInt();
-    isSliderLeftPicSet_ = bag.ReadProperty(QStringLiteral("isSliderLeftPicSet"), isSliderLeftPicSet_).toBool();
+    isSliderLeftPicSet_ = bag.ReadProperty(QStringLiteral("isSliderLeftPicSet"), false).toBool();
     disabledStyle_ = bag.ReadProperty(QStringLiteral("DisabledStyle"), 0).toInt();
     disabledIntense_ = bag.ReadProperty(QStringLiteral("DisabledIntense"), 20).toInt();
     trackWidth_ = imageSlider_.width();

@@ -52,7 +52,7 @@ public:
                                    const QColor& accent, const QColor& groove);
     // The same pictures with soft edges on a transparent background.
     static Pictures designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
-    // Gives the control its design pictures.
+    // Gives the control its design pictures, the left one drawn (isSliderLeftPicSet true).
     void useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
 
     // --- Persistence ---
@@ -94,6 +94,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Takes the design pictures (drawn again for the mask colour) and leaves isSliderLeftPicSet.
+    void applyDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
     void resizeControl();
     void redraw();
     void recomputePointerX();

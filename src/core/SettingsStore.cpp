@@ -5,8 +5,89 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace sarovend {
+
+namespace {
+
+struct IniScan {
+    QByteArray readable;  // the lines that can be read, each ending in "\n"
+    bool damaged = false;
+};
+
+// Text without invalid UTF-8 and without control characters other than tabs.
+bool cleanText(QByteArrayView line) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(line);
+    if (utf8.hasError()) return false;
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c != u'\t' && c.category() == QChar::Other_Control; });
+}
+
+// Double quotes that are not escaped by a backslash come in pairs.
+bool quotesBalanced(QByteArrayView value) {
+    bool open = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\')
+            ++i;
+        else if (value[i] == '"')
+            open = !open;
+    }
+    return !open;
+}
+
+bool endsInContinuation(QByteArrayView line) {
+    qsizetype backslashes = 0;
+    while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\') ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+IniScan scanIni(QByteArray bytes) {
+    IniScan scan;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();  // the last line's end
+    bool sectionReadable = true;
+    for (qsizetype i = 0; i < lines.size();) {
+        // One logical line: physical lines joined by continuations.
+        QByteArray raw, joined;
+        bool clean = true;
+        for (;;) {
+            QByteArray line = lines[i++];
+            if (line.endsWith('\r')) line.chop(1);
+            clean = clean && cleanText(line);
+            raw += line + '\n';
+            if (!endsInContinuation(line) || i == lines.size()) {
+                joined += line;
+                break;
+            }
+            joined += line.chopped(1);
+        }
+        const QByteArray text = joined.trimmed();
+        bool readable = clean;
+        if (text.isEmpty() || text.startsWith(';') || text.startsWith('#')) {
+            // blank or a comment
+        } else if (text.startsWith('[')) {
+            readable = readable && text.endsWith(']');
+            sectionReadable = readable;
+        } else {
+            const qsizetype equals = text.indexOf('=');
+            readable = readable && sectionReadable && equals > 0 && !text.left(equals).trimmed().isEmpty() &&
+                       quotesBalanced(QByteArrayView(text).sliced(equals + 1));
+        }
+        if (readable)
+            scan.readable += raw;
+        else
+            scan.damaged = true;
+    }
+    return scan;
+}
+
+}  // namespace
 
 SettingsStore::SettingsStore(QString configFolder) : configFolder_(std::move(configFolder)) {
     if (configFolder_.isEmpty())
@@ -23,13 +104,25 @@ QSettings& SettingsStore::file(const QString& application) const {
     auto found = files_.find(application);
     if (found != files_.end()) return *found->second;
     const QString path = filePath(application);
+    IniScan scan;
+    QFile stored(path);
+    if (stored.open(QIODevice::ReadOnly)) scan = scanIni(stored.readAll());
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     settings->setAtomicSyncRequired(true);  // never fall back to writing the file in place
-    if (settings->status() == QSettings::FormatError) {
+    if (scan.damaged || settings->status() == QSettings::FormatError) {
         // Keep the damaged file for the user before the next sync replaces it.
         const QString aside = path + QStringLiteral(".damaged");
         QFile::remove(aside);
         QFile::copy(path, aside);
+        // Read its readable lines alone (through a file of their own: QSettings reads files).
+        settings->clear();
+        QTemporaryFile readable;
+        if (readable.open()) {
+            readable.write(scan.readable);
+            readable.close();
+            const QSettings lines(readable.fileName(), QSettings::IniFormat);
+            for (const QString& key : lines.allKeys()) settings->setValue(key, lines.value(key));
+        }
     }
     return *files_.emplace(application, std::move(settings)).first->second;
 }

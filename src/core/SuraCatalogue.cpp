@@ -2,6 +2,8 @@
 
 #include "content/SuraContent.h"
 
+#include <filesystem>
+
 namespace sarovend {
 namespace {
 
@@ -48,6 +50,14 @@ std::string suraNumberText(int sura) { return threeDigitSuraNumber(sura); }
 
 std::string recordingPath(const std::string& strMp3Folder, int sura) {
     return strMp3Folder + suraNumberText(sura) + ".mp3";
+}
+
+bool recordingExists(const std::string& path) {
+    const std::filesystem::path name = std::filesystem::u8path(path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (!std::filesystem::status_known(status)) throw std::filesystem::filesystem_error("look-up", name, error);
+    return std::filesystem::is_regular_file(status);
 }
 
 void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& strMp3Folder,

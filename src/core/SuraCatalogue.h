@@ -30,6 +30,11 @@ std::string suraNumberText(int sura);
 // The recording of a sura: the MP3 folder (ending in a separator) + "NNN.mp3".
 std::string recordingPath(const std::string& strMp3Folder, int sura);
 
+// Whether a recording is there: path names a regular file (a symbolic link is followed). A
+// folder or anything else of that name is no recording. Throws std::filesystem::filesystem_error
+// when the file system cannot tell (an unreadable folder, an invalid name).
+bool recordingExists(const std::string& path);
+
 // Refreshes the missing marks of the selector's item texts against the MP3 folder: for each
 // item, every " (mp3 missing)" is removed and one is appended when the recording does not
 // exist. itemSuras[i] is the sura number carried by item i. A failing existence test counts

@@ -6,9 +6,6 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
-#include <filesystem>
-#include <system_error>
-
 namespace sarovend {
 
 SuraSelector::SuraSelector(QWidget* parent) : QComboBox(parent) {
@@ -48,12 +45,7 @@ void SuraSelector::CheckMp3(const std::string& strMp3Folder) {
         texts.push_back(itemText(i).toStdString());
         suras.push_back(itemData(i).toInt());
     }
-    sarovend::CheckMp3(texts, suras, strMp3Folder, [](const std::string& path) {
-        std::error_code error;
-        const bool exists = std::filesystem::exists(std::filesystem::u8path(path), error);
-        if (error) throw std::filesystem::filesystem_error("look-up", error);
-        return exists;
-    });
+    sarovend::CheckMp3(texts, suras, strMp3Folder, recordingExists);
     // Changing item texts leaves the selection alone and raises no selection change.
     const QSignalBlocker block(this);
     for (int i = 0; i < count(); ++i) {

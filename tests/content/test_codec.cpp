@@ -50,7 +50,8 @@ private slots:
     void identification_data();
     void identification();
     void unknownKindIsRejectedAndLeavesTheArray();
-    void shortHeaderDecodesNothing();
+    void streamShorterThanHeader_data();
+    void streamShorterThanHeader();
     void damagedStreamsGiveShortOutput_data();
     void damagedStreamsGiveShortOutput();
     void checksumMismatchKeepsBytesAndReports();
@@ -185,12 +186,42 @@ void TestCodec::unknownKindIsRejectedAndLeavesTheArray() {
     }
 }
 
-void TestCodec::shortHeaderDecodesNothing() {
-    for (ByteVector stream : {bytesOf("SV \r"), bytesOf("SV \r\x01\x02"), hexBytes("5356200d 00 00000000 0100 6101 00")}) {
-        DecodeStatus status;
-        QVERIFY(decodeStream(stream, &status).empty());
-        QVERIFY(status.intact());
+// A compressed stream shorter than its 11-byte fixed header decodes to nothing. Cut inside
+// that header it is not intact; the writer's stream of an empty input is.
+void TestCodec::streamShorterThanHeader_data() {
+    QTest::addColumn<ByteVector>("stream");
+    QTest::addColumn<bool>("intact");
+    const ByteVector written = encodeStream(bytesOf("aab"));
+    auto head = [](ByteVector bytes, std::size_t n) {
+        bytes.resize(n);
+        return bytes;
+    };
+    ByteVector labelled = written;
+    labelled[0] = 'H';
+    labelled[1] = 'E';
+    labelled[2] = '3';
+    for (std::size_t cut = 4; cut < 11; ++cut) QTest::addRow("HE3 cut to %zu bytes", cut) << head(labelled, cut) << false;
+    QTest::newRow("writer's label cut to 9 bytes") << head(written, 9) << false;
+    QTest::newRow("other label, 4 bytes") << bytesOf("abcd") << false;
+    QTest::newRow("writer's empty stream") << encodeStream(ByteVector{}) << true;
+    QTest::newRow("length 0, whole header") << hexBytes("5356200d 00 00000000 0100 6101 00") << true;
+}
+
+void TestCodec::streamShorterThanHeader() {
+    QFETCH(ByteVector, stream);
+    QFETCH(bool, intact);
+    clsCompress codec;
+    codec.DecodeByte(stream, stream.size());
+    QVERIFY(stream.empty());
+    QCOMPARE(codec.lastDecodeIntact(), intact);
+    bool raised = false;
+    try {
+        codec.checkLastDecode();
+    } catch (const ContentError& e) {
+        raised = true;
+        QCOMPARE(QString::fromStdString(e.description()), QString(kChecksumText));
     }
+    QCOMPARE(raised, !intact);
 }
 
 void TestCodec::damagedStreamsGiveShortOutput_data() {

@@ -1,5 +1,6 @@
-// The GIF frame viewer: frame splitting, recolouring, the transparent-colour adjustment,
-// colour-keyed drawing, disposal, the canvas size, and damaged files.
+// The GIF frame viewer: frame splitting, decoding when first painted, recolouring, the
+// transparent-colour adjustment, colour-keyed drawing, disposal, the canvas size, repainting,
+// and damaged files.
 
 #include "FakeDialogs.h"
 #include "GifBuilder.h"
@@ -44,6 +45,20 @@ gifbuild::Picture threeFrames() {
     return p;
 }
 
+// One 8 x 2 frame of entry 0, which is transparent, with pixel (3, 0) of entry 1.
+gifbuild::Picture keyedFrame(const std::vector<Rgb>& table, std::optional<int> disposal = {}) {
+    gifbuild::Picture p;
+    p.width = 8;
+    p.height = 2;
+    p.globalTable = table;
+    gifbuild::Frame f = gifbuild::solidFrame(8, 2, 0);
+    f.pixels[3] = 1;
+    f.transparentIndex = 0;
+    f.disposal = disposal;
+    p.frames = {f};
+    return p;
+}
+
 struct Fixture {
     FakeDialogs dialogs;
     AnimatedGifCtl ctl;
@@ -64,6 +79,10 @@ class TestGifControl : public QObject {
     Q_OBJECT
 private slots:
     void splitsFramesAndDecodesEach();
+    void undecodableFrameIsToldOnceWhenPainted_data();
+    void undecodableFrameIsToldOnceWhenPainted();
+    void repaintUsesNewBackColor_data();
+    void repaintUsesNewBackColor();
     void recoloursBlackGlobalEntries_data();
     void recoloursBlackGlobalEntries();
     void transparentBlackTakesTextColourAndStaysKeyed();
@@ -102,6 +121,19 @@ void TestGifControl::splitsFramesAndDecodesEach() {
     QVERIFY(gif.frames[1].interlace);
     QCOMPARE(gif.frames[2].left, 2);
     QCOMPARE(gif.frames[2].top, 1);
+    // Loading decodes only frame 0, which it paints.
+    QVERIFY(gif.frames[1].bitmap.isNull());
+    QVERIFY(gif.frames[2].bitmap.isNull());
+
+    // Frame 0 painted at load; frame 2 keyed over it at (2, 1).
+    QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[3]));
+    fx.ctl.PaintGif(2);
+    QCOMPARE(fx.ctl.CurrentFrame(), 2L);
+    QCOMPARE(fx.ctl.canvas().pixel(2, 1), rgb(kGlobal[5]));  // transparent pixel: canvas stays
+    QCOMPARE(fx.ctl.canvas().pixel(3, 1), rgb(kGlobal[6]));
+    QCOMPARE(fx.ctl.canvas().pixel(6, 1), rgb(kGlobal[5]));  // outside the frame
+    QVERIFY(gif.frames[1].bitmap.isNull());
+    fx.ctl.PaintGif(1);
 
     // Frame 0: global colours (entry 5 red, entry 3 white).
     const QImage& a = gif.frames[0].bitmap;
@@ -122,14 +154,80 @@ void TestGifControl::splitsFramesAndDecodesEach() {
     QCOMPARE(static_cast<unsigned char>(one[10]), 0x80 + 1);
     QCOMPARE(one.mid(13, 12), bytes.mid(gif.frames[1].localTablePos, 12));
     QCOMPARE(one.back(), ';');
+}
 
-    // Frame 0 painted at load; frame 2 keyed over it at (2, 1).
-    QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[3]));
+// A frame whose blocks are whole but whose image data giflib refuses (an LZW code size of
+// 15) is only found out when painted: it paints nothing, and each load tells it once.
+void TestGifControl::undecodableFrameIsToldOnceWhenPainted_data() {
+    QTest::addColumn<int>("broken");
+    QTest::newRow("frame 0, painted by the load") << 0;
+    QTest::newRow("a later frame") << 1;
+}
+
+void TestGifControl::undecodableFrameIsToldOnceWhenPainted() {
+    QFETCH(int, broken);
+    QByteArray bytes = gifbuild::build(threeFrames());
+    {
+        GifFile split;
+        split.parse(bytes, 0, true);
+        const GifFrame& f = split.frames[static_cast<std::size_t>(broken)];
+        const qsizetype codeSize = f.localTable ? f.localTablePos + 3 * f.paletteEntries : f.descriptorPos + 10;
+        bytes[codeSize] = 15;
+    }
+    Fixture fx;
+    fx.load(bytes);
+    QCOMPARE(fx.ctl.NumberofFrames(), 2L);
+    QCOMPARE(fx.dialogs.messages.size(), broken == 0 ? 1 : 0);
+    const QImage before = fx.ctl.canvas().copy();
+    fx.ctl.PaintGif(broken);
+    QCOMPARE(fx.ctl.CurrentFrame(), long(broken));
+    QCOMPARE(fx.ctl.canvas(), before);
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    QVERIFY2(fx.dialogs.messages[0].contains(QStringLiteral("frame %1").arg(broken)), qPrintable(fx.dialogs.messages[0]));
+    QCOMPARE(fx.ctl.lastError(), fx.dialogs.messages[0]);
+
+    // The other frames paint; the broken one is not tried or told again.
     fx.ctl.PaintGif(2);
-    QCOMPARE(fx.ctl.CurrentFrame(), 2L);
-    QCOMPARE(fx.ctl.canvas().pixel(2, 1), rgb(kGlobal[5]));  // transparent pixel: canvas stays
     QCOMPARE(fx.ctl.canvas().pixel(3, 1), rgb(kGlobal[6]));
-    QCOMPARE(fx.ctl.canvas().pixel(6, 1), rgb(kGlobal[5]));  // outside the frame
+    fx.ctl.PaintGif(broken);
+    fx.ctl.grab();
+    QCoreApplication::processEvents();
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+
+    // The next load tells it again; found by a repaint, it is told from the event loop.
+    fx.load(bytes);
+    if (broken != 0) {
+        fx.ctl.setCurrentFrame(broken);
+        fx.ctl.grab();
+        QCOMPARE(fx.dialogs.messages.size(), 1);
+    }
+    QTRY_COMPARE(fx.dialogs.messages.size(), 2);
+}
+
+// A repaint draws the current frame again, so a page (disposal 2, transparent background)
+// takes a new back colour at once, and the colour chooser's clearing does not hide it.
+void TestGifControl::repaintUsesNewBackColor_data() {
+    QTest::addColumn<bool>("viaChooser");
+    QTest::newRow("BackColor set") << false;
+    QTest::newRow("SetBackColor") << true;
+}
+
+void TestGifControl::repaintUsesNewBackColor() {
+    QFETCH(bool, viaChooser);
+    Fixture fx;
+    fx.load(gifbuild::build(keyedFrame({{255, 255, 255}, {0, 0, 200}}, 2)));
+    fx.ctl.grab();
+    const QColor fresh(255, 255, 240);
+    if (viaChooser) {
+        fx.dialogs.colorAnswer = {true, fresh};
+        fx.ctl.SetBackColor();
+    } else {
+        fx.ctl.setBackColor(rgbValue(255, 255, 240));
+    }
+    const QImage shown = fx.ctl.grab().toImage();
+    QCOMPARE(shown.pixel(0, 0), fresh.rgb());
+    QCOMPARE(shown.pixel(3, 0), qRgb(0, 0, 200));
+    QCOMPARE(fx.ctl.hdc().pixel(0, 0), fresh.rgb());
 }
 
 void TestGifControl::recoloursBlackGlobalEntries_data() {
@@ -156,17 +254,9 @@ void TestGifControl::recoloursBlackGlobalEntries() {
 }
 
 void TestGifControl::transparentBlackTakesTextColourAndStaysKeyed() {
-    gifbuild::Picture p;
-    p.width = 8;
-    p.height = 2;
-    p.globalTable = {{0, 0, 0}, {255, 255, 255}};
-    gifbuild::Frame f = gifbuild::solidFrame(8, 2, 0);
-    f.pixels[3] = 1;
-    f.transparentIndex = 0;
-    p.frames = {f};
     Fixture fx;
     fx.ctl.setForeColor(rgbValue(255, 0, 0));
-    fx.load(gifbuild::build(p));
+    fx.load(gifbuild::build(keyedFrame({{0, 0, 0}, {255, 255, 255}})));
     const GifFrame& frame = fx.ctl.gif().frames[0];
     QCOMPARE(frame.transparentColor(), rgbValue(255, 0, 0));
     QCOMPARE(frame.bitmap.pixel(0, 0), qRgb(255, 0, 0));

@@ -364,6 +364,21 @@ void TestSlider::persistence() {
     QCOMPARE(t.DisabledIntense(), 40);
     QCOMPARE(t.trackWidth(), 240);
     QCOMPARE(t.ctlWidth(), 253);
+    QVERIFY(!t.isSliderLeftPicSet());  // absent from the bag: its default
+
+    // isSliderLeftPicSet starts false on a new slider, also when a new mask colour redraws its
+    // design pictures; a slider given a left picture stores true and reads it back.
+    SliderPic fresh;
+    QVERIFY(!fresh.isSliderLeftPicSet());
+    fresh.setMaskColor(rgbValue(57, 49, 57));
+    QVERIFY(!fresh.isSliderLeftPicSet());
+    fresh.useDesignPictures(240, 6, QColor(0, 185, 185), QColor(20, 20, 20));
+    QVERIFY(fresh.isSliderLeftPicSet());
+    PropertyBag withLeft;
+    fresh.WriteProperties(withLeft);
+    SliderPic v;
+    v.ReadProperties(withLeft);
+    QVERIFY(v.isSliderLeftPicSet());
 
     // A saved position outside the limits is taken as read.
     PropertyBag odd(QVariantMap{{QStringLiteral("curposition"), 20}, {QStringLiteral("Max"), 10},

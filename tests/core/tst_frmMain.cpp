@@ -7,6 +7,7 @@
 #include "../controls/FakeDialogs.h"
 #include "../controls/GifBuilder.h"
 #include "../fakes/FakeDialogs.h"
+#include "../fakes/RecordingAudio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,15 +19,6 @@
 using namespace sarovend;
 
 namespace {
-
-class RecordingAudio final : public AudioChannel {
-public:
-    QStringList commands;
-    std::string sendCommand(std::string_view command) override {
-        commands.append(QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size())));
-        return {};
-    }
-};
 
 // One program run against a settings folder.
 struct Run {

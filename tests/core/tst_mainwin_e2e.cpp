@@ -6,50 +6,18 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 
+#include "support/Desktop.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace sarovend;
+using namespace sarovend::desktop;
 
 namespace {
 
 const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
-
-// Runs xdotool; its output, trimmed.
-QString xdotool(const QStringList& arguments, int timeoutMs = 10000) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The first visible window whose name matches, or "" after the timeout.
-QString findWindow(const QString& namePattern) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        const QString ids = xdotool({"search", "--onlyvisible", "--name", namePattern});
-        if (!ids.isEmpty()) return ids.split('\n').first();
-        QTest::qWait(50);
-    }
-    return {};
-}
-
-QRect geometryOf(const QString& window) {
-    // "WINDOW=..", "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
-    const QString text = xdotool({"getwindowgeometry", "--shell", window});
-    QMap<QString, int> v;
-    for (const QString& line : text.split('\n')) {
-        const auto parts = line.split('=');
-        if (parts.size() == 2) v[parts[0]] = parts[1].toInt();
-    }
-    return {v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT")};
-}
 
 QProcessEnvironment programEnvironment(const QString& config) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

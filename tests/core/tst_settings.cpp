@@ -227,38 +227,88 @@ private slots:
         QCOMPARE(store.readText(kAppSV, "AlwaysOnTop", "Value", {}), QStringLiteral("False"));
     }
 
-    // A file that is not an INI file at all: defaults, a copy kept aside, and a clean new file.
+    // A damaged file: a copy kept aside byte for byte, its readable values kept and the rest
+    // at their defaults, and after the next write a clean file that is not damaged again.
     void damagedFile_data() {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("volume");
         QByteArray noise;
         for (int i = 0; i < 512; ++i) noise.append(char((i * 73 + 11) & 0xFF));
-        QTest::newRow("binary noise") << noise;
-        QTest::newRow("truncated section") << QByteArray("[Vol\nPos=300\n[Main]\nTop=\"12");
-        QTest::newRow("nul bytes") << QByteArray("[Vol]\nPos=3\0\0\0\n", 15);
+        QTest::newRow("binary noise") << noise << 500;
+        QTest::newRow("nul bytes") << QByteArray("[Vol]\nPos=3\0\0\0\n", 15) << 500;
+        QTest::newRow("nul byte in another line") << QByteArray("[Vol]\nPos=300\n[S]\nBack=1\0\n", 26) << 300;
+        QTest::newRow("control byte") << QByteArray("[Vol]\nPos=300\x07\n") << 500;
+        QTest::newRow("lone carriage return") << QByteArray("[Vol]\rPos=300\n") << 500;
+        QTest::newRow("invalid UTF-8") << QByteArray("[Vol]\nPos=300\n[Main]\nMP3Folder=/m\xff\xfe/\n") << 300;
+        QTest::newRow("truncated section") << QByteArray("[Vol\nPos=300\n[Main]\nTop=\"12") << 500;
+        QTest::newRow("unterminated quote") << QByteArray("[Main]\nTop=\"12\n[Vol]\nPos=300\n") << 300;
+        QTest::newRow("neither section nor key") << QByteArray("[Vol]\nPos=300\nthis is no setting\n") << 300;
+        QTest::newRow("no key") << QByteArray("[Vol]\n=5\nPos=300\n") << 300;
     }
     void damagedFile() {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, volume);
         QTemporaryDir dir;
         const QString path = dir.filePath("SV.ini");
+        const QString aside = path + ".damaged";
         writeFile(path, bytes);
         {
             SettingsStore store(dir.path());
             const StartupSettings s = readStartupSettings(store, {});
-            QVERIFY(s.volume >= 0 && s.volume <= 1000);
-            QVERIFY(!s.orderSaved || isConsistentOrder({s.panes[0].tag, s.panes[1].tag, s.panes[2].tag, s.panes[3].tag}));
+            QCOMPARE(s.volume, volume);
+            QVERIFY(QFile::exists(aside));
             ShutdownSettings out;
             out.volume = 640;
             for (int i = 0; i < 4; ++i) out.panes[static_cast<std::size_t>(i)] = {12171520, 0, QString::number(i + 2), 66 + 59 * (i == 0)};
             writeShutdownSettings(store, out);
             QVERIFY(store.sync());
         }
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        kept.close();
+        QVERIFY(QFile::remove(aside));
         SettingsStore store(dir.path());
         QCOMPARE(readStartupSettings(store, {}).volume, 640);
-        if (QFile::exists(path + ".damaged")) {
-            QFile aside(path + ".damaged");
-            QVERIFY(aside.open(QIODevice::ReadOnly));
-            QCOMPARE(aside.readAll(), bytes);
+        QVERIFY(!QFile::exists(aside));
+    }
+
+    // Files an editor or the store itself writes are read whole and never taken as damaged.
+    void readableFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("comments and blank lines") << QByteArray("; settings\n\n# more\n[Main]\n\tMP3Folder = /m/\n") << "/m/";
+        QTest::newRow("byte order mark, CRLF") << QByteArray("\xEF\xBB\xBF[Main]\r\nMP3Folder=/m/\r\n") << "/m/";
+        QTest::newRow("no end of line") << QByteArray("[Main]\nMP3Folder=/m/") << "/m/";
+        QTest::newRow("quoted value") << QByteArray("[Main]\nMP3Folder=\"/a, b/\"\n") << "/a, b/";
+        QTest::newRow("escaped quote") << QByteArray("[Main]\nMP3Folder=\"/a\\\"b/\"\n") << "/a\"b/";
+        QTest::newRow("escaped backslash at the end") << QByteArray("[Main]\nMP3Folder=/m\\\\\n[Vol]\nPos=3\n") << "/m\\";
+        QTest::newRow("continued line") << QByteArray("[Main]\nMP3Folder=/mu\\\nsic/\n") << "/music/";
+        QTest::newRow("Arabic text") << QByteArray("[Main]\nMP3Folder=/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/\n")
+                                     << QString::fromUtf8("/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/");
+    }
+    void readableFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("SV.ini"), bytes);
+        SettingsStore store(dir.path());
+        QCOMPARE(store.readText(kAppSV, "Main", "MP3Folder", {}), folder);
+        QVERIFY(!QFile::exists(dir.filePath("SV.ini.damaged")));
+    }
+    void ownFileIsReadable() {
+        QTemporaryDir dir;
+        const QStringList values{"a, b", "say \"so\"", "C:\\mp3\\", "two\nlines", "tab\there", "bell\a",
+                                 "[x]", "=", "; not a comment", QString::fromUtf8("\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9")};
+        {
+            SettingsStore store(dir.path());
+            for (int i = 0; i < values.size(); ++i) store.writeText(kAppSV, "Main", QString("Key %1=").arg(i), values[i]);
+            QVERIFY(store.sync());
         }
+        SettingsStore store(dir.path());
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(store.readText(kAppSV, "Main", QString("Key %1=").arg(i), {}), values[i]);
+        QVERIFY(!QFile::exists(dir.filePath("SV.ini.damaged")));
     }
 
     // A kill at any moment of a write leaves either the old file or the new one: a writer

@@ -11,6 +11,7 @@
 #include "views/SuraViews.h"
 
 #include "../fakes/FakeDialogs.h"
+#include "../fakes/RecordingAudio.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,15 +26,6 @@ namespace {
 
 const QString kDemoData = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data");
 constexpr int kTwips = 15;
-
-class RecordingAudio final : public AudioChannel {
-public:
-    QStringList commands;
-    std::string sendCommand(std::string_view command) override {
-        commands.append(QString::fromUtf8(command.data(), static_cast<qsizetype>(command.size())));
-        return {};
-    }
-};
 
 // The window with its collaborators over a data folder, started as the program starts it.
 struct Program {
@@ -434,6 +426,18 @@ private slots:
         // Another sura still opens.
         p.open(114);
         QCOMPARE(s.udtVerses.size(), std::size_t(7));
+    }
+
+    // Another sura chosen while an opening lets events run does not open by itself; it opens
+    // once the first opening is over.
+    void choiceDuringOpening() {
+        Program p;
+        QTimer::singleShot(0, p.window.get(), [&p] { p.open(114); });
+        p.open(2);
+        QCOMPARE(p.w().cmbSura->selectedSura(), 114);
+        QCOMPARE(p.state().udtVerses.size(), std::size_t(7));
+        QCOMPARE(p.state().strSuraNo, std::string("114"));
+        QCOMPARE(p.audio.commands.filter("open ").size(), 2);
     }
 
     // A damaged word map keeps its whole records; the sura opens.

@@ -6,6 +6,8 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 
+#include "support/Desktop.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 using namespace sarovend;
+using namespace sarovend::desktop;
 
 namespace {
 
@@ -20,38 +23,7 @@ const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend")
 const QString kDemoData = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data");
 const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); }
-
-QString findWindow(const QString& namePattern) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000) {
-        const QString ids = xdotool({"search", "--onlyvisible", "--name", namePattern});
-        if (!ids.isEmpty()) return ids.split('\n').first();
-        QTest::qWait(50);
-    }
-    return {};
-}
-
-QPoint originOf(const QString& window) {
-    QMap<QString, int> v;
-    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
-        const auto parts = line.split('=');
-        if (parts.size() == 2) v[parts[0]] = parts[1].toInt();
-    }
-    return {v.value("X"), v.value("Y")};
-}
+QPoint originOf(const QString& window) { return geometryOf(window).topLeft(); }
 
 // The window as the screen shows it, saved under name.
 QImage screenshot(const QPoint& origin, const QString& name) {
@@ -108,7 +80,7 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(kProgram, {});
         QVERIFY(program.waitForStarted());
-        const QString window = findWindow("^Sarovend$");
+        const QString window = findWindow("^Sarovend$", 15000);
         QVERIFY(!window.isEmpty());
         const QPoint o = originOf(window);
         QTest::qWait(300);

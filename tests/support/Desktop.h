@@ -1,0 +1,50 @@
+#pragma once
+// Driving the real program on the headless desktop: xdotool and the windows it finds.
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRect>
+#include <QtTest>
+
+namespace sarovend::desktop {
+
+// Runs a command; its output, trimmed ("" when it did not finish in time).
+inline QString run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+inline QString xdotool(const QStringList& arguments, int timeoutMs = 10000) {
+    return run(QStringLiteral("xdotool"), arguments, timeoutMs);
+}
+
+// The first visible window whose name matches, or "" after the timeout.
+inline QString findWindow(const QString& namePattern, int timeoutMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QString ids = xdotool({"search", "--onlyvisible", "--name", namePattern});
+        if (!ids.isEmpty()) return ids.split('\n').first();
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+inline QRect geometryOf(const QString& window) {
+    // "WINDOW=..", "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
+    QMap<QString, int> v;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        const auto parts = line.split('=');
+        if (parts.size() == 2) v[parts[0]] = parts[1].toInt();
+    }
+    return {v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT")};
+}
+
+}  // namespace sarovend::desktop
