@@ -273,6 +273,11 @@ private slots:
         TranslationPanes& panes = p.parts->views().panes();
         QVERIFY(!panes.IsScrollable(w.txtPickthal, false));
         QVERIFY(!w.ScrollPickthalDown->isVisibleTo(&w));
+        p.open(2);
+        p.show(282);  // the longest verse
+        QVERIFY(panes.IsScrollable(w.txtPickthal, false));
+        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
+        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
 
         // How many lines the pane shows.
         int visibleLines = 0;
