@@ -5,6 +5,7 @@
 // shut-down (Form_Unload). The recitation logic lives in the collaborators it is wired to.
 
 #include "controls/AnimatedGifCtl.h"
+#include "controls/PictureBox.h"
 #include "controls/SliderPic.h"
 #include "controls/UserControl1.h"
 #include "controls/cTooltip.h"
@@ -17,7 +18,6 @@
 #include "core/frmMainParts.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"
-#include "controls/PictureBox.h"
 #include "shell/PictureButton.h"
 
 #include <QCheckBox>
