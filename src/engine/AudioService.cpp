@@ -3,6 +3,7 @@
 #include "engine/AudioCommand.h"
 #include "engine/Mp3Decoder.h"
 #include "engine/PlaySegment.h"
+#include "engine/QueuedSound.h"
 
 #include <QtGlobal>
 
@@ -16,8 +17,7 @@ void logAudioWarning(const std::string& line)
 }
 
 AudioService::AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log)
-    : m_volume(std::make_unique<VolumeControl>()),
-      m_sink(std::move(sink)),
+    : m_sink(std::move(sink)),
       m_clock(clock),
       m_log(log ? std::move(log) : AudioLog(&logAudioWarning))
 {
@@ -81,8 +81,8 @@ std::string AudioService::send(std::string_view command)
         }
         m_decoder = std::move(decoder);
         m_device = path;
-        m_volume->setVolume(1000);
         m_sink->reset();
+        m_sink->setGain(gainForVolume(1000));
         return {};
     }
     default:
@@ -113,7 +113,7 @@ std::string AudioService::send(std::string_view command)
         if (!m_decoder->seekFrame(startFrame)) {
             return fail(command, "cannot seek in the recording");
         }
-        m_sink->play(format, std::make_unique<PlaySegment>(m_decoder, stopFrame - startFrame, *m_volume), request);
+        m_sink->play(format, std::make_unique<PlaySegment>(m_decoder, stopFrame - startFrame), request);
         return {};
     }
     case AudioVerb::Status: {
@@ -145,7 +145,7 @@ std::string AudioService::send(std::string_view command)
         m_sink->stop();
         return {};
     case AudioVerb::SetVolume:
-        m_volume->setVolume(static_cast<int>(std::clamp<std::int64_t>(cmd.volume, 0, 1000)));
+        m_sink->setGain(gainForVolume(static_cast<int>(std::clamp<std::int64_t>(cmd.volume, 0, 1000))));
         return {};
     case AudioVerb::CloseAll:
     case AudioVerb::Open:

@@ -33,7 +33,6 @@
 namespace sarovend {
 
 class Mp3Decoder;
-class VolumeControl;
 
 class AudioService {
 public:
@@ -53,7 +52,6 @@ private:
     std::string fail(std::string_view command, const std::string& why);
     void closeDevice();
 
-    std::unique_ptr<VolumeControl> m_volume;  // outlives the sink, whose renderers read it
     std::unique_ptr<AudioSink> m_sink;
     const Clock& m_clock;
     AudioLog m_log;

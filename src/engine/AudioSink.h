@@ -49,6 +49,9 @@ public:
     virtual void stop() = 0;
     // Stops and goes back to position 0 (nothing open).
     virtual void reset() = 0;
+    // The gain of the sound from now on (0 silence, 1 the recording as it is), also for later
+    // requests; it takes effect at once, with a short ramp, including on sound already queued.
+    virtual void setGain(float gain) = 0;
 
     const PlaybackBoard& board() const { return m_board; }
 

@@ -24,6 +24,7 @@ public:
     void resume() override;
     void stop() override;
     void reset() override;
+    void setGain(float) override {}  // nothing is heard, so there is nothing to scale
 
 private:
     void run();

@@ -7,15 +7,22 @@
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
+#include <algorithm>
+
 namespace sarovend {
 
 namespace {
-constexpr pa_usec_t kBufferUs = 60 * PA_USEC_PER_MSEC;  // server-side buffer: a volume change lands within it
-// The audible position is re-anchored on the server's timing: often while waiting for the sound
-// to start (or start again), rarely while it runs, since the clock then carries it.
+// The audible position is re-anchored on the server's timing reports: often while waiting for the
+// sound to start (or start again), rarely while it runs, since the clock then carries it.
 constexpr pa_usec_t kWaitingTickUs = 5 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t kRunningTickUs = 100 * PA_USEC_PER_MSEC;
 constexpr unsigned kRunningTicksPerTimingUpdate = 5;  // a fresh timing report every 500 ms
+// A report a little behind the clock's account of a running sound is measurement noise; the
+// position does not step back for it.
+constexpr std::int64_t kTimingNoiseUs = 2000;
+// How far after the frame being heard a volume change starts: the time the rewrite may take to
+// reach the device, even on a busy machine.
+constexpr pa_usec_t kRewriteAheadUs = 20 * PA_USEC_PER_MSEC;
 
 // Holds the main loop's lock for a scope.
 class LoopLock {
@@ -28,13 +35,32 @@ public:
 private:
     pa_threaded_mainloop* m_loop;
 };
+
+// Operations whose outcome is told through their callback, or not needed.
+void release(pa_operation* op)
+{
+    if (op) {
+        pa_operation_unref(op);
+    }
+}
+
+// The time of the request's sound that had been taken from the stream when the server made the
+// timing report (a held stream keeps nothing in the device).
+std::int64_t readUs(const pa_timing_info& timing, const pa_sample_spec& spec)
+{
+    return static_cast<std::int64_t>(pa_bytes_to_usec(static_cast<std::uint64_t>(std::max<std::int64_t>(timing.read_index, 0)), &spec));
+}
 }  // namespace
 
-PulseSink::PulseSink(const Clock& clock, AudioLog log) : m_clock(clock), m_log(std::move(log)) {}
-
-std::unique_ptr<PulseSink> PulseSink::connect(const Clock& clock, AudioLog log, std::string* error, int timeoutMs)
+PulseSink::PulseSink(const Clock& clock, AudioLog log, PulseBuffer buffer)
+    : m_clock(clock), m_log(std::move(log)), m_buffer(buffer)
 {
-    std::unique_ptr<PulseSink> sink(new PulseSink(clock, std::move(log)));
+}
+
+std::unique_ptr<PulseSink> PulseSink::connect(const Clock& clock, AudioLog log, std::string* error, int timeoutMs,
+                                              PulseBuffer buffer)
+{
+    std::unique_ptr<PulseSink> sink(new PulseSink(clock, std::move(log), buffer));
     auto fail = [&](const std::string& why) {
         if (error) {
             *error = "sound server: " + why;
@@ -176,18 +202,27 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
         return;
     }
     m_renderer = std::move(renderer);
+    if (!m_queued || m_queued->rate() != format.rate || m_queued->channels() != format.channels) {
+        // Kept: the server's buffer and what the device may still be playing, with room to spare.
+        const std::int64_t keepFrames = std::int64_t{format.rate} * (2 * m_buffer.targetMs + 500) / 1000;
+        m_queued = std::make_unique<QueuedSound>(format.rate, format.channels, keepFrames);
+    }
+    m_queued->setGain(m_gain);
+    m_queued->restart();
     pa_stream_set_write_callback(m_stream, &PulseSink::onWrite, this);
     pa_stream_set_state_callback(m_stream, &PulseSink::onStreamState, this);
     pa_stream_set_underflow_callback(m_stream, &PulseSink::onUnderflow, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUs, &spec));
-    attr.prebuf = static_cast<std::uint32_t>(-1);
+    // The target is the stream's own buffer, not the overall latency: without the latency
+    // adjustment the device keeps its own (short, when another client asks for it).
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(pa_usec_t{1000} * static_cast<pa_usec_t>(m_buffer.targetMs), &spec));
+    attr.prebuf = m_buffer.prebufferMs < 0
+                      ? static_cast<std::uint32_t>(-1)
+                      : static_cast<std::uint32_t>(pa_usec_to_bytes(pa_usec_t{1000} * static_cast<pa_usec_t>(m_buffer.prebufferMs), &spec));
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                                      PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
         if (m_log) {
             m_log(std::string("sound server: cannot play: ") + pa_strerror(pa_context_errno(m_context)));
         }
@@ -218,10 +253,7 @@ void PulseSink::onStreamState(pa_stream* s, void* self)
     if (state == PA_STREAM_READY && sink->m_state.mode == PlaybackMode::Paused) {
         // Paused before the stream was ready, when the server could not be told yet: hold it
         // now, before its first samples are written.
-        pa_operation* op = pa_stream_cork(s, 1, nullptr, nullptr);
-        if (op) {
-            pa_operation_unref(op);
-        }
+        release(pa_stream_cork(s, 1, &PulseSink::onCorked, sink));
     }
     if (state == PA_STREAM_FAILED) {
         if (sink->m_log) {
@@ -264,6 +296,7 @@ void PulseSink::fillLocked(std::size_t bytes)
         }
         const std::size_t frames = len / frameBytes;
         const std::size_t got = frames ? m_renderer->render(static_cast<std::int16_t*>(data), frames) : 0;
+        m_queued->append(static_cast<std::int16_t*>(data), got);
         if (got > 0) {
             pa_stream_write(m_stream, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
         } else {
@@ -289,14 +322,8 @@ void PulseSink::endOfDataLocked()
         m_state.stopMs = endMs;
         m_board.publish(m_state);
     }
-    pa_operation* op = pa_stream_trigger(m_stream, nullptr, nullptr);  // a request shorter than the prebuffer
-    if (op) {
-        pa_operation_unref(op);
-    }
-    op = pa_stream_drain(m_stream, &PulseSink::onDrained, this);
-    if (op) {
-        pa_operation_unref(op);
-    }
+    release(pa_stream_trigger(m_stream, nullptr, nullptr));  // a request shorter than the prebuffer
+    release(pa_stream_drain(m_stream, &PulseSink::onDrained, this));
 }
 
 // The server ran out of samples: everything written has been heard, and the sound stands until
@@ -340,8 +367,8 @@ void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval
     }
 }
 
-// Re-anchors the audible position on the server's timing: the stream's playback time is what has
-// been played of the request, less the latency of the sink.
+// Asks the server for a fresh timing report while the sound plays or waits to (re)start; the
+// report re-anchors the position (onTiming).
 std::uint64_t PulseSink::tickLocked()
 {
     if (!m_stream || m_state.finished || m_state.mode != PlaybackMode::Playing) {
@@ -350,27 +377,94 @@ std::uint64_t PulseSink::tickLocked()
     if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
         return kWaitingTickUs;
     }
-    pa_usec_t heard = 0;
-    bool playing = false;
-    if (pa_stream_get_time(m_stream, &heard) == 0) {
-        const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
-        playing = timing && timing->playing;
-        // Once everything is written the server may report the stream as no longer playing while
-        // its last buffer still sounds: keep the clock running then, up to the end.
-        if (playing || !m_dataEnded) {
-            m_state.heardUs = static_cast<std::int64_t>(heard);
-            m_state.clockMs = m_clock.nowMs();
-            m_state.advancing = playing;
-            m_board.publish(m_state);
+    const bool running = m_state.advancing;
+    if (!running || ++m_ticks % kRunningTicksPerTimingUpdate == 0) {
+        release(pa_stream_update_timing_info(m_stream, &PulseSink::onTiming, this));
+    }
+    return running || m_dataEnded ? kRunningTickUs : kWaitingTickUs;
+}
+
+void PulseSink::onTiming(pa_stream* s, int success, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s == sink->m_stream && success) {
+        sink->anchorLocked();
+    }
+}
+
+// The position of a running stream from the server's report: what has been taken from the stream,
+// less what the device holds (not heard yet), carried on to now by the age of the report.
+void PulseSink::anchorLocked()
+{
+    if (m_state.finished || m_state.mode != PlaybackMode::Playing) {
+        return;
+    }
+    const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+    // Not running: not started, not yet resumed, or run dry (see onUnderflow). Once everything is
+    // written the server may report the stream as no longer playing while its last buffer still
+    // sounds: the clock runs on then, up to the end.
+    if (!timing || !timing->playing || timing->read_index_corrupt) {
+        return;
+    }
+    const std::int64_t nowMs = m_clock.nowMs();
+    std::int64_t heard = readUs(*timing, *pa_stream_get_sample_spec(m_stream)) -
+                         static_cast<std::int64_t>(timing->sink_usec) + pa_timeval_age(&timing->timestamp);
+    if (!m_state.advancing && heard <= m_state.heardUs) {
+        return;  // the sound has not reached the speaker yet (again)
+    }
+    if (m_state.advancing) {
+        const std::int64_t carried = m_state.heardUs + (nowMs - m_state.clockMs) * 1000;
+        if (heard < carried && carried - heard < kTimingNoiseUs) {
+            heard = carried;
         }
     }
-    if (!playing || ++m_ticks % kRunningTicksPerTimingUpdate == 0) {
-        pa_operation* op = pa_stream_update_timing_info(m_stream, nullptr, nullptr);
-        if (op) {
-            pa_operation_unref(op);
-        }
+    m_state.heardUs = heard;
+    m_state.clockMs = nowMs;
+    m_state.advancing = true;
+    m_board.publish(m_state);
+}
+
+// The server holds the stream now (paused, or stopped): ask it where the sound stopped, which may
+// be a little later than when the command was given.
+void PulseSink::onCorked(pa_stream* s, int success, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s != sink->m_stream || sink->m_state.mode == PlaybackMode::Playing) {
+        return;  // resumed meanwhile: the running sound re-anchors the position
     }
-    return playing || m_dataEnded ? kRunningTickUs : kWaitingTickUs;
+    if (!success || !sink->heldTimingLocked()) {
+        sink->letGoIfStoppedLocked();
+    }
+}
+
+bool PulseSink::heldTimingLocked()
+{
+    pa_operation* op = pa_stream_update_timing_info(m_stream, &PulseSink::onHeldTiming, this);
+    release(op);
+    return op != nullptr;
+}
+
+void PulseSink::onHeldTiming(pa_stream* s, int success, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (s != sink->m_stream || sink->m_state.mode == PlaybackMode::Playing) {
+        return;
+    }
+    const pa_timing_info* timing = success ? pa_stream_get_timing_info(s) : nullptr;
+    if (timing && !timing->playing && !timing->read_index_corrupt && !sink->m_state.finished) {
+        sink->m_state.heardUs = readUs(*timing, *pa_stream_get_sample_spec(s));
+        sink->m_state.clockMs = sink->m_clock.nowMs();
+        sink->m_board.publish(sink->m_state);
+    }
+    sink->letGoIfStoppedLocked();
+}
+
+// A stopped request's stream is kept, held, only until the server has said where it stopped.
+void PulseSink::letGoIfStoppedLocked()
+{
+    if (m_state.mode == PlaybackMode::Stopped) {
+        teardownStreamLocked();
+    }
 }
 
 void PulseSink::pause()
@@ -381,10 +475,8 @@ void PulseSink::pause()
     }
     m_board.publish(m_state);
     if (m_stream) {
-        pa_operation* op = pa_stream_cork(m_stream, 1, nullptr, nullptr);
-        if (op) {
-            pa_operation_unref(op);
-        }
+        // Before the stream is ready this fails; onStreamState holds it then.
+        release(pa_stream_cork(m_stream, 1, &PulseSink::onCorked, this));
     }
 }
 
@@ -399,20 +491,28 @@ void PulseSink::resume()
     m_state.mode = PlaybackMode::Playing;
     m_board.publish(m_state);
     if (m_stream) {
-        pa_operation* op = pa_stream_cork(m_stream, 0, nullptr, nullptr);
-        if (op) {
-            pa_operation_unref(op);
-        }
+        release(pa_stream_cork(m_stream, 0, nullptr, nullptr));
         startTimerLocked();
     }
 }
 
+// The sound stops at once. A running stream is held rather than dropped, so that the server can
+// say where the sound stopped (onCorked); what it had queued goes with the stream after that.
 void PulseSink::stopLocked()
 {
     const std::int64_t now = m_clock.nowMs();
-    teardownStreamLocked();
+    const bool running = m_state.mode == PlaybackMode::Playing && !m_state.endedAt(now);
     m_state.stopAt(now);
     m_board.publish(m_state);
+    m_renderer.reset();
+    if (running && m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
+        pa_operation* op = pa_stream_cork(m_stream, 1, &PulseSink::onCorked, this);
+        release(op);
+        if (op) {
+            return;
+        }
+    }
+    teardownStreamLocked();
 }
 
 void PulseSink::stop()
@@ -427,6 +527,38 @@ void PulseSink::reset()
     teardownStreamLocked();
     m_state = PlaybackState{};
     m_board.publish(m_state);
+}
+
+// The new gain goes over what the server has queued, a little after the frame being heard: the
+// server replaces its copy and takes back from the device what the device has not played yet.
+// Until the device has taken the rewrite the old sound plays on, so the rewrite starts where it
+// surely arrives in time (kRewriteAheadUs), and the ramp starts there from the gain heard.
+void PulseSink::setGain(float gain)
+{
+    LoopLock lock(m_loop);
+    m_gain = gain;
+    if (!m_queued) {
+        return;
+    }
+    m_queued->setGain(gain);
+    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || m_queued->endFrame() == 0) {
+        return;
+    }
+    // A held stream plays nothing until it is resumed: there the change can start where it stands.
+    std::int64_t heardUs = m_state.heardUs;
+    if (m_state.advancing) {
+        heardUs += (m_clock.nowMs() - m_state.clockMs) * 1000;
+    }
+    if (m_state.mode != PlaybackMode::Paused) {
+        heardUs += static_cast<std::int64_t>(kRewriteAheadUs);
+    }
+    const std::int64_t from = m_queued->rescaleFrom(heardUs * m_format.rate / 1000000, m_rescaled);
+    if (m_rescaled.empty()) {
+        return;
+    }
+    const std::int64_t frameBytes = std::int64_t{m_format.channels} * std::int64_t{sizeof(std::int16_t)};
+    pa_stream_write(m_stream, m_rescaled.data(), m_rescaled.size() * sizeof(std::int16_t), nullptr, from * frameBytes,
+                    PA_SEEK_ABSOLUTE);
 }
 
 void PulseSink::onSignal(pa_stream*, int, void* self)

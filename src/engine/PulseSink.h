@@ -2,13 +2,21 @@
 // Output through the desktop's sound server (PulseAudio, or PipeWire's PulseAudio service), with
 // libpulse's threaded main loop: its thread decodes on demand and publishes the audible position
 // from the server's timing (what has been played minus the latency the server reports).
+//
+// The server holds a deep buffer of each request, so that a busy machine never lets the sound run
+// dry; the depth costs no accuracy, since the position counts only what has been played. Nothing
+// waits for that buffer: playback starts as soon as a small prebuffer has arrived, stop and pause
+// take the stream away or hold it (the server drops or keeps what it had queued), and a volume
+// change rewrites what is queued (see QueuedSound).
 
 #include "engine/AudioSink.h"
+#include "engine/QueuedSound.h"
 #include "platform/Clock.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -18,11 +26,17 @@ struct pa_mainloop_api;
 
 namespace sarovend {
 
+// How much of a request the server is asked to hold, and how much it must have before it starts.
+struct PulseBuffer {
+    int targetMs = 500;
+    int prebufferMs = 20;  // -1: the server's default (about the whole target)
+};
+
 class PulseSink final : public AudioSink {
 public:
     // Connects to the default server; null with *error set when none answers within timeoutMs.
     static std::unique_ptr<PulseSink> connect(const Clock& clock, AudioLog log, std::string* error,
-                                              int timeoutMs = 2000);
+                                              int timeoutMs = 2000, PulseBuffer buffer = {});
     ~PulseSink() override;
 
     const char* kind() const override { return "pulse"; }
@@ -32,6 +46,7 @@ public:
     void resume() override;
     void stop() override;
     void reset() override;
+    void setGain(float gain) override;
 
     // Asks the server now how much of the current request has been heard (the sink's own clock),
     // in microseconds; -1 when nothing plays. For measurements: it waits for a round trip.
@@ -40,7 +55,7 @@ public:
     unsigned underflows();
 
 private:
-    PulseSink(const Clock& clock, AudioLog log);
+    PulseSink(const Clock& clock, AudioLog log, PulseBuffer buffer);
     void teardownStreamLocked();
     void stopLocked();
     void fillLocked(std::size_t bytes);
@@ -48,6 +63,9 @@ private:
     void startTimerLocked();
     void playSilentlyLocked();
     std::uint64_t tickLocked();  // the delay to the next tick in microseconds; 0 stops the ticks
+    void anchorLocked();
+    bool heldTimingLocked();
+    void letGoIfStoppedLocked();
 
     static void onContextState(pa_context* c, void* self);
     static void onStreamState(pa_stream* s, void* self);
@@ -56,9 +74,13 @@ private:
     static void onDrained(pa_stream* s, int success, void* self);
     static void onTimer(pa_mainloop_api* api, pa_time_event* e, const struct timeval* tv, void* self);
     static void onSignal(pa_stream* s, int success, void* self);
+    static void onTiming(pa_stream* s, int success, void* self);
+    static void onCorked(pa_stream* s, int success, void* self);
+    static void onHeldTiming(pa_stream* s, int success, void* self);
 
     const Clock& m_clock;
     AudioLog m_log;
+    PulseBuffer m_buffer;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
@@ -73,6 +95,9 @@ private:
     unsigned m_ticks = 0;
     bool m_dataEnded = false;
     unsigned m_underflows = 0;
+    float m_gain = 1.0F;
+    std::unique_ptr<QueuedSound> m_queued;  // what the current request has sent, for rescaling
+    std::vector<std::int16_t> m_rescaled;
 };
 
 }  // namespace sarovend

@@ -50,6 +50,24 @@ Heard heardRange(const Mono& cap)
     return h;
 }
 
+// The stretches of sound in the recording, split where it is silent for longer than minGap frames
+// (a pause; the tones are never silent for long).
+std::vector<Heard> soundRuns(const Mono& cap, std::int64_t minGap)
+{
+    std::vector<Heard> runs;
+    for (std::size_t i = 0; i < cap.size(); ++i) {
+        if (cap[i] == 0) {
+            continue;
+        }
+        const auto at = static_cast<std::int64_t>(i);
+        if (runs.empty() || at - runs.back().last > minGap) {
+            runs.push_back({at, at});
+        }
+        runs.back().last = at;
+    }
+    return runs;
+}
+
 // The frame of the file that best matches cap[capAt ...] (count frames), searched within
 // guess ± range, by cross-correlation (so a scaled copy matches as well).
 std::int64_t align(const Mono& cap, std::int64_t capAt, std::int64_t count, const Mono& ref, std::int64_t guess,
@@ -88,6 +106,12 @@ double maxDifference(const Mono& cap, std::int64_t capAt, const Mono& ref, std::
     return worst;
 }
 
+// Whether a file frame is within 5 ms of a position in ms.
+bool near(std::int64_t frame, std::int64_t ms)
+{
+    return std::abs(frame - ms * kRate / 1000) <= kToleranceFrames;
+}
+
 double meanLevel(const Mono& s, std::int64_t at, std::int64_t count)
 {
     double sum = 0;
@@ -113,6 +137,12 @@ private slots:
 private:
     // Runs sarovend-audio on the commands while recording the sink; fills m_capture and m_replies.
     bool playAndRecord(const QStringList& commands);
+    // Follows the recording through the file: the first stretch of sound starts at fromMs, each
+    // further one goes on where the one before stopped, and each is the file sample for sample.
+    // Fills m_runEnds with the file frame where each stretch stopped.
+    bool heardAsTheFile(std::int64_t fromMs);
+    // Where the stretches of sound heard start and stop, for failure messages.
+    QString runs() const;
 
     QTemporaryDir m_dir;
     QString m_sink;
@@ -123,6 +153,8 @@ private:
     Mono m_capture;
     QStringList m_replies;
     QString m_failure;
+    std::vector<std::int64_t> m_runEnds;
+    std::vector<Heard> m_runs;
 };
 
 void TestAudioE2e::initTestCase()
@@ -239,136 +271,163 @@ bool TestAudioE2e::playAndRecord(const QStringList& commands)
     return true;
 }
 
+bool TestAudioE2e::heardAsTheFile(std::int64_t fromMs)
+{
+    m_runEnds.clear();
+    m_runs = soundRuns(m_capture, kRate / 10);
+    std::int64_t expected = fromMs * kRate / 1000;
+    for (const Heard& run : m_runs) {
+        const std::int64_t frames = run.last - run.first + 1;
+        const std::int64_t at = align(m_capture, run.first, std::min<std::int64_t>(frames, 4410), m_ref, expected, kRate / 50);
+        // The first stretch starts at F exactly. The recording may repeat or lose up to the
+        // monitor's 2 ms where the sound stops and starts again (see playAndRecord); losing or
+        // repeating a buffer of the stream would show as tens of milliseconds.
+        const std::int64_t tolerance = m_runEnds.empty() ? kToleranceFrames : 3 * kRate / 1000;
+        if (std::abs(at - expected) > tolerance) {
+            m_failure = QStringLiteral("stretch %1 starts at %2 ms of the file, not %3")
+                            .arg(m_runEnds.size() + 1)
+                            .arg(at * 1000 / kRate)
+                            .arg(expected * 1000 / kRate);
+            return false;
+        }
+        const double diff = maxDifference(m_capture, run.first, m_ref, at, frames);
+        if (diff > 2) {
+            m_failure = QStringLiteral("stretch %1 differs from the file by %2").arg(m_runEnds.size() + 1).arg(diff);
+            return false;
+        }
+        expected = at + frames;
+        m_runEnds.push_back(expected);
+    }
+    if (m_runEnds.empty()) {
+        m_failure = QStringLiteral("nothing was heard");
+        return false;
+    }
+    return true;
+}
+
+QString TestAudioE2e::runs() const
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < m_runs.size(); ++i) {
+        const std::int64_t ms = m_runs[i].first * 1000 / kRate;
+        const std::int64_t length = (m_runs[i].last - m_runs[i].first + 1) * 1000 / kRate;
+        parts << QStringLiteral("%1 ms of sound after %2 ms of the recording").arg(length).arg(ms) +
+                     (i < m_runEnds.size() ? QStringLiteral(" (the file up to %1 ms)").arg(m_runEnds[i] * 1000 / kRate)
+                                           : QString());
+    }
+    return QStringLiteral("heard: ") + parts.join(QStringLiteral("; "));
+}
+
+// The waits below are lower bounds on a busy machine: a wait may last longer, never shorter. So
+// the checks hold the sound heard against F and T and against the positions the service answered
+// at the time, not against the waits; a wait only has to be long enough for what follows.
+
 void TestAudioE2e::rangeIsHeardFromFToT()
 {
     const QString d = m_device;
     QVERIFY2(playAndRecord({"close all", "open " + d + " type MPEGVideo", "set " + d + " time format milliseconds",
-                            "play " + d + " from 500 to 2500", "wait 1000", "status " + d + " position", "wait 1300",
+                            "play " + d + " from 500 to 2500", "wait 700", "status " + d + " position", "wait 2300",
                             "status " + d + " position", "status " + d + " mode"}),
              qPrintable(m_failure));
     QCOMPARE(m_replies.mid(0, 4), QStringList({"", "", "", ""}));
     const int midway = m_replies[4].toInt();
-    QVERIFY2(midway > 1300 && midway < 1700, qPrintable(m_replies[4]));
+    QVERIFY2(midway > 500 && midway < 2500, qPrintable(m_replies[4]));
     QCOMPARE(m_replies[5], QStringLiteral("2500"));
     QCOMPARE(m_replies[6], QStringLiteral("stopped"));
-
-    const Heard h = heardRange(m_capture);
-    QVERIFY2(h.first >= 0, "nothing was heard");
-    const std::int64_t heardFrames = h.last - h.first + 1;
-    const std::int64_t startFrame = 500 * kRate / 1000;
-    const std::int64_t stopFrame = 2500 * kRate / 1000;
-    QVERIFY2(std::abs(heardFrames - (stopFrame - startFrame)) <= kToleranceFrames,
-             qPrintable(QStringLiteral("heard %1 frames").arg(heardFrames)));
     // The first sound heard is the file at F, the last the file at T, and all between matches.
-    const std::int64_t at = align(m_capture, h.first, 4410, m_ref, startFrame, kRate / 50);
-    QVERIFY2(std::abs(at - startFrame) <= kToleranceFrames, qPrintable(QStringLiteral("starts at frame %1").arg(at)));
-    QVERIFY2(std::abs(at + heardFrames - stopFrame) <= kToleranceFrames,
-             qPrintable(QStringLiteral("ends at frame %1").arg(at + heardFrames)));
-    const double diff = maxDifference(m_capture, h.first, m_ref, at, heardFrames);
-    QVERIFY2(diff <= 2, qPrintable(QStringLiteral("differs from the file by %1").arg(diff)));
+    QVERIFY2(heardAsTheFile(500), qPrintable(m_failure));
+    QVERIFY2(m_runEnds.size() == 1, qPrintable(runs()));
+    QVERIFY2(near(m_runEnds[0], 2500), qPrintable(QStringLiteral("ends at frame %1").arg(m_runEnds[0])));
 }
 
 void TestAudioE2e::pauseAndResumeLeaveNoJump()
 {
     const QString d = m_device;
     QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "play " + d + " from 500 to 2500", "wait 600",
-                            "pause " + d, "wait 400", "status " + d + " mode", "resume " + d, "wait 1700",
-                            "status " + d + " position"}),
+                            "pause " + d, "wait 400", "status " + d + " position", "status " + d + " mode",
+                            "resume " + d, "wait 2500", "status " + d + " position"}),
              qPrintable(m_failure));
-    QCOMPARE(m_replies[3], QStringLiteral("paused"));
-    QCOMPARE(m_replies[5], QStringLiteral("2500"));
-
-    const Heard h = heardRange(m_capture);
-    QVERIFY2(h.first >= 0, "nothing was heard");
-    // The pause is the longest silent run inside the heard range.
-    std::int64_t gapStart = -1;
-    std::int64_t gapEnd = -1;
-    for (std::int64_t i = h.first; i <= h.last;) {
-        if (m_capture[static_cast<std::size_t>(i)] != 0) {
-            ++i;
-            continue;
-        }
-        std::int64_t j = i;
-        while (j <= h.last && m_capture[static_cast<std::size_t>(j)] == 0) {
-            ++j;
-        }
-        if (j - i > gapEnd - gapStart) {
-            gapStart = i;
-            gapEnd = j;
-        }
-        i = j;
-    }
-    QVERIFY2(gapEnd - gapStart > kRate / 5, "no pause was heard");
-
-    const std::int64_t startFrame = 500 * kRate / 1000;
-    const std::int64_t before = gapStart - h.first;
-    const std::int64_t after = h.last + 1 - gapEnd;
-    const std::int64_t atA = align(m_capture, h.first, 4410, m_ref, startFrame, kRate / 50);
-    QVERIFY2(std::abs(atA - startFrame) <= kToleranceFrames, qPrintable(QStringLiteral("starts at %1").arg(atA)));
-    QVERIFY(maxDifference(m_capture, h.first, m_ref, atA, before) <= 2);
-    // After the pause the sound goes on from the sample where it stopped. The recording may
-    // repeat or lose up to the monitor's 2 ms at the pause and at the resume (see playAndRecord);
-    // losing or repeating a buffer of the stream would show as tens of milliseconds.
-    const std::int64_t atB = align(m_capture, gapEnd, 4410, m_ref, atA + before, kRate / 50);
-    QVERIFY2(std::abs(atB - (atA + before)) <= 3 * kRate / 1000,
-             qPrintable(QStringLiteral("resumed at %1 after pausing at %2").arg(atB).arg(atA + before)));
-    QVERIFY(maxDifference(m_capture, gapEnd, m_ref, atB, after) <= 2);
-    QVERIFY2(std::abs(before + after - 2000 * kRate / 1000) <= kToleranceFrames,
-             qPrintable(QStringLiteral("heard %1 frames").arg(before + after)));
+    const int pausedAt = m_replies[3].toInt();
+    QCOMPARE(m_replies[4], QStringLiteral("paused"));
+    QCOMPARE(m_replies[6], QStringLiteral("2500"));
+    // The sound stops where the position answered during the pause says, whatever the server had
+    // queued beyond it, and after the pause goes on from the sample where it stopped, to T.
+    QVERIFY2(heardAsTheFile(500), qPrintable(m_failure));
+    QVERIFY2(m_runEnds.size() == 2, qPrintable(runs()));
+    QVERIFY2(near(m_runEnds[0], pausedAt),
+             qPrintable(QStringLiteral("stopped at %1 ms, paused at %2").arg(m_runEnds[0] * 1000 / kRate).arg(pausedAt)));
+    QVERIFY2(near(m_runEnds[1], 2500), qPrintable(QStringLiteral("ends at frame %1").arg(m_runEnds[1])));
 }
 
-// A pause sent before the server has set up the stream holds the sound all the same.
+// A pause sent right after the play holds the sound where it is (at F, unless the server had
+// already started it), and a stop silences it where the position says. (Right after a pause or a
+// stop the position is where the sound was when the command was given; the server's word on where
+// it stopped follows a moment later, a few milliseconds further on a busy machine.)
 void TestAudioE2e::pauseRightAfterPlayHoldsTheSound()
 {
     const QString d = m_device;
     QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "play " + d + " from 500 to 2500", "pause " + d,
-                            "wait 600", "status " + d + " position", "resume " + d, "wait 300",
-                            "status " + d + " position", "stop " + d, "wait 100"}),
+                            "wait 600", "status " + d + " position", "resume " + d, "wait 300", "stop " + d,
+                            "wait 100", "status " + d + " position"}),
              qPrintable(m_failure));
-    QCOMPARE(m_replies[3], QStringLiteral("500"));
-    const int resumed = m_replies[5].toInt();
-    QVERIFY2(resumed > 650 && resumed < 850, qPrintable(m_replies[5]));
-    // Only what played between resume and stop was heard, from F on.
-    const Heard h = heardRange(m_capture);
-    QVERIFY2(h.first >= 0, "nothing was heard");
-    const std::int64_t heardMs = (h.last - h.first + 1) * 1000 / kRate;
-    QVERIFY2(heardMs > 150 && heardMs < 400, qPrintable(QStringLiteral("heard %1 ms").arg(heardMs)));
-    const std::int64_t startFrame = 500 * kRate / 1000;
-    const std::int64_t at = align(m_capture, h.first, 2205, m_ref, startFrame, kRate / 50);
-    QVERIFY2(std::abs(at - startFrame) <= kToleranceFrames, qPrintable(QStringLiteral("starts at frame %1").arg(at)));
+    const int pausedAt = m_replies[3].toInt();
+    const int stoppedAt = m_replies[6].toInt();
+    QVERIFY2(pausedAt >= 500 && pausedAt < stoppedAt && stoppedAt < 2500,
+             qPrintable(QStringLiteral("paused at %1, stopped at %2").arg(pausedAt).arg(stoppedAt)));
+    QVERIFY2(heardAsTheFile(500), qPrintable(m_failure));
+    if (m_runEnds.size() == 2) {
+        QVERIFY2(near(m_runEnds[0], pausedAt),
+                 qPrintable(QStringLiteral("held at %1 ms, paused at %2").arg(m_runEnds[0] * 1000 / kRate).arg(pausedAt)));
+    } else {
+        QVERIFY2(m_runEnds.size() == 1, qPrintable(runs()));
+        QVERIFY2(pausedAt <= 505, qPrintable(QStringLiteral("nothing heard before the pause, paused at %1").arg(pausedAt)));
+    }
+    QVERIFY2(near(m_runEnds.back(), stoppedAt),
+             qPrintable(QStringLiteral("heard until %1 ms, stopped at %2").arg(m_runEnds.back() * 1000 / kRate).arg(stoppedAt)));
 }
 
+// The volume scales the sound heard, and a change is heard right after it is sent, although the
+// server holds hundreds of milliseconds of sound scaled the old way; it ramps without clicks.
 void TestAudioE2e::volumeScalesTheLevelWithoutClicks()
 {
     const QString d = m_device;
     QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "setaudio " + d + " volume to 500",
                             "play " + d + " from 500 to 2500", "setaudio " + d + " volume to 500", "wait 1000",
-                            "setaudio " + d + " volume to 1000", "wait 1300"}),
+                            "status " + d + " position", "setaudio " + d + " volume to 1000", "wait 2000"}),
              qPrintable(m_failure));
     const Heard h = heardRange(m_capture);
     QVERIFY2(h.first >= 0, "nothing was heard");
     const std::int64_t startFrame = 500 * kRate / 1000;
     const std::int64_t at = align(m_capture, h.first, 4410, m_ref, startFrame, kRate / 50);
+    QVERIFY2(std::abs(at - startFrame) <= kToleranceFrames, qPrintable(QStringLiteral("starts at frame %1").arg(at)));
     const std::int64_t ms = kRate / 1000;
+    // Where the change was sent, in ms of sound heard; and the end of the sound.
+    const std::int64_t sentMs = m_replies[4].toInt() - 500;
+    const std::int64_t heardMs = (h.last - h.first) / ms;
+    QVERIFY2(sentMs > 500 && sentMs < heardMs - 500, qPrintable(m_replies[4]));
 
     // Volume 500 of 1000 is a gain of 0.125; 1000 is the file as it is.
-    const double low = meanLevel(m_capture, h.first + 50 * ms, 800 * ms) / meanLevel(m_ref, at + 50 * ms, 800 * ms);
+    const std::int64_t lowFrames = (sentMs - 100) * ms;
+    const double low = meanLevel(m_capture, h.first + 50 * ms, lowFrames) / meanLevel(m_ref, at + 50 * ms, lowFrames);
     QVERIFY2(std::abs(low - 0.125) < 0.125 * 0.03, qPrintable(QStringLiteral("level %1").arg(low)));
-    QVERIFY(maxDifference(m_capture, h.first + 50 * ms, m_ref, at + 50 * ms, 800 * ms, 0.125) <= 2);
-    const double high = meanLevel(m_capture, h.first + 1500 * ms, 400 * ms) / meanLevel(m_ref, at + 1500 * ms, 400 * ms);
+    QVERIFY(maxDifference(m_capture, h.first + 50 * ms, m_ref, at + 50 * ms, lowFrames, 0.125) <= 2);
+    const std::int64_t highFrom = (sentMs + 200) * ms;
+    const std::int64_t highFrames = (heardMs - 50) * ms - highFrom;
+    const double high = meanLevel(m_capture, h.first + highFrom, highFrames) / meanLevel(m_ref, at + highFrom, highFrames);
     QVERIFY2(std::abs(high - 1.0) < 0.01, qPrintable(QStringLiteral("level %1").arg(high)));
 
-    // The change lands about when it was sent, and ramps: no step between neighbouring samples is
-    // much larger than the tones' own.
+    // The change is heard at once: not before it was sent, and long before the sound the server
+    // had queued by then has played out.
     std::int64_t changedAt = -1;
     for (std::int64_t i = h.first + 50 * ms; i < h.last - 10 * ms; i += ms) {
         if (meanLevel(m_capture, i, 10 * ms) > 0.5 * meanLevel(m_ref, at + (i - h.first), 10 * ms)) {
-            changedAt = i - h.first;
+            changedAt = (i - h.first) / ms;
             break;
         }
     }
-    QVERIFY2(changedAt > 900 * ms && changedAt < 1300 * ms,
-             qPrintable(QStringLiteral("volume changed after %1 ms").arg(changedAt / ms)));
+    QVERIFY2(changedAt >= sentMs - 10 && changedAt <= sentMs + 100,
+             qPrintable(QStringLiteral("volume sent after %1 ms of sound, heard after %2 ms").arg(sentMs).arg(changedAt)));
+    // No step between neighbouring samples is much larger than the tones' own.
     double refStep = 0;
     double capStep = 0;
     for (std::int64_t i = h.first + 3; i < h.last - 3; ++i) {

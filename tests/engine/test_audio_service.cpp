@@ -4,6 +4,7 @@
 #include "engine/Mp3Decoder.h"
 #include "engine/NullSink.h"
 #include "engine/PlaySegment.h"
+#include "engine/QueuedSound.h"
 #include "support/ManualClock.h"
 
 #include <QtTest>
@@ -59,9 +60,7 @@ private slots:
 
     void exactLengthAndSampleAccurateSeek_data();
     void exactLengthAndSampleAccurateSeek();
-    void volumeGain_data();
-    void volumeGain();
-    void volumeChangeRamps();
+    void volumeReachesTheSink();
 
 private:
     std::string send(const QByteArray& tail, const char* verb);
@@ -401,8 +400,7 @@ void TestAudioService::exactLengthAndSampleAccurateSeek()
     QCOMPARE(dec->lengthFrames(), kFixtureFrames);
     const std::int64_t first = std::int64_t{fromMs} * 44100 / 1000;
     QVERIFY(dec->seekFrame(first));
-    VolumeControl full;
-    PlaySegment segment(dec, 1000, full);
+    PlaySegment segment(dec, 1000);
     std::vector<std::int16_t> got(2000 * 2);
     const std::size_t n = segment.render(got.data(), 2000);
     QCOMPARE(static_cast<std::int64_t>(n), std::min<std::int64_t>(1000, kFixtureFrames - first));
@@ -411,52 +409,38 @@ void TestAudioService::exactLengthAndSampleAccurateSeek()
     QCOMPARE(segment.render(got.data(), 2000), std::size_t{0});
 }
 
-void TestAudioService::volumeGain_data()
-{
-    QTest::addColumn<int>("volume");
-    QTest::addColumn<float>("gain");
-    QTest::newRow("full") << 1000 << 1.0F;
-    QTest::newRow("half the slider") << 500 << 0.125F;
-    QTest::newRow("silent") << 0 << 0.0F;
-    QTest::newRow("below the range") << -5 << 0.0F;
-    QTest::newRow("above the range") << 2000 << 1.0F;
-}
+namespace {
+// Records the gains the service asks for; plays nothing.
+class GainLog final : public AudioSink {
+public:
+    const char* kind() const override { return "gain log"; }
+    void play(const AudioFormat&, std::unique_ptr<AudioRenderer>, const PlaybackState&) override {}
+    void pause() override {}
+    void resume() override {}
+    void stop() override {}
+    void reset() override {}
+    void setGain(float gain) override { gains.push_back(gain); }
+    std::vector<float> gains;
+};
+}  // namespace
 
-void TestAudioService::volumeGain()
+// The volume of "setaudio" goes to the sink as a gain, clamped; opening a recording sets it back
+// to full; a refused command changes nothing.
+void TestAudioService::volumeReachesTheSink()
 {
-    QFETCH(int, volume);
-    QFETCH(float, gain);
-    QCOMPARE(VolumeControl::gainFor(volume), gain);
-}
-
-void TestAudioService::volumeChangeRamps()
-{
-    const std::vector<std::int16_t> all = decodeAll(m_path.toStdString());
-    std::string why;
-    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(m_path.toStdString(), &why));
-    QVERIFY(dec);
-    VolumeControl volume;
-    PlaySegment segment(dec, kFixtureFrames, volume);
-    std::vector<std::int16_t> out(4000 * 2);
-    QCOMPARE(segment.render(out.data(), 1000), std::size_t{1000});
-    QVERIFY(std::equal(out.begin(), out.begin() + 2000, all.begin()));
-    volume.setVolume(500);
-    QCOMPARE(segment.render(out.data(), 4000), std::size_t{4000});
-    const int rampFrames = 44100 * 5 / 1000;
-    float lastGain = 1.0F;
-    for (int i = 0; i < 4000; ++i) {
-        const float ref = all[static_cast<std::size_t>((1000 + i) * 2)];
-        const float got = out[static_cast<std::size_t>(i * 2)];
-        if (i > rampFrames) {
-            QVERIFY(std::abs(got - std::round(ref * 0.125F)) <= 1.0F);
-        } else if (std::abs(ref) > 2000.0F) {
-            // Inside the ramp the gain only falls, from 1 towards 0.125.
-            const float g = got / ref;
-            QVERIFY2(g <= lastGain + 0.001F && g >= 0.124F, qPrintable(QString::number(g)));
-            lastGain = g;
-        }
+    auto log = std::make_unique<GainLog>();
+    GainLog* gains = log.get();
+    AudioService service(std::move(log), m_clock, [](const std::string&) {});
+    const std::string d = m_device.toStdString();
+    for (const std::string& cmd : std::vector<std::string>{"setaudio " + d + " volume to 500",  // nothing open
+                                   "open " + d + " type MPEGVideo", "setaudio " + d + " volume to 500",
+                                   "setaudio " + d + " volume to 2000", "setaudio " + d + " volume to -5",
+                                   "setaudio \"" + m_path.toStdString() + "x\" volume to 700", "close all",
+                                   "open " + d + " type MPEGVideo"}) {
+        service.send(cmd);
     }
-    QVERIFY(lastGain < 0.5F);
+    QCOMPARE(gains->gains, (std::vector<float>{1.0F, gainForVolume(500), 1.0F, 0.0F, 1.0F}));
+    QCOMPARE(gainForVolume(500), 0.125F);
 }
 
 QTEST_GUILESS_MAIN(TestAudioService)
