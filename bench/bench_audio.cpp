@@ -1,11 +1,16 @@
 // The audio service's figures, each next to a baseline in the same process:
 //   - one "status ... position" call, next to an atomic load, a mutex lock and a clock read;
 //   - the CPU share of one core used while a range plays, next to decoding the same range flat out;
-//   - the reported position against the sink's own clock while a range plays.
+//   - the reported position against the sink's own clock while a range plays, and the times the
+//     sound server ran dry: on an idle machine, and while two busy processes load both cores
+//     (next to the same with a 60 ms buffer, the depth the sink had before);
+//   - the time from "play" to the first sound coming out of the sink, found in what parec records
+//     from the sink's monitor, next to the same with the server's own prebuffer (about the whole
+//     buffer) and with a 60 ms buffer.
 //
 //   bench_audio [--play-seconds=N] [benchmark flags]
 //
-// The play runs last N seconds (5 by default; 60 for the full measurement). The sound server runs
+// The plays run last N seconds (5 by default; 60 for the full measurement). The sound server runs
 // are skipped when no server answers (run under scripts/with-desktop.sh for its null sink). The
 // recording (65 s of a tone sweeping from 300 to 900 Hz, 128 kbit/s stereo) is made with sox and lame at start.
 
@@ -18,13 +23,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -63,9 +74,25 @@ double cpuSeconds()
            static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock, std::string* why)
+// The sink's buffer before it was deepened, for comparison.
+constexpr PulseBuffer kShallowBuffer{60, -1};
+// The product's buffer, started on the server's own prebuffer (about the whole buffer).
+constexpr PulseBuffer kServerPrebuffer{PulseBuffer{}.targetMs, -1};
+
+double steadyUs()
 {
-    std::unique_ptr<AudioSink> sink = makeAudioSink(choice, clock, &quietLog, why);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock, std::string* why,
+                                          PulseBuffer buffer = {})
+{
+    std::unique_ptr<AudioSink> sink;
+    if (choice == SinkChoice::Null) {
+        sink = std::make_unique<NullSink>(clock);
+    } else {
+        sink = PulseSink::connect(clock, &quietLog, why, 2000, buffer);
+    }
     if (!sink) {
         return nullptr;
     }
@@ -76,6 +103,145 @@ std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock,
     }
     return service;
 }
+
+// Child processes that keep the cores busy (shell loops) until destroyed.
+class BusyCores {
+public:
+    explicit BusyCores(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (pid > 0) {
+                m_pids.push_back(pid);
+            }
+        }
+    }
+    ~BusyCores()
+    {
+        for (pid_t pid : m_pids) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+// Records the default sink's monitor with parec and tells when sound first came out of the sink.
+// Each block read is stamped with the clock; the block least delayed on its way ties the
+// recording's frames to the clock (a frame is never read before it is played).
+class MonitorRecorder {
+public:
+    static constexpr int kRate = 44100;
+
+    bool start(std::string* why)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            *why = "no pipe";
+            return false;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            execlp("parec", "parec", "-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=44100", "--channels=2",
+                   "--raw", "--latency-msec=2", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (m_pid < 0) {
+            close(fds[0]);
+            *why = "cannot start parec";
+            return false;
+        }
+        m_fd = fds[0];
+        m_thread = std::thread([this] { run(); });
+        return true;
+    }
+
+    ~MonitorRecorder()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+
+    // From now on, look for the first sound.
+    void arm()
+    {
+        std::lock_guard lock(m_mutex);
+        m_armed = true;
+        m_firstFrame = -1;
+        m_offsetUs = std::numeric_limits<double>::infinity();
+    }
+
+    // The clock time (steadyUs) of the first sound since arm(), once 200 ms more have been
+    // recorded to tie it to the clock; -1 when no sound came within timeoutMs.
+    double firstSoundUs(int timeoutMs)
+    {
+        std::unique_lock lock(m_mutex);
+        const bool heard = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+            return m_firstFrame >= 0 && m_frames > m_firstFrame + kRate / 5;
+        });
+        m_armed = false;
+        return heard ? m_offsetUs + static_cast<double>(m_firstFrame) * 1e6 / kRate : -1;
+    }
+
+private:
+    void run()
+    {
+        std::vector<std::int16_t> buf(4096);
+        std::size_t carry = 0;  // bytes of an incomplete frame kept at the front
+        for (;;) {
+            const ssize_t got = read(m_fd, reinterpret_cast<char*>(buf.data()) + carry, buf.size() * 2 - carry);
+            const double at = steadyUs();
+            if (got <= 0) {
+                return;
+            }
+            const std::size_t bytes = carry + static_cast<std::size_t>(got);
+            const std::size_t frames = bytes / 4;
+            std::lock_guard lock(m_mutex);
+            for (std::size_t i = 0; i < frames && m_armed && m_firstFrame < 0; ++i) {
+                if (buf[i * 2] != 0 || buf[i * 2 + 1] != 0) {
+                    m_firstFrame = m_frames + static_cast<std::int64_t>(i);
+                }
+            }
+            m_frames += static_cast<std::int64_t>(frames);
+            if (m_armed) {
+                m_offsetUs = std::min(m_offsetUs, at - static_cast<double>(m_frames) * 1e6 / kRate);
+            }
+            carry = bytes - frames * 4;
+            std::copy_n(reinterpret_cast<char*>(buf.data()) + frames * 4, carry, reinterpret_cast<char*>(buf.data()));
+            m_changed.notify_all();
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::int64_t m_frames = 0;
+    bool m_armed = false;
+    std::int64_t m_firstFrame = -1;
+    double m_offsetUs = std::numeric_limits<double>::infinity();
+};
 
 // --- one position query ---
 
@@ -166,11 +332,11 @@ void BM_Baseline_DecodeFlatOut(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_DecodeFlatOut)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void playAndMeasure(benchmark::State& state, SinkChoice choice)
+void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyCores = 0)
 {
     SteadyClock clock;
     std::string why;
-    auto service = openService(choice, clock, &why);
+    auto service = openService(choice, clock, &why, buffer);
     if (!service) {
         state.SkipWithError(why.c_str());
         return;
@@ -179,10 +345,12 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice)
     const std::string status = "status " + g_device + " position";
     const std::int64_t from = 1000;
     const std::int64_t to = from + std::int64_t{g_playSeconds} * 1000;
+    const BusyCores busy(busyCores);
     for (auto _ : state) {
         double worstErrorMs = 0;
         double sumErrorMs = 0;
         int samples = 0;
+        int heldUp = 0;
         const double cpu0 = cpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         const std::int64_t start = clock.nowMs();
@@ -191,17 +359,28 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice)
         // server's timing for the sound server (a fresh round trip), the clock for the silent sink.
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            // The sink's answer is computed when the round trip returns; the status is read right after.
-            const std::int64_t heardUs = pulse ? pulse->askHeardUs() : 0;
+            // The sink's account is taken when the round trip returns and carried on to the moment
+            // the status is read. A sample where this thread was held up meanwhile, or where the
+            // server's report may be off by more than a millisecond, is not used: what it measured
+            // would be the hold-up, not the position.
+            std::int64_t uncertaintyUs = 0;
+            const std::int64_t heardUs = pulse ? pulse->askHeardUs(&uncertaintyUs) : 0;
+            const double asked = steadyUs();
             const std::int64_t reported = std::stoll(service->send(status));
+            const double answered = steadyUs();
             if (reported >= to) {
                 break;
             }
             if (pulse && heardUs <= 0) {
                 continue;  // not started yet
             }
-            const double truth = pulse ? static_cast<double>(from) + static_cast<double>(heardUs) / 1000.0
-                                       : static_cast<double>(from + clock.nowMs() - start);
+            if (answered - asked > 1000 || uncertaintyUs > 1000) {
+                ++heldUp;
+                continue;
+            }
+            const double truth =
+                pulse ? static_cast<double>(from) + (static_cast<double>(heardUs) + (asked + answered) / 2 - asked) / 1000.0
+                      : static_cast<double>(from + clock.nowMs() - start);
             const double error = static_cast<double>(reported) - truth;
             worstErrorMs = std::max(worstErrorMs, std::abs(error));
             sumErrorMs += error;
@@ -218,6 +397,7 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice)
         state.counters["pos_err_max_ms"] = worstErrorMs;
         state.counters["pos_err_mean_ms"] = samples ? sumErrorMs / samples : 0.0;
         state.counters["samples"] = samples;
+        state.counters["samples_held_up"] = heldUp;
         if (pulse) {
             state.counters["underflows"] = pulse->underflows();
         }
@@ -235,6 +415,75 @@ void BM_Play_SoundServer(benchmark::State& state)
     playAndMeasure(state, SinkChoice::Pulse);
 }
 BENCHMARK(BM_Play_SoundServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Play_SoundServer_TwoBusyCores(benchmark::State& state)
+{
+    playAndMeasure(state, SinkChoice::Pulse, {}, 2);
+}
+BENCHMARK(BM_Play_SoundServer_TwoBusyCores)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_Play_SoundServer60msBuffer_TwoBusyCores(benchmark::State& state)
+{
+    playAndMeasure(state, SinkChoice::Pulse, kShallowBuffer, 2);
+}
+BENCHMARK(BM_Baseline_Play_SoundServer60msBuffer_TwoBusyCores)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- from play to the first sound ---
+
+// Plays a short range again and again, each from silence, and times the first sound of each in the
+// monitor's recording.
+void firstSound(benchmark::State& state, PulseBuffer buffer)
+{
+    constexpr int kPlays = 20;
+    SteadyClock clock;
+    std::string why;
+    auto service = openService(SinkChoice::Pulse, clock, &why, buffer);
+    MonitorRecorder recorder;
+    if (!service || !recorder.start(&why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // parec connects
+    const std::string play = "play " + g_device + " from 1000 to 1300";
+    std::vector<double> delaysMs;
+    for (auto _ : state) {
+        for (int i = 0; i < kPlays; ++i) {
+            recorder.arm();
+            const double sent = steadyUs();
+            service->send(play);
+            const double heard = recorder.firstSoundUs(3000);
+            if (heard < 0) {
+                state.SkipWithError("no sound came out of the sink");
+                return;
+            }
+            delaysMs.push_back((heard - sent) / 1000.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the range ends; silence again
+        }
+    }
+    std::sort(delaysMs.begin(), delaysMs.end());
+    state.counters["first_sound_median_ms"] = delaysMs[delaysMs.size() / 2];
+    state.counters["first_sound_max_ms"] = delaysMs.back();
+    state.counters["first_sound_min_ms"] = delaysMs.front();
+    state.counters["plays"] = static_cast<double>(delaysMs.size());
+}
+
+void BM_FirstSound_SoundServer(benchmark::State& state)
+{
+    firstSound(state, {});
+}
+BENCHMARK(BM_FirstSound_SoundServer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_FirstSound_ServerPrebuffer(benchmark::State& state)
+{
+    firstSound(state, kServerPrebuffer);
+}
+BENCHMARK(BM_Baseline_FirstSound_ServerPrebuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_FirstSound_60msBuffer(benchmark::State& state)
+{
+    firstSound(state, kShallowBuffer);
+}
+BENCHMARK(BM_Baseline_FirstSound_60msBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

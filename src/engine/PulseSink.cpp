@@ -20,6 +20,11 @@ constexpr unsigned kRunningTicksPerTimingUpdate = 5;  // a fresh timing report e
 // A report a little behind the clock's account of a running sound is measurement noise; the
 // position does not step back for it.
 constexpr std::int64_t kTimingNoiseUs = 2000;
+// A report is trusted when the server made it within this much of the moment it says (see
+// Report); a few untrusted ones in a row are used all the same, so that the position never waits
+// long for a busy server.
+constexpr std::int64_t kTrustedUs = 1000;
+constexpr unsigned kUntrustedInARow = 5;
 // How far after the frame being heard a volume change starts: the time the rewrite may take to
 // reach the device, even on a busy machine.
 constexpr pa_usec_t kRewriteAheadUs = 20 * PA_USEC_PER_MSEC;
@@ -49,6 +54,27 @@ void release(pa_operation* op)
 std::int64_t readUs(const pa_timing_info& timing, const pa_sample_spec& spec)
 {
     return static_cast<std::int64_t>(pa_bytes_to_usec(static_cast<std::uint64_t>(std::max<std::int64_t>(timing.read_index, 0)), &spec));
+}
+
+// The time of the request's sound heard by now, from the report of a running stream: what had
+// been taken from the stream, less what the device held (not heard yet), carried on to now by the
+// age of the report. The server takes its figures at some moment between our request and its
+// answer's time stamp (later when it is held up in between); the middle of that span is used,
+// and half of it is how far off the result may be.
+struct Report {
+    std::int64_t heardUs;
+    std::int64_t uncertaintyUs;
+};
+
+Report heardNow(const pa_timing_info& timing, const pa_sample_spec& spec)
+{
+    // With clocks in step, the time stamp is the server's and the transport time the span from our
+    // request to it; otherwise the time stamp already is the middle of the round trip.
+    const auto transport = static_cast<std::int64_t>(timing.transport_usec);
+    const std::int64_t middle = timing.synchronized_clocks ? transport / 2 : 0;
+    const auto age = static_cast<std::int64_t>(pa_timeval_age(&timing.timestamp));
+    return {readUs(timing, spec) - static_cast<std::int64_t>(timing.sink_usec) + age + middle,
+            timing.synchronized_clocks ? transport / 2 : transport};
 }
 }  // namespace
 
@@ -184,6 +210,7 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
     m_format = format;
     m_writtenFrames = 0;
     m_ticks = 0;
+    m_untrusted = 0;
     m_dataEnded = false;
     if (m_state.finished) {
         m_board.publish(m_state);
@@ -392,8 +419,7 @@ void PulseSink::onTiming(pa_stream* s, int success, void* self)
     }
 }
 
-// The position of a running stream from the server's report: what has been taken from the stream,
-// less what the device holds (not heard yet), carried on to now by the age of the report.
+// The position of a running stream from the server's report.
 void PulseSink::anchorLocked()
 {
     if (m_state.finished || m_state.mode != PlaybackMode::Playing) {
@@ -407,8 +433,15 @@ void PulseSink::anchorLocked()
         return;
     }
     const std::int64_t nowMs = m_clock.nowMs();
-    std::int64_t heard = readUs(*timing, *pa_stream_get_sample_spec(m_stream)) -
-                         static_cast<std::int64_t>(timing->sink_usec) + pa_timeval_age(&timing->timestamp);
+    const Report report = heardNow(*timing, *pa_stream_get_sample_spec(m_stream));
+    if (m_clock.nowMs() - nowMs > 1) {
+        return;  // this thread was held up while reading the time: wait for the next report
+    }
+    if (report.uncertaintyUs > kTrustedUs && ++m_untrusted < kUntrustedInARow) {
+        return;
+    }
+    m_untrusted = 0;
+    std::int64_t heard = report.heardUs;
     if (!m_state.advancing && heard <= m_state.heardUs) {
         return;  // the sound has not reached the speaker yet (again)
     }
@@ -572,7 +605,7 @@ unsigned PulseSink::underflows()
     return m_underflows;
 }
 
-std::int64_t PulseSink::askHeardUs()
+std::int64_t PulseSink::askHeardUs(std::int64_t* uncertaintyUs)
 {
     LoopLock lock(m_loop);
     if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY) {
@@ -586,8 +619,15 @@ std::int64_t PulseSink::askHeardUs()
         pa_threaded_mainloop_wait(m_loop);
     }
     pa_operation_unref(op);
-    pa_usec_t heard = 0;
-    return m_stream && pa_stream_get_time(m_stream, &heard) == 0 ? static_cast<std::int64_t>(heard) : -1;
+    const pa_timing_info* timing = m_stream ? pa_stream_get_timing_info(m_stream) : nullptr;
+    if (!timing || !timing->playing || timing->read_index_corrupt) {
+        return -1;
+    }
+    const Report report = heardNow(*timing, *pa_stream_get_sample_spec(m_stream));
+    if (uncertaintyUs) {
+        *uncertaintyUs = report.uncertaintyUs;
+    }
+    return report.heardUs;
 }
 
 }  // namespace sarovend

@@ -48,9 +48,10 @@ public:
     void reset() override;
     void setGain(float gain) override;
 
-    // Asks the server now how much of the current request has been heard (the sink's own clock),
-    // in microseconds; -1 when nothing plays. For measurements: it waits for a round trip.
-    std::int64_t askHeardUs();
+    // Asks the server now how much of the current request has been heard (a fresh timing report,
+    // carried on to the moment it is read), in microseconds; -1 when nothing runs. *uncertaintyUs
+    // receives how far off the report may be. For measurements: it waits for a round trip.
+    std::int64_t askHeardUs(std::int64_t* uncertaintyUs = nullptr);
     // Times the server ran out of samples before a request's end (since the sink was made).
     unsigned underflows();
 
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<AudioRenderer> m_renderer;
     std::int64_t m_writtenFrames = 0;
     unsigned m_ticks = 0;
+    unsigned m_untrusted = 0;  // reports not trusted in a row
     bool m_dataEnded = false;
     unsigned m_underflows = 0;
     float m_gain = 1.0F;
