@@ -53,7 +53,13 @@ void release(pa_operation* op)
 // timing report (a held stream keeps nothing in the device).
 std::int64_t readUs(const pa_timing_info& timing, const pa_sample_spec& spec)
 {
-    return static_cast<std::int64_t>(pa_bytes_to_usec(static_cast<std::uint64_t>(std::max<std::int64_t>(timing.read_index, 0)), &spec));
+    const auto bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(timing.read_index, 0));
+    return static_cast<std::int64_t>(pa_bytes_to_usec(bytes, &spec));
+}
+
+std::uint32_t bytesFor(int ms, const pa_sample_spec& spec)
+{
+    return static_cast<std::uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC, &spec));
 }
 
 // The time of the request's sound heard by now, from the report of a running stream: what had
@@ -243,10 +249,8 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
     attr.maxlength = static_cast<std::uint32_t>(-1);
     // The target is the stream's own buffer, not the overall latency: without the latency
     // adjustment the device keeps its own (short, when another client asks for it).
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(pa_usec_t{1000} * static_cast<pa_usec_t>(m_buffer.targetMs), &spec));
-    attr.prebuf = m_buffer.prebufferMs < 0
-                      ? static_cast<std::uint32_t>(-1)
-                      : static_cast<std::uint32_t>(pa_usec_to_bytes(pa_usec_t{1000} * static_cast<pa_usec_t>(m_buffer.prebufferMs), &spec));
+    attr.tlength = bytesFor(m_buffer.targetMs, spec);
+    attr.prebuf = m_buffer.prebufferMs < 0 ? static_cast<std::uint32_t>(-1) : bytesFor(m_buffer.prebufferMs, spec);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
@@ -574,7 +578,8 @@ void PulseSink::setGain(float gain)
         return;
     }
     m_queued->setGain(gain);
-    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || m_queued->endFrame() == 0) {
+    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || m_state.mode == PlaybackMode::Stopped ||
+        m_queued->endFrame() == 0) {
         return;
     }
     // A held stream plays nothing until it is resumed: there the change can start where it stands.
