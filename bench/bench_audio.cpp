@@ -2,15 +2,16 @@
 //   - one "status ... position" call, next to an atomic load, a mutex lock and a clock read;
 //   - the CPU share of one core used while a range plays, next to decoding the same range flat out;
 //   - the reported position against the sink's own clock while a range plays, and the times the
-//     sound server ran dry: on an idle machine, and while two busy processes load both cores
-//     (next to the same with a 60 ms buffer, the depth the sink had before);
+//     sound server ran dry: on an idle machine, and while busy processes load the cores (next to
+//     the same with a 60 ms buffer, the depth the sink had before);
 //   - the time from "play" to the first sound coming out of the sink, found in what parec records
 //     from the sink's monitor, next to the same with the server's own prebuffer (about the whole
 //     buffer) and with a 60 ms buffer.
 //
-//   bench_audio [--play-seconds=N] [benchmark flags]
+//   bench_audio [--play-seconds=N] [--busy-processes=N] [benchmark flags]
 //
-// The plays run last N seconds (5 by default; 60 for the full measurement). The sound server runs
+// The plays run last N seconds (5 by default; 60 for the full measurement); the loaded ones run
+// beside N busy processes (2 by default, one a core). The sound server runs
 // are skipped when no server answers (run under scripts/with-desktop.sh for its null sink). The
 // recording (65 s of a tone sweeping from 300 to 900 Hz, 128 kbit/s stereo) is made with sox and lame at start.
 
@@ -46,6 +47,7 @@ using namespace sarovend;
 namespace {
 
 int g_playSeconds = 5;
+int g_busyProcesses = 2;
 std::string g_path;
 std::string g_device;
 
@@ -401,6 +403,9 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
         if (pulse) {
             state.counters["underflows"] = pulse->underflows();
         }
+        if (busyCores > 0) {
+            state.counters["busy_processes"] = busyCores;
+        }
     }
 }
 
@@ -416,17 +421,17 @@ void BM_Play_SoundServer(benchmark::State& state)
 }
 BENCHMARK(BM_Play_SoundServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Play_SoundServer_TwoBusyCores(benchmark::State& state)
+void BM_Play_SoundServer_BusyProcesses(benchmark::State& state)
 {
-    playAndMeasure(state, SinkChoice::Pulse, {}, 2);
+    playAndMeasure(state, SinkChoice::Pulse, {}, g_busyProcesses);
 }
-BENCHMARK(BM_Play_SoundServer_TwoBusyCores)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Play_SoundServer_BusyProcesses)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_Play_SoundServer60msBuffer_TwoBusyCores(benchmark::State& state)
+void BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses(benchmark::State& state)
 {
-    playAndMeasure(state, SinkChoice::Pulse, kShallowBuffer, 2);
+    playAndMeasure(state, SinkChoice::Pulse, kShallowBuffer, g_busyProcesses);
 }
-BENCHMARK(BM_Baseline_Play_SoundServer60msBuffer_TwoBusyCores)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- from play to the first sound ---
 
@@ -494,6 +499,8 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg.rfind("--play-seconds=", 0) == 0) {
             g_playSeconds = std::max(1, std::min(60, std::atoi(arg.c_str() + 15)));
+        } else if (arg.rfind("--busy-processes=", 0) == 0) {
+            g_busyProcesses = std::max(0, std::min(64, std::atoi(arg.c_str() + 17)));
         } else {
             rest.push_back(argv[i]);
         }
