@@ -107,9 +107,9 @@ std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock,
 }
 
 // Child processes that keep the cores busy (shell loops) until destroyed.
-class BusyCores {
+class BusyProcesses {
 public:
-    explicit BusyCores(int count)
+    explicit BusyProcesses(int count)
     {
         for (int i = 0; i < count; ++i) {
             const pid_t pid = fork();
@@ -122,15 +122,15 @@ public:
             }
         }
     }
-    ~BusyCores()
+    ~BusyProcesses()
     {
         for (pid_t pid : m_pids) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
     }
-    BusyCores(const BusyCores&) = delete;
-    BusyCores& operator=(const BusyCores&) = delete;
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
 
 private:
     std::vector<pid_t> m_pids;
@@ -334,7 +334,7 @@ void BM_Baseline_DecodeFlatOut(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_DecodeFlatOut)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyCores = 0)
+void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyProcesses = 0)
 {
     SteadyClock clock;
     std::string why;
@@ -347,7 +347,7 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
     const std::string status = "status " + g_device + " position";
     const std::int64_t from = 1000;
     const std::int64_t to = from + std::int64_t{g_playSeconds} * 1000;
-    const BusyCores busy(busyCores);
+    const BusyProcesses busy(busyProcesses);
     for (auto _ : state) {
         double worstErrorMs = 0;
         double sumErrorMs = 0;
@@ -403,8 +403,8 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
         if (pulse) {
             state.counters["underflows"] = pulse->underflows();
         }
-        if (busyCores > 0) {
-            state.counters["busy_processes"] = busyCores;
+        if (busyProcesses > 0) {
+            state.counters["busy_processes"] = busyProcesses;
         }
     }
 }
