@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(r.position(), held);
         QCOMPARE(r.current(), 2);
         // Play while paused only resumes: no new play, the repetitions stay.
-        const int plays = r.audio.plays().size();
+        const qsizetype plays = r.audio.plays().size();
         r.player().Play();
         QVERIFY(!r.state().blnPaused);
         QCOMPARE(r.audio.plays().size(), plays);
