@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     services.commandWords = words;
 
     frmMain window(std::move(services));
-    const ProgramParts parts(window, ProgramServices{dataFolder, &audio, &dialogs});
+    const ProgramParts parts(window, ProgramServices{dataFolder, &audio, &dialogs, &clock, {}});
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run
