@@ -1,5 +1,7 @@
 #include "core/SettingsTable.h"
 
+#include "core/RecitationState.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -114,6 +116,15 @@ bool isConsistentOrder(const std::array<QString, kContentPanes>& tags) {
     }
     // The shown panes hold 2..shown+1 without gaps.
     return std::all_of(seen.begin(), seen.begin() + shown, [](bool b) { return b; });
+}
+
+void setRangeMode(RecitationState& state, const RangeModeSettings& v) {
+    state.intNoofTimes = v.intNoofTimes;
+    state.intPause = v.intPause;
+    state.blnNextRange = v.blnNextRange;
+    state.blnNextSura = v.blnNextSura;
+    state.blnRestartSura = v.blnRestartSura;
+    state.blnStopRecitation = v.blnStopRecitation;
 }
 
 StartupSettings readStartupSettings(const SettingsStore& store, const QString& applicationFolder) {

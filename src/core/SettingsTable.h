@@ -42,6 +42,10 @@ struct RangeModeSettings {
     bool blnStopRecitation = false;
 };
 
+struct RecitationState;
+// Puts the six range-mode values into the recitation state.
+void setRangeMode(RecitationState& state, const RangeModeSettings& values);
+
 // What start-up reads (the range mode among it).
 struct StartupSettings : RangeModeSettings {
     QString strMp3Folder;               // ends in "/"

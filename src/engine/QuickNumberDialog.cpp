@@ -8,8 +8,8 @@
 namespace sarovend {
 
 QuickNumberDialog::QuickNumberDialog(const QString& caption, const QString& what, const QString& unit,
-                                     QWidget* parent)
-    : EngineDialog(caption, parent) {
+                                     const QString& typable, QWidget* parent)
+    : EngineDialog(caption, parent), typable_(typable) {
     Label1[0] = new QLabel(what, this);
     Label2 = new QLabel(unit, this);
     txtSuraNo = new QLineEdit(this);
@@ -41,6 +41,17 @@ long QuickNumberDialog::valueOf(const QString& text) {
 long QuickNumberDialog::typedValue() const { return valueOf(txtSuraNo->text()); }
 
 long QuickNumberDialog::typedValueWithDigit() const { return valueOf(txtSuraNo->text() + QLatin1Char('0')); }
+
+void QuickNumberDialog::txtSuraNo_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 27) {
+        KeyAscii = 0;
+        done(Rejected);
+    } else if (KeyAscii != 8 && KeyAscii != 13 && !typable_.contains(QChar(KeyAscii))) {
+        KeyAscii = 0;
+    } else if (KeyAscii != 8) {
+        acceptKey(KeyAscii);
+    }
+}
 
 bool QuickNumberDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSuraNo && event->type() == QEvent::KeyPress) {

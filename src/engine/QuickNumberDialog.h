@@ -30,11 +30,13 @@ public:
     static long valueOf(const QString& text);
 
 protected:
-    QuickNumberDialog(const QString& caption, const QString& what, const QString& unit, QWidget* parent);
+    // typable: the characters the box takes besides Backspace, Enter and Esc.
+    QuickNumberDialog(const QString& caption, const QString& what, const QString& unit, const QString& typable,
+                      QWidget* parent);
 
-    // KeyAscii: the character of a key typed into txtSuraNo (8 Backspace, 13 Enter, 27 Esc);
-    // set it to 0 to discard the key.
-    virtual void txtSuraNo_KeyPress(int& KeyAscii) = 0;
+    // A key typed into txtSuraNo whose character (KeyAscii: 13 Enter, or one of typable) has
+    // passed the filter; set KeyAscii to 0 to discard the key.
+    virtual void acceptKey(int& KeyAscii) = 0;
     // The text of txtSuraNo changed (also when it is emptied).
     virtual void txtSuraNo_Change() = 0;
 
@@ -45,6 +47,14 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // KeyAscii: the character of a key typed into txtSuraNo (8 Backspace, 13 Enter, 27 Esc).
+    // Any other character than those and the typable ones is discarded; Esc is discarded and
+    // closes the dialog. Set to 0: the key is discarded.
+    void txtSuraNo_KeyPress(int& KeyAscii);
+
+    QString typable_;
 };
 
 }  // namespace sarovend

@@ -3,7 +3,7 @@
 // the way the program brackets its modal dialogs. Key S shows Quick Sura Select; key V and
 // frmMain::CallVerseSelecter show Move to Verse for the open sura.
 //
-// Wiring (frmMain w, its state and services):
+// Wiring (frmMain w with its services, and its TransportPanel transport):
 //     QuickSelectInputs in;
 //     in.dialogs = services.dialogs;
 //     in.parent = &w;
@@ -13,7 +13,9 @@
 //     in.CallSetText = [&w](std::int16_t& intVerse) { w.CallSetText(intVerse); };
 //     in.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
 //     in.ShowTitleWindow = [&w](bool blnShow) { if (!w.isUnloaded()) w.ShowTitleWindow(blnShow); };
-//     QuickSelect quick(std::move(in));   // lives no longer than w
+//     auto quick = std::make_unique<QuickSelect>(std::move(in));  // gone before w
+//     transport.setVerseSelecter([q = quick.get()] { q->CallVerseSelecter(); });
+// Key S then calls quick->showQuickSuraSelect(), key V w.CallVerseSelecter().
 
 #include "engine/EngineDialog.h"
 

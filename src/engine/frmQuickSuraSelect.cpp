@@ -6,23 +6,13 @@ namespace sarovend {
 
 frmQuickSuraSelect::frmQuickSuraSelect(Actions actions, QWidget* parent)
     : QuickNumberDialog(QStringLiteral("Quick Sura Select"), QStringLiteral("Type the Sura no and Press Enter Key. "),
-                        QStringLiteral("Sura No"), parent),
+                        QStringLiteral("Sura No"), QStringLiteral("0123456789vV"), parent),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("frmQuickSuraSelect"));
 }
 
-void frmQuickSuraSelect::txtSuraNo_KeyPress(int& KeyAscii) {
+void frmQuickSuraSelect::acceptKey(int& KeyAscii) {
     const bool verseNext = KeyAscii == 'v' || KeyAscii == 'V';
-    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-    if (KeyAscii != 27 && KeyAscii != 8 && KeyAscii != 13 && !digit && !verseNext) {
-        KeyAscii = 0;
-        return;
-    }
-    if (KeyAscii == 27) {
-        KeyAscii = 0;
-        done(Rejected);
-        return;
-    }
     const long sura = typedValue();
     if ((KeyAscii == 13 || verseNext) && sura >= 1 && sura <= kSuraCount) {
         KeyAscii = 0;

@@ -25,7 +25,7 @@ public:
     explicit frmQuickSuraSelect(Actions actions, QWidget* parent = nullptr);
 
 protected:
-    void txtSuraNo_KeyPress(int& KeyAscii) override;
+    void acceptKey(int& KeyAscii) override;
     void txtSuraNo_Change() override;
 
 private:

@@ -6,7 +6,7 @@ namespace sarovend {
 
 frmQuickVerseSelect::frmQuickVerseSelect(Dialogs& dialogs, Actions actions, QWidget* parent)
     : QuickNumberDialog(QStringLiteral("Move to Verse"), QStringLiteral("Type the Verse no and Press Enter Key. "),
-                        QStringLiteral("Verse No"), parent),
+                        QStringLiteral("Verse No"), QStringLiteral("0123456789"), parent),
       dialogs_(dialogs),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("frmQuickVerseSelect"));
@@ -19,17 +19,7 @@ bool frmQuickVerseSelect::opensWithVerse() const {
 
 long frmQuickVerseSelect::verseCount() const { return opensWithVerse() ? TotalVerseNos_ : TotalVerseNos_ - 1; }
 
-void frmQuickVerseSelect::txtSuraNo_KeyPress(int& KeyAscii) {
-    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-    if (KeyAscii != 27 && KeyAscii != 8 && KeyAscii != 13 && !digit) {
-        KeyAscii = 0;
-        return;
-    }
-    if (KeyAscii == 27) {
-        KeyAscii = 0;
-        done(Rejected);
-        return;
-    }
+void frmQuickVerseSelect::acceptKey(int& KeyAscii) {
     const long verse = typedValue();
     if (KeyAscii == 13 && verse >= 0 && verse <= verseCount()) {
         KeyAscii = 0;

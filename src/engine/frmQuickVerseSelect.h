@@ -35,7 +35,7 @@ public:
     void setTotalVerseNos(std::int16_t TotalVerseNos) { TotalVerseNos_ = TotalVerseNos; }
 
 protected:
-    void txtSuraNo_KeyPress(int& KeyAscii) override;
+    void acceptKey(int& KeyAscii) override;
     void txtSuraNo_Change() override;
 
 private:

@@ -222,12 +222,7 @@ void frmRangeModeSetup::cmdOK_Click() {
     values.blnRestartSura = optSuraComplete[1]->isChecked();
     values.blnStopRecitation = optSuraComplete[2]->isChecked();
 
-    state_.intNoofTimes = values.intNoofTimes;
-    state_.intPause = values.intPause;
-    state_.blnNextRange = values.blnNextRange;
-    state_.blnNextSura = values.blnNextSura;
-    state_.blnRestartSura = values.blnRestartSura;
-    state_.blnStopRecitation = values.blnStopRecitation;
+    setRangeMode(state_, values);
     writeRangeModeSettings(store_, values, strNoofTimes, txtPause->text());
     // On disk at once. A store that cannot be written is told at shut-down, which writes again.
     store_.sync();

@@ -11,10 +11,10 @@
 //   and used as 2; "0", "-3" and also "0.4" and "0.5" (which round to 0 and would mean
 //   unlimited) are refused with "please enter a number greater than 0 ".
 // - txtPause is accepted when it is numeric: "0" and "-1" are accepted (a pause of 0 waits one
-//   timer granule; a negative pause waits no longer than that). Other text is refused with
+//   timer granule; the range player waits a negative pause as 0). Other text is refused with
 //   "please enter a number".
-// - Counts above 32767 are accepted and kept whole in intNoofTimes (32-bit); the range player
-//   limits its 16-bit repetition counter itself.
+// - Counts above 32767 are accepted, stored as typed and kept whole in intNoofTimes (32-bit);
+//   the range player counts them as 32767 repetitions left.
 // - Numeric texts whose value lies beyond the 32-bit range ("1e10", "99999999999") are refused
 //   with the field's message, like any text that cannot be a count or a pause, so OK never meets
 //   a text it cannot convert.
@@ -86,6 +86,9 @@ private:
 // Ctrl+R and the main menu's "Range Mode Settings": a new dialog on state and store, shown
 // modally through dialogs between ShowTitleWindow(false) and ShowTitleWindow(true). What OK
 // changes is in state and in the store when it returns. Returns the result code of execModal.
+// From the main window w:
+//     showRangeModeSetup(w.state(), *services.store, *services.dialogs,
+//                        [&w](bool blnShow) { if (!w.isUnloaded()) w.ShowTitleWindow(blnShow); }, &w);
 int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,
                        const TitleWindowBracket& ShowTitleWindow, QWidget* parent);
 
