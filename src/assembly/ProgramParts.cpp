@@ -3,6 +3,9 @@
 #include "core/SuraOpener.h"
 #include "core/frmMain.h"
 #include "core/SuraSelector.h"
+#include "engine/QuickSelect.h"
+#include "engine/frmQuickSuraSelect.h"
+#include "engine/frmQuickVerseSelect.h"
 #include "engine/RangePlayer.h"
 #include "engine/TransportPanel.h"
 #include "views/SuraViews.h"
@@ -100,6 +103,20 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     t.picWord = w.picWord;
     t.cmbSura = w.cmbSura;
     transport_ = std::make_unique<TransportPanel>(t, w.state(), *player_, *views_);
+
+    QuickSelectInputs q;
+    q.dialogs = services.dialogs;
+    q.parent = &w;
+    q.catalogue = &w.state().catalogue;
+    q.openSura = [&w] { return w.cmbSura->selectedSura(); };
+    q.selectSura = [&w](int listIndex) { w.cmbSura->setCurrentIndex(listIndex); };
+    q.CallSetText = [&w](std::int16_t& intVerse) { w.CallSetText(intVerse); };
+    q.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
+    q.ShowTitleWindow = [&w](bool blnShow) {
+        if (!w.isUnloaded()) w.ShowTitleWindow(blnShow);
+    };
+    quick_ = std::make_unique<QuickSelect>(std::move(q));
+    transport_->setVerseSelecter([quick = quick_.get()] { quick->CallVerseSelecter(); });
 
     frmMainParts parts;
     parts.opening = opening_.get();

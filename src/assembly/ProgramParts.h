@@ -12,6 +12,7 @@ namespace sarovend {
 class AudioChannel;
 class Clock;
 class Dialogs;
+class QuickSelect;
 class RangePlayer;
 class SliderRange;
 class SuraOpener;
@@ -37,6 +38,7 @@ public:
     SuraOpener& opening() { return *opening_; }
     RangePlayer& player() { return *player_; }
     TransportPanel& transport() { return *transport_; }
+    QuickSelect& quickSelect() { return *quick_; }
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<class SelectorChoice> suras_;
     std::unique_ptr<RangePlayer> player_;
     std::unique_ptr<TransportPanel> transport_;
+    std::unique_ptr<QuickSelect> quick_;
 };
 
 }  // namespace sarovend
