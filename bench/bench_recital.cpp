@@ -11,6 +11,7 @@
 #include "assembly/ProgramParts.h"
 #include "core/frmMain.h"
 #include "engine/AudioService.h"
+#include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
 #include "engine/RangePlayer.h"
 #include "platform/Clock.h"
@@ -50,15 +51,6 @@ void runEventLoop(int ms) {
     loop.exec();
 }
 
-class ServiceChannel final : public AudioChannel {
-public:
-    explicit ServiceChannel(AudioService& service) : service_(service) {}
-    std::string sendCommand(std::string_view command) override { return service_.send(command); }
-
-private:
-    AudioService& service_;
-};
-
 // The views, with the delay of every verse change measured as it is shown.
 class TimedViews final : public TextViews {
 public:
@@ -93,7 +85,7 @@ void recite(benchmark::State& state, SinkChoice choice) {
         return;
     }
     AudioService service(std::move(sink), clock);
-    ServiceChannel audio(service);
+    AudioServiceChannel audio(service);
     QTemporaryDir config;
     SettingsStore store(config.path());
     store.writeText(kAppSV, "About", "Show3", "0");

@@ -11,6 +11,7 @@
 #include "core/SettingsStore.h"
 #include "core/frmMain.h"
 #include "engine/AudioService.h"
+#include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
 #include "engine/NullSink.h"
 #include "platform/Clock.h"
@@ -77,16 +78,6 @@ void closeOnEndRequest(QWidget& window) {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
-
-// The main window's audio channel, served by the audio service.
-class AudioServiceChannel final : public AudioChannel {
-public:
-    explicit AudioServiceChannel(AudioService& service) : service_(service) {}
-    std::string sendCommand(std::string_view command) override { return service_.send(command); }
-
-private:
-    AudioService& service_;
-};
 
 }  // namespace
 

@@ -50,15 +50,8 @@ std::vector<std::int16_t> leftOf(const std::int16_t* stereo, std::size_t frames)
     return out;
 }
 
-QImage screenshot(const QPoint& origin, const QString& name) {
-    QDir().mkpath(kShots);
-    const QString file = kShots + "/" + name + ".png";
-    run(QStringLiteral("import"), {"-window", "root", "-crop", QStringLiteral("548x448+%1+%2").arg(origin.x()).arg(origin.y()),
-                                   "+repage", file});
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
-}
+QImage screenshot(const QPoint& origin, const QString& name) { return desktop::screenshot(origin, kShots, name); }
 
-void click(const QPoint& at) { xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
 
 const QRect kPickthal(8, 250 + 16, 510, 40);
 
