@@ -11,6 +11,7 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 #include "core/frmMain.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
 #include "AnsweringDialogs.h"
@@ -44,7 +45,7 @@ struct Program {
         s.applicationFolder = config.path();
         s.endProgram = [] {};
         window = std::make_unique<frmMain>(std::move(s));
-        parts = std::make_unique<ProgramParts>(*window, ProgramServices{dataFolder(), nullptr, &dialogs});
+        parts = std::make_unique<ProgramParts>(*window, ProgramServices{dataFolder(), nullptr, &dialogs, &clock, {}});
         window->Form_Load();
         QCoreApplication::processEvents();
     }
@@ -56,6 +57,7 @@ struct Program {
     QTemporaryDir config;
     SettingsStore store;
     AnsweringDialogs dialogs;
+    SteadyClock clock;
     std::unique_ptr<frmMain> window;
     std::unique_ptr<ProgramParts> parts;
 };

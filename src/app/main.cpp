@@ -11,6 +11,7 @@
 #include "core/SettingsStore.h"
 #include "core/frmMain.h"
 #include "engine/AudioService.h"
+#include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
 #include "engine/NullSink.h"
 #include "platform/Clock.h"
@@ -78,16 +79,6 @@ void closeOnEndRequest(QWidget& window) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
-// The main window's audio channel, served by the audio service.
-class AudioServiceChannel final : public AudioChannel {
-public:
-    explicit AudioServiceChannel(AudioService& service) : service_(service) {}
-    std::string sendCommand(std::string_view command) override { return service_.send(command); }
-
-private:
-    AudioService& service_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +121,7 @@ int main(int argc, char** argv) {
     services.commandWords = words;
 
     frmMain window(std::move(services));
-    const ProgramParts parts(window, ProgramServices{dataFolder, &audio, &dialogs});
+    const ProgramParts parts(window, ProgramServices{dataFolder, &audio, &dialogs, &clock, {}});
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run

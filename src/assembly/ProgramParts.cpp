@@ -2,12 +2,30 @@
 
 #include "core/SuraOpener.h"
 #include "core/frmMain.h"
-#include "engine/RangeSliders.h"
+#include "core/SuraSelector.h"
+#include "engine/QuickSelect.h"
+#include "engine/frmQuickSuraSelect.h"
+#include "engine/frmQuickVerseSelect.h"
+#include "engine/RangePlayer.h"
+#include "engine/TransportPanel.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
 
 namespace sarovend {
+
+// The sura selector as the range player uses it.
+class SelectorChoice final : public SuraChoice {
+public:
+    explicit SelectorChoice(SuraSelector* selector) : selector_(selector) {}
+    int selectedIndex() const override { return selector_->currentIndex(); }
+    int selectedSura() const override { return selector_->selectedSura(); }
+    int count() const override { return selector_->count(); }
+    void select(int index) override { selector_->setCurrentIndex(index); }
+
+private:
+    SuraSelector* selector_;
+};
 
 ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     ViewControls v;
@@ -51,11 +69,59 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     o.letEventsRun = [] { QCoreApplication::processEvents(); };
     opening_ = std::make_unique<SuraOpener>(std::move(o));
 
-    rangeSliders_ = std::make_unique<RangeSliders>(w.state(), w.Slider1, w.cmbSura, *views_);
+    range_ = std::make_unique<SliderRange>(w.Slider1);
+    suras_ = std::make_unique<SelectorChoice>(w.cmbSura);
+    RangePlayerParts r;
+    r.state = &w.state();
+    r.range = range_.get();
+    r.audio = services.audio;
+    r.clock = services.clock;
+    r.views = views_.get();
+    r.suras = suras_.get();
+    r.Timer1 = w.Timer1;
+    r.reciteRange = [&w] { return w.optVerseAdvance[0]->Value(); };
+    r.volume = [&w] { return w.SliderPic1->CurPosition(); };
+    r.letEventsRun = [] { QCoreApplication::processEvents(); };
+    r.waitEx = services.waitEx;
+    r.shuttingDown = [&w] { return w.isUnloaded(); };
+    player_ = std::make_unique<RangePlayer>(std::move(r));
+    views_->setReciteFromCurrent([this] {
+        player_->applyVolume();
+        player_->pageMouseDown(1);
+    });
+
+    TransportControls t;
+    t.cmdPlay = w.cmdPlay;
+    t.cmdPause = w.cmdPause;
+    t.cmdStop = w.cmdStop;
+    t.cmdPrev = w.cmdPrev;
+    t.cmdNext = w.cmdNext;
+    t.optVerseAdvance = w.optVerseAdvance;
+    t.Slider1 = w.Slider1;
+    t.SliderPic1 = w.SliderPic1;
+    t.AnimatedGifCtl1 = w.AnimatedGifCtl1;
+    t.picWord = w.picWord;
+    t.cmbSura = w.cmbSura;
+    transport_ = std::make_unique<TransportPanel>(t, w.state(), *player_, *views_);
+
+    QuickSelectInputs q;
+    q.dialogs = services.dialogs;
+    q.parent = &w;
+    q.catalogue = &w.state().catalogue;
+    q.openSura = [&w] { return w.cmbSura->selectedSura(); };
+    q.selectSura = [&w](int listIndex) { w.cmbSura->setCurrentIndex(listIndex); };
+    q.CallSetText = [&w](std::int16_t& intVerse) { w.CallSetText(intVerse); };
+    q.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
+    q.ShowTitleWindow = [&w](bool blnShow) {
+        if (!w.isUnloaded()) w.ShowTitleWindow(blnShow);
+    };
+    quick_ = std::make_unique<QuickSelect>(std::move(q));
+    transport_->setVerseSelecter([quick = quick_.get()] { quick->CallVerseSelecter(); });
 
     frmMainParts parts;
     parts.opening = opening_.get();
     parts.views = views_.get();
+    parts.transport = transport_.get();
     w.wire(parts);
 }
 

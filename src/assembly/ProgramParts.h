@@ -3,21 +3,30 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace sarovend {
 
 class AudioChannel;
+class Clock;
 class Dialogs;
-class RangeSliders;
+class QuickSelect;
+class RangePlayer;
+class SliderRange;
 class SuraOpener;
 class SuraViews;
+class TransportPanel;
 class frmMain;
 
 struct ProgramServices {
     QString dataFolder;
     AudioChannel* audio = nullptr;
     Dialogs* dialogs = nullptr;
+    const Clock* clock = nullptr;  // required
+    // The pause between repetitions; empty: the range player's own, on the clock.
+    std::function<void(std::int32_t sec)> waitEx;
 };
 
 class ProgramParts {
@@ -27,11 +36,18 @@ public:
 
     SuraViews& views() { return *views_; }
     SuraOpener& opening() { return *opening_; }
+    RangePlayer& player() { return *player_; }
+    TransportPanel& transport() { return *transport_; }
+    QuickSelect& quickSelect() { return *quick_; }
 
 private:
     std::unique_ptr<SuraViews> views_;
     std::unique_ptr<SuraOpener> opening_;
-    std::unique_ptr<RangeSliders> rangeSliders_;
+    std::unique_ptr<SliderRange> range_;
+    std::unique_ptr<class SelectorChoice> suras_;
+    std::unique_ptr<RangePlayer> player_;
+    std::unique_ptr<TransportPanel> transport_;
+    std::unique_ptr<QuickSelect> quick_;
 };
 
 }  // namespace sarovend

@@ -30,4 +30,6 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 void PictureBox::mousePressEvent(QMouseEvent* event) { emit MouseDown(code(event->button())); }
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit MouseUp(code(event->button())); }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+
 }  // namespace sarovend

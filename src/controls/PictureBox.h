@@ -20,11 +20,13 @@ public:
 signals:
     void MouseDown(int button);
     void MouseUp(int button);
+    void DblClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QPixmap picture_;

@@ -1,8 +1,13 @@
 #include "core/SettingsTable.h"
 
+#include "core/RecitationState.h"
+
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace sarovend {
@@ -48,6 +53,40 @@ std::optional<std::int64_t> parseNumber(const QString& text) {
     return static_cast<std::int64_t>(value);
 }
 
+std::optional<std::int32_t> parseNumericText(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[+-]?([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?$"));
+    const QString t = text.trimmed();
+    const QRegularExpressionMatch m = form.match(t);
+    const QString whole = m.captured(1);
+    const QString fraction = m.captured(2);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
+
+    // The decimal magnitude of the first significant digit tells a value beyond 32 bits (or one
+    // that rounds to 0) before any conversion, however many digits or exponent digits it has.
+    const QString digits = whole + fraction;
+    const qsizetype first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (first < 0) return 0;
+    const QString exponentText = m.captured(3);
+    long exponent = 0;
+    for (const QChar c : exponentText)
+        if (c.isDigit()) exponent = std::min(exponent * 10 + (c.unicode() - '0'), 1'000'000L);
+    if (exponentText.startsWith(QLatin1Char('-'))) exponent = -exponent;
+    const long magnitude = static_cast<long>(whole.size() - 1 - first) + exponent;
+    if (magnitude >= 10) return std::nullopt;  // 10^10 and more
+    if (magnitude < -1) return 0;              // below 0.1
+
+    const QByteArray latin = t.toLatin1();
+    const char* begin = latin.constData() + (latin.startsWith('+') ? 1 : 0);
+    const char* end = latin.constData() + latin.size();
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    const double rounded = std::nearbyint(value);  // to nearest, a half to even
+    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(rounded);
+}
+
 std::optional<bool> parseFlag(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
@@ -77,6 +116,15 @@ bool isConsistentOrder(const std::array<QString, kContentPanes>& tags) {
     }
     // The shown panes hold 2..shown+1 without gaps.
     return std::all_of(seen.begin(), seen.begin() + shown, [](bool b) { return b; });
+}
+
+void setRangeMode(RecitationState& state, const RangeModeSettings& v) {
+    state.intNoofTimes = v.intNoofTimes;
+    state.intPause = v.intPause;
+    state.blnNextRange = v.blnNextRange;
+    state.blnNextSura = v.blnNextSura;
+    state.blnRestartSura = v.blnRestartSura;
+    state.blnStopRecitation = v.blnStopRecitation;
 }
 
 StartupSettings readStartupSettings(const SettingsStore& store, const QString& applicationFolder) {
@@ -121,8 +169,10 @@ StartupSettings readStartupSettings(const SettingsStore& store, const QString& a
     s.volume = volume && *volume >= 0 && *volume <= 1000 ? static_cast<int>(*volume) : kDefaultVolume;
 
     const QString range = QStringLiteral("RangeModeSetup");
-    s.intNoofTimes = readIntOr(store, kAppSV, range, QStringLiteral("NoofTimes"), 1, 0, std::numeric_limits<std::int32_t>::max());
-    s.intPause = readIntOr(store, kAppSV, range, QStringLiteral("Pause"), 1, 0, std::numeric_limits<std::int32_t>::max());
+    // Read as the range mode dialog converts what it stores: "2.5" is a count of 2.
+    const auto times = parseNumericText(store.readText(kAppSV, range, QStringLiteral("NoofTimes"), {}));
+    s.intNoofTimes = times && *times >= 0 ? *times : 1;
+    s.intPause = parseNumericText(store.readText(kAppSV, range, QStringLiteral("Pause"), {})).value_or(1);
     s.blnNextRange = readFlagOr(store, range, QStringLiteral("NextRange"), true);
     s.blnNextSura = readFlagOr(store, range, QStringLiteral("NextSura"), true);
     s.blnRestartSura = readFlagOr(store, range, QStringLiteral("RestartSura"), false);
@@ -181,10 +231,15 @@ void writeShowAboutAtStart(SettingsStore& store, bool show) {
 }
 
 void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& v) {
+    writeRangeModeSettings(store, v, QString::number(v.intNoofTimes), QString::number(v.intPause));
+}
+
+void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& v, const QString& strNoofTimes,
+                            const QString& strPause) {
     const QString range = QStringLiteral("RangeModeSetup");
     const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-    store.writeText(kAppSV, range, QStringLiteral("NoofTimes"), QString::number(v.intNoofTimes));
-    store.writeText(kAppSV, range, QStringLiteral("Pause"), QString::number(v.intPause));
+    store.writeText(kAppSV, range, QStringLiteral("NoofTimes"), strNoofTimes);
+    store.writeText(kAppSV, range, QStringLiteral("Pause"), strPause);
     store.writeText(kAppSV, range, QStringLiteral("NextRange"), flag(v.blnNextRange));
     store.writeText(kAppSV, range, QStringLiteral("NextSura"), flag(v.blnNextSura));
     store.writeText(kAppSV, range, QStringLiteral("RestartSura"), flag(v.blnRestartSura));

@@ -42,6 +42,10 @@ struct RangeModeSettings {
     bool blnStopRecitation = false;
 };
 
+struct RecitationState;
+// Puts the six range-mode values into the recitation state.
+void setRangeMode(RecitationState& state, const RangeModeSettings& values);
+
 // What start-up reads (the range mode among it).
 struct StartupSettings : RangeModeSettings {
     QString strMp3Folder;               // ends in "/"
@@ -83,11 +87,20 @@ void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop);
 void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder);
 void writeShowAboutAtStart(SettingsStore& store, bool show);
 void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& values);
+// The range mode as the range mode dialog stores it: the count ("0" for unlimited) and the pause
+// as the user typed them, then the four flags as "1"/"0".
+void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& flags, const QString& strNoofTimes,
+                            const QString& strPause);
 void writeCompanionPath(SettingsStore& store, const QString& strCompanionPath);
 
 // Conversions of stored text; nullopt when the text is malformed.
 std::optional<std::int64_t> parseNumber(const QString& text);
 std::optional<bool> parseFlag(const QString& text);
+// A numeric text as the range mode takes it: blanks around, an optional sign, decimal digits with
+// an optional decimal point and an optional exponent ("2.5", "-3", " 1e3 "). Its value is rounded
+// to the nearest integer, a half to the even neighbour ("2.5" gives 2, "3.5" gives 4). nullopt
+// when the text is not numeric or the rounded value does not fit 32 bits ("1e10").
+std::optional<std::int32_t> parseNumericText(const QString& text);
 std::optional<std::int32_t> parseColor(const QString& text);
 
 // True when the four tags form a consistent order below the control panel: "h" or a number,

@@ -576,12 +576,7 @@ void frmMain::Form_Load() {
     cmbSura->fillSuras();
 
     // 15. Range mode.
-    state_.intNoofTimes = settings.intNoofTimes;
-    state_.intPause = settings.intPause;
-    state_.blnNextRange = settings.blnNextRange;
-    state_.blnNextSura = settings.blnNextSura;
-    state_.blnRestartSura = settings.blnRestartSura;
-    state_.blnStopRecitation = settings.blnStopRecitation;
+    setRangeMode(state_, settings);
 
     // 16. The companion program: kept only while its Shakir help file is there (any letter case).
     state_.strCompanionPath = settings.strCompanionPath.toStdString();

@@ -6,6 +6,7 @@
 
 #include "controls/AnimatedGifCtl.h"
 #include "controls/PictureBox.h"
+#include "controls/PictureButton.h"
 #include "controls/SliderPic.h"
 #include "controls/UserControl1.h"
 #include "controls/cTooltip.h"
@@ -18,7 +19,6 @@
 #include "core/frmMainParts.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"
-#include "shell/PictureButton.h"
 
 #include <QCheckBox>
 #include <QLabel>

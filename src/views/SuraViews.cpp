@@ -53,7 +53,7 @@ void SuraViews::CallSetText(std::int16_t& intVerse) {
     s.lngCurVerse = intVerse;
     controls_.currentVerseSlider->setCurPosition(intVerse);
     SetText();
-    // Reciting from the verse (volume, then the page press) comes with the transport.
+    if (reciteFromCurrent_) reciteFromCurrent_();
 }
 
 }  // namespace sarovend

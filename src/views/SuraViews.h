@@ -8,6 +8,8 @@
 #include "views/ViewControls.h"
 #include "views/WordMeaning.h"
 
+#include <functional>
+
 namespace sarovend {
 
 class SuraViews final : public TextViews {
@@ -22,6 +24,9 @@ public:
     void ShowVersePage(std::int32_t& intVerse) override { page_.ShowVersePage(intVerse); }
     void LoadGifFile(const std::string& letter) override { page_.LoadGifFile(letter); }
     void hideWordBox() override { words_.hideBox(); }
+    // What CallSetText does last: recite from the verse it stepped to (the volume applied
+    // again, then a left press on the page).
+    void setReciteFromCurrent(std::function<void()> recite) { reciteFromCurrent_ = std::move(recite); }
 
     ArabicPageView& page() { return page_; }
     TranslationPanes& panes() { return panes_; }
@@ -32,6 +37,7 @@ private:
     ArabicPageView page_;
     TranslationPanes panes_;
     WordMeaning words_;
+    std::function<void()> reciteFromCurrent_;
 };
 
 }  // namespace sarovend

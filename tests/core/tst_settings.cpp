@@ -70,6 +70,12 @@ private slots:
         QTest::newRow("times negative") << "RangeModeSetup" << "NoofTimes" << "-3" << "times" << "1";
         QTest::newRow("times overflow") << "RangeModeSetup" << "NoofTimes" << "99999999999" << "times" << "1";
         QTest::newRow("pause") << "RangeModeSetup" << "Pause" << " 4 " << "pause" << "4";
+        // The range mode dialog stores counts and pauses as typed; they read as it used them.
+        QTest::newRow("times typed 2.5") << "RangeModeSetup" << "NoofTimes" << "2.5" << "times" << "2";
+        QTest::newRow("times typed 1e3") << "RangeModeSetup" << "NoofTimes" << "1e3" << "times" << "1000";
+        QTest::newRow("pause typed 3.5") << "RangeModeSetup" << "Pause" << "3.5" << "pause" << "4";
+        QTest::newRow("pause typed negative") << "RangeModeSetup" << "Pause" << "-1" << "pause" << "-1";
+        QTest::newRow("pause text") << "RangeModeSetup" << "Pause" << "soon" << "pause" << "1";
         QTest::newRow("colour") << "S" << "Back" << "255" << "shakirBack" << "255";
         QTest::newRow("colour too big") << "S" << "Back" << "16777216" << "shakirBack" << "12171520";
         QTest::newRow("colour system") << "S" << "Back" << "-2147483633" << "shakirBack" << "12171520";

@@ -1,7 +1,9 @@
 #pragma once
 // Driving the real program on the headless desktop: xdotool and the windows it finds.
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRect>
@@ -45,6 +47,19 @@ inline QRect geometryOf(const QString& window) {
         if (parts.size() == 2) v[parts[0]] = parts[1].toInt();
     }
     return {v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT")};
+}
+
+inline void click(const QPoint& at) {
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+// The 548 x 448 window at origin as the screen shows it, saved as folder/name.png.
+inline QImage screenshot(const QPoint& origin, const QString& folder, const QString& name) {
+    QDir().mkpath(folder);
+    const QString file = folder + "/" + name + ".png";
+    run(QStringLiteral("import"), {"-window", "root", "-crop", QStringLiteral("548x448+%1+%2").arg(origin.x()).arg(origin.y()),
+                                   "+repage", file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace sarovend::desktop

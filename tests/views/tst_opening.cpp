@@ -6,6 +6,7 @@
 #include "controls/cTooltip.h"
 #include "core/SuraOpener.h"
 #include "core/frmMain.h"
+#include "platform/Clock.h"
 #include "views/ArabicPageView.h"
 #include "views/PaneScroll.h"
 #include "views/SuraViews.h"
@@ -40,7 +41,7 @@ struct Program {
         s.commandWords = std::move(words);
         s.endProgram = [] {};
         window = std::make_unique<frmMain>(std::move(s));
-        parts = std::make_unique<ProgramParts>(*window, ProgramServices{dataFolder, &audio, &dialogs});
+        parts = std::make_unique<ProgramParts>(*window, ProgramServices{dataFolder, &audio, &dialogs, &clock, {}});
         window->Form_Load();
     }
     void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
@@ -56,6 +57,7 @@ struct Program {
     SettingsStore store;
     FakeDialogs dialogs;
     RecordingAudio audio;
+    SteadyClock clock;
     std::unique_ptr<frmMain> window;
     std::unique_ptr<ProgramParts> parts;
 };

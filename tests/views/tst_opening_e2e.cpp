@@ -26,13 +26,7 @@ const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
 QPoint originOf(const QString& window) { return geometryOf(window).topLeft(); }
 
 // The window as the screen shows it, saved under name.
-QImage screenshot(const QPoint& origin, const QString& name) {
-    QDir().mkpath(kShots);
-    const QString file = kShots + "/" + name + ".png";
-    run(QStringLiteral("import"), {"-window", "root", "-crop", QStringLiteral("548x448+%1+%2").arg(origin.x()).arg(origin.y()),
-                                   "+repage", file});
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
-}
+QImage screenshot(const QPoint& origin, const QString& name) { return desktop::screenshot(origin, kShots, name); }
 
 // Pixels of text in a region: dark strokes on the panes' teal.
 int inkIn(const QImage& image, const QRect& region) {
@@ -49,9 +43,6 @@ int inkIn(const QImage& image, const QRect& region) {
 const QRect kArabic(8, 125 + 16, 510, 100);
 const QRect kPickthal(8, 250 + 16, 510, 40);
 
-void click(const QPoint& at) {
-    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
 
 }  // namespace
 

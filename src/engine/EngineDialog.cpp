@@ -1,0 +1,37 @@
+#include "engine/EngineDialog.h"
+
+#include "platform/Dialogs.h"
+
+#include <QLayout>
+#include <QScreen>
+
+namespace sarovend {
+
+EngineDialog::EngineDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 192, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void EngineDialog::fixBorder() {
+    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void EngineDialog::showEvent(QShowEvent* event) {
+    adjustSize();
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& ShowTitleWindow) {
+    if (ShowTitleWindow) ShowTitleWindow(false);
+    const int result = dialogs.execModal(dialog);
+    if (ShowTitleWindow) ShowTitleWindow(true);
+    return result;
+}
+
+}  // namespace sarovend

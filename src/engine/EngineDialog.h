@@ -1,0 +1,34 @@
+#pragma once
+// What the engine's dialogs share: their look (fixed border, no minimise or maximise button,
+// centred on the screen, back colour RGB(0, 192, 192)) and the way the program shows a modal
+// dialog, bracketed by ShowTitleWindow(false) and ShowTitleWindow(true).
+
+#include <QDialog>
+
+#include <functional>
+
+namespace sarovend {
+
+class Dialogs;
+
+// The bracket around every modal dialog: frmMain::ShowTitleWindow.
+using TitleWindowBracket = std::function<void(bool blnShow)>;
+
+// The title of the plain message boxes these dialogs show.
+inline constexpr char kEngineMessageTitle[] = "Sarovend";
+
+class EngineDialog : public QDialog {
+    Q_OBJECT
+protected:
+    // parent: the main window, which keeps the dialog out of the task bar. The subclass gives
+    // its layout the fixed size (fixBorder) once its controls are in it.
+    EngineDialog(const QString& caption, QWidget* parent);
+    void fixBorder();
+    void showEvent(QShowEvent* event) override;
+};
+
+// Runs dialog modally through dialogs, between ShowTitleWindow(false) and ShowTitleWindow(true)
+// (an empty bracket: none); returns the result code execModal gives.
+int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& ShowTitleWindow);
+
+}  // namespace sarovend

@@ -1,0 +1,45 @@
+#include "engine/QuickSelect.h"
+
+#include "core/SuraCatalogue.h"
+#include "engine/frmQuickSuraSelect.h"
+#include "engine/frmQuickVerseSelect.h"
+
+#include <QCoreApplication>
+
+namespace sarovend {
+
+QuickSelect::QuickSelect(QuickSelectInputs inputs) : in_(std::move(inputs)) {
+    frmQuickSuraSelect::Actions sura;
+    sura.selectSura = in_.selectSura;
+    sura.letEventsRun = in_.letEventsRun ? in_.letEventsRun : [] { QCoreApplication::processEvents(); };
+    sura.CallVerseSelecter = in_.CallVerseSelecter ? in_.CallVerseSelecter : [this] { CallVerseSelecter(); };
+    suraSelect_ = new frmQuickSuraSelect(std::move(sura), in_.parent);
+
+    frmQuickVerseSelect::Actions verse;
+    verse.openSura = in_.openSura;
+    verse.CallSetText = in_.CallSetText;
+    verseSelect_ = new frmQuickVerseSelect(*in_.dialogs, std::move(verse), in_.parent);
+}
+
+QuickSelect::~QuickSelect() {
+    delete suraSelect_.data();
+    delete verseSelect_.data();
+}
+
+void QuickSelect::showQuickSuraSelect() {
+    if (suraSelect_) run(*suraSelect_);
+}
+
+void QuickSelect::CallVerseSelecter() {
+    const int sura = in_.openSura ? in_.openSura() : 0;
+    if (!verseSelect_ || sura < 1 || sura > kSuraCount) return;
+    verseSelect_->setTotalVerseNos(in_.catalogue->intVerseCount[static_cast<std::size_t>(sura)]);
+    run(*verseSelect_);
+}
+
+void QuickSelect::run(QDialog& dialog) {
+    if (dialog.isVisible()) return;  // already up
+    execBracketed(dialog, *in_.dialogs, in_.ShowTitleWindow);
+}
+
+}  // namespace sarovend

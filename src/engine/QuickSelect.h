@@ -1,0 +1,74 @@
+#pragma once
+// The two quick selection dialogs of one main window, made once and shown modally, bracketed
+// the way the program brackets its modal dialogs. Key S shows Quick Sura Select; key V and
+// frmMain::CallVerseSelecter show Move to Verse for the open sura.
+//
+// Wiring (frmMain w with its services, and its TransportPanel transport):
+//     QuickSelectInputs in;
+//     in.dialogs = services.dialogs;
+//     in.parent = &w;
+//     in.catalogue = &w.state().catalogue;
+//     in.openSura = [&w] { return w.cmbSura->selectedSura(); };
+//     in.selectSura = [&w](int listIndex) { w.cmbSura->setCurrentIndex(listIndex); };
+//     in.CallSetText = [&w](std::int16_t& intVerse) { w.CallSetText(intVerse); };
+//     in.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
+//     in.ShowTitleWindow = [&w](bool blnShow) { if (!w.isUnloaded()) w.ShowTitleWindow(blnShow); };
+//     auto quick = std::make_unique<QuickSelect>(std::move(in));  // gone before w
+//     transport.setVerseSelecter([q = quick.get()] { q->CallVerseSelecter(); });
+// Key S then calls quick->showQuickSuraSelect(), key V w.CallVerseSelecter().
+
+#include "engine/EngineDialog.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace sarovend {
+
+class Dialogs;
+class frmQuickSuraSelect;
+class frmQuickVerseSelect;
+struct SuraCatalogue;
+
+struct QuickSelectInputs {
+    Dialogs* dialogs = nullptr;                   // required: runs the dialogs, shows their messages
+    QWidget* parent = nullptr;                    // the main window
+    const SuraCatalogue* catalogue = nullptr;     // required: intVerseCount
+    std::function<int()> openSura;                // sura number of the selected cmbSura item, 0 for none
+    std::function<void(int listIndex)> selectSura;  // selects a cmbSura item, which opens its sura
+    std::function<void(std::int16_t& intVerse)> CallSetText;  // frmMain::CallSetText
+    // What a sura number ended with "v" calls for the new sura; empty: CallVerseSelecter below.
+    std::function<void()> CallVerseSelecter;
+    std::function<void()> letEventsRun;           // empty: QCoreApplication::processEvents
+    TitleWindowBracket ShowTitleWindow;           // frmMain::ShowTitleWindow; empty: no bracket
+};
+
+class QuickSelect {
+public:
+    explicit QuickSelect(QuickSelectInputs inputs);
+    ~QuickSelect();
+    QuickSelect(const QuickSelect&) = delete;
+    QuickSelect& operator=(const QuickSelect&) = delete;
+
+    // Key S: Quick Sura Select, modally, bracketed.
+    void showQuickSuraSelect();
+    // Key V and CallVerseSelecter: Move to Verse with TotalVerseNos = intVerseCount of the open
+    // sura, modally, bracketed. Does nothing while no sura is open.
+    void CallVerseSelecter();
+
+    frmQuickSuraSelect& suraSelect() { return *suraSelect_; }
+    frmQuickVerseSelect& verseSelect() { return *verseSelect_; }
+
+private:
+    void run(QDialog& dialog);
+
+    QuickSelectInputs in_;
+    // Owned here; should the parent window go first, it takes them with it.
+    QPointer<frmQuickSuraSelect> suraSelect_;
+    QPointer<frmQuickVerseSelect> verseSelect_;
+};
+
+}  // namespace sarovend

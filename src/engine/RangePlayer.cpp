@@ -1,0 +1,405 @@
+#include "engine/RangePlayer.h"
+
+#include "core/RecitationState.h"
+#include "core/frmMainParts.h"
+#include "platform/Clock.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace sarovend {
+
+namespace {
+
+using R = RangeSliderAccess;
+
+// The timer wakes this long before a predicted verse end and then polls every millisecond.
+constexpr long kWakeEarlyMs = 3;
+// Longest sleep between two looks at the position (a paused or stalled recording).
+constexpr long kLongestSleepMs = 100;
+// How often the timer looks while a tick waits in a pause (its own ticks are dropped then).
+constexpr int kDuringPauseMs = 50;
+
+}  // namespace
+
+RangePlayer::RangePlayer(RangePlayerParts parts) : p_(std::move(parts)) {
+    if (!p_.letEventsRun) p_.letEventsRun = [] {};
+    if (!p_.shuttingDown) p_.shuttingDown = [] { return false; };
+    if (!p_.waitEx) p_.waitEx = [this](std::int32_t sec) { WaitEx(sec); };
+    p_.Timer1->setTimerType(Qt::PreciseTimer);
+    connect(p_.Timer1, &QTimer::timeout, this, &RangePlayer::Timer1_Timer);
+}
+
+bool RangePlayer::Auto() const { return !p_.reciteRange || p_.reciteRange(); }
+
+bool RangePlayer::trackingOn() const { return p_.Timer1->isActive(); }
+
+void RangePlayer::enableTracking() {
+    p_.Timer1->setInterval(1);
+    p_.Timer1->start();
+}
+
+void RangePlayer::disableTracking() { p_.Timer1->stop(); }
+
+void RangePlayer::send(const std::string& command) {
+    if (p_.audio) p_.audio->sendCommand(command);
+}
+
+long RangePlayer::position() {
+    if (!p_.audio) return 0;
+    const std::string reply = p_.audio->sendCommand("status " + p_.state->strMp3Device + " position");
+    long value = 0;
+    const auto [end, error] = std::from_chars(reply.data(), reply.data() + reply.size(), value);
+    return error == std::errc() ? value : 0;
+}
+
+bool RangePlayer::hasEntry(int entry) const {
+    return entry >= 0 && static_cast<std::size_t>(entry) < p_.state->udtVerses.size();
+}
+std::int32_t RangePlayer::startOf(int entry) const {
+    return hasEntry(entry) ? p_.state->udtVerses[static_cast<std::size_t>(entry)].lngStart : 0;
+}
+std::int32_t RangePlayer::endOf(int entry) const {
+    return hasEntry(entry) ? p_.state->udtVerses[static_cast<std::size_t>(entry)].lngEnd : 0;
+}
+
+void RangePlayer::playRange(int from, int to) {
+    const std::string& device = p_.state->strMp3Device;
+    send("play " + device + " from " + std::to_string(startOf(from)) + " to " + std::to_string(endOf(to)));
+}
+
+void RangePlayer::applyVolume(int position) {
+    send("setaudio " + p_.state->strMp3Device + " volume to " + std::to_string(position));
+}
+
+void RangePlayer::applyVolume() {
+    if (p_.volume) applyVolume(p_.volume());
+}
+
+void RangePlayer::setRangeToolTips() {
+    const int shown = p_.suras->selectedSura() == 9 ? 1 : 0;
+    p_.range->setToolTip(R::End, QString::number(p_.range->position(R::End) + shown));
+    p_.range->setToolTip(R::Begin, QString::number(p_.range->position(R::Begin) + shown));
+}
+
+void RangePlayer::Play() {
+    RecitationState& s = *p_.state;
+    if (p_.suras->selectedIndex() < 0) return;
+    if (s.blnPaused) {
+        pauseToggle();
+        return;
+    }
+    interrupt();
+    disableTracking();
+    s.blnPaused = false;
+    p_.views->hideWordBox();
+    if (Keyboard()) {
+        const int current = p_.range->position(R::Current);
+        playRange(current, current);
+        applyVolume();
+        p_.letEventsRun();
+    } else {
+        playRange(p_.range->position(R::Begin), p_.range->position(R::End));
+        applyVolume();
+        s.intRepeatsLeft = static_cast<std::int16_t>(std::clamp<std::int32_t>(s.intNoofTimes, 0, INT16_MAX));
+        enableTracking();
+        p_.range->setPosition(R::Current, p_.range->position(R::Begin));
+    }
+    s.lngCurVerse = p_.range->position(R::Current);
+    p_.views->SetText();
+    setRangeToolTips();
+}
+
+void RangePlayer::Stop() {
+    interrupt();
+    send("stop " + p_.state->strMp3Device);
+    p_.range->setPosition(R::Current, p_.range->position(R::Begin));
+    disableTracking();
+}
+
+void RangePlayer::pauseToggle() {
+    RecitationState& s = *p_.state;
+    if (p_.suras->selectedIndex() < 0) return;
+    interrupt();
+    if (s.blnPaused) {
+        send("resume " + s.strMp3Device);
+        s.blnPaused = false;
+    } else {
+        send("pause " + s.strMp3Device);
+        s.blnPaused = true;
+    }
+}
+
+void RangePlayer::nextSura() {
+    const int index = p_.suras->selectedIndex();
+    if (index + 1 >= p_.suras->count()) return;
+    p_.suras->select(index + 1);
+    if (p_.suras->selectedIndex() != index + 1) return;  // the sura could not be opened
+    Play();
+}
+
+void RangePlayer::previousSura() {
+    const int index = p_.suras->selectedIndex();
+    if (index <= 0) return;
+    p_.suras->select(index - 1);
+    if (p_.suras->selectedIndex() != index - 1) return;
+    Play();
+}
+
+void RangePlayer::modeChanged() {
+    send("stop " + p_.state->strMp3Device);
+    Play();
+}
+
+int RangePlayer::rememberedStep() const {
+    bool ok = false;
+    const double remembered = p_.range->tag().trimmed().toDouble(&ok);
+    return ok && remembered > 0 ? static_cast<int>(std::lround(std::min(remembered, double(INT16_MAX)))) : 0;
+}
+
+int RangePlayer::stepLength() const {
+    const int remembered = rememberedStep();
+    return remembered > 0 ? remembered : p_.range->position(R::End) - p_.range->position(R::Begin);
+}
+
+void RangePlayer::nextRange() {
+    if (p_.range->position(R::End) == p_.range->maximum(R::End)) return;
+    const int length = std::max(0, p_.range->position(R::End) - p_.range->position(R::Begin));
+    p_.range->setPosition(R::Begin, p_.range->position(R::End) + 1);
+    const int begin = p_.range->position(R::Begin);
+    p_.range->setTag(p_.range->maximum(R::End) < begin + length ? QString::number(length) : QStringLiteral("0"));
+    p_.range->setPosition(R::End, begin + length);
+    p_.range->setPosition(R::Current, begin);
+    Play();
+}
+
+void RangePlayer::previousRange() {
+    if (p_.range->position(R::Begin) == 0) return;
+    const int length = std::max(0, stepLength());
+    p_.range->setPosition(R::Begin, p_.range->position(R::Begin) - length - 1);
+    const int begin = p_.range->position(R::Begin);
+    p_.range->setPosition(R::End, begin + length);
+    p_.range->setPosition(R::Current, begin);
+    Play();
+}
+
+void RangePlayer::nextVerse() {
+    RecitationState& s = *p_.state;
+    s.blnMouseBusy = true;
+    p_.views->hideWordBox();
+    const int current = p_.range->position(R::Current);
+    p_.range->setPosition(R::Current, current != p_.range->position(R::End) ? current + 1 : p_.range->position(R::Begin));
+    Play();
+    s.blnMouseBusy = false;
+}
+
+void RangePlayer::previousVerse() {
+    RecitationState& s = *p_.state;
+    s.blnMouseBusy = true;
+    p_.views->hideWordBox();
+    const int current = p_.range->position(R::Current);
+    p_.range->setPosition(R::Current, current != p_.range->position(R::Begin) ? current - 1 : p_.range->position(R::End));
+    Play();
+    s.blnMouseBusy = false;
+}
+
+void RangePlayer::pageMouseDown(int button) {
+    RecitationState& s = *p_.state;
+    if (p_.suras->selectedIndex() < 0) return;
+    s.blnMouseBusy = true;
+    p_.views->hideWordBox();
+    interrupt();
+    const auto showAndRelease = [&] {
+        p_.views->SetText();
+        s.blnMouseBusy = false;
+    };
+    if (button == 1) {
+        const int current = p_.range->position(R::Current);
+        if (Keyboard()) {
+            playRange(current, current);
+        } else {
+            enableTracking();
+            playRange(current, p_.range->position(R::End));
+        }
+    } else if (button == 2) {
+        if (Keyboard()) {
+            nextVerse();
+            showAndRelease();
+            return;
+        }
+        if (p_.range->position(R::Current) >= p_.range->position(R::End)) {
+            showAndRelease();
+            return;
+        }
+        enableTracking();
+        p_.range->setPosition(R::Current, p_.range->position(R::Current) + 1);
+        playRange(p_.range->position(R::Current), p_.range->position(R::End));
+    } else {
+        showAndRelease();
+        return;
+    }
+    s.lngCurVerse = p_.range->position(R::Current);
+    showAndRelease();
+}
+
+void RangePlayer::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
+    RecitationState& s = *p_.state;
+    const int sura = p_.suras->selectedSura();
+    if (sura == 1 || sura == 9) {
+        --intVerseBegin;
+        if (intVerseEnd != intVerseBegin) --intVerseEnd;
+    }
+    p_.range->setPosition(R::Begin, intVerseBegin);
+    p_.range->setPosition(R::End, intVerseEnd);
+    p_.range->setPosition(R::Current, p_.range->position(R::Begin));
+    s.lngCurVerse = p_.range->position(R::Begin);
+    p_.views->SetText();
+    applyVolume();
+    pageMouseDown(1);
+}
+
+// --- Tracking ---
+
+void RangePlayer::Timer1_Timer() {
+    if (inTick_) {
+        // A tick waits in a pause: the ticks that fall due meanwhile are dropped.
+        p_.Timer1->setInterval(kDuringPauseMs);
+        return;
+    }
+    tick();
+    reschedule();
+}
+
+void RangePlayer::currentVerseMoved() {
+    if (trackingOn() && !inTick_) p_.Timer1->setInterval(1);
+}
+
+void RangePlayer::suraSelectionChanged() {
+    if (openingsByStep_ == 0) interrupt();
+}
+
+void RangePlayer::reschedule() {
+    if (!trackingOn() || inTick_) return;
+    long sleep = kLongestSleepMs;
+    const RecitationState& s = *p_.state;
+    if (Auto() && !s.blnPaused) {
+        const long now = position();
+        const int end = p_.range->position(R::End);
+        long next = hasEntry(end) ? endOf(end) : std::numeric_limits<long>::max();
+        if (p_.range->position(R::Current) != end && hasEntry(s.lngCurVerse)) next = std::min<long>(next, endOf(s.lngCurVerse));
+        if (next != std::numeric_limits<long>::max()) sleep = std::clamp(next - now - kWakeEarlyMs, 1L, kLongestSleepMs);
+    }
+    if (p_.Timer1->interval() != sleep) p_.Timer1->setInterval(static_cast<int>(sleep));
+}
+
+void RangePlayer::tick() {
+    if (inTick_ || !Auto()) return;
+    inTick_ = true;
+    try {
+        RecitationState& s = *p_.state;
+        const long P = position();
+        // The verse advance: one entry a tick.
+        if (p_.range->position(R::Current) != p_.range->position(R::End) && hasEntry(s.lngCurVerse) &&
+            P >= endOf(s.lngCurVerse)) {
+            p_.views->hideWordBox();
+            ++s.lngCurVerse;
+            p_.range->setPosition(R::Current, s.lngCurVerse);
+            p_.views->SetText();
+        }
+        // The end of the range, in the same tick.
+        const int end = p_.range->position(R::End);
+        if (hasEntry(end) && P >= endOf(end)) endOfRange();
+    } catch (const std::exception&) {
+        // A tick that fails ends quietly; the next one starts afresh.
+    }
+    inTick_ = false;
+}
+
+void RangePlayer::endOfRange() {
+    RecitationState& s = *p_.state;
+    if (s.intNoofTimes == 0) {
+        repetitionStep();
+    } else if (s.intRepeatsLeft > 1) {
+        --s.intRepeatsLeft;
+        repetitionStep();
+    } else if (s.intRepeatsLeft == 1) {
+        if (p_.range->position(R::Current) == p_.range->maximum(R::Current)) {
+            afterSuraStep();
+        } else if (s.blnNextRange) {
+            if (waitAndStillWanted(s.intPause)) nextRange();
+        } else {
+            disableTracking();  // the device has stopped at the range end
+        }
+    }
+}
+
+bool RangePlayer::waitAndStillWanted(std::int32_t sec) {
+    const std::uint64_t before = interruptions_;
+    p_.waitEx(sec);
+    return before == interruptions_ && !p_.shuttingDown();
+}
+
+void RangePlayer::repetitionStep() {
+    if (!waitAndStillWanted(p_.state->intPause)) return;
+    const int begin = p_.range->position(R::Begin);
+    p_.range->setPosition(R::Current, begin);
+    playRange(begin, p_.range->position(R::End));
+    applyVolume();
+    p_.state->lngCurVerse = p_.range->position(R::Current);
+    p_.views->SetText();
+}
+
+void RangePlayer::afterSuraStep() {
+    const RecitationState& s = *p_.state;
+    if (s.blnNextSura) {
+        const int sura = p_.suras->selectedSura();
+        if (sura >= 114) {
+            disableTracking();
+            return;
+        }
+        if (!waitAndStillWanted(s.intPause)) return;
+        const bool wholeSura = p_.range->position(R::End) == p_.range->maximum(R::End) &&
+                               p_.range->position(R::Begin) == p_.range->minimum(R::Begin);
+        const int length = wholeSura ? 0 : stepLength();
+        const int next = p_.suras->selectedIndex() + 1;
+        ++openingsByStep_;
+        p_.suras->select(next);
+        --openingsByStep_;
+        if (p_.suras->selectedIndex() != next) {
+            disableTracking();  // the next sura could not be opened
+            return;
+        }
+        if (!wholeSura && p_.range->maximum(R::Begin) >= length)
+            p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
+        Play();
+    } else if (s.blnRestartSura) {
+        if (!waitAndStillWanted(s.intPause)) return;
+        const int length = stepLength();
+        p_.range->setPosition(R::Begin, p_.range->minimum(R::Begin));
+        p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
+        Play();
+    } else if (s.blnStopRecitation) {
+        disableTracking();
+    }
+}
+
+void RangePlayer::WaitEx(std::int32_t sec) {
+    const std::int64_t t0 = p_.clock->nowMs();
+    const std::int64_t until = t0 + static_cast<std::int64_t>(std::max(sec, 0)) * 1000;
+    // Shut-down ends the wait: quitting the application leaves this loop too.
+    while (!p_.shuttingDown()) {
+        const std::int64_t now = p_.clock->nowMs();
+        if (now > until) return;
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(std::clamp<std::int64_t>(until - now + 1, 1, 250)), Qt::PreciseTimer,
+                           &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+}  // namespace sarovend

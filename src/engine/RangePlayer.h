@@ -1,0 +1,140 @@
+#pragma once
+// The recitation engine: Play, Stop and the pause toggle, the tracking tick that moves the
+// current verse with the recording and decides what follows the end of a range (repetition,
+// the next range, the next sura, the same sura again, or a stop), the next and previous range,
+// and the page click that recites from the current verse.
+//
+// Tracking is on while Timer1 runs. Its observable rule: the current verse advances within a
+// millisecond or so of the audible position passing the end of the verse, one entry per tick,
+// and the end of the range is handled in the tick that sees it. Instead of waking every
+// millisecond for the whole recitation, the timer sleeps until shortly before the next verse
+// end or range end that the position predicts and then polls every millisecond. Anything that
+// moves the position (a pause, a seek, a stalled sound server) only moves the prediction.
+//
+// Choices where the usual rules leave a gap:
+// - The step length of the next and previous range is the range's real length, however many
+//   entries it spans (an 8-bit length would turn a range of 256 or more entries into one
+//   entry).
+// - A repetition count above 32767 counts as 32767 repetitions left.
+// - Any transport command during the pause between repetitions (Play, Stop, the pause toggle,
+//   a page click, a mode change, another sura opened) takes over: the step that was waiting is
+//   dropped instead of starting a recitation the user has just replaced or stopped.
+// - When the next sura cannot be opened (its data is damaged), the recitation stops instead
+//   of starting the sura that stayed open again.
+
+#include "core/AudioChannel.h"
+#include "engine/RangeSliderAccess.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QTimer;
+
+namespace sarovend {
+
+class Clock;
+class TextViews;
+struct RecitationState;
+
+// The sura selector as the engine uses it.
+class SuraChoice {
+public:
+    virtual ~SuraChoice() = default;
+    virtual int selectedIndex() const = 0;  // -1: none
+    virtual int selectedSura() const = 0;   // 0: none
+    virtual int count() const = 0;
+    // Selecting an item opens its sura; when this returns, the sura is open (or the opening
+    // failed and the selection is back where it was).
+    virtual void select(int index) = 0;
+};
+
+struct RangePlayerParts {
+    RecitationState* state = nullptr;
+    RangeSliderAccess* range = nullptr;
+    AudioChannel* audio = nullptr;
+    const Clock* clock = nullptr;
+    TextViews* views = nullptr;
+    SuraChoice* suras = nullptr;
+    QTimer* Timer1 = nullptr;
+    std::function<bool()> reciteRange;  // Recite Range mode is chosen (else Recite Verse)
+    std::function<int()> volume;        // the volume slider's position, 0..1000
+    std::function<void()> letEventsRun;
+    // The pause between repetitions: returns once more than sec seconds have passed, with the
+    // window's events running meanwhile. Empty: WaitEx on the clock.
+    std::function<void(std::int32_t sec)> waitEx;
+    // True once the program is shutting down: nothing starts after a pause then.
+    std::function<bool()> shuttingDown;
+};
+
+class RangePlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit RangePlayer(RangePlayerParts parts);
+
+    bool Auto() const;
+    bool Keyboard() const { return !Auto(); }
+
+    void Play();
+    void Stop();
+    void pauseToggle();
+    void nextSura();
+    void previousSura();
+    // The mode buttons: stops, then plays in the chosen mode (index 0 Recite Range, 1 Recite
+    // Verse). The Play button's tooltip is the caller's.
+    void modeChanged();
+    void nextRange();
+    void previousRange();
+    // Recite Verse's next and previous verse: one entry on (back), wrapping within the range,
+    // then Play.
+    void nextVerse();
+    void previousVerse();
+    // A mouse press on the Arabic page (button 1 left, 2 right).
+    void pageMouseDown(int button);
+    void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd);
+    // "setaudio" with the volume slider's position.
+    void applyVolume(int position);
+    void applyVolume();
+
+    // One tracking tick; ticks never nest.
+    void tick();
+    // Timer1's timeout: a tick, then the timer set for the next look at the position.
+    void Timer1_Timer();
+    // The current verse was moved by hand: the next tick looks at once.
+    void currentVerseMoved();
+    // The selector's selection changed (any sura opened, by the user or by code).
+    void suraSelectionChanged();
+    // The pause between repetitions, on the clock, with events running.
+    void WaitEx(std::int32_t sec);
+
+    bool trackingOn() const;
+
+private:
+    void enableTracking();
+    void disableTracking();
+    void reschedule();
+    void endOfRange();
+    void repetitionStep();
+    void afterSuraStep();
+    void runNextRange();
+    bool waitAndStillWanted(std::int32_t sec);
+    int rememberedStep() const;  // the Tag of Range End as a length, 0 for none
+    int stepLength() const;
+    void playRange(int from, int to);
+    void setRangeToolTips();
+    long position();
+    std::int32_t startOf(int entry) const;
+    std::int32_t endOf(int entry) const;
+    bool hasEntry(int entry) const;
+    void send(const std::string& command);
+    void interrupt() { ++interruptions_; }
+
+    RangePlayerParts p_;
+    bool inTick_ = false;
+    std::uint64_t interruptions_ = 0;
+    int openingsByStep_ = 0;  // sura selections made by the engine itself
+};
+
+}  // namespace sarovend

@@ -1,0 +1,61 @@
+#pragma once
+// The control panel's transport: the picture buttons (Play, Pause, Stop, previous and next
+// sura), the two mode buttons, the range and volume sliders, and the mouse on the Arabic page,
+// wired to the range player; the two verse entry points other parts call.
+
+#include "core/frmMainParts.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+
+namespace sarovend {
+
+class AnimatedGifCtl;
+class PictureBox;
+class PictureButton;
+class PictureOption;
+class RangePlayer;
+class SliderPic;
+class SuraSelector;
+struct RecitationState;
+
+struct TransportControls {
+    PictureButton* cmdPlay = nullptr;
+    PictureButton* cmdPause = nullptr;
+    PictureButton* cmdStop = nullptr;
+    PictureButton* cmdPrev = nullptr;
+    PictureButton* cmdNext = nullptr;
+    std::array<PictureOption*, 2> optVerseAdvance{};
+    std::array<SliderPic*, 3> Slider1{};
+    SliderPic* SliderPic1 = nullptr;
+    AnimatedGifCtl* AnimatedGifCtl1 = nullptr;
+    PictureBox* picWord = nullptr;
+    SuraSelector* cmbSura = nullptr;
+};
+
+class TransportPanel : public QObject, public TransportCommands {
+    Q_OBJECT
+public:
+    TransportPanel(const TransportControls& controls, RecitationState& state, RangePlayer& player, TextViews& views);
+
+    void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) override;
+    // Opens "Move to Verse" for the open sura (the dialog is given with setVerseSelecter).
+    void CallVerseSelecter() override;
+    void setVerseSelecter(std::function<void()> open) { verseSelecter_ = std::move(open); }
+
+    // A mode button chosen: 0 Recite Range, 1 Recite Verse.
+    void modeChosen(int index);
+    // A range slider moved by the mouse.
+    void rangeSliderMoved(int index, int newPosition);
+
+private:
+    TransportControls c_;
+    RecitationState& state_;
+    RangePlayer& player_;
+    TextViews& views_;
+    std::function<void()> verseSelecter_;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,37 @@
+#include "engine/frmQuickSuraSelect.h"
+
+#include "core/SuraCatalogue.h"
+
+namespace sarovend {
+
+frmQuickSuraSelect::frmQuickSuraSelect(Actions actions, QWidget* parent)
+    : QuickNumberDialog(QStringLiteral("Quick Sura Select"), QStringLiteral("Type the Sura no and Press Enter Key. "),
+                        QStringLiteral("Sura No"), QStringLiteral("0123456789vV"), parent),
+      actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("frmQuickSuraSelect"));
+}
+
+void frmQuickSuraSelect::acceptKey(int& KeyAscii) {
+    const bool verseNext = KeyAscii == 'v' || KeyAscii == 'V';
+    const long sura = typedValue();
+    if ((KeyAscii == 13 || verseNext) && sura >= 1 && sura <= kSuraCount) {
+        KeyAscii = 0;
+        openSura(sura);
+        if (actions_.letEventsRun) actions_.letEventsRun();
+        if (verseNext && actions_.CallVerseSelecter) actions_.CallVerseSelecter();
+    }
+    // Otherwise the key goes to the box: a "v" after a number out of range is typed.
+}
+
+void frmQuickSuraSelect::txtSuraNo_Change() {
+    if (typedValueWithDigit() <= kSuraCount) return;
+    const long sura = typedValue();
+    if (sura <= kSuraCount) openSura(sura);
+}
+
+void frmQuickSuraSelect::openSura(long sura) {
+    done(Accepted);
+    if (actions_.selectSura) actions_.selectSura(static_cast<int>(sura - 1));
+}
+
+}  // namespace sarovend

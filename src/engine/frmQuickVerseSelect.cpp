@@ -1,0 +1,50 @@
+#include "engine/frmQuickVerseSelect.h"
+
+#include "platform/Dialogs.h"
+
+namespace sarovend {
+
+frmQuickVerseSelect::frmQuickVerseSelect(Dialogs& dialogs, Actions actions, QWidget* parent)
+    : QuickNumberDialog(QStringLiteral("Move to Verse"), QStringLiteral("Type the Verse no and Press Enter Key. "),
+                        QStringLiteral("Verse No"), QStringLiteral("0123456789"), parent),
+      dialogs_(dialogs),
+      actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("frmQuickVerseSelect"));
+}
+
+bool frmQuickVerseSelect::opensWithVerse() const {
+    const int sura = actions_.openSura ? actions_.openSura() : 0;
+    return sura == 1 || sura == 9;
+}
+
+long frmQuickVerseSelect::verseCount() const { return opensWithVerse() ? TotalVerseNos_ : TotalVerseNos_ - 1; }
+
+void frmQuickVerseSelect::acceptKey(int& KeyAscii) {
+    const long verse = typedValue();
+    if (KeyAscii == 13 && verse >= 0 && verse <= verseCount()) {
+        KeyAscii = 0;
+        done(Accepted);
+        if (verse == 0 && opensWithVerse()) return;  // no verse 0 there
+        moveTo(verse);
+    }
+}
+
+void frmQuickVerseSelect::txtSuraNo_Change() {
+    if (typedValueWithDigit() <= TotalVerseNos_) return;
+    done(Accepted);
+    const long verse = typedValue();
+    if (verse <= verseCount()) {
+        moveTo(verse);
+    } else {
+        dialogs_.message(parentWidget(), QMessageBox::NoIcon, QString::fromLatin1(kEngineMessageTitle),
+                         QStringLiteral("Only %1 verses in this sura").arg(verseCount()), QMessageBox::Ok);
+    }
+}
+
+void frmQuickVerseSelect::moveTo(long verse) {
+    // verse <= V, which fits 16 bits.
+    std::int16_t intVerse = static_cast<std::int16_t>(verse);
+    if (actions_.CallSetText) actions_.CallSetText(intVerse);
+}
+
+}  // namespace sarovend

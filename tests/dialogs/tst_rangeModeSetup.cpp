@@ -1,0 +1,360 @@
+// The range mode settings dialog: what it shows for the recitation state, which typed counts and
+// pauses it takes (with the exact messages for the others), what OK puts into the state and the
+// settings store at once, and that Cancel changes nothing.
+
+#include "core/RecitationState.h"
+#include "core/SettingsTable.h"
+#include "engine/frmRangeModeSetup.h"
+
+#include "fakes/FakeDialogs.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+const QString kCountMessage = QStringLiteral("please enter a number greater than 0 ");
+const QString kPauseMessage = QStringLiteral("please enter a number");
+
+// What a script left behind in the dialog before it went.
+struct Outcome {
+    bool open = false;        // the dialog is still up
+    QString focused;          // object name of the focused field
+    QString selected;         // its selected text
+    QStringList messages;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    SettingsStore store{dir.path()};
+    FakeDialogs dialogs;
+    RecitationState state;
+    QStringList brackets;
+
+    // Shows the dialog as Ctrl+R does and runs the script in it while it is up.
+    Outcome run(const std::function<void(frmRangeModeSetup&)>& script) {
+        Outcome out;
+        dialogs.duringModal = [&](QDialog& d) {
+            auto& f = static_cast<frmRangeModeSetup&>(d);
+            f.txtTimes->setObjectName(QStringLiteral("txtTimes"));
+            f.txtPause->setObjectName(QStringLiteral("txtPause"));
+            f.show();
+            if (!QTest::qWaitForWindowActive(&f)) return;
+            script(f);
+            QCoreApplication::processEvents();  // checks that wait for the focus move to finish
+            out.open = f.isVisible();
+            if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                out.focused = field->objectName();
+                out.selected = field->selectedText();
+            }
+            for (const auto& m : dialogs.messages) out.messages << m.text;
+            f.hide();
+        };
+        showRangeModeSetup(state, store, dialogs, [this](bool show) { brackets << (show ? "show" : "hide"); },
+                           nullptr);
+        return out;
+    }
+    bool storeHasRangeMode() const {
+        for (const char* key : {"NoofTimes", "Pause", "NextRange", "NextSura", "RestartSura", "StopRecitation"})
+            if (store.contains(kAppSV, QStringLiteral("RangeModeSetup"), QString::fromLatin1(key))) return true;
+        return false;
+    }
+};
+
+// Replaces the field's text by typing, as a user does after the field has selected its text.
+void retype(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QCOMPARE(field->selectedText(), field->text());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+// Clicks an option or check box on its indicator (its middle may lie beyond its text).
+void choose(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
+}
+
+}  // namespace
+
+class TestRangeModeSetup : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What the dialog shows for the state it opens on.
+    void load_data() {
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<QList<bool>>("flags");  // NextRange, NextSura, RestartSura, StopRecitation
+        QTest::addColumn<bool>("unlimited");
+        QTest::addColumn<QString>("timesText");
+        QTest::addColumn<QString>("pauseText");
+        QTest::addColumn<int>("afterSura");  // the selected optSuraComplete
+        QTest::newRow("start-up defaults") << 1 << 1 << QList<bool>{true, true, false, false} << false << "1" << "1" << 0;
+        QTest::newRow("unlimited shows 1") << 0 << 4 << QList<bool>{false, false, true, false} << true << "1" << "4" << 1;
+        QTest::newRow("count and stop") << 7 << 0 << QList<bool>{true, false, false, true} << false << "7" << "0" << 2;
+        QTest::newRow("count above 16 bits") << 40000 << -2 << QList<bool>{false, true, false, false} << false << "40000"
+                                             << "-2" << 0;
+        // No after-sura flag set (a hand-edited store): the form's own choice stays.
+        QTest::newRow("no after-sura flag") << 3 << 1 << QList<bool>{true, false, false, false} << false << "3" << "1" << 0;
+    }
+    void load() {
+        QFETCH(int, times);
+        QFETCH(int, pause);
+        QFETCH(QList<bool>, flags);
+        QFETCH(bool, unlimited);
+        QFETCH(QString, timesText);
+        QFETCH(QString, pauseText);
+        QFETCH(int, afterSura);
+        Fixture fx;
+        fx.state.intNoofTimes = times;
+        fx.state.intPause = pause;
+        fx.state.blnNextRange = flags[0];
+        fx.state.blnNextSura = flags[1];
+        fx.state.blnRestartSura = flags[2];
+        fx.state.blnStopRecitation = flags[3];
+        frmRangeModeSetup f(fx.state, fx.store, fx.dialogs);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Range mode settings"));
+        QCOMPARE(f.optTimes[0]->isChecked(), unlimited);
+        QCOMPARE(f.optTimes[1]->isChecked(), !unlimited);
+        QCOMPARE(f.txtTimes->text(), timesText);
+        QCOMPARE(f.txtPause->text(), pauseText);
+        QCOMPARE(f.chkNextRange->isChecked(), flags[0]);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f.optSuraComplete[static_cast<std::size_t>(i)]->isChecked(), i == afterSura);
+    }
+
+    // A typed count or pause, confirmed with a click on OK: taken (as the nearest integer, a half
+    // to the even neighbour, and stored as typed) or refused with the field's message, the
+    // focus and the selected text staying in the field and nothing changed.
+    void typedNumber_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("used");  // -999: refused
+        QTest::newRow("count 2.5 used as 2") << "txtTimes" << "2.5" << 2;
+        QTest::newRow("count 3.5 used as 4") << "txtTimes" << "3.5" << 4;
+        QTest::newRow("count 0.6 used as 1") << "txtTimes" << "0.6" << 1;
+        QTest::newRow("count with blanks") << "txtTimes" << " 7 " << 7;
+        QTest::newRow("count exponent") << "txtTimes" << "1e3" << 1000;
+        QTest::newRow("count above 32767") << "txtTimes" << "40000" << 40000;
+        QTest::newRow("count largest") << "txtTimes" << "2147483647" << 2147483647;
+        QTest::newRow("count 0") << "txtTimes" << "0" << -999;
+        QTest::newRow("count -3") << "txtTimes" << "-3" << -999;
+        QTest::newRow("count 0.5 rounds to 0") << "txtTimes" << "0.5" << -999;
+        QTest::newRow("count 0.4 rounds to 0") << "txtTimes" << "0.4" << -999;
+        QTest::newRow("count text") << "txtTimes" << "two" << -999;
+        QTest::newRow("count empty") << "txtTimes" << "" << -999;
+        QTest::newRow("count beyond 32 bits") << "txtTimes" << "2147483648" << -999;
+        QTest::newRow("count exponent beyond 32 bits") << "txtTimes" << "1e10" << -999;
+        QTest::newRow("count huge exponent") << "txtTimes" << "9e99999999999" << -999;
+        QTest::newRow("count thousands separator") << "txtTimes" << "1,000" << -999;
+        QTest::newRow("pause 0") << "txtPause" << "0" << 0;
+        QTest::newRow("pause negative") << "txtPause" << "-1" << -1;
+        QTest::newRow("pause 2.5 used as 2") << "txtPause" << "2.5" << 2;
+        QTest::newRow("pause tiny exponent") << "txtPause" << "1e-400" << 0;
+        QTest::newRow("pause text") << "txtPause" << "1 s" << -999;
+        QTest::newRow("pause empty") << "txtPause" << "" << -999;
+        QTest::newRow("pause beyond 32 bits") << "txtPause" << "-2147483649" << -999;
+        QTest::newRow("pause point alone") << "txtPause" << "." << -999;
+    }
+    void typedNumber() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, used);
+        const bool taken = used != -999;
+        Fixture fx;
+        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+            retype(field == "txtTimes" ? f.txtTimes : f.txtPause, typed);
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        });
+        const RecitationState before;
+        if (taken) {
+            QVERIFY(out.messages.isEmpty());
+            QVERIFY(!out.open);
+            QCOMPARE(field == "txtTimes" ? fx.state.intNoofTimes : fx.state.intPause, used);
+            const QString key = field == "txtTimes" ? "NoofTimes" : "Pause";
+            QCOMPARE(fx.store.readText(kAppSV, "RangeModeSetup", key, "absent"), typed);
+        } else {
+            QCOMPARE(out.messages, QStringList{field == "txtTimes" ? kCountMessage : kPauseMessage});
+            QVERIFY(out.open);
+            QCOMPARE(out.focused, field);
+            QCOMPARE(out.selected, typed);
+            QCOMPARE(fx.state.intNoofTimes, before.intNoofTimes);
+            QCOMPARE(fx.state.intPause, before.intPause);
+            QVERIFY(!fx.storeHasRangeMode());
+        }
+    }
+
+    // How the focus leaves a refused count: every way but Cancel checks it, once.
+    void leavingRefusedCount_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Tab") << "tab" << true;
+        QTest::newRow("click on the pause") << "pause" << true;
+        QTest::newRow("click on Unlimited times") << "unlimited" << true;
+        QTest::newRow("click on a help button") << "help" << true;
+        QTest::newRow("Enter (OK without leaving)") << "enter" << true;
+        QTest::newRow("click on Cancel") << "cancel" << false;
+        QTest::newRow("Esc") << "esc" << false;
+    }
+    void leavingRefusedCount() {
+        QFETCH(QString, how);
+        QFETCH(bool, refused);
+        Fixture fx;
+        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+            retype(f.txtTimes, "0");
+            if (how == "tab") QTest::keyClick(f.txtTimes, Qt::Key_Tab);
+            if (how == "pause") QTest::mouseClick(f.txtPause, Qt::LeftButton);
+            if (how == "unlimited") choose(f.optTimes[0]);
+            if (how == "help") QTest::mouseClick(f.cmdHelp[1], Qt::LeftButton);
+            if (how == "enter") QTest::keyClick(f.txtTimes, Qt::Key_Return);
+            if (how == "cancel") QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+            if (how == "esc") QTest::keyClick(f.txtTimes, Qt::Key_Escape);
+        });
+        if (refused) {
+            QCOMPARE(out.messages, QStringList{kCountMessage});  // and the help box did not open
+            QVERIFY(out.open);
+            QCOMPARE(out.focused, QStringLiteral("txtTimes"));
+            QCOMPARE(out.selected, QStringLiteral("0"));
+        } else {
+            QVERIFY(out.messages.isEmpty());
+            QVERIFY(!out.open);
+        }
+        QCOMPARE(fx.state.intNoofTimes, 1);
+        QVERIFY(!fx.storeHasRangeMode());
+    }
+
+    // OK puts every choice into the state and onto disk at once, in the form start-up reads.
+    void okStoresAtOnce_data() {
+        QTest::addColumn<bool>("unlimited");
+        QTest::addColumn<bool>("nextRange");
+        QTest::addColumn<int>("afterSura");
+        QTest::newRow("unlimited, restart sura") << true << false << 1;
+        QTest::newRow("count, next range, stop") << false << true << 2;
+        QTest::newRow("count, next sura") << false << false << 0;
+    }
+    void okStoresAtOnce() {
+        QFETCH(bool, unlimited);
+        QFETCH(bool, nextRange);
+        QFETCH(int, afterSura);
+        Fixture fx;
+        fx.state.blnNextRange = !nextRange;
+        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+            retype(f.txtTimes, "4.5");
+            retype(f.txtPause, "3");
+            choose(f.optTimes[unlimited ? 0 : 1]);
+            choose(f.chkNextRange);
+            choose(f.optSuraComplete[static_cast<std::size_t>(afterSura)]);
+            QTest::keyClick(&f, Qt::Key_Return);
+        });
+        QVERIFY(out.messages.isEmpty());
+        QVERIFY(!out.open);
+        QCOMPARE(fx.brackets, (QStringList{"hide", "show"}));
+
+        QCOMPARE(fx.state.intNoofTimes, unlimited ? 0 : 4);
+        QCOMPARE(fx.state.intPause, 3);
+        QCOMPARE(fx.state.blnNextRange, nextRange);
+        QCOMPARE(fx.state.blnNextSura, afterSura == 0);
+        QCOMPARE(fx.state.blnRestartSura, afterSura == 1);
+        QCOMPARE(fx.state.blnStopRecitation, afterSura == 2);
+
+        // Another store on the same folder sees the values: they are on disk.
+        SettingsStore disk(fx.dir.path());
+        const auto stored = [&](const char* key) {
+            return disk.readText(kAppSV, "RangeModeSetup", QString::fromLatin1(key), "absent");
+        };
+        QCOMPARE(stored("NoofTimes"), unlimited ? QStringLiteral("0") : QStringLiteral("4.5"));
+        QCOMPARE(stored("Pause"), QStringLiteral("3"));
+        QCOMPARE(stored("NextRange"), nextRange ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(stored("NextSura"), afterSura == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(stored("RestartSura"), afterSura == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(stored("StopRecitation"), afterSura == 2 ? QStringLiteral("1") : QStringLiteral("0"));
+        // The next start reads what this session uses.
+        const StartupSettings next = readStartupSettings(disk, {});
+        QCOMPARE(next.intNoofTimes, fx.state.intNoofTimes);
+        QCOMPARE(next.intPause, fx.state.intPause);
+        QCOMPARE(next.blnNextRange, fx.state.blnNextRange);
+        QCOMPARE(next.blnNextSura, fx.state.blnNextSura);
+        QCOMPARE(next.blnRestartSura, fx.state.blnRestartSura);
+        QCOMPARE(next.blnStopRecitation, fx.state.blnStopRecitation);
+    }
+
+    // Cancel after changing every control leaves the six settings and the store as they were.
+    void cancelChangesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("closed") << "close";
+    }
+    void cancelChangesNothing() {
+        QFETCH(QString, how);
+        Fixture fx;
+        fx.state.intNoofTimes = 5;
+        const RecitationState before = fx.state;
+        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+            retype(f.txtTimes, "9");
+            retype(f.txtPause, "8");
+            choose(f.optTimes[0]);
+            choose(f.chkNextRange);
+            choose(f.optSuraComplete[2]);
+            QVERIFY(f.optTimes[0]->isChecked() && !f.chkNextRange->isChecked() && f.optSuraComplete[2]->isChecked());
+            if (how == "cancel") QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+            if (how == "esc") QTest::keyClick(&f, Qt::Key_Escape);
+            if (how == "close") f.close();
+        });
+        QVERIFY(!out.open);
+        QVERIFY(out.messages.isEmpty());
+        QCOMPARE(fx.brackets, (QStringList{"hide", "show"}));
+        QCOMPARE(fx.state.intNoofTimes, before.intNoofTimes);
+        QCOMPARE(fx.state.intPause, before.intPause);
+        QCOMPARE(fx.state.blnNextRange, before.blnNextRange);
+        QCOMPARE(fx.state.blnNextSura, before.blnNextSura);
+        QCOMPARE(fx.state.blnRestartSura, before.blnRestartSura);
+        QCOMPARE(fx.state.blnStopRecitation, before.blnStopRecitation);
+        QVERIFY(!fx.storeHasRangeMode());
+        QVERIFY(!QFile::exists(fx.store.filePath(kAppSV)));
+    }
+
+    // Each "?" tells its part of the dialog in an information box.
+    void help_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("times") << 0 << "This option determines how many times a range will be recited.\nRange is"
+                               << "the selected range will be recited continuously. If only part of a sura is selected "
+                                  "then you can advance to next range by pressing letter 'm'. You can advance to "
+                                  "previous or next sura by pressing PageUp or PageDown key\nNo of times : The selected "
+                                  "range will be recited specified no of times.\n\nTip : If you want to recite the same "
+                                  "verse multiple no of times then drag the 'Range Begin' and 'Range End' to the same "
+                                  "verse.";
+        QTest::newRow("next range") << 1 << "If this option is checked then after completing the specified no of times"
+                                    << " No of verses in the new range will be same as current range.";
+        QTest::newRow("pause") << 2 << "No of seconds to be paused after completing a range."
+                               << "No of seconds to be paused after completing a range.";
+        QTest::newRow("after sura") << 3 << "This option determine what to do after current sura is completed."
+                                    << " This will have no effect if unlimited times option is selected above. ";
+    }
+    void help() {
+        QFETCH(int, index);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        Fixture fx;
+        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+            QTest::mouseClick(f.cmdHelp[static_cast<std::size_t>(index)], Qt::LeftButton);
+        });
+        QCOMPARE(fx.dialogs.messages.size(), 1);
+        const auto& m = fx.dialogs.messages.first();
+        QCOMPARE(m.title, QStringLiteral("Range mode settings - Help"));
+        QCOMPARE(m.icon, QMessageBox::Information);
+        QVERIFY2(m.text.startsWith(start), qPrintable(m.text));
+        QVERIFY2(m.text.endsWith(end), qPrintable(m.text));
+        QVERIFY(out.open);
+    }
+};
+
+QTEST_MAIN(TestRangeModeSetup)
+#include "tst_rangeModeSetup.moc"

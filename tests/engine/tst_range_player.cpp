@@ -1,0 +1,454 @@
+// The range player in the real window, on the small demo data set: the audio service plays on
+// the silent sink by a hand-moved clock, so the position the ticks read is exact. Ticks are run
+// by hand; the pause between repetitions advances the clock instead of waiting.
+
+#include "assembly/ProgramParts.h"
+#include "core/frmMain.h"
+#include "engine/AudioService.h"
+#include "engine/NullSink.h"
+#include "engine/RangePlayer.h"
+#include "engine/TransportPanel.h"
+#include "support/ManualClock.h"
+#include "views/SuraViews.h"
+
+#include "fakes/FakeDialogs.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
+
+// The audio service, with every command it was sent.
+class ServiceChannel final : public AudioChannel {
+public:
+    explicit ServiceChannel(AudioService& service) : service_(service) {}
+    std::string sendCommand(std::string_view command) override {
+        if (!command.starts_with("status")) commands << QString::fromUtf8(command.data(), qsizetype(command.size()));
+        return service_.send(command);
+    }
+    QStringList commands;
+    // The "play" commands as "F-T".
+    QStringList plays() const {
+        QStringList out;
+        for (const QString& c : commands)
+            if (c.startsWith("play ")) out << c.section(' ', -3, -3) + "-" + c.section(' ', -1);
+        return out;
+    }
+
+private:
+    AudioService& service_;
+};
+
+struct Recital {
+    Recital() : service(std::make_unique<NullSink>(clock), clock), audio(service), store(config.path()) {
+        store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
+        frmMainServices s;
+        s.store = &store;
+        s.dialogs = &dialogs;
+        s.audio = &audio;
+        s.dataFolder = kDemo + "/data";
+        s.applicationFolder = kDemo;
+        s.endProgram = [] {};
+        window = std::make_unique<frmMain>(std::move(s));
+        ProgramServices ps{kDemo + "/data", &audio, &dialogs, &clock, {}};
+        ps.waitEx = [this](std::int32_t sec) {
+            waits << sec;
+            if (duringWait) std::exchange(duringWait, {})();
+            clock.advance(std::int64_t(sec) * 1000 + 1);
+        };
+        parts = std::make_unique<ProgramParts>(*window, ps);
+        window->Form_Load();
+    }
+    RangePlayer& player() { return parts->player(); }
+    RecitationState& state() { return window->state(); }
+    SliderPic* slider(int i) { return window->Slider1[static_cast<std::size_t>(i)]; }
+    void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
+    void range(int begin, int end) {
+        slider(0)->setCurPosition(begin);
+        slider(1)->setCurPosition(end);
+    }
+    int current() { return slider(2)->CurPosition(); }
+    long position() { return std::stol(service.send("status " + state().strMp3Device + " position")); }
+    std::int32_t endOf(int entry) { return state().udtVerses[static_cast<std::size_t>(entry)].lngEnd; }
+    QString span(int from, int to) {
+        return QString::number(state().udtVerses[static_cast<std::size_t>(from)].lngStart) + "-" +
+               QString::number(endOf(to));
+    }
+    // The clock moved until the recording reaches ms (it must be playing), then one tick.
+    void tickAt(long ms) {
+        const long now = position();
+        if (ms > now) clock.advance(ms - now);
+        player().tick();
+    }
+    // Ticks at the end of every entry of the range being played, until it ends.
+    void playThrough(int end) {
+        while (current() < end) tickAt(endOf(current()));
+        tickAt(endOf(end));
+    }
+
+    ManualClock clock;
+    AudioService service;
+    ServiceChannel audio;
+    QTemporaryDir config;
+    SettingsStore store;
+    FakeDialogs dialogs;
+    QList<int> waits;
+    std::function<void()> duringWait;
+    std::unique_ptr<frmMain> window;
+    std::unique_ptr<ProgramParts> parts;
+};
+
+}  // namespace
+
+class TestRangePlayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+    }
+
+    // The verse follows the recording: one entry a tick, also when the position jumped.
+    void verseFollowsTheRecording() {
+        Recital r;
+        r.open(2);
+        r.range(0, 10);
+        r.player().Play();
+        QVERIFY(r.player().trackingOn());
+        QCOMPARE(r.audio.plays(), QStringList{r.span(0, 10)});
+        QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state().strMp3Device) + " volume to 500");
+        r.tickAt(r.endOf(0) - 1);
+        QCOMPARE(r.current(), 0);
+        r.tickAt(r.endOf(0));
+        QCOMPARE(r.current(), 1);
+        QCOMPARE(r.state().lngCurVerse, 1);
+        QVERIFY(r.window->txtPickthal->toPlainText().startsWith("  2: 1."));
+        // Past three verse ends at once: caught up over three ticks.
+        r.tickAt(r.endOf(3) + 5);
+        QCOMPARE(r.current(), 2);
+        r.player().tick();
+        r.player().tick();
+        QCOMPARE(r.current(), 4);
+        r.player().tick();
+        QCOMPARE(r.current(), 4);
+    }
+
+    // Between verse ends the timer sleeps until just before the next one.
+    void timerSleepsUntilTheNextVerseEnd() {
+        Recital r;
+        r.open(2);
+        r.range(0, 10);
+        r.player().Play();
+        r.player().Timer1_Timer();
+        const int sleep = r.window->Timer1->interval();
+        QVERIFY2(sleep > 1 && sleep <= 100, qPrintable(QString::number(sleep)));
+        QCOMPARE(long(sleep), std::min(100L, long(r.endOf(0)) - r.position() - 3));
+        r.clock.advance(r.endOf(0) - r.position());
+        r.player().Timer1_Timer();
+        QCOMPARE(r.current(), 1);
+        r.player().pauseToggle();
+        r.player().Timer1_Timer();
+        QCOMPARE(r.window->Timer1->interval(), 100);  // paused: nothing to predict
+    }
+
+    // A range of one entry never moves Current; at its end the next range of one entry follows
+    // after the pause.
+    void oneEntryRange() {
+        Recital r;
+        r.open(1);
+        r.range(3, 3);
+        r.player().Play();
+        r.tickAt(r.endOf(3) - 1);
+        QCOMPARE(r.current(), 3);
+        r.tickAt(r.endOf(3));
+        QCOMPARE(r.waits, QList<int>{1});
+        QCOMPARE(r.audio.plays(), (QStringList{r.span(3, 3), r.span(4, 4)}));
+        QCOMPARE(r.slider(0)->CurPosition(), 4);
+        QCOMPARE(r.slider(1)->CurPosition(), 4);
+        QCOMPARE(r.current(), 4);
+    }
+
+    // Three hearings with two pauses, then the next range or a stop.
+    void repetitions_data() {
+        QTest::addColumn<bool>("nextRange");
+        QTest::newRow("then the next range") << true;
+        QTest::newRow("then a stop") << false;
+    }
+    void repetitions() {
+        QFETCH(bool, nextRange);
+        Recital r;
+        r.state().intNoofTimes = 3;
+        r.state().intPause = 2;
+        r.state().blnNextRange = nextRange;
+        r.open(1);
+        r.range(1, 2);
+        r.player().Play();
+        for (int hearing = 0; hearing < 3; ++hearing) r.playThrough(2);
+        const QString range = r.span(1, 2);
+        if (nextRange) {
+            QCOMPARE(r.waits, (QList<int>{2, 2, 2}));
+            QCOMPARE(r.audio.plays(), (QStringList{range, range, range, r.span(3, 4)}));
+            QVERIFY(r.player().trackingOn());
+        } else {
+            QCOMPARE(r.waits, (QList<int>{2, 2}));
+            QCOMPARE(r.audio.plays(), (QStringList{range, range, range}));
+            QVERIFY(!r.player().trackingOn());
+        }
+    }
+
+    // An unlimited count repeats the range at the sura's end; the next sura never starts.
+    void unlimitedNeverLeavesTheSura() {
+        Recital r;
+        r.state().intNoofTimes = 0;
+        r.open(114);
+        r.player().Play();
+        for (int hearing = 0; hearing < 4; ++hearing) r.playThrough(6);
+        QCOMPARE(r.window->cmbSura->selectedSura(), 114);
+        QCOMPARE(r.audio.plays().size(), 5);
+        QCOMPARE(r.waits.size(), 4);
+    }
+
+    // What follows the end of a sura.
+    void afterTheSura_data() {
+        QTest::addColumn<int>("sura");
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<QString>("follow");  // next, restart, stop
+        QTest::addColumn<int>("nextSura");
+        QTest::addColumn<int>("nextBegin");
+        QTest::addColumn<int>("nextEnd");
+        QTest::addColumn<int>("waits");
+        QTest::addRow("whole sura, next sura whole") << 1 << 0 << "next" << 2 << 0 << 286 << 1;
+        QTest::addRow("last two entries, next sura's first two") << 1 << 5 << "next" << 2 << 0 << 1 << 1;
+        QTest::addRow("sura 114 stops without a pause") << 114 << 0 << "next" << 114 << 0 << 6 << 0;
+        QTest::addRow("same sura again, same length") << 2 << 284 << "restart" << 2 << 0 << 2 << 1;
+        QTest::addRow("stop") << 9 << 120 << "stop" << 9 << 120 << 128 << 0;
+    }
+    void afterTheSura() {
+        QFETCH(int, sura);
+        QFETCH(int, begin);
+        QFETCH(QString, follow);
+        QFETCH(int, nextSura);
+        QFETCH(int, nextBegin);
+        QFETCH(int, nextEnd);
+        QFETCH(int, waits);
+        Recital r;
+        r.state().blnNextSura = follow == "next";
+        r.state().blnRestartSura = follow == "restart";
+        r.state().blnStopRecitation = follow == "stop";
+        r.open(sura);
+        const int last = r.slider(1)->Max();
+        r.range(begin, last);
+        r.player().Play();
+        r.playThrough(last);
+        QCOMPARE(r.waits.size(), waits);
+        QCOMPARE(r.window->cmbSura->selectedSura(), nextSura);
+        QCOMPARE(r.slider(0)->CurPosition(), nextBegin);
+        QCOMPARE(r.slider(1)->CurPosition(), nextEnd);
+        const bool plays = r.waits.size() == 1;
+        QCOMPARE(r.player().trackingOn(), plays);
+        if (plays) QCOMPARE(r.audio.plays().last(), r.span(r.slider(0)->CurPosition(), r.slider(1)->CurPosition()));
+    }
+
+    // The next range is cut at the sura's end and its length is remembered; the same sura
+    // again then uses that length.
+    void nextRangeAtTheSurasEnd() {
+        Recital r;
+        r.state().blnNextSura = false;
+        r.state().blnRestartSura = true;
+        r.open(1);
+        r.range(0, 3);
+        r.player().nextRange();
+        QCOMPARE(r.slider(0)->CurPosition(), 4);
+        QCOMPARE(r.slider(1)->CurPosition(), 6);
+        QCOMPARE(r.slider(1)->property("Tag").toString(), QStringLiteral("3"));
+        r.playThrough(6);
+        QCOMPARE(r.slider(0)->CurPosition(), 0);
+        QCOMPARE(r.slider(1)->CurPosition(), 3);
+        // Back one range: as long as the remembered length.
+        r.range(5, 6);
+        r.player().previousRange();
+        QCOMPARE(r.slider(0)->CurPosition(), 1);
+        QCOMPARE(r.slider(1)->CurPosition(), 4);
+        // A range of more than 255 entries keeps its length.
+        r.open(2);
+        r.range(0, 259);
+        r.player().nextRange();
+        QCOMPARE(r.slider(0)->CurPosition(), 260);
+        QCOMPARE(r.slider(1)->CurPosition(), 286);
+        QCOMPARE(r.slider(1)->property("Tag").toString(), QStringLiteral("259"));
+    }
+
+    // Play, Stop and the pause toggle.
+    void transport() {
+        Recital r;
+        r.state().intNoofTimes = 2;
+        r.open(1);
+        r.range(1, 3);
+        r.player().Play();
+        r.tickAt(r.endOf(1));
+        r.player().pauseToggle();
+        QVERIFY(r.state().blnPaused);
+        const long held = r.position();
+        r.clock.advance(5000);
+        r.player().tick();
+        QCOMPARE(r.position(), held);
+        QCOMPARE(r.current(), 2);
+        // Play while paused only resumes: no new play, the repetitions stay.
+        const qsizetype plays = r.audio.plays().size();
+        r.player().Play();
+        QVERIFY(!r.state().blnPaused);
+        QCOMPARE(r.audio.plays().size(), plays);
+        QVERIFY(r.audio.commands.last().startsWith("resume "));
+        // Stop, then Play: from Begin with the full count.
+        r.player().Stop();
+        QVERIFY(!r.player().trackingOn());
+        QCOMPARE(r.current(), 1);
+        r.player().Play();
+        QCOMPARE(r.state().intRepeatsLeft, std::int16_t(2));
+        QCOMPARE(r.audio.plays().last(), r.span(1, 3));
+        // Recite Verse: Play plays the current verse alone; no tracking.
+        r.window->optVerseAdvance[1]->setValue(true);
+        r.parts->transport().modeChosen(1);
+        QCOMPARE(r.window->cmdPlay->toolTip(), QStringLiteral("Recite Verse"));
+        QVERIFY(!r.player().trackingOn());
+        QCOMPARE(r.audio.plays().last(), r.span(1, 1));
+        // Next and previous sura open and play.
+        r.window->optVerseAdvance[0]->setValue(true);
+        r.parts->transport().modeChosen(0);
+        r.player().nextSura();
+        QCOMPARE(r.window->cmbSura->selectedSura(), 2);
+        QCOMPARE(r.audio.plays().last(), r.span(0, 286));
+        r.player().previousSura();
+        QCOMPARE(r.window->cmbSura->selectedSura(), 1);
+        QCOMPARE(r.audio.plays().last(), r.span(0, 6));
+    }
+
+    // What happens during the pause between repetitions.
+    void duringThePause_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("repeats");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("Stop") << "stop" << false;
+        QTest::newRow("another sura") << "sura" << false;
+        QTest::newRow("the window closed") << "close" << false;
+    }
+    void duringThePause() {
+        QFETCH(QString, action);
+        QFETCH(bool, repeats);
+        Recital r;
+        r.state().intNoofTimes = 2;
+        r.open(1);
+        r.range(1, 2);
+        r.player().Play();
+        r.duringWait = [&] {
+            if (action == "stop") r.player().Stop();
+            if (action == "sura") r.open(114);
+            if (action == "close") r.window->close();
+        };
+        r.playThrough(2);
+        QCOMPARE(r.waits.size(), 1);
+        QCOMPARE(r.audio.plays().size(), repeats ? 2 : 1);
+        if (action == "close") {
+            QVERIFY(r.window->isUnloaded());
+            QVERIFY(QFile::exists(r.store.filePath(kAppSV)));
+            QCOMPARE(r.audio.commands.last(), QStringLiteral("close all"));
+        }
+    }
+
+    // A press on the Arabic page, by mode and button.
+    void pageClick_data() {
+        QTest::addColumn<bool>("verseMode");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("current");  // before the press
+        QTest::addColumn<QString>("played");  // "" for nothing
+        QTest::addColumn<int>("currentAfter");
+        QTest::addColumn<bool>("tracking");
+        QTest::addRow("range, left: from Current") << false << 1 << 3 << "3-5" << 3 << true;
+        QTest::addRow("range, right: from the next verse") << false << 2 << 3 << "4-5" << 4 << true;
+        QTest::addRow("range, right at End: nothing") << false << 2 << 5 << "" << 5 << false;
+        QTest::addRow("verse, left: the current verse") << true << 1 << 3 << "3-3" << 3 << false;
+        QTest::addRow("verse, right: the next verse") << true << 2 << 3 << "4-4" << 4 << false;
+        QTest::addRow("verse, right at End: back to Begin") << true << 2 << 5 << "2-2" << 2 << false;
+        QTest::addRow("middle button: nothing") << false << 4 << 3 << "" << 3 << false;
+    }
+    void pageClick() {
+        QFETCH(bool, verseMode);
+        QFETCH(int, button);
+        QFETCH(QString, played);
+        QFETCH(int, current);
+        QFETCH(int, currentAfter);
+        QFETCH(bool, tracking);
+        Recital r;
+        r.open(1);
+        r.range(2, 5);
+        r.window->optVerseAdvance[verseMode ? 1 : 0]->setValue(true);
+        r.slider(2)->setCurPosition(current);
+        r.state().lngCurVerse = current;
+        r.player().pageMouseDown(button);
+        if (played.isEmpty()) {
+            QVERIFY(r.audio.plays().isEmpty());
+        } else {
+            QCOMPARE(r.audio.plays().size(), 1);
+            QCOMPARE(r.audio.plays().last(), r.span(played.section('-', 0, 0).toInt(), played.section('-', 1).toInt()));
+        }
+        QCOMPARE(r.current(), currentAfter);
+        QCOMPARE(r.state().lngCurVerse, r.current());
+        QCOMPARE(r.player().trackingOn(), tracking);
+        QVERIFY(!r.state().blnMouseBusy);
+    }
+
+    // A verse link: verse numbers become entries (one less in suras 1 and 9), clamped.
+    void callSetTextAndRange_data() {
+        QTest::addColumn<int>("sura");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<int>("end");
+        QTest::addRow("sura 1, verse 3 alone") << 1 << 3 << 3 << 2 << 2;
+        QTest::addRow("sura 9, verses 1 to 5") << 9 << 1 << 5 << 0 << 4;
+        QTest::addRow("sura 2, 255 to 257") << 2 << 255 << 257 << 255 << 257;
+        QTest::addRow("sura 2, verse 300") << 2 << 300 << 300 << 286 << 286;
+    }
+    void callSetTextAndRange() {
+        QFETCH(int, sura);
+        QFETCH(int, begin);
+        QFETCH(int, end);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Recital r;
+        r.open(sura);
+        auto verseBegin = std::int16_t(from);
+        auto verseEnd = std::int16_t(to);
+        r.window->CallSetTextAndRange(verseBegin, verseEnd);
+        QCOMPARE(r.slider(0)->CurPosition(), begin);
+        QCOMPARE(r.slider(1)->CurPosition(), end);
+        QCOMPARE(r.current(), begin);
+        QCOMPARE(r.state().lngCurVerse, begin);
+        QCOMPARE(r.audio.plays(), QStringList{r.span(begin, end)});
+        QVERIFY(r.player().trackingOn());
+    }
+
+    // The pause itself: events run meanwhile; it returns once the clock has passed the time,
+    // also for 0 seconds (the clock must have moved).
+    void waitEx() {
+        Recital r;
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        QTimer::singleShot(20, [&] { r.clock.advance(1000); });
+        QTimer::singleShot(40, [&] { r.clock.advance(1); });
+        const std::int64_t before = r.clock.nowMs();
+        r.player().WaitEx(1);
+        QVERIFY(ran);
+        QCOMPARE(r.clock.nowMs() - before, 1001);
+        QTimer::singleShot(20, [&] { r.clock.advance(1); });
+        r.player().WaitEx(0);
+        QCOMPARE(r.clock.nowMs() - before, 1002);
+    }
+};
+
+QTEST_MAIN(TestRangePlayer)
+#include "tst_range_player.moc"

@@ -1,0 +1,188 @@
+// A recital as a user hears it: the real program on the headless desktop (scripts/with-desktop.sh)
+// plays into a null sink of its own; sura 1 is chosen with the selector, its range set to the
+// first two entries with the mouse, and Play pressed. With two hearings and a pause of one
+// second, the captured sound holds the range twice with the pause between, and the verse shown
+// follows the sound.
+
+#include "content/Archive.h"
+#include "content/SuraContent.h"
+#include "core/SettingsStore.h"
+#include "core/SettingsTable.h"
+#include "engine/Mp3Decoder.h"
+#include "support/Desktop.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+using namespace sarovend;
+using namespace sarovend::desktop;
+
+namespace {
+
+const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
+const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
+const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
+constexpr int kRate = 44100;
+constexpr int kLoud = 300;  // a sample above this is speech
+
+// Runs of speech in a left channel, as [first, last] frames, joined across gaps shorter than
+// minGapFrames.
+std::vector<std::pair<std::int64_t, std::int64_t>> speech(const std::vector<std::int16_t>& left, std::int64_t minGapFrames) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(left.size()); ++i) {
+        if (std::abs(left[static_cast<std::size_t>(i)]) <= kLoud) continue;
+        if (!runs.empty() && i - runs.back().second < minGapFrames)
+            runs.back().second = i;
+        else
+            runs.push_back({i, i});
+    }
+    return runs;
+}
+
+std::vector<std::int16_t> leftOf(const std::int16_t* stereo, std::size_t frames) {
+    std::vector<std::int16_t> out(frames);
+    for (std::size_t i = 0; i < frames; ++i) out[i] = stereo[i * 2];
+    return out;
+}
+
+QImage screenshot(const QPoint& origin, const QString& name) { return desktop::screenshot(origin, kShots, name); }
+
+
+const QRect kPickthal(8, 250 + 16, 510, 40);
+
+}  // namespace
+
+class TestRecitalE2E : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh");
+        QVERIFY(QFile::exists(kProgram));
+        QVERIFY2(QFile::exists(kDemo + "/mp3/001.mp3"), "needs the small demo data set (test_mkdata makes it)");
+        sink_ = QStringLiteral("sarovend_recital_e2e_%1").arg(QCoreApplication::applicationPid());
+        module_ = run("pactl", {"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100", "channels=2"});
+        QVERIFY2(!module_.isEmpty(), "cannot add a null sink to the sound server");
+        // Silence played all the time keeps the sink running, so its monitor delivers the pause
+        // between the hearings as silence in real time.
+        silence_.start("pacat", {"--raw", "--rate=44100", "--channels=2", "--format=s16le", "-d", sink_, "/dev/zero"});
+        QVERIFY(silence_.waitForStarted(5000));
+    }
+    void cleanupTestCase() {
+        silence_.kill();
+        silence_.waitForFinished(5000);
+        if (!module_.isEmpty()) QProcess::execute("pactl", {"unload-module", module_});
+    }
+
+    void rangeHeardTwiceWithThePauseBetween() {
+        QTemporaryDir config;
+        {
+            SettingsStore store(config.path());
+            store.writeText(kAppSV, "About", "Show3", "0");
+            store.writeText(kAppSV, "Vol", "Pos", "1000");  // heard at the recording's own level
+            store.writeText(kAppSV, "RangeModeSetup", "NoofTimes", "2");
+            store.writeText(kAppSV, "RangeModeSetup", "Pause", "1");
+            store.writeText(kAppSV, "RangeModeSetup", "NextRange", "0");
+            store.writeText(kAppSV, "RangeModeSetup", "NextSura", "0");
+            store.writeText(kAppSV, "RangeModeSetup", "StopRecitation", "1");
+            QVERIFY(store.sync());
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("SAROVEND_DATA_DIR", kDemo + "/data");
+        env.insert("SAROVEND_AUDIO_SINK", "pulse");
+        env.insert("PULSE_SINK", sink_);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {});
+        QVERIFY(program.waitForStarted());
+        const QString window = findWindow("^Sarovend$", 15000);
+        QVERIFY(!window.isEmpty());
+        const QPoint o = geometryOf(window).topLeft();
+
+        // Sura 1 from the selector's list (its first item), then Range End on entry 1: the
+        // slider's track starts about 6 px in and spans 240 px for entries 0 to 6.
+        click(o + QPoint(170, 38));
+        QTest::qWait(500);
+        xdotool({"key", "Return"});
+        QTest::qWait(500);
+        click(o + QPoint(90 + 6 + 40, 103 + 5));
+        QTest::qWait(300);
+
+        const QString file = config.filePath("capture.raw");
+        QProcess parec;
+        parec.setStandardOutputFile(file);
+        parec.start("parec", {"-d", sink_ + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw",
+                              "--latency-msec=10"});
+        QVERIFY(parec.waitForStarted(5000));
+        QTest::qWait(300);
+        click(o + QPoint(298 + 14, 27 + 11));  // Play
+        QElapsedTimer sincePlay;
+        sincePlay.start();
+
+        // Pos.dat: entry 0 ends at about 2.8 s, entry 1 at about 5.9 s.
+        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
+        const auto shotAt = [&](std::int64_t ms, const QString& name) {
+            QTest::qWait(static_cast<int>(std::max<std::int64_t>(0, ms - sincePlay.elapsed())));
+            return screenshot(o, name);
+        };
+        const QImage first = shotAt(table[0].end / 2, "recital-entry0");
+        const QImage second = shotAt((table[1].start + table[1].end) / 2, "recital-entry1");
+        QVERIFY2(first.copy(kPickthal) != second.copy(kPickthal), "the verse shown did not follow the recitation");
+
+        const std::int64_t hearing = table[1].end - table[0].start;
+        QTest::qWait(static_cast<int>(std::max<std::int64_t>(0, 2 * hearing + 1000 + 1500 - sincePlay.elapsed())));
+        parec.terminate();
+        parec.waitForFinished(5000);
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray raw = f.readAll();
+        const auto heard = leftOf(reinterpret_cast<const std::int16_t*>(raw.constData()), static_cast<std::size_t>(raw.size()) / 4);
+
+        // The same range in the recording itself.
+        std::string why;
+        auto decoder = Mp3Decoder::open((kDemo + "/mp3/001.mp3").toStdString(), &why);
+        QVERIFY2(decoder, why.c_str());
+        const auto channels = static_cast<std::size_t>(decoder->format().channels);
+        const auto rate = decoder->format().rate;
+        std::vector<std::int16_t> pcm(static_cast<std::size_t>(decoder->lengthFrames()) * channels);
+        decoder->read(pcm.data(), static_cast<std::size_t>(decoder->lengthFrames()));
+        std::vector<std::int16_t> file0(static_cast<std::size_t>(hearing) * static_cast<std::size_t>(rate) / 1000);
+        for (std::size_t i = 0; i < file0.size() && i * channels < pcm.size(); ++i) file0[i] = pcm[i * channels];
+        const auto inFile = speech(file0, static_cast<std::int64_t>(rate) * 600 / 1000);
+        QVERIFY(!inFile.empty());
+        const double leadMs = 1000.0 * static_cast<double>(inFile.front().first) / rate;
+        const double tailMs = 1000.0 * static_cast<double>(static_cast<std::int64_t>(file0.size()) - 1 - inFile.back().second) / rate;
+
+        // Twice, with one pause of a second between (the silences the range holds at its start
+        // and end come on top).
+        const auto runs = speech(heard, kRate * 600 / 1000);
+        QCOMPARE(runs.size(), std::size_t(2));
+        const double gapMs = 1000.0 * static_cast<double>(runs[1].first - runs[0].second) / kRate;
+        const double expected = 1000 + leadMs + tailMs;
+        QVERIFY2(gapMs >= expected - 15 && gapMs <= expected + 250,
+                 qPrintable(QStringLiteral("pause heard %1 ms, expected %2 ms").arg(gapMs).arg(expected)));
+        for (const auto& run : runs) {
+            const double lengthMs = 1000.0 * static_cast<double>(run.second - run.first) / kRate;
+            const double fileMs = 1000.0 * static_cast<double>(inFile.back().second - inFile.front().first) / rate;
+            QVERIFY2(std::abs(lengthMs - fileMs) <= 30,
+                     qPrintable(QStringLiteral("a hearing lasted %1 ms, the range holds %2 ms").arg(lengthMs).arg(fileMs)));
+        }
+    }
+
+private:
+    QString sink_;
+    QString module_;
+    QProcess silence_;
+};
+
+QTEST_MAIN(TestRecitalE2E)
+#include "tst_recital_e2e.moc"
