@@ -147,6 +147,7 @@ void recite(benchmark::State& state, SinkChoice choice) {
     state.counters["delay_p50_ms"] = at(0.5);
     state.counters["delay_p99_ms"] = at(0.99);
     state.counters["delay_max_ms"] = delays.empty() ? -1.0 : static_cast<double>(delays.back());
+
 }
 
 void BM_Baseline_IdleEventLoop(benchmark::State& state) {

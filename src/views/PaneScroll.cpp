@@ -63,8 +63,10 @@ bool textBelow(const std::vector<TextLine>& lines, double offsetPx, int viewport
 void setPaneText(QTextEdit* box, const QString& text) {
     box->setPlainText(text);
     QTextFrameFormat format = box->document()->rootFrame()->frameFormat();
-    format.setBottomMargin(kRoomBelowPx);
-    box->document()->rootFrame()->setFrameFormat(format);
+    if (format.bottomMargin() != kRoomBelowPx) {  // kept by the document from one text to the next
+        format.setBottomMargin(kRoomBelowPx);
+        box->document()->rootFrame()->setFrameFormat(format);
+    }
     box->verticalScrollBar()->setValue(0);
 }
 

@@ -38,6 +38,7 @@ void TranslationPanes::colourCommentary(const std::string& strCommentaryVerses, 
                               : toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
     for (const TranslationPane& p : controls_.panes) {
         QPalette palette = p.commentary->palette();
+        if (palette.color(QPalette::WindowText) == colour) continue;
         palette.setColor(QPalette::WindowText, colour);
         p.commentary->setPalette(palette);
     }
@@ -59,6 +60,7 @@ bool TranslationPanes::IsScrollable(QTextEdit* txt, bool blnScroll) {
     probe->resize(txt->size());
     probe->setFont(txt->font());
     probe->setPlainText(QString());  // back to its top
+    probe->document()->setTextWidth(viewportWidth(txt));
     probe->setPlainText(txt->toPlainText());
     const std::vector<TextLine> lines = layoutLines(probe->document(), viewportWidth(txt));
     double offset = 0;
