@@ -168,11 +168,13 @@ private slots:
         QCOMPARE(runs.size(), std::size_t(2));
         const double gapMs = 1000.0 * static_cast<double>(runs[1].first - runs[0].second) / kRate;
         const double expected = 1000 + leadMs + tailMs;
+        qInfo("pause heard %.1f ms, expected %.1f ms (one second and the range's silent ends)", gapMs, expected);
         QVERIFY2(gapMs >= expected - 15 && gapMs <= expected + 250,
                  qPrintable(QStringLiteral("pause heard %1 ms, expected %2 ms").arg(gapMs).arg(expected)));
         for (const auto& run : runs) {
             const double lengthMs = 1000.0 * static_cast<double>(run.second - run.first) / kRate;
             const double fileMs = 1000.0 * static_cast<double>(inFile.back().second - inFile.front().first) / rate;
+            qInfo("a hearing lasted %.1f ms, the range holds %.1f ms", lengthMs, fileMs);
             QVERIFY2(std::abs(lengthMs - fileMs) <= 30,
                      qPrintable(QStringLiteral("a hearing lasted %1 ms, the range holds %2 ms").arg(lengthMs).arg(fileMs)));
         }
