@@ -101,7 +101,7 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(kProgram, {});
         QVERIFY(program.waitForStarted());
-        const QString window = findWindow("^Sarovend$", 15000);
+        const QString window = findWindow("^Sarovend$");
         QVERIFY(!window.isEmpty());
         const QPoint o = geometryOf(window).topLeft();
 

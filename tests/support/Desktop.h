@@ -27,8 +27,9 @@ inline QString xdotool(const QStringList& arguments, int timeoutMs = 10000) {
     return run(QStringLiteral("xdotool"), arguments, timeoutMs);
 }
 
-// The first visible window whose name matches, or "" after the timeout.
-inline QString findWindow(const QString& namePattern, int timeoutMs = 10000) {
+// The first visible window whose name matches, or "" after the timeout (generous: a program
+// started on a loaded machine may take seconds to show its first window).
+inline QString findWindow(const QString& namePattern, int timeoutMs = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {

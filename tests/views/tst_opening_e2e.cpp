@@ -71,7 +71,7 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(kProgram, {});
         QVERIFY(program.waitForStarted());
-        const QString window = findWindow("^Sarovend$", 15000);
+        const QString window = findWindow("^Sarovend$");
         QVERIFY(!window.isEmpty());
         const QPoint o = originOf(window);
         QTest::qWait(300);
