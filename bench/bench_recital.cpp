@@ -107,14 +107,7 @@ void recite(benchmark::State& state, SinkChoice choice) {
     TimedViews views(parts.views(), window.state(), audio);
     SliderRange range(window.Slider1);
     QTimer timer;
-    struct Choice final : SuraChoice {
-        explicit Choice(frmMain& w) : w_(w) {}
-        int selectedIndex() const override { return w_.cmbSura->currentIndex(); }
-        int selectedSura() const override { return w_.cmbSura->selectedSura(); }
-        int count() const override { return w_.cmbSura->count(); }
-        void select(int index) override { w_.cmbSura->setCurrentIndex(index); }
-        frmMain& w_;
-    } suras(window);
+    SelectorChoice suras(window.cmbSura);
     RangePlayerParts p;
     p.state = &window.state();
     p.range = &range;

@@ -14,18 +14,10 @@
 
 namespace sarovend {
 
-// The sura selector as the range player uses it.
-class SelectorChoice final : public SuraChoice {
-public:
-    explicit SelectorChoice(SuraSelector* selector) : selector_(selector) {}
-    int selectedIndex() const override { return selector_->currentIndex(); }
-    int selectedSura() const override { return selector_->selectedSura(); }
-    int count() const override { return selector_->count(); }
-    void select(int index) override { selector_->setCurrentIndex(index); }
-
-private:
-    SuraSelector* selector_;
-};
+int SelectorChoice::selectedIndex() const { return selector_->currentIndex(); }
+int SelectorChoice::selectedSura() const { return selector_->selectedSura(); }
+int SelectorChoice::count() const { return selector_->count(); }
+void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
 ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     ViewControls v;

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's collaborators, built for one window and wired to it in one place.
 
+#include "engine/RangePlayer.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,12 +15,26 @@ class AudioChannel;
 class Clock;
 class Dialogs;
 class QuickSelect;
-class RangePlayer;
 class SliderRange;
 class SuraOpener;
 class SuraViews;
 class TransportPanel;
 class frmMain;
+
+class SuraSelector;
+
+// The sura selector as the range player uses it.
+class SelectorChoice final : public SuraChoice {
+public:
+    explicit SelectorChoice(SuraSelector* selector) : selector_(selector) {}
+    int selectedIndex() const override;
+    int selectedSura() const override;
+    int count() const override;
+    void select(int index) override;
+
+private:
+    SuraSelector* selector_;
+};
 
 struct ProgramServices {
     QString dataFolder;
@@ -44,7 +60,7 @@ private:
     std::unique_ptr<SuraViews> views_;
     std::unique_ptr<SuraOpener> opening_;
     std::unique_ptr<SliderRange> range_;
-    std::unique_ptr<class SelectorChoice> suras_;
+    std::unique_ptr<SelectorChoice> suras_;
     std::unique_ptr<RangePlayer> player_;
     std::unique_ptr<TransportPanel> transport_;
     std::unique_ptr<QuickSelect> quick_;

@@ -68,9 +68,8 @@ void SuraOpener::applyVerseTable(VerseTable table, int sura) {
     for (SliderPic* slider : {c_.Slider1[0], c_.Slider1[1]}) slider->setMax(last);
     c_.Slider1[0]->setCurPosition(0);
     c_.Slider1[1]->setCurPosition(last);
-    const int shown = sura == 9 ? 1 : 0;
     for (SliderPic* slider : {c_.Slider1[0], c_.Slider1[1]})
-        slider->setToolTip(QString::number(slider->CurPosition() + shown));
+        slider->setToolTip(SuraSelector::rangeToolTip(slider->CurPosition(), sura));
 }
 
 void SuraOpener::LoadSuraDetails() {

@@ -18,6 +18,9 @@ public:
     void fillSuras();
     // The sura number of the selected item, 0 when none is selected.
     int selectedSura() const;
+    // What a range slider at an entry shows as its tooltip: the entry, one more in sura 9
+    // (whose first entry is verse 1).
+    static QString rangeToolTip(int entry, int sura) { return QString::number(sura == 9 ? entry + 1 : entry); }
     // Refreshes the missing-recording marks against the MP3 folder (the selection stays).
     void CheckMp3(const std::string& strMp3Folder);
 

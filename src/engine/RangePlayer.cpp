@@ -1,6 +1,7 @@
 #include "engine/RangePlayer.h"
 
 #include "core/RecitationState.h"
+#include "core/SuraSelector.h"
 #include "core/frmMainParts.h"
 #include "platform/Clock.h"
 
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace sarovend {
 
@@ -82,9 +84,9 @@ void RangePlayer::applyVolume() {
 }
 
 void RangePlayer::setRangeToolTips() {
-    const int shown = p_.suras->selectedSura() == 9 ? 1 : 0;
-    p_.range->setToolTip(R::End, QString::number(p_.range->position(R::End) + shown));
-    p_.range->setToolTip(R::Begin, QString::number(p_.range->position(R::Begin) + shown));
+    const int sura = p_.suras->selectedSura();
+    p_.range->setToolTip(R::End, SuraSelector::rangeToolTip(p_.range->position(R::End), sura));
+    p_.range->setToolTip(R::Begin, SuraSelector::rangeToolTip(p_.range->position(R::Begin), sura));
 }
 
 void RangePlayer::Play() {
@@ -275,6 +277,7 @@ void RangePlayer::Timer1_Timer() {
     reschedule();
 }
 
+
 void RangePlayer::currentVerseMoved() {
     if (trackingOn() && !inTick_) p_.Timer1->setInterval(1);
 }
@@ -288,7 +291,8 @@ void RangePlayer::reschedule() {
     long sleep = kLongestSleepMs;
     const RecitationState& s = *p_.state;
     if (Auto() && !s.blnPaused) {
-        const long now = position();
+        // The position the tick read, when it changed nothing; else a fresh one.
+        const long now = quietPosition_ >= 0 ? std::exchange(quietPosition_, -1) : position();
         const int end = p_.range->position(R::End);
         long next = hasEntry(end) ? endOf(end) : std::numeric_limits<long>::max();
         if (p_.range->position(R::Current) != end && hasEntry(s.lngCurVerse)) next = std::min<long>(next, endOf(s.lngCurVerse));
@@ -303,9 +307,11 @@ void RangePlayer::tick() {
     try {
         RecitationState& s = *p_.state;
         const long P = position();
+        quietPosition_ = P;
         // The verse advance: one entry a tick.
         if (p_.range->position(R::Current) != p_.range->position(R::End) && hasEntry(s.lngCurVerse) &&
             P >= endOf(s.lngCurVerse)) {
+            quietPosition_ = -1;
             p_.views->hideWordBox();
             ++s.lngCurVerse;
             p_.range->setPosition(R::Current, s.lngCurVerse);
@@ -313,7 +319,10 @@ void RangePlayer::tick() {
         }
         // The end of the range, in the same tick.
         const int end = p_.range->position(R::End);
-        if (hasEntry(end) && P >= endOf(end)) endOfRange();
+        if (hasEntry(end) && P >= endOf(end)) {
+            quietPosition_ = -1;
+            endOfRange();
+        }
     } catch (const std::exception&) {
         // A tick that fails ends quietly; the next one starts afresh.
     }

@@ -133,6 +133,9 @@ private:
 
     RangePlayerParts p_;
     bool inTick_ = false;
+    // The position the last tick read while it changed nothing (-1 otherwise): the timer's
+    // next sleep is worked out from it without asking the audio service again.
+    long quietPosition_ = -1;
     std::uint64_t interruptions_ = 0;
     int openingsByStep_ = 0;  // sura selections made by the engine itself
 };

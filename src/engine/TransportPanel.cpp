@@ -56,7 +56,7 @@ void TransportPanel::rangeSliderMoved(int index, int newPosition) {
     }
     slider->setProperty("Tag", QString());
     const int sura = c_.cmbSura->selectedSura();
-    if (sura != 0) slider->setToolTip(QString::number(sura == 9 ? newPosition + 1 : newPosition));
+    if (sura != 0) slider->setToolTip(SuraSelector::rangeToolTip(newPosition, sura));
 }
 
 void TransportPanel::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {

@@ -70,14 +70,19 @@ void setPaneText(QTextEdit* box, const QString& text) {
     box->verticalScrollBar()->setValue(0);
 }
 
-int firstVisibleLine(QTextEdit* box) {
-    const std::vector<TextLine> lines = linesOf(box);
-    const int value = box->verticalScrollBar()->value();
-    int first = 0;
+namespace {
+
+// The line at the top when the view is scrolled by value.
+std::size_t topLineFor(const std::vector<TextLine>& lines, int value) {
+    std::size_t first = 0;
     for (std::size_t k = 1; k < lines.size(); ++k)
-        if (lineOffset(lines, k) <= value + 0.5) first = static_cast<int>(k);
+        if (lineOffset(lines, k) <= value + 0.5) first = k;
     return first;
 }
+
+}  // namespace
+
+int firstVisibleLine(QTextEdit* box) { return static_cast<int>(topLineFor(linesOf(box), box->verticalScrollBar()->value())); }
 
 void scrollToLine(QTextEdit* box, int k) {
     const std::vector<TextLine> lines = linesOf(box);
@@ -89,18 +94,16 @@ bool scrollLineDown(QTextEdit* box) {
     QScrollBar* bar = box->verticalScrollBar();
     if (!textBelow(lines, bar->value(), viewportHeight(box))) return false;
     const int before = bar->value();
-    bar->setValue(offsetValue(lineOffset(lines, static_cast<std::size_t>(firstVisibleLine(box)) + 1)));
+    bar->setValue(offsetValue(lineOffset(lines, topLineFor(lines, before) + 1)));
     return bar->value() != before;
 }
 
 bool scrollLineUp(QTextEdit* box) {
-    const int first = firstVisibleLine(box);
+    const std::vector<TextLine> lines = linesOf(box);
     QScrollBar* bar = box->verticalScrollBar();
     const int before = bar->value();
-    if (first > 0)
-        scrollToLine(box, first - 1);
-    else
-        bar->setValue(0);
+    const std::size_t first = topLineFor(lines, before);
+    bar->setValue(first > 0 ? offsetValue(lineOffset(lines, first - 1)) : 0);
     return bar->value() != before;
 }
 
