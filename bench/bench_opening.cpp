@@ -45,7 +45,7 @@ struct Program {
         s.applicationFolder = config.path();
         s.endProgram = [] {};
         window = std::make_unique<frmMain>(std::move(s));
-        parts = std::make_unique<ProgramParts>(*window, ProgramServices{dataFolder(), nullptr, &dialogs, &clock, {}});
+        parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder(), .dialogs = &dialogs, .clock = &clock});
         window->Form_Load();
         QCoreApplication::processEvents();
     }

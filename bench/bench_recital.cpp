@@ -99,7 +99,7 @@ void recite(benchmark::State& state, SinkChoice choice) {
     s.applicationFolder = demo();
     s.endProgram = [] {};
     frmMain window(std::move(s));
-    ProgramParts parts(window, ProgramServices{demo() + "/data", &audio, &dialogs, &clock, {}});
+    ProgramParts parts(window, ProgramServices{.dataFolder = demo() + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
     window.Form_Load();
     window.cmbSura->setCurrentIndex(77);
 

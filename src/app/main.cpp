@@ -19,10 +19,12 @@
 #include "shell/PanelArt.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -62,6 +64,9 @@ void requestEnd(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(endRequestPipe[0], &byte, 1);
 }
+
+// The MP3 folder in the desktop's file browser; a folder that cannot be opened passes silently.
+void openInFileBrowser(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
 void closeOnEndRequest(QWidget& window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, endRequestPipe) != 0) return;
@@ -121,7 +126,7 @@ int main(int argc, char** argv) {
     services.commandWords = words;
 
     frmMain window(std::move(services));
-    const ProgramParts parts(window, ProgramServices{dataFolder, &audio, &dialogs, &clock, {}});
+    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .openFolder = openInFileBrowser});
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run

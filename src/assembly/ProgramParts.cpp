@@ -8,6 +8,12 @@
 #include "engine/frmQuickVerseSelect.h"
 #include "engine/RangePlayer.h"
 #include "engine/TransportPanel.h"
+#include "shell/commands/DialogLauncher.h"
+#include "shell/commands/KeyboardShortcuts.h"
+#include "shell/commands/MenuPicker.h"
+#include "shell/commands/PanelColours.h"
+#include "shell/commands/PanelLayout.h"
+#include "shell/commands/PopupMenus.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
@@ -110,10 +116,41 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     quick_ = std::make_unique<QuickSelect>(std::move(q));
     transport_->setVerseSelecter([quick = quick_.get()] { quick->CallVerseSelecter(); });
 
+    panels_ = std::make_unique<PanelLayout>(w, *views_);
+    colours_ = std::make_unique<PanelColours>(w, *views_);
+    dialogs_ = std::make_unique<DialogLauncher>(
+        DialogLauncherParts{&w, &w.settingsStore(), services.dialogs, quick_.get(), services.dataFolder});
+    MenuPicker* picker = services.menuPicker;
+    if (!picker) {
+        ownPicker_ = std::make_unique<QtMenuPicker>();
+        picker = ownPicker_.get();
+    }
+    MenuTargets m;
+    m.window = &w;
+    m.panels = panels_.get();
+    m.colours = colours_.get();
+    m.dialogs = dialogs_.get();
+    m.chooser = services.dialogs;
+    m.openFolder = services.openFolder;
+    m.store = &w.settingsStore();
+    m.picker = picker;
+    menus_ = std::make_unique<PopupMenus>(m);
+    KeyboardTargets k;
+    k.window = &w;
+    k.player = player_.get();
+    k.transport = transport_.get();
+    k.views = views_.get();
+    k.panels = panels_.get();
+    k.dialogs = dialogs_.get();
+    k.store = &w.settingsStore();
+    keyboard_ = std::make_unique<KeyboardShortcuts>(k);
+
     frmMainParts parts;
     parts.opening = opening_.get();
     parts.views = views_.get();
     parts.transport = transport_.get();
+    parts.keyboard = keyboard_.get();
+    parts.menus = menus_.get();
     w.wire(parts);
 }
 

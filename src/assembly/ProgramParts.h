@@ -13,7 +13,13 @@ namespace sarovend {
 
 class AudioChannel;
 class Clock;
+class DialogLauncher;
 class Dialogs;
+class KeyboardShortcuts;
+class MenuPicker;
+class PanelColours;
+class PanelLayout;
+class PopupMenus;
 class QuickSelect;
 class SliderRange;
 class SuraOpener;
@@ -37,12 +43,16 @@ private:
 };
 
 struct ProgramServices {
-    QString dataFolder;
+    QString dataFolder{};
     AudioChannel* audio = nullptr;
     Dialogs* dialogs = nullptr;
     const Clock* clock = nullptr;  // required
     // The pause between repetitions; empty: the range player's own, on the clock.
-    std::function<void(std::int32_t sec)> waitEx;
+    std::function<void(std::int32_t sec)> waitEx{};
+    // Shows the pop-up menus; null: Qt's menus at the cursor.
+    MenuPicker* menuPicker = nullptr;
+    // Opens a folder in the desktop's file browser; empty: nothing opens.
+    std::function<void(const QString& folder)> openFolder{};
 };
 
 class ProgramParts {
@@ -55,6 +65,10 @@ public:
     RangePlayer& player() { return *player_; }
     TransportPanel& transport() { return *transport_; }
     QuickSelect& quickSelect() { return *quick_; }
+    PanelLayout& panels() { return *panels_; }
+    PanelColours& colours() { return *colours_; }
+    PopupMenus& menus() { return *menus_; }
+    KeyboardShortcuts& keyboard() { return *keyboard_; }
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -64,6 +78,12 @@ private:
     std::unique_ptr<RangePlayer> player_;
     std::unique_ptr<TransportPanel> transport_;
     std::unique_ptr<QuickSelect> quick_;
+    std::unique_ptr<PanelLayout> panels_;
+    std::unique_ptr<PanelColours> colours_;
+    std::unique_ptr<DialogLauncher> dialogs_;
+    std::unique_ptr<MenuPicker> ownPicker_;
+    std::unique_ptr<PopupMenus> menus_;
+    std::unique_ptr<KeyboardShortcuts> keyboard_;
 };
 
 }  // namespace sarovend

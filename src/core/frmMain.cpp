@@ -803,7 +803,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && parts_.keyboard && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
         // One delivery per key: to the widget that has the focus in this window (or the window).
-        if (target->window() == this && (target == QApplication::focusWidget() || (target == this && !QApplication::focusWidget()))) {
+        // The title window's keys count as the main window's.
+        const QWidget* window = target->window();
+        const bool ours = window == this || window == titleWindow_;
+        if (ours && (target == QApplication::focusWidget() || (target == window && !QApplication::focusWidget()))) {
             auto* key = static_cast<QKeyEvent*>(event);
             int keyCode = virtualKeyCode(key);
             int shift = shiftState(key->modifiers());

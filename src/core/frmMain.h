@@ -102,6 +102,7 @@ public:
     // The window's key handler; every key pressed in the window reaches it first.
     void Form_KeyDown(int& KeyCode, int& Shift);
 
+    SettingsStore& settingsStore() const { return *services_.store; }
     RecitationState& state() { return state_; }
     const RecitationState& state() const { return state_; }
     frmTitle* titleWindow() const { return titleWindow_; }

@@ -147,8 +147,35 @@ void ArabicPageView::decideDownArrow(long lngVerseNo) {
     if (lngVerseNo == 0) return;
     const auto& heights = controls_.state->intVerseHeights;
     if (lngVerseNo < 0 || static_cast<std::size_t>(lngVerseNo) >= heights.size()) return;
-    controls_.AnimatedGifCtl3->setVisible(viewportHeightTwips() + kDownArrowSlackTwips <
+    controls_.AnimatedGifCtl3->setVisible(std::abs(topTwips_) + viewportHeightTwips() + kDownArrowSlackTwips <
                                           heights[static_cast<std::size_t>(lngVerseNo)]);
+}
+
+int ArabicPageView::verseHeightTwips() const {
+    const auto& heights = controls_.state->intVerseHeights;
+    const long verse = controls_.state->lngVerseNo;
+    return verse >= 0 && static_cast<std::size_t>(verse) < heights.size() ? heights[static_cast<std::size_t>(verse)] : 0;
+}
+
+void ArabicPageView::keyStep(bool down) {
+    const int sura = openSura();
+    if (sura < 2 || sura > 77) return;
+    if (down) {
+        if (controls_.state->lngVerseNo == 0) return;
+        if (!controls_.AnimatedGifCtl3->isHidden() &&
+            std::abs(topTwips_) + viewportHeightTwips() <= verseHeightTwips()) {
+            setTop(topTwips_ - kKeyStepTwips);
+            controls_.AnimatedGifCtl2->show();
+        } else {
+            controls_.AnimatedGifCtl3->hide();
+        }
+        return;
+    }
+    if (topTwips_ < 0) {
+        controls_.AnimatedGifCtl3->show();
+        setTop(topTwips_ + kKeyStepTwips);
+        if (topTwips_ == 0) controls_.AnimatedGifCtl2->hide();
+    }
 }
 
 bool ArabicPageView::arrowsIgnored() const {
@@ -158,12 +185,7 @@ bool ArabicPageView::arrowsIgnored() const {
 
 void ArabicPageView::downArrowStep() {
     if (arrowsIgnored()) return;
-    const auto& heights = controls_.state->intVerseHeights;
-    const long verse = controls_.state->lngVerseNo;
-    const int height = verse >= 0 && static_cast<std::size_t>(verse) < heights.size()
-                           ? heights[static_cast<std::size_t>(verse)]
-                           : 0;
-    if (std::abs(topTwips_) + viewportHeightTwips() > height) {
+    if (std::abs(topTwips_) + viewportHeightTwips() > verseHeightTwips()) {
         controls_.AnimatedGifCtl3->hide();
         return;
     }

@@ -32,7 +32,8 @@ public:
 
     // The page steps of bringing the views to the current verse: back to the top of the frame
     // with the up arrow hidden; the verse's frame; the down arrow for a verse taller than the
-    // viewport.
+    // viewport. The down arrow is decided again for where the page stands whenever the viewport
+    // changes height.
     void scrollToTop();
     void showFrame(std::int32_t lngCurVerse);
     void decideDownArrow(long lngVerseNo);
@@ -40,16 +41,21 @@ public:
     // The arrows act when pressed and again when released: one click moves two steps.
     void downArrowStep();
     void upArrowStep();
+    // The up and down keys: a smaller step, only in suras 2 to 77; down stops once the current
+    // verse's height is reached and hides the down arrow.
+    void keyStep(bool down);
 
     // Where the page stands in the viewport, twips (0 at the top, negative scrolled down).
     int topTwips() const { return topTwips_; }
     static constexpr int kStepTwips = 200;
+    static constexpr int kKeyStepTwips = 100;
 
 private:
     int openSura() const;
     bool arrowsIgnored() const;
     void setTop(int twips);
     int viewportHeightTwips() const;
+    int verseHeightTwips() const;  // of the current verse number, 0 without one
     void showNotInstalled();
     void clearPage();
 

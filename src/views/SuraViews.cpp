@@ -1,5 +1,6 @@
 #include "views/SuraViews.h"
 
+#include "content/ContentError.h"
 #include "controls/SliderPic.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
@@ -54,6 +55,30 @@ void SuraViews::CallSetText(std::int16_t& intVerse) {
     controls_.currentVerseSlider->setCurPosition(intVerse);
     SetText();
     if (reciteFromCurrent_) reciteFromCurrent_();
+}
+
+void SuraViews::redrawPage() {
+    RecitationState& s = *controls_.state;
+    if (controls_.cmbSura->selectedSura() == 0) return;
+    try {
+        if (s.blnMultiPage) {
+            s.strCurPage.clear();
+            std::int32_t verse = s.lngVerseNo;
+            page_.ShowVersePage(verse);
+        } else {
+            page_.LoadGifFile(std::string());
+        }
+    } catch (const ContentError&) {
+        // The page stays empty; opening the sura already told the user what is damaged.
+    }
+    SetText();
+}
+
+void SuraViews::paneResized(int panel) {
+    if (panel == 1)
+        page_.decideDownArrow(controls_.state->lngVerseNo);
+    else if (panel >= 2 && panel <= 4)
+        panes_.keyReleased(panel - 2);
 }
 
 }  // namespace sarovend

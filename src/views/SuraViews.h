@@ -24,6 +24,13 @@ public:
     void ShowVersePage(std::int32_t& intVerse) override { page_.ShowVersePage(intVerse); }
     void LoadGifFile(const std::string& letter) override { page_.LoadGifFile(letter); }
     void hideWordBox() override { words_.hideBox(); }
+    // The Arabic page drawn again from its image (after a colour change or the panel reopened),
+    // then SetText. A page that cannot be read leaves the view empty.
+    void redrawPage();
+    // Content panel 1..4 changed height: its arrows are decided again for where it stands.
+    void paneResized(int panel);
+    // The up (false) and down (true) keys on the Arabic page.
+    void pageKey(bool down) { page_.keyStep(down); }
     // What CallSetText does last: recite from the verse it stepped to (the volume applied
     // again, then a left press on the page).
     void setReciteFromCurrent(std::function<void()> recite) { reciteFromCurrent_ = std::move(recite); }

@@ -41,7 +41,7 @@ struct Program {
         s.commandWords = std::move(words);
         s.endProgram = [] {};
         window = std::make_unique<frmMain>(std::move(s));
-        parts = std::make_unique<ProgramParts>(*window, ProgramServices{dataFolder, &audio, &dialogs, &clock, {}});
+        parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock});
         window->Form_Load();
     }
     void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }

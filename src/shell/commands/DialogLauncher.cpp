@@ -1,0 +1,38 @@
+#include "shell/commands/DialogLauncher.h"
+
+#include "core/SettingsTable.h"
+#include "core/frmMain.h"
+#include "engine/QuickSelect.h"
+#include "engine/frmQuickSuraSelect.h"
+#include "engine/frmQuickVerseSelect.h"
+#include "engine/frmRangeModeSetup.h"
+#include "shell/frmAbout.h"
+
+namespace sarovend {
+
+void DialogLauncher::bracket(bool blnShow) {
+    if (!p_.window->isUnloaded()) p_.window->ShowTitleWindow(blnShow);
+}
+
+void DialogLauncher::rangeModeSettings() {
+    showRangeModeSetup(p_.window->state(), *p_.store, *p_.dialogs, [this](bool blnShow) { bracket(blnShow); },
+                       p_.window);
+}
+
+void DialogLauncher::quickSuraSelect() { p_.quick->showQuickSuraSelect(); }
+
+void DialogLauncher::moveToVerse() { p_.window->CallVerseSelecter(); }
+
+void DialogLauncher::about() {
+    const bool show = readStartupSettings(*p_.store, QString()).showAboutAtStart;
+    frmAbout dialog(show, p_.window);
+    bracket(false);
+    p_.dialogs->execModal(dialog);
+    if (p_.window->isUnloaded()) return;
+    bracket(true);
+    writeShowAboutAtStart(*p_.store, dialog.showAtStartup());
+}
+
+void DialogLauncher::mp3Folder() {}
+
+}  // namespace sarovend

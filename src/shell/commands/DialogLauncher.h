@@ -1,0 +1,40 @@
+#pragma once
+// Opens the program's dialogs for the menus and keys, each modal and between
+// ShowTitleWindow(false) and ShowTitleWindow(true) (skipped once the program is shutting down).
+
+#include "shell/commands/ShellDialogs.h"
+
+#include <QString>
+
+namespace sarovend {
+
+class Dialogs;
+class QuickSelect;
+class SettingsStore;
+class frmMain;
+
+struct DialogLauncherParts {
+    frmMain* window = nullptr;
+    SettingsStore* store = nullptr;
+    Dialogs* dialogs = nullptr;
+    QuickSelect* quick = nullptr;
+    QString dataFolder;  // main.dat, the About dialog's texts
+};
+
+class DialogLauncher final : public ShellDialogs {
+public:
+    explicit DialogLauncher(const DialogLauncherParts& parts) : p_(parts) {}
+
+    void rangeModeSettings() override;
+    void quickSuraSelect() override;
+    void moveToVerse() override;
+    void about() override;
+    void mp3Folder() override;
+
+private:
+    void bracket(bool blnShow);
+
+    DialogLauncherParts p_;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,140 @@
+#include "shell/commands/KeyboardShortcuts.h"
+
+#include "controls/KeyCodes.h"
+#include "core/SettingsTable.h"
+#include "core/frmMain.h"
+#include "engine/RangePlayer.h"
+#include "engine/TransportPanel.h"
+#include "shell/commands/PanelLayout.h"
+#include "shell/commands/ShellDialogs.h"
+#include "views/SuraViews.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <exception>
+
+namespace sarovend {
+
+namespace {
+
+enum Key : int {
+    kPageUp = 33, kPageDown = 34, kHome = 36, kUp = 38, kDown = 40,
+    kA = 65, kC = 67, kL = 76, kM = 77, kN = 78, kP = 80, kR = 82, kS = 83, kV = 86, kX = 88, kY = 89, kZ = 90,
+    kDigit1 = 49, kDigit9 = 57, kPad1 = 97, kPad9 = 105, kPadPlus = 107, kPadMinus = 109, kF1 = 112, kF4 = 115,
+};
+
+// One statement of the handler: a failure skips it, the next one runs.
+template <typename Step>
+void guarded(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+KeyboardShortcuts::KeyboardShortcuts(const KeyboardTargets& targets) : t_(targets) {}
+
+bool KeyboardShortcuts::pageScrolls() const {
+    const frmMain& w = *t_.window;
+    const int sura = w.cmbSura->selectedSura();
+    if (sura < 2 || sura > 77) return false;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != w.txtPickthal && focus != w.txtYusuf && focus != w.txtShakir;
+}
+
+void KeyboardShortcuts::playRangeOf(int length) {
+    frmMain& w = *t_.window;
+    guarded([&] { w.Slider1[1]->setCurPosition(w.Slider1[0]->CurPosition() + length - 1); });
+    guarded([&] { t_.player->Play(); });
+}
+
+void KeyboardShortcuts::changeVolume(int delta) {
+    SliderPic* volume = t_.window->SliderPic1;
+    guarded([&] { volume->setCurPosition(std::clamp(volume->CurPosition() + delta, 0, 1000)); });
+    guarded([&] { t_.player->applyVolume(volume->CurPosition()); });
+}
+
+void KeyboardShortcuts::restoreSavedPosition() {
+    frmMain& w = *t_.window;
+    const SavedPosition saved = readSavedPosition(*t_.store);
+    guarded([&] { w.cmbSura->setCurrentIndex(saved.sura); });
+    guarded([&] { w.Slider1[0]->setCurPosition(saved.rangeBegin.value_or(w.Slider1[0]->Min())); });
+    guarded([&] { w.Slider1[1]->setCurPosition(saved.rangeEnd.value_or(w.Slider1[1]->Max())); });
+    guarded([&] { w.Slider1[2]->setCurPosition(saved.currentPos.value_or(w.Slider1[2]->Min())); });
+    w.state().lngCurVerse = saved.curVerse;
+    if (w.cmbSura->currentIndex() >= 0) guarded([&] { t_.views->SetText(); });
+}
+
+void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
+    frmMain& w = *t_.window;
+    const bool alt = (Shift & kAltMask) != 0;
+    const bool ctrl = (Shift & kCtrlMask) != 0;
+
+    // 1. Keys that work without an open sura.
+    if (KeyCode == kR && ctrl) guarded([&] { t_.dialogs->rangeModeSettings(); });
+    if (KeyCode == kS && !alt) guarded([&] { t_.dialogs->quickSuraSelect(); });
+    if (KeyCode == kL && !alt) guarded([&] { restoreSavedPosition(); });
+
+    // 2. The rest needs a sura.
+    if (w.cmbSura->currentIndex() < 0) return;
+
+    // 3. The Arabic page's up and down keys (the panes' own text boxes keep them).
+    if ((KeyCode == kDown || KeyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(KeyCode == kDown); });
+
+    // 4. The pause key.
+    if (KeyCode == kP && !alt) {
+        guarded([&] { t_.player->pauseToggle(); });
+    } else {
+        // 5. Modes, panels and closing with Alt.
+        if (alt) {
+            switch (KeyCode) {
+            case kR:
+            case kV: {
+                const int mode = KeyCode == kR ? 0 : 1;
+                guarded([&] {
+                    w.optVerseAdvance[static_cast<std::size_t>(mode)]->setValue(true);
+                    t_.transport->modeChosen(mode);
+                });
+                break;
+            }
+            case kA: guarded([&] { t_.panels->togglePanel(1); }); break;
+            case kP: guarded([&] { t_.panels->togglePanel(2); }); break;
+            case kY: guarded([&] { t_.panels->togglePanel(3); }); break;
+            case kS: guarded([&] { t_.panels->togglePanel(4); }); return;
+            case kF4: w.close(); return;
+            default: break;
+            }
+        }
+        // The verse keys of Recite Verse; X replays in either mode.
+        if (t_.player->Keyboard()) {
+            if (KeyCode == kC) guarded([&] { t_.player->nextVerse(); });
+            if (KeyCode == kZ) guarded([&] { t_.player->previousVerse(); });
+        }
+        if (KeyCode == kX) guarded([&] { t_.player->Play(); });
+
+        // Ranges, suras and the verse dialog, in either mode.
+        if (KeyCode == kM) guarded([&] { t_.player->nextRange(); });
+        if (KeyCode == kN) guarded([&] { t_.player->previousRange(); });
+        if (KeyCode >= kDigit1 && KeyCode <= kDigit9) playRangeOf(KeyCode - kDigit1 + 1);
+        if (KeyCode >= kPad1 && KeyCode <= kPad9) playRangeOf(KeyCode - kPad1 + 1);
+        if (KeyCode == kV && !alt) guarded([&] { t_.dialogs->moveToVerse(); });
+        if (KeyCode == kHome) {
+            guarded([&] { w.Slider1[0]->setCurPosition(0); });
+            guarded([&] { w.Slider1[1]->setCurPosition(w.Slider1[1]->Max()); });
+            guarded([&] { w.Slider1[2]->setCurPosition(0); });
+            guarded([&] { t_.player->Play(); });
+        }
+        if (KeyCode == kPageUp) guarded([&] { t_.player->previousSura(); });
+        if (KeyCode == kPageDown) guarded([&] { t_.player->nextSura(); });
+    }
+
+    // 6. Volume and help.
+    if (KeyCode == kPadPlus) changeVolume(100);
+    if (KeyCode == kPadMinus) changeVolume(-100);
+    if (KeyCode == kF1) guarded([&] { t_.dialogs->about(); });
+}
+
+}  // namespace sarovend

@@ -1,0 +1,47 @@
+#pragma once
+// The window's keyboard: one handler sees every key pressed in the main window (and in the
+// title window) before the control that has the focus, and decides every shortcut in phases:
+// the keys that work without an open sura (Ctrl+R, S, L), the Arabic page's up and down keys,
+// the pause key, the Alt keys (modes, panels, F4), the verse and range keys, and last the volume
+// keys and F1. A step that fails is skipped and the next one runs.
+
+#include "core/frmMainParts.h"
+
+namespace sarovend {
+
+class PanelLayout;
+class RangePlayer;
+class SettingsStore;
+class ShellDialogs;
+class SuraViews;
+class TransportPanel;
+class frmMain;
+
+struct KeyboardTargets {
+    frmMain* window = nullptr;
+    RangePlayer* player = nullptr;
+    TransportPanel* transport = nullptr;
+    SuraViews* views = nullptr;
+    PanelLayout* panels = nullptr;
+    ShellDialogs* dialogs = nullptr;
+    const SettingsStore* store = nullptr;  // the restore key's saved position
+};
+
+class KeyboardShortcuts final : public KeyboardCommands {
+public:
+    explicit KeyboardShortcuts(const KeyboardTargets& targets);
+
+    // KeyCode: the classic virtual-key code; Shift: 1 Shift, 2 Ctrl, 4 Alt.
+    void Form_KeyDown(int& KeyCode, int& Shift) override;
+    // "L": the sura, range, current verse and verse entry saved at shut-down; nothing plays.
+    void restoreSavedPosition();
+
+private:
+    bool pageScrolls() const;
+    void playRangeOf(int length);
+    void changeVolume(int delta);
+
+    KeyboardTargets t_;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,58 @@
+#pragma once
+// The two pop-up menus of the frameless main window. The main menu carries the window, panel and
+// program commands (the full form from the control panel, the short one from "S e t t i n g s");
+// each content panel's menu sets or resets its colours, moves it and closes it. The chosen
+// command runs after the menu has closed.
+
+#include "core/frmMainParts.h"
+#include "shell/commands/MenuPicker.h"
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+namespace sarovend {
+
+class Dialogs;
+class PanelColours;
+class PanelLayout;
+class SettingsStore;
+class ShellDialogs;
+class frmMain;
+
+struct MenuTargets {
+    frmMain* window = nullptr;
+    PanelLayout* panels = nullptr;
+    PanelColours* colours = nullptr;
+    ShellDialogs* dialogs = nullptr;
+    Dialogs* chooser = nullptr;    // the colour chooser
+    std::function<void(const QString& folder)> openFolder;  // in the file browser
+    SettingsStore* store = nullptr;  // Always on Top is saved at once
+    MenuPicker* picker = nullptr;
+};
+
+class PopupMenus final : public QObject, public MenuCommands {
+    Q_OBJECT
+public:
+    // Wires the panels' menu images, "A b o u t" and the program icon (a click opens About,
+    // another button the full main menu).
+    explicit PopupMenus(const MenuTargets& targets);
+
+    void MainMenu(bool blnCalledFromSysMenu) override;
+    void PanelMenu(int panel) override;
+
+    std::vector<MenuItem> mainMenuItems(bool blnCalledFromSysMenu) const;
+    std::vector<MenuItem> panelMenuItems(int panel) const;
+    void runMainCommand(int id);
+    void runPanelCommand(int panel, int id);
+    void toggleAlwaysOnTop();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MenuTargets t_;
+};
+
+}  // namespace sarovend

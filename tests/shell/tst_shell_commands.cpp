@@ -1,0 +1,459 @@
+// The panel operations, the pop-up menus with their colour commands, and every key of the
+// window's keyboard handler, on the real window.
+
+#include "controls/AnimatedGifCtl.h"
+#include "controls/PictureBox.h"
+#include "core/SettingsTable.h"
+#include "shell/commands/KeyboardShortcuts.h"
+#include "shell/commands/PanelColours.h"
+#include "shell/commands/PanelLayout.h"
+#include "shell/commands/PopupMenus.h"
+#include "support/RecitalFixture.h"
+#include "views/SuraViews.h"
+
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+constexpr int kAlt = 4, kCtrl = 2;
+
+// Order tags of the four content panels, "h" for closed.
+QStringList tags(const frmMain& w) {
+    QStringList out;
+    for (int i = 1; i <= 4; ++i) out << w.Picture1[static_cast<std::size_t>(i)]->property("Tag").toString();
+    return out;
+}
+
+void setTags(frmMain& w, const QStringList& t) {
+    for (int i = 1; i <= 4; ++i) w.Picture1[static_cast<std::size_t>(i)]->setProperty("Tag", t[i - 1]);
+    w.SetOrder();
+}
+
+QStringList texts(const std::vector<MenuItem>& items) {
+    QStringList out;
+    for (const MenuItem& item : items) out << (item.isSeparator() ? QStringLiteral("-") : item.text);
+    return out;
+}
+
+const MenuItem& byId(const std::vector<MenuItem>& items, int id) {
+    return *std::find_if(items.begin(), items.end(), [id](const MenuItem& item) { return item.id == id; });
+}
+
+void key(Recital& r, int code, int shift = 0) { r.window->Form_KeyDown(code, shift); }
+
+}  // namespace
+
+class TestShellCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+    }
+
+    // Closing moves the panels below up and shrinks the window; reopening puts the panel at the
+    // bottom; the boxes mirror the tags.
+    void closeAndReopen() {
+        Recital r;
+        frmMain& w = *r.window;
+        PanelLayout& panels = r.parts->panels();
+        const int height = w.height();
+        const int arabic = w.Picture1[1]->height();
+        panels.closePanel(1);
+        QCOMPARE(tags(w), QStringList({"h", "2", "3", "4"}));
+        QCOMPARE(w.height(), height - arabic);
+        QCOMPARE(w.Picture1[2]->y(), w.Picture1[0]->height());
+        QVERIFY(!w.chkVisible[1]->isChecked());
+        panels.closePanel(1);  // already closed: nothing moves
+        QCOMPARE(tags(w), QStringList({"h", "2", "3", "4"}));
+
+        panels.togglePanel(1);
+        QCOMPARE(tags(w), QStringList({"5", "2", "3", "4"}));
+        QVERIFY(w.chkVisible[1]->isChecked());
+        QCOMPARE(w.height(), height);
+
+        for (int i = 1; i <= 4; ++i) panels.closePanel(i);
+        QCOMPARE(w.height(), 125);
+        panels.toggleShade();
+        QCOMPARE(w.height(), 16);
+        QVERIFY(w.isShadeMode());
+        panels.toggleShade();
+        QCOMPARE(w.height(), 125);
+    }
+
+    // Move Up under the control panel and Move Down on the lowest panel change nothing.
+    void moveUpAndDown_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("up from 3") << QStringList{"2", "3", "4", "5"} << 2 << true << QStringList{"3", "2", "4", "5"};
+        QTest::newRow("up under the control panel") << QStringList{"2", "3", "4", "5"} << 1 << true << QStringList{"2", "3", "4", "5"};
+        QTest::newRow("down from 2") << QStringList{"2", "3", "4", "5"} << 1 << false << QStringList{"3", "2", "4", "5"};
+        QTest::newRow("down at the bottom") << QStringList{"2", "3", "4", "5"} << 4 << false << QStringList{"2", "3", "4", "5"};
+        QTest::newRow("down, lowest of three") << QStringList{"2", "h", "3", "h"} << 3 << false << QStringList{"2", "h", "3", "h"};
+        QTest::newRow("closed panel") << QStringList{"2", "h", "3", "4"} << 2 << true << QStringList{"2", "h", "3", "4"};
+    }
+    void moveUpAndDown() {
+        QFETCH(QStringList, before);
+        QFETCH(int, panel);
+        QFETCH(bool, up);
+        QFETCH(QStringList, after);
+        Recital r;
+        setTags(*r.window, before);
+        if (up)
+            r.parts->panels().moveUp(panel);
+        else
+            r.parts->panels().moveDown(panel);
+        QCOMPARE(tags(*r.window), after);
+        QCOMPARE(r.window->Picture1[0]->property("Tag").toString(), QStringLiteral("1"));
+    }
+
+    // A border drag follows the cursor strictly inside the limits; outside them the panel keeps
+    // the last height it took.
+    void borderDragLimits_data() {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QList<int>>("moves");
+        QTest::addColumn<int>("height");
+        QTest::newRow("translation shrinks to 66") << 2 << QList<int>{-10, -200} << 66;  // 66 - 10 = 56 refused
+        QTest::newRow("translation grows") << 3 << QList<int>{100, 463, 464} << 529;
+        QTest::newRow("Arabic stays above 125") << 1 << QList<int>{10, -10} << 135;
+        QTest::newRow("Arabic grows") << 1 << QList<int>{200} << 325;
+    }
+    void borderDragLimits() {
+        QFETCH(int, panel);
+        QFETCH(QList<int>, moves);
+        QFETCH(int, height);
+        Recital r;
+        frmMain& w = *r.window;
+        PanelLayout& panels = r.parts->panels();
+        w.Picture1[static_cast<std::size_t>(panel)]->resize(548, panel == 1 ? 125 : 66);
+        panels.startBorderDrag(panel, 1000);
+        for (int dy : moves) panels.dragBorderTo(1000 + dy);
+        panels.endBorderDrag();
+        QCOMPARE(w.Picture1[static_cast<std::size_t>(panel)]->height(), height);
+        int total = 0;
+        for (PictureBox* p : w.Picture1) total += p->isVisibleTo(&w) ? p->height() : 0;
+        QCOMPARE(w.height(), total);
+    }
+
+    // Window shade: the title names the open sura, and is left alone without one.
+    void shadeTitle() {
+        Recital r;
+        frmMain& w = *r.window;
+        const QString title = w.Label1[0]->text();
+        r.parts->panels().toggleShade();
+        QCOMPARE(w.Label1[0]->text(), title);
+        r.parts->panels().toggleShade();
+        r.open(1);
+        r.parts->panels().toggleShade();
+        QVERIFY(w.Label1[0]->text().startsWith(QStringLiteral("S a r o v e n d  3.1 - S u r a 1 . ")));
+        r.parts->panels().toggleShade();
+        QCOMPARE(w.Label1[0]->text(), QStringLiteral("S a r o v e n d  3.1"));
+    }
+
+    void mainMenuItems() {
+        Recital r;
+        PopupMenus& menus = r.parts->menus();
+        QCOMPARE(texts(menus.mainMenuItems(false)),
+                 QStringList({"&Range Mode Settings    Ctrl+R", "&Open MP3 Folder", "&Set MP3 Folder", "-",
+                              "&WindowShade Mode", "&Always on Top"}));
+        setTags(*r.window, {"2", "h", "h", "h"});
+        const auto full = menus.mainMenuItems(true);
+        QCOMPARE(texts(full), QStringList({"A&bout", "-", "&Arabic", "&Pickthal", "&Shakir", "&Yusuf Ali", "-",
+                                           "&Range Mode Settings    Ctrl+R", "&Open MP3 Folder", "&Set MP3 Folder",
+                                           "-", "&Minimize", "&WindowShade Mode", "&Always on Top", "-", "&Close"}));
+        QVERIFY(byId(full, 1008).checked);
+        QVERIFY(!byId(full, 1007).checked && !byId(full, 1006).checked && !byId(full, 1005).checked);
+
+        // Choosing a translation reopens it at the bottom; the window-shade item follows the state.
+        r.menus.next = {1006, 1002};
+        menus.MainMenu(true);
+        QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "3"}));
+        menus.MainMenu(true);
+        QVERIFY(byId(menus.mainMenuItems(false), 1002).checked);
+    }
+
+    // Move Up is grayed right under the control panel, Move Down on the lowest shown panel.
+    void panelMenuGrayed_data() {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<bool>("upGrayed");
+        QTest::addColumn<bool>("downGrayed");
+        QTest::newRow("top") << QStringList{"2", "3", "4", "5"} << 1 << true << false;
+        QTest::newRow("middle") << QStringList{"2", "3", "4", "5"} << 2 << false << false;
+        QTest::newRow("bottom") << QStringList{"2", "3", "4", "5"} << 4 << false << true;
+        QTest::newRow("alone") << QStringList{"h", "h", "2", "h"} << 3 << true << true;
+    }
+    void panelMenuGrayed() {
+        QFETCH(QStringList, order);
+        QFETCH(int, panel);
+        QFETCH(bool, upGrayed);
+        QFETCH(bool, downGrayed);
+        Recital r;
+        setTags(*r.window, order);
+        const auto items = r.parts->menus().panelMenuItems(panel);
+        QCOMPARE(texts(items), QStringList({"&Text Color", "&Background Color", "-", "Move &Up", "Move &Down", "-", "&Close"}));
+        QCOMPARE(texts(items[0].submenu), QStringList({"&Set", "&Reset"}));
+        QCOMPARE(byId(items, 1007).grayed, upGrayed);
+        QCOMPARE(byId(items, 1006).grayed, downGrayed);
+    }
+
+    // Each colour command on its target and companions; the same colour again, or a cancelled
+    // chooser, changes nothing; Reset always applies.
+    void colours_data() {
+        QTest::addColumn<int>("panel");
+        QTest::newRow("Arabic") << 1;
+        QTest::newRow("Pickthal") << 2;
+        QTest::newRow("Yusuf Ali") << 3;
+        QTest::newRow("Shakir") << 4;
+    }
+    void colours() {
+        QFETCH(int, panel);
+        Recital r;
+        r.open(2);
+        frmMain& w = *r.window;
+        PopupMenus& menus = r.parts->menus();
+        PanelColours& colours = r.parts->colours();
+        const std::vector<AnimatedGifCtl*> arrows = {w.paneUpArrow(panel), w.paneDownArrow(panel)};
+        const ColorValue red = rgbValue(200, 0, 0), blue = rgbValue(0, 0, 160);
+
+        r.dialogs.nextColors = {QColor(200, 0, 0), QColor(0, 0, 160)};
+        menus.runPanelCommand(panel, 1003);
+        menus.runPanelCommand(panel, 1001);
+        QCOMPARE(colours.textColor(panel), red);
+        QCOMPARE(colours.backColor(panel), blue);
+        for (AnimatedGifCtl* arrow : arrows) {
+            QCOMPARE(arrow->ForeColor(), red);
+            QCOMPARE(arrow->BackColor(), blue);
+        }
+        if (panel == 1) {
+            QCOMPARE(frmMain::textForeColor(w.txtNotInstalled), red);
+            QCOMPARE(w.Picture3->BackColor(), toQColor(blue));
+            QCOMPARE(w.Picture4->BackColor(), toQColor(blue));
+        }
+
+        // Cancelled, then the same colour chosen: both stay.
+        r.dialogs.nextColors = {std::nullopt, QColor(0, 0, 160)};
+        menus.runPanelCommand(panel, 1003);
+        menus.runPanelCommand(panel, 1001);
+        QCOMPARE(colours.textColor(panel), red);
+        QCOMPARE(colours.backColor(panel), blue);
+
+        menus.runPanelCommand(panel, 1002);
+        menus.runPanelCommand(panel, 1000);
+        QCOMPARE(colours.textColor(panel), ColorValue(0));
+        QCOMPARE(colours.backColor(panel), ColorValue(12171520));
+        for (AnimatedGifCtl* arrow : arrows) QCOMPARE(arrow->BackColor(), ColorValue(12171520));
+    }
+
+    // Always on Top is saved at once; twice leaves store and window as they were. Open MP3
+    // Folder hands the folder to the file browser.
+    void alwaysOnTopAndFolder() {
+        Recital r;
+        PopupMenus& menus = r.parts->menus();
+        const bool before = r.state().blnAlwaysOnTop;
+        menus.runMainCommand(2005);
+        QCOMPARE(r.state().blnAlwaysOnTop, !before);
+        QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !before);
+        SettingsStore reread(r.config.path());
+        QCOMPARE(reread.readText(kAppSV, "AlwaysOnTop", "Value", {}), before ? QStringLiteral("False") : QStringLiteral("True"));
+        menus.runMainCommand(2005);
+        QCOMPARE(r.state().blnAlwaysOnTop, before);
+        QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
+
+        menus.runMainCommand(2004);
+        QCOMPARE(r.openedFolders, QStringList{QString::fromStdString(r.state().strMp3Folder)});
+        menus.runMainCommand(2001);
+        menus.runMainCommand(1010);
+        QCOMPARE(r.dialogs.modalDialogs, QStringList({"frmRangeModeSetup", "frmAbout"}));
+    }
+
+    // Without a sura only Ctrl+R, S and L act.
+    void keysWithoutSura() {
+        Recital r;
+        const int volume = r.window->SliderPic1->CurPosition();
+        for (int code : {80, 112, 107, 109, 49, 36, 34, 77, 67, 88})
+            key(r, code);
+        QCOMPARE(r.dialogs.modalDialogs, QStringList());
+        QCOMPARE(r.window->SliderPic1->CurPosition(), volume);
+        QVERIFY(r.audio.commands.filter("play").isEmpty());
+        key(r, 82, kCtrl);
+        key(r, 83);
+        key(r, 83, kAlt);  // Alt+S needs a sura
+        QCOMPARE(r.dialogs.modalDialogs, QStringList({"frmRangeModeSetup", "frmQuickSuraSelect"}));
+        QVERIFY(r.window->chkVisible[4]->isChecked());
+    }
+
+    // The verse, range and sura keys with an open sura.
+    void rangeKeys() {
+        Recital r;
+        r.open(2);
+        r.range(10, 20);
+        key(r, 53);  // "5"
+        QCOMPARE(r.slider(1)->CurPosition(), 14);
+        QCOMPARE(r.audio.plays().last(), r.span(10, 14));
+        key(r, 99);  // keypad 3
+        QCOMPARE(r.slider(1)->CurPosition(), 12);
+        key(r, 77);  // M: the next range of the same length
+        QCOMPARE(r.slider(0)->CurPosition(), 13);
+        QCOMPARE(r.slider(1)->CurPosition(), 15);
+        key(r, 78);  // N: back
+        QCOMPARE(r.slider(0)->CurPosition(), 10);
+        key(r, 36);  // Home: the whole sura
+        QCOMPARE(r.slider(0)->CurPosition(), 0);
+        QCOMPARE(r.slider(1)->CurPosition(), r.slider(1)->Max());
+        QCOMPARE(r.audio.plays().last(), r.span(0, r.slider(1)->Max()));
+        key(r, 80);  // P pauses
+        QVERIFY(r.state().blnPaused);
+        key(r, 80);
+        QVERIFY(!r.state().blnPaused);
+        r.open(1);
+        key(r, 34);  // Page Down: the next sura of the list
+        QCOMPARE(r.window->cmbSura->selectedSura(), 2);
+        key(r, 33);
+        QCOMPARE(r.window->cmbSura->selectedSura(), 1);
+        key(r, 86);  // V: Move to Verse
+        QCOMPARE(r.dialogs.modalDialogs, QStringList{"frmQuickVerseSelect"});
+    }
+
+    // Recite Verse's keys wrap within the range; Alt+R and Alt+V choose the modes.
+    void verseKeys() {
+        Recital r;
+        r.open(2);
+        r.range(4, 6);
+        key(r, 86, kAlt);
+        QVERIFY(r.window->optVerseAdvance[1]->Value());
+        QVERIFY(r.dialogs.modalDialogs.isEmpty());
+        r.slider(2)->setCurPosition(6);
+        key(r, 67);  // C at the end wraps to Begin
+        QCOMPARE(r.current(), 4);
+        QCOMPARE(r.audio.plays().last(), r.span(4, 4));
+        key(r, 90);  // Z at Begin wraps to End
+        QCOMPARE(r.current(), 6);
+        key(r, 88);  // X replays it
+        QCOMPARE(r.audio.plays().last(), r.span(6, 6));
+        key(r, 82, kAlt);
+        QVERIFY(r.window->optVerseAdvance[0]->Value());
+        key(r, 67);  // C is Recite Verse's only
+        QCOMPARE(r.current(), r.slider(0)->CurPosition());
+    }
+
+    // Alt toggles the panels; keypad plus and minus move the volume within 0..1000.
+    void panelAndVolumeKeys() {
+        Recital r;
+        r.open(1);
+        key(r, 65, kAlt);
+        key(r, 80, kAlt);
+        QCOMPARE(tags(*r.window), QStringList({"h", "h", "2", "3"}));
+        key(r, 89, kAlt);
+        key(r, 83, kAlt);
+        key(r, 65, kAlt);
+        QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "h"}));
+        QVERIFY(!r.state().blnPaused);  // Alt+P is the panel, not the pause
+
+        r.window->SliderPic1->setCurPosition(950);
+        key(r, 107);
+        QCOMPARE(r.window->SliderPic1->CurPosition(), 1000);
+        QVERIFY(r.audio.commands.last().endsWith("volume to 1000"));
+        r.window->SliderPic1->setCurPosition(50);
+        key(r, 109);
+        QCOMPARE(r.window->SliderPic1->CurPosition(), 0);
+    }
+
+    // The up and down keys scroll the page of suras 2 to 77 in steps of 100 twips, down only
+    // while the verse is taller than what shows; the panes' text boxes keep the keys.
+    void pageKeys() {
+        Recital r;
+        r.open(2);
+        frmMain& w = *r.window;
+        // The tallest verse of the sura.
+        const auto& heights = r.state().intVerseHeights;
+        const auto tallest = std::max_element(heights.begin() + 1, heights.end()) - heights.begin();
+        std::int16_t verse = static_cast<std::int16_t>(tallest);
+        w.CallSetText(verse);
+        QVERIFY2(!w.AnimatedGifCtl3->isHidden(), "the demo's tallest verse of sura 2 overflows the page view");
+        SuraViews& views = r.parts->views();
+        key(r, 38);  // up at the top: nothing
+        QCOMPARE(views.page().topTwips(), 0);
+        int steps = 0;
+        while (!w.AnimatedGifCtl3->isHidden() && steps < 1000) {
+            key(r, 40);
+            ++steps;
+        }
+        const int bottom = views.page().topTwips();
+        QVERIFY(bottom < 0);
+        QCOMPARE(bottom % 100, 0);
+        QVERIFY(std::abs(bottom) + w.Picture2->height() * 15 > heights[std::size_t(tallest)]);
+        key(r, 40);
+        QCOMPARE(views.page().topTwips(), bottom);
+        QVERIFY(!w.AnimatedGifCtl2->isHidden());
+        key(r, 38);
+        QCOMPARE(views.page().topTwips(), bottom + 100);
+        QVERIFY(!w.AnimatedGifCtl3->isHidden());
+
+        // With the focus in a translation the page stays.
+        w.show();
+        w.txtPickthal->setFocus();
+        QApplication::setActiveWindow(&w);
+        if (QApplication::focusWidget() == w.txtPickthal) {
+            key(r, 38);
+            QCOMPARE(views.page().topTwips(), bottom + 100);
+        }
+    }
+
+    void noPageKeysOutsideSuras2To77_data() {
+        QTest::addColumn<int>("sura");
+        QTest::newRow("1") << 1;
+        QTest::newRow("78") << 78;
+    }
+    void noPageKeysOutsideSuras2To77() {
+        QFETCH(int, sura);
+        Recital r;
+        r.window->cmbSura->setCurrentIndex(sura - 1);
+        key(r, 40);
+        key(r, 40);
+        QCOMPARE(r.parts->views().page().topTwips(), 0);
+    }
+
+    // "L" brings back what shut-down saved; with no sura saved nothing is selected.
+    void restoreKey() {
+        Recital r;
+        r.open(2);
+        r.range(5, 9);
+        r.slider(2)->setCurPosition(7);
+        r.state().lngCurVerse = 7;
+        r.window->close();  // shut-down saves the position
+
+        Recital again(r.store.folder());
+        key(again, 76);
+        QCOMPARE(again.window->cmbSura->selectedSura(), 2);
+        QCOMPARE(again.slider(0)->CurPosition(), 5);
+        QCOMPARE(again.slider(1)->CurPosition(), 9);
+        QCOMPARE(again.current(), 7);
+        QCOMPARE(again.state().lngCurVerse, 7);
+        QVERIFY(again.audio.plays().isEmpty());
+
+        Recital fresh;
+        key(fresh, 76);
+        QCOMPARE(fresh.window->cmbSura->currentIndex(), -1);
+    }
+
+    // Keys pressed in the window reach the handler before the control with the focus.
+    void keyPreview() {
+        Recital r;
+        r.open(2);
+        r.window->show();
+        QApplication::setActiveWindow(r.window.get());
+        r.slider(2)->setFocus();
+        QTest::keyClick(r.slider(2), Qt::Key_3);
+        QCOMPARE(r.slider(1)->CurPosition(), r.slider(0)->CurPosition() + 2);
+        QTest::keyClick(r.slider(2), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(r.dialogs.modalDialogs, QStringList{"frmRangeModeSetup"});
+    }
+};
+
+QTEST_MAIN(TestShellCommands)
+#include "tst_shell_commands.moc"

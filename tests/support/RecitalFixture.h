@@ -1,0 +1,128 @@
+#pragma once
+// The real window and its collaborators on the small demo data set (<build>/demo-small, made by
+// test_mkdata), offscreen: the audio service plays on the silent sink by a hand-moved clock, so
+// the position a tick reads is exact; dialogs and menus answer at once; the pause between
+// repetitions advances the clock instead of waiting. Ticks are run by hand.
+
+#include "assembly/ProgramParts.h"
+#include "core/frmMain.h"
+#include "engine/AudioService.h"
+#include "engine/NullSink.h"
+#include "engine/RangePlayer.h"
+#include "shell/commands/MenuPicker.h"
+#include "support/ManualClock.h"
+
+#include "fakes/FakeDialogs.h"
+
+#include <QTemporaryDir>
+
+#include <deque>
+
+namespace sarovend {
+
+const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
+
+// The audio service, with every command it was sent.
+class ServiceChannel final : public AudioChannel {
+public:
+    explicit ServiceChannel(AudioService& service) : service_(service) {}
+    std::string sendCommand(std::string_view command) override {
+        if (!command.starts_with("status")) commands << QString::fromUtf8(command.data(), qsizetype(command.size()));
+        return service_.send(command);
+    }
+    QStringList commands;
+    // The "play" commands as "F-T".
+    QStringList plays() const {
+        QStringList out;
+        for (const QString& c : commands)
+            if (c.startsWith("play ")) out << c.section(' ', -3, -3) + "-" + c.section(' ', -1);
+        return out;
+    }
+
+private:
+    AudioService& service_;
+};
+
+// Menus answered with queued command ids (0, dismissed, when none is queued); every menu shown
+// is kept.
+class FakeMenus final : public MenuPicker {
+public:
+    int pick(QWidget*, const std::vector<MenuItem>& items) override {
+        shown.push_back(items);
+        if (next.empty()) return 0;
+        const int id = next.front();
+        next.pop_front();
+        return id;
+    }
+    std::deque<int> next;
+    std::vector<std::vector<MenuItem>> shown;
+};
+
+struct Recital {
+    // configFolder: the settings of an earlier run; empty: a fresh folder.
+    explicit Recital(const QString& configFolder = {})
+        : service(std::make_unique<NullSink>(clock), clock), audio(service),
+          store(configFolder.isEmpty() ? config.path() : configFolder) {
+        store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
+        frmMainServices s;
+        s.store = &store;
+        s.dialogs = &dialogs;
+        s.audio = &audio;
+        s.dataFolder = kDemo + "/data";
+        s.applicationFolder = kDemo;
+        s.endProgram = [] {};
+        window = std::make_unique<frmMain>(std::move(s));
+        ProgramServices ps{.dataFolder = kDemo + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock};
+        ps.menuPicker = &menus;
+        ps.openFolder = [this](const QString& folder) { openedFolders << folder; };
+        ps.waitEx = [this](std::int32_t sec) {
+            waits << sec;
+            if (duringWait) std::exchange(duringWait, {})();
+            clock.advance(std::int64_t(sec) * 1000 + 1);
+        };
+        parts = std::make_unique<ProgramParts>(*window, ps);
+        window->Form_Load();
+    }
+    RangePlayer& player() { return parts->player(); }
+    RecitationState& state() { return window->state(); }
+    SliderPic* slider(int i) { return window->Slider1[static_cast<std::size_t>(i)]; }
+    void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
+    void range(int begin, int end) {
+        slider(0)->setCurPosition(begin);
+        slider(1)->setCurPosition(end);
+    }
+    int current() { return slider(2)->CurPosition(); }
+    long position() { return std::stol(service.send("status " + state().strMp3Device + " position")); }
+    std::int32_t endOf(int entry) { return state().udtVerses[static_cast<std::size_t>(entry)].lngEnd; }
+    QString span(int from, int to) {
+        return QString::number(state().udtVerses[static_cast<std::size_t>(from)].lngStart) + "-" +
+               QString::number(endOf(to));
+    }
+    // The clock moved until the recording reaches ms (it must be playing), then one tick.
+    void tickAt(long ms) {
+        const long now = position();
+        if (ms > now) clock.advance(ms - now);
+        player().tick();
+    }
+    // Ticks at the end of every entry of the range being played, until it ends.
+    void playThrough(int end) {
+        while (current() < end) tickAt(endOf(current()));
+        tickAt(endOf(end));
+    }
+
+    ManualClock clock;
+    AudioService service;
+    ServiceChannel audio;
+    QTemporaryDir config;
+    SettingsStore store;
+    FakeDialogs dialogs;
+    FakeMenus menus;
+    QStringList openedFolders;
+    QList<int> waits;
+    std::function<void()> duringWait;
+    std::unique_ptr<frmMain> window;
+    std::unique_ptr<ProgramParts> parts;
+};
+
+
+}  // namespace sarovend
