@@ -796,6 +796,9 @@ bool frmMain::mouseOnBackground(QObject* watched, QEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A key the handler has seen travels on to the parents of the control that ignored it; any
+    // other event means that delivery is over.
+    if (event != previewedKey_) previewedKey_ = nullptr;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
         event->type() == QEvent::MouseButtonRelease) {
         if (mouseOnBackground(watched, event)) return true;
@@ -806,12 +809,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         // The title window's keys count as the main window's.
         const QWidget* window = target->window();
         const bool ours = window == this || window == titleWindow_;
-        if (ours && (target == QApplication::focusWidget() || (target == window && !QApplication::focusWidget()))) {
+        // The focus may have left the window while the handler ran (a dialog came and went).
+        if (ours && event != previewedKey_ &&
+            (target == QApplication::focusWidget() || (target == window && !QApplication::focusWidget()))) {
             auto* key = static_cast<QKeyEvent*>(event);
             int keyCode = virtualKeyCode(key);
             int shift = shiftState(key->modifiers());
             if (keyCode != 0) {
                 Form_KeyDown(keyCode, shift);
+                previewedKey_ = event;
                 if (keyCode == 0) return true;  // the handler took the key
             }
         }

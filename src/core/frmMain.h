@@ -202,6 +202,7 @@ private:
     PanelColors colors_;
     QPixmap paneBackground_;
     frmTitle* titleWindow_ = nullptr;
+    const QEvent* previewedKey_ = nullptr;  // the key event the handler has just seen
     bool shown_ = false;
     bool unloaded_ = false;
 };

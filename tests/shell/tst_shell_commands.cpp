@@ -450,6 +450,11 @@ private slots:
         r.slider(2)->setFocus();
         QTest::keyClick(r.slider(2), Qt::Key_3);
         QCOMPARE(r.slider(1)->CurPosition(), r.slider(0)->CurPosition() + 2);
+        // A dialog that takes the focus away does not make the key act twice as it travels on to
+        // the parents of the slider.
+        r.dialogs.duringModal = [](QDialog&) {
+            if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        };
         QTest::keyClick(r.slider(2), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"frmRangeModeSetup"});
     }
