@@ -1,22 +1,67 @@
 #pragma once
-// The About dialog: the program's name and the start-up choice. Its three text pages are read
-// from the data folder by the full dialog.
+// The About dialog "About Sarovend": three tabs, "Sarovend", "Keyboard Shortcuts" and
+// "Version History", whose pages show the members About.txt, keyboard.txt and version.txt of
+// the packed data file main.dat (compressed members, Windows-1252 text), and the start-up
+// choice.
+//
+// The members are decoded in memory; nothing is written into the data folder. A member that
+// cannot be read (main.dat missing or damaged, the member missing or not decoding intact)
+// leaves its page empty; one message box titled "Error" then names every member that could not
+// be read and why.
+//
+// A tab label turns blue while a mouse button is held down on it; releasing the button turns
+// it black again, makes it the only bold label and shows its page. Enter never closes the
+// dialog: the dialog takes it before its controls and moves the focus on, as Tab would.
 
-#include <QDialog>
+#include "shell/SecondaryDialog.h"
+
+#include <array>
 
 class QCheckBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
 
 namespace sarovend {
 
-class frmAbout : public QDialog {
+class Dialogs;
+
+class frmAbout : public SecondaryDialog {
     Q_OBJECT
 public:
-    // showAtStartup: the stored choice; the box "Don't show this screen on startup" is its opposite.
-    frmAbout(bool showAtStartup, QWidget* parent = nullptr);
+    // showAtStartup: the stored choice "About"/"Show3"; the box "Don't show this screen on
+    // startup" is its opposite. dataFolder: the folder holding main.dat; when empty, no texts
+    // are read. dialogs: where a text that cannot be read is reported (the desktop's own
+    // message box when null); it must outlive the constructor. parent: the main window.
+    explicit frmAbout(bool showAtStartup, QWidget* parent = nullptr, const QString& dataFolder = QString(),
+                      Dialogs* dialogs = nullptr);
+
+    // The choice to save as "About"/"Show3" when the dialog closes.
     bool showAtStartup() const;
+    // The index of the tab whose page is shown.
+    int currentTab() const;
+
+    // The controls, by their design names.
+    std::array<QLabel*, 3> lblTab{};
+    std::array<QFrame*, 3> fraTab{};
+    QPlainTextEdit* txtAbout = nullptr;
+    QPlainTextEdit* txtKeyBoard = nullptr;
+    QPlainTextEdit* txtVersion = nullptr;
+    QCheckBox* chkStartup = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QCheckBox* chkStartup_ = nullptr;
+    void lblTab_MouseDown(int Index);
+    void lblTab_MouseUp(int Index);
+    void loadTexts(const QString& dataFolder, Dialogs* dialogs);
+    int tabIndexOf(const QObject* object) const;
+
+    QStackedWidget* pages_ = nullptr;
 };
 
 }  // namespace sarovend

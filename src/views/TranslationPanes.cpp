@@ -4,7 +4,7 @@
 #include "controls/AnimatedGifCtl.h"
 #include "controls/OleColor.h"
 #include "core/RecitationState.h"
-#include "views/CodePage.h"
+#include "platform/CodePage.h"
 #include "views/PaneScroll.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "controls/PictureBox.h"
 #include "controls/cTooltip.h"
 #include "core/RecitationState.h"
-#include "views/CodePage.h"
+#include "platform/CodePage.h"
 
 #include <QPainter>
 

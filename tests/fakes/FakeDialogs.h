@@ -18,6 +18,11 @@ public:
         QMessageBox::Icon icon;
         QString title;
         QString text;
+        QMessageBox::StandardButtons buttons;
+    };
+    struct FolderRequest {
+        QString title;
+        QString startFolder;
     };
 
     std::deque<QMessageBox::StandardButton> nextButtons;
@@ -26,15 +31,19 @@ public:
     std::deque<int> nextDialogResults;
 
     QList<Message> messages;
+    QList<FolderRequest> folderRequests;
     QStringList modalDialogs;  // object names (or class names) of the dialogs run
     std::function<void(QDialog&)> duringModal;  // runs while a modal dialog is "open"
 
     QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
-                                        QMessageBox::StandardButtons) override {
-        messages.append({icon, title, text});
+                                        QMessageBox::StandardButtons buttons) override {
+        messages.append({icon, title, text, buttons});
         return take(nextButtons, QMessageBox::Ok);
     }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return take(nextFolders, QString()); }
+    QString chooseFolder(QWidget*, const QString& title, const QString& startFolder) override {
+        folderRequests.append({title, startFolder});
+        return take(nextFolders, QString());
+    }
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override {
         return take(nextColors, std::optional<QColor>());
     }

@@ -1,4 +1,4 @@
-#include "views/CodePage.h"
+#include "platform/CodePage.h"
 
 #include <array>
 

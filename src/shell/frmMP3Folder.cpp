@@ -1,0 +1,109 @@
+#include "shell/frmMP3Folder.h"
+
+#include "content/SuraContent.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace sarovend {
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Sarovend");
+
+QString withTrailingSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// A recording counts when it is a regular file (or a link to one) that opens for reading. The
+// type is checked first, so that a pipe of that name is never opened.
+bool readableRecording(const QString& path) {
+    if (!QFileInfo(path).isFile()) return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+}  // namespace
+
+frmMP3Folder::frmMP3Folder(const QString& strMp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
+                           FolderChanged folderChanged, QWidget* parent)
+    : SecondaryDialog(QStringLiteral("Set Sarovend MP3 Folder"), parent), suraNumbers_(std::move(suraNumbers)),
+      dialogs_(dialogs), folderChanged_(std::move(folderChanged)) {
+    setObjectName(QStringLiteral("frmMP3Folder"));
+
+    lblCurrentFolder = new QLabel(QStringLiteral("Current MP3 Folder"), this);
+    txtMP3Folder = new QLineEdit(this);
+    txtMP3Folder->setObjectName(QStringLiteral("txtMP3Folder"));
+    txtMP3Folder->setReadOnly(true);
+    txtMP3Folder->setMinimumWidth(380);
+    cmdSet = new QPushButton(QStringLiteral("&Change"), this);
+    cmdSet->setObjectName(QStringLiteral("cmdSet"));
+    cmdclose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    for (QPushButton* button : {cmdSet, cmdclose}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(90);
+    }
+    connect(cmdSet, &QPushButton::clicked, this, &frmMP3Folder::cmdSet_Click);
+    connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSet);
+    buttons->addWidget(cmdclose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 12);
+    layout->addWidget(lblCurrentFolder);
+    layout->addWidget(txtMP3Folder);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    fixBorder();
+
+    showFolder(strMp3Folder);
+}
+
+QString frmMP3Folder::recordingPath(const QString& folder, int sura) {
+    return withTrailingSlash(folder) + QString::fromStdString(threeDigitSuraNumber(sura)) + QLatin1String(".mp3");
+}
+
+void frmMP3Folder::showFolder(const QString& folder) {
+    txtMP3Folder->setText(folder);
+    txtMP3Folder->setCursorPosition(0);
+}
+
+void frmMP3Folder::cmdSet_Click() {
+    const QString path = dialogs_.chooseFolder(this, QStringLiteral("Choose the MP3 Folder for Sarovend"),
+                                               txtMP3Folder->text());
+    if (path.isEmpty()) return;
+
+    const bool anyFound = std::any_of(suraNumbers_.begin(), suraNumbers_.end(),
+                                      [&](int sura) { return readableRecording(recordingPath(path, sura)); });
+    if (!anyFound) {
+        dialogs_.message(this, QMessageBox::NoIcon, kMessageTitle,
+                         QStringLiteral("No Mp3 Files readable by Sarovend found in ") + path, QMessageBox::Ok);
+        return;
+    }
+
+    const QString folder = withTrailingSlash(path);
+    try {
+        if (folderChanged_) folderChanged_(folder);
+    } catch (const std::exception& error) {
+        dialogs_.message(this, QMessageBox::NoIcon, kMessageTitle, QString::fromLocal8Bit(error.what()),
+                         QMessageBox::Ok);
+        return;
+    }
+    showFolder(folder);
+    accept();
+}
+
+}  // namespace sarovend

@@ -1,0 +1,223 @@
+// The About dialog: its three pages filled from main.dat (Windows-1252 text, decoded in memory),
+// one message for whatever could not be read, tab switching by mouse, Enter moving the focus
+// instead of closing, and the start-up box against the stored choice.
+
+#include "content/Archive.h"
+#include "content/Compress.h"
+#include "shell/frmAbout.h"
+
+#include "content/TestBytes.h"
+#include "fakes/FakeDialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sarovend;
+
+namespace {
+
+// The members' bytes: Windows-1252 with CR LF line ends, and what the pages show of them.
+const std::string kAboutBytes = "Sarovend\r\nRecitations \x93with\x94 the caf\xE9 texts\r\n";
+const QString kAboutText = QString::fromUtf8("Sarovend\nRecitations \u201cwith\u201d the caf\u00e9 texts\n");
+const std::string kKeyboardBytes =
+    "Ctrl+R    Range mode settings\r\nPage Down    Next sura\r\nPage Up    Previous sura\r\n"
+    "Keypad +    Louder\r\nKeypad -    Softer\r\nF1    Help\r\n";
+const QString kKeyboardText = QStringLiteral(
+    "Ctrl+R    Range mode settings\nPage Down    Next sura\nPage Up    Previous sura\n"
+    "Keypad +    Louder\nKeypad -    Softer\nF1    Help\n");
+const std::string kVersionBytes = "3.1\tThe About dialog reads its texts in memory.\r\n";
+const QString kVersionText = QStringLiteral("3.1\tThe About dialog reads its texts in memory.\n");
+
+ByteVector stream(const std::string& text) { return encodeStream(bytesOf(text)); }
+
+// The data folders the dialog may meet.
+enum class Data { Whole, NoArchive, NotAnArchive, ArchiveIsFolder, VersionMissing, KeyboardDamaged };
+
+void makeData(const QString& folder, Data data) {
+    const std::filesystem::path archive = QDir(folder).filePath(QStringLiteral("main.dat")).toStdString();
+    std::vector<PackInput> members = {{"About.txt", stream(kAboutBytes)},
+                                      {"keyboard.txt", stream(kKeyboardBytes)},
+                                      {"version.txt", stream(kVersionBytes)}};
+    switch (data) {
+    case Data::Whole: break;
+    case Data::NoArchive: return;
+    case Data::NotAnArchive: replaceFile(archive, bytesOf("not an archive at all"), "test"); return;
+    case Data::ArchiveIsFolder: QDir(folder).mkdir(QStringLiteral("main.dat")); return;
+    case Data::VersionMissing: members.pop_back(); break;
+    case Data::KeyboardDamaged: {
+        ByteVector& bytes = members[1].stored;
+        QVERIFY(std::string(bytes.begin(), bytes.begin() + 4) == "SV \r");  // compressed, so it has a check byte
+        bytes[bytes.size() / 2] ^= 0x5A;
+        break;
+    }
+    }
+    replaceFile(archive, buildArchive(members), "test");
+}
+
+QStringList folderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+void screenshot(QWidget& widget, const QString& name) {
+    const QString folder = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    QVERIFY(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+bool isBold(const QLabel* label) { return label->font().bold(); }
+QColor textColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+// A dialog up on the screen over a data folder.
+struct Shown {
+    explicit Shown(Data data = Data::Whole, bool showAtStartup = true) {
+        makeData(dir.path(), data);
+        about = std::make_unique<frmAbout>(showAtStartup, nullptr, dir.path(), &dialogs);
+        about->show();
+        if (!QTest::qWaitForWindowActive(about.get())) QApplication::setActiveWindow(about.get());
+    }
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    std::unique_ptr<frmAbout> about;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Data)
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesFromMainDat_data() {
+        QTest::addColumn<Data>("data");
+        QTest::addColumn<QStringList>("pages");      // About, Keyboard Shortcuts, Version History
+        QTest::addColumn<QStringList>("unreadable");  // the members the one message names; none: no message
+        const QStringList all = {"About.txt", "keyboard.txt", "version.txt"};
+        QTest::newRow("whole") << Data::Whole << QStringList{kAboutText, kKeyboardText, kVersionText} << QStringList{};
+        QTest::newRow("no main.dat") << Data::NoArchive << QStringList{"", "", ""} << all;
+        QTest::newRow("main.dat not an archive") << Data::NotAnArchive << QStringList{"", "", ""} << all;
+        QTest::newRow("main.dat a folder") << Data::ArchiveIsFolder << QStringList{"", "", ""} << all;
+        QTest::newRow("version.txt missing")
+            << Data::VersionMissing << QStringList{kAboutText, kKeyboardText, ""} << QStringList{"version.txt"};
+        QTest::newRow("keyboard.txt damaged")
+            << Data::KeyboardDamaged << QStringList{kAboutText, "", kVersionText} << QStringList{"keyboard.txt"};
+    }
+    void pagesFromMainDat() {
+        QFETCH(Data, data);
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, unreadable);
+        QTemporaryDir dir;
+        makeData(dir.path(), data);
+        const QStringList before = folderEntries(dir.path());
+        FakeDialogs dialogs;
+        frmAbout about(true, nullptr, dir.path(), &dialogs);
+
+        QCOMPARE((QStringList{about.txtAbout->toPlainText(), about.txtKeyBoard->toPlainText(),
+                              about.txtVersion->toPlainText()}),
+                 pages);
+        QCOMPARE(folderEntries(dir.path()), before);  // nothing written into the data folder
+        if (unreadable.isEmpty()) {
+            QCOMPARE(dialogs.messages.size(), 0);
+        } else {
+            QCOMPARE(dialogs.messages.size(), 1);
+            const auto& m = dialogs.messages[0];
+            QCOMPARE(m.title, QStringLiteral("Error"));
+            QCOMPARE(m.icon, QMessageBox::Warning);
+            QVERIFY2(m.text.contains(QStringLiteral("main.dat")), qPrintable(m.text));
+            for (const QString& member : QStringList{"About.txt", "keyboard.txt", "version.txt"})
+                QVERIFY2(m.text.contains(member) == unreadable.contains(member), qPrintable(m.text));
+        }
+        if (data == Data::Whole || data == Data::NoArchive) {
+            about.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&about));
+            screenshot(about, data == Data::Whole ? "frmAbout" : "frmAbout-no-main.dat");
+        }
+    }
+
+    void tabsByMouse_data() {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::newRow("keyboard") << QList<int>{1};
+        QTest::newRow("version") << QList<int>{2};
+        QTest::newRow("keyboard, then back") << QList<int>{1, 0};
+        QTest::newRow("version, keyboard, version") << QList<int>{2, 1, 2};
+    }
+    void tabsByMouse() {
+        QFETCH(QList<int>, clicks);
+        Shown up;
+        frmAbout& d = *up.about;
+        auto checkShown = [&](int tab) {
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(isBold(d.lblTab[i]), i == tab);
+                QCOMPARE(textColor(d.lblTab[i]), QColor(Qt::black));
+                QCOMPARE(d.fraTab[i]->isVisible(), i == tab);
+            }
+            QCOMPARE(d.currentTab(), tab);
+        };
+        checkShown(0);
+        for (int tab : clicks) {
+            const int before = d.currentTab();
+            QTest::mousePress(d.lblTab[tab], Qt::LeftButton);
+            QCOMPARE(textColor(d.lblTab[tab]), QColor(Qt::blue));
+            QCOMPARE(d.currentTab(), before);  // the page changes on release
+            QVERIFY(isBold(d.lblTab[before]));
+            QTest::mouseRelease(d.lblTab[tab], Qt::LeftButton);
+            checkShown(tab);
+        }
+        // Every page's text box has the place and size of the first one.
+        for (QPlainTextEdit* box : {d.txtKeyBoard, d.txtVersion}) QCOMPARE(box->geometry(), d.txtAbout->geometry());
+        screenshot(d, QStringLiteral("frmAbout-tab%1").arg(clicks.last()));
+    }
+
+    void enterMovesFocus_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("text box") << "txtAbout" << int(Qt::Key_Return) << "chkStartup";
+        QTest::newRow("check box") << "chkStartup" << int(Qt::Key_Return) << "cmdClose";
+        QTest::newRow("Close") << "cmdClose" << int(Qt::Key_Return) << "txtAbout";
+        QTest::newRow("Close, keypad Enter") << "cmdClose" << int(Qt::Key_Enter) << "txtAbout";
+    }
+    void enterMovesFocus() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        Shown up;
+        frmAbout& d = *up.about;
+        QSignalSpy finished(&d, &QDialog::finished);
+        auto* start = d.findChild<QWidget*>(from);
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        QTest::keyClick(start, Qt::Key(key));
+        QVERIFY(d.isVisible());
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!d.chkStartup->isChecked());  // Enter did not tick the box either
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    }
+
+    void startupBox_data() {
+        QTest::addColumn<bool>("showAtStartup");
+        QTest::newRow("shown at start-up") << true;
+        QTest::newRow("not shown at start-up") << false;
+    }
+    void startupBox() {
+        QFETCH(bool, showAtStartup);
+        Shown up(Data::Whole, showAtStartup);
+        frmAbout& d = *up.about;
+        QCOMPARE(d.chkStartup->isChecked(), !showAtStartup);
+        QCOMPARE(d.showAtStartup(), showAtStartup);
+        QTest::mouseClick(d.chkStartup, Qt::LeftButton, {}, QPoint(8, d.chkStartup->height() / 2));
+        QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.showAtStartup(), !showAtStartup);
+    }
+};
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
