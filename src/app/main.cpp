@@ -16,15 +16,14 @@
 #include "engine/NullSink.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "shell/PanelArt.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStyleFactory>
-#include <QUrl>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -64,9 +63,6 @@ void requestEnd(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(endRequestPipe[0], &byte, 1);
 }
-
-// The MP3 folder in the desktop's file browser; a folder that cannot be opened passes silently.
-void openInFileBrowser(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
 void closeOnEndRequest(QWidget& window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, endRequestPipe) != 0) return;
@@ -126,7 +122,8 @@ int main(int argc, char** argv) {
     services.commandWords = words;
 
     frmMain window(std::move(services));
-    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .openFolder = openInFileBrowser});
+    DesktopShell shell;
+    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell});
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run

@@ -131,7 +131,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     m.colours = colours_.get();
     m.dialogs = dialogs_.get();
     m.chooser = services.dialogs;
-    m.openFolder = services.openFolder;
+    m.shell = services.shell;
     m.store = &w.settingsStore();
     m.picker = picker;
     menus_ = std::make_unique<PopupMenus>(m);

@@ -20,6 +20,7 @@ class MenuPicker;
 class PanelColours;
 class PanelLayout;
 class PopupMenus;
+class Shell;
 class QuickSelect;
 class SliderRange;
 class SuraOpener;
@@ -51,8 +52,7 @@ struct ProgramServices {
     std::function<void(std::int32_t sec)> waitEx{};
     // Shows the pop-up menus; null: Qt's menus at the cursor.
     MenuPicker* menuPicker = nullptr;
-    // Opens a folder in the desktop's file browser; empty: nothing opens.
-    std::function<void(const QString& folder)> openFolder{};
+    Shell* shell = nullptr;  // the file browser; null: folders open nowhere
 };
 
 class ProgramParts {

@@ -646,7 +646,7 @@ void frmMain::Form_Load() {
     // 25. The About dialog, unless switched off.
     if (settings.showAboutAtStart) {
         std::unique_ptr<QDialog> about = services_.makeAboutDialog ? services_.makeAboutDialog(this, true)
-                                                                   : std::make_unique<frmAbout>(true, this);
+                                                                   : std::make_unique<frmAbout>(true, this, services_.dataFolder, services_.dialogs);
         ShowTitleWindow(false);
         services_.dialogs->execModal(*about);
         if (unloaded_) return;  // the program was asked to end while the dialog was up

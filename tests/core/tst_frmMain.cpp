@@ -298,6 +298,7 @@ private slots:
         ::FakeDialogs controlBoxes;  // where the controls' own boxes would go
         ControlDialogs::setCurrent(&controlBoxes);
         Run run(dir.path());
+        run.store.writeText(kAppSV, "About", "Show3", "0");  // no About dialog (and no texts) at start
         frmMain& w = *run.window;
         w.Form_Load();
         ControlDialogs::setCurrent(nullptr);

@@ -2,6 +2,10 @@
 // About dialog over a centred window; closing the window by its close image ends the program
 // and saves the position, which the next start restores; asked to end, it saves as well.
 
+#include "content/Archive.h"
+#include "content/Bytes.h"
+#include "content/Compress.h"
+#include "content/TestBytes.h"
 #include "core/DataFolderCheck.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
@@ -27,6 +31,11 @@ QProcessEnvironment programEnvironment(const QString& config) {
     // The archives start-up looks for, empty: these runs open no sura.
     QDir().mkpath(config + "/data");
     for (const QString& name : requiredDataArchives()) QFile(config + "/data/" + name).open(QIODevice::WriteOnly);
+    // The About dialog's three texts.
+    std::vector<PackInput> texts;
+    for (const char* name : {"About.txt", "keyboard.txt", "version.txt"})
+        texts.push_back({name, encodeStream(bytesOf(name))});
+    replaceFile((config + "/data/main.dat").toStdString(), buildArchive(texts), "test");
     return env;
 }
 

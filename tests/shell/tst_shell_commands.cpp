@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
 
         menus.runMainCommand(2004);
-        QCOMPARE(r.openedFolders, QStringList{QString::fromStdString(r.state().strMp3Folder)});
+        QCOMPARE(r.shell.opened, QStringList{QString::fromStdString(r.state().strMp3Folder)});
         menus.runMainCommand(2001);
         menus.runMainCommand(1010);
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"frmRangeModeSetup", "frmAbout"}));

@@ -10,6 +10,7 @@
 #include "engine/NullSink.h"
 #include "engine/RangePlayer.h"
 #include "shell/commands/MenuPicker.h"
+#include "platform/Shell.h"
 #include "support/ManualClock.h"
 
 #include "fakes/FakeDialogs.h"
@@ -58,6 +59,13 @@ public:
     std::vector<std::vector<MenuItem>> shown;
 };
 
+// The folders handed to the file browser.
+class FolderShell final : public Shell {
+public:
+    void openFolder(const QString& folder) override { opened << folder; }
+    QStringList opened;
+};
+
 struct Recital {
     // configFolder: the settings of an earlier run; empty: a fresh folder.
     explicit Recital(const QString& configFolder = {})
@@ -74,7 +82,7 @@ struct Recital {
         window = std::make_unique<frmMain>(std::move(s));
         ProgramServices ps{.dataFolder = kDemo + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock};
         ps.menuPicker = &menus;
-        ps.openFolder = [this](const QString& folder) { openedFolders << folder; };
+        ps.shell = &shell;
         ps.waitEx = [this](std::int32_t sec) {
             waits << sec;
             if (duringWait) std::exchange(duringWait, {})();
@@ -117,7 +125,7 @@ struct Recital {
     SettingsStore store;
     FakeDialogs dialogs;
     FakeMenus menus;
-    QStringList openedFolders;
+    FolderShell shell;
     QList<int> waits;
     std::function<void()> duringWait;
     std::unique_ptr<frmMain> window;

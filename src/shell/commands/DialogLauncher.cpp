@@ -7,6 +7,7 @@
 #include "engine/frmQuickVerseSelect.h"
 #include "engine/frmRangeModeSetup.h"
 #include "shell/frmAbout.h"
+#include "shell/frmMP3Folder.h"
 
 namespace sarovend {
 
@@ -25,7 +26,7 @@ void DialogLauncher::moveToVerse() { p_.window->CallVerseSelecter(); }
 
 void DialogLauncher::about() {
     const bool show = readStartupSettings(*p_.store, QString()).showAboutAtStart;
-    frmAbout dialog(show, p_.window);
+    frmAbout dialog(show, p_.window, p_.dataFolder, p_.dialogs);
     bracket(false);
     p_.dialogs->execModal(dialog);
     if (p_.window->isUnloaded()) return;
@@ -33,6 +34,21 @@ void DialogLauncher::about() {
     writeShowAboutAtStart(*p_.store, dialog.showAtStartup());
 }
 
-void DialogLauncher::mp3Folder() {}
+void DialogLauncher::mp3Folder() {
+    frmMain& w = *p_.window;
+    std::vector<int> suras;
+    for (int i = 0; i < w.cmbSura->count(); ++i) suras.push_back(w.cmbSura->itemData(i).toInt());
+    frmMP3Folder dialog(QString::fromStdString(w.state().strMp3Folder), std::move(suras), *p_.dialogs,
+                        [&w, this](const QString& folder) {
+                            writeMp3Folder(*p_.store, folder);
+                            p_.store->sync();
+                            w.state().strMp3Folder = folder.toStdString();
+                            w.CheckMp3();
+                        },
+                        &w);
+    bracket(false);
+    p_.dialogs->execModal(dialog);
+    bracket(true);
+}
 
 }  // namespace sarovend

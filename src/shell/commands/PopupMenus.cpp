@@ -3,6 +3,7 @@
 #include "core/SettingsStore.h"
 #include "core/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "shell/commands/PanelColours.h"
 #include "shell/commands/PanelLayout.h"
 #include "shell/commands/ShellDialogs.h"
@@ -105,7 +106,7 @@ void PopupMenus::runMainCommand(int id) {
     case 1005: t_.panels->togglePanel(3); break;
     case 2001: t_.dialogs->rangeModeSettings(); break;
     case 2004:
-        if (t_.openFolder) t_.openFolder(QString::fromStdString(w.state().strMp3Folder));
+        if (t_.shell) t_.shell->openFolder(QString::fromStdString(w.state().strMp3Folder));
         break;
     case 2002: t_.dialogs->mp3Folder(); break;
     case 1003: t_.panels->minimise(); break;

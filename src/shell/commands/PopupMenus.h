@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <vector>
 
 namespace sarovend {
@@ -18,6 +17,7 @@ class Dialogs;
 class PanelColours;
 class PanelLayout;
 class SettingsStore;
+class Shell;
 class ShellDialogs;
 class frmMain;
 
@@ -27,7 +27,7 @@ struct MenuTargets {
     PanelColours* colours = nullptr;
     ShellDialogs* dialogs = nullptr;
     Dialogs* chooser = nullptr;    // the colour chooser
-    std::function<void(const QString& folder)> openFolder;  // in the file browser
+    Shell* shell = nullptr;          // opens the MP3 folder in the file browser; null: nothing opens
     SettingsStore* store = nullptr;  // Always on Top is saved at once
     MenuPicker* picker = nullptr;
 };
