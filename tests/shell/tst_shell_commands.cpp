@@ -8,6 +8,7 @@
 #include "shell/commands/PanelColours.h"
 #include "shell/commands/PanelLayout.h"
 #include "shell/commands/PopupMenus.h"
+#include "shell/frmTitle.h"
 #include "support/RecitalFixture.h"
 #include "views/SuraViews.h"
 
@@ -152,6 +153,18 @@ private slots:
         QVERIFY(w.Label1[0]->text().startsWith(QStringLiteral("S a r o v e n d  3.1 - S u r a 1 . ")));
         r.parts->panels().toggleShade();
         QCOMPARE(w.Label1[0]->text(), QStringLiteral("S a r o v e n d  3.1"));
+    }
+
+    // Minimising hides the window behind its task-bar entry; restoring the entry shows it.
+    void minimiseAndRestore() {
+        Recital r;
+        frmMain& w = *r.window;
+        w.show();
+        r.parts->panels().minimise();
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.titleWindow()->isMinimized());
+        w.titleWindow()->showNormal();
+        QVERIFY(w.isVisible());
     }
 
     void mainMenuItems() {
