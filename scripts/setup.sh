@@ -12,6 +12,7 @@ packages=(
   xvfb x11-utils xdotool xclip imagemagick
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng libespeak-ng-dev mpg123
   fonts-hosny-amiri fonts-dejavu-core fonts-liberation2
+  dbus desktop-file-utils appstream
 )
 
 missing=()

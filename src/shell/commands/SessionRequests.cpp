@@ -1,0 +1,39 @@
+#include "shell/commands/SessionRequests.h"
+
+#include "core/frmMain.h"
+#include "shell/frmTitle.h"
+
+#include <utility>
+
+namespace sarovend {
+
+SessionRequests::SessionRequests(frmMain& window, std::function<bool(const QString&)> follow)
+    : w_(window), follow_(std::move(follow)) {}
+
+void SessionRequests::raiseWindow() {
+    if (w_.isUnloaded()) return;
+    if (frmTitle* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
+    w_.show();
+    w_.raise();
+    w_.activateWindow();
+}
+
+void SessionRequests::handle(const QString& request) {
+    if (w_.isUnloaded()) return;
+    if (!w_.state().blnLoaded) {
+        waiting_ = request;
+        return;
+    }
+    if (request == QLatin1String("raise")) {
+        raiseWindow();
+    } else if (request.startsWith(QLatin1String("verse "))) {
+        raiseWindow();
+        if (follow_) follow_(request.mid(6));
+    }
+}
+
+void SessionRequests::startupFinished() {
+    if (!waiting_.isEmpty()) handle(std::exchange(waiting_, QString()));
+}
+
+}  // namespace sarovend
