@@ -15,6 +15,7 @@
 // are skipped when no server answers (run under scripts/with-desktop.sh for its null sink). The
 // recording (65 s of a tone sweeping from 300 to 900 Hz, 128 kbit/s stereo) is made with sox and lame at start.
 
+#include "BusyProcesses.h"
 #include "engine/AudioService.h"
 #include "engine/AudioSinks.h"
 #include "engine/Mp3Decoder.h"
@@ -105,36 +106,6 @@ std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock,
     }
     return service;
 }
-
-// Child processes that keep the cores busy (shell loops) until destroyed.
-class BusyProcesses {
-public:
-    explicit BusyProcesses(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid > 0) {
-                m_pids.push_back(pid);
-            }
-        }
-    }
-    ~BusyProcesses()
-    {
-        for (pid_t pid : m_pids) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    BusyProcesses(const BusyProcesses&) = delete;
-    BusyProcesses& operator=(const BusyProcesses&) = delete;
-
-private:
-    std::vector<pid_t> m_pids;
-};
 
 // Records the default sink's monitor with parec and tells when sound first came out of the sink.
 // Each block read is stamped with the clock; the block least delayed on its way ties the

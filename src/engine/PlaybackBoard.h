@@ -57,6 +57,25 @@ struct PlaybackState {
         return true;
     }
 
+    // The sound server ran out of samples at nowMs, having taken all writtenUs of the request.
+    // Before the request's last sample was written that is a gap: the sound stands there until
+    // the server reports it running again. After it, the end is arriving: what ran out was taken
+    // from the server but may still be on its way to the speaker, so a running clock carries the
+    // position on to the end (the end is heard when the clock says, not when the server next
+    // reports); a clock that never started has nothing to carry on, and the request has ended.
+    void ranDryAt(std::int64_t nowMs, std::int64_t writtenUs, bool lastWritten)
+    {
+        if (lastWritten && advancing) {
+            return;
+        }
+        heardUs = writtenUs;
+        clockMs = nowMs;
+        advancing = false;
+        if (lastWritten) {
+            finished = true;
+        }
+    }
+
     // Stops at nowMs: the position stays where the sound was, or at the end once it was heard.
     void stopAt(std::int64_t nowMs)
     {

@@ -357,8 +357,9 @@ void PulseSink::endOfDataLocked()
     release(pa_stream_drain(m_stream, &PulseSink::onDrained, this));
 }
 
-// The server ran out of samples: everything written has been heard, and the sound stands until
-// more arrives. The clock stops there and waits for the server to report it running again.
+// The server ran out of samples. Before the end of the request the sound stands until more
+// arrives, and the clock waits for the server to report it running again; at the end the clock
+// runs on to the end of the sound (PlaybackState::ranDryAt), without waiting for the drain.
 void PulseSink::onUnderflow(pa_stream* s, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
@@ -368,9 +369,8 @@ void PulseSink::onUnderflow(pa_stream* s, void* self)
     if (!sink->m_dataEnded) {
         ++sink->m_underflows;  // a gap in the sound; running dry at the end is no gap
     }
-    sink->m_state.heardUs = sink->m_writtenFrames * 1000000 / sink->m_format.rate;
-    sink->m_state.clockMs = sink->m_clock.nowMs();
-    sink->m_state.advancing = false;
+    sink->m_state.ranDryAt(sink->m_clock.nowMs(), sink->m_writtenFrames * 1000000 / sink->m_format.rate,
+                           sink->m_dataEnded);
     sink->m_board.publish(sink->m_state);
     if (!sink->m_dataEnded) {
         sink->startTimerLocked();
