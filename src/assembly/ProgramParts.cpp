@@ -14,9 +14,11 @@
 #include "shell/commands/PanelColours.h"
 #include "shell/commands/PanelLayout.h"
 #include "shell/commands/PopupMenus.h"
+#include "views/ClipboardLink.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace sarovend {
 
@@ -144,6 +146,19 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
+
+    // The clipboard verse link, on the desktop's clipboard.
+    ClipboardLinkInputs c;
+    c.state = &w.state();
+    c.selectSura = [&w](int listIndex) {
+        w.cmbSura->setCurrentIndex(listIndex);
+        return w.cmbSura->currentIndex() == listIndex;
+    };
+    c.CallSetTextAndRange = [&w](std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
+        w.CallSetTextAndRange(intVerseBegin, intVerseEnd);
+    };
+    c.shuttingDown = [&w] { return w.isUnloaded(); };
+    clipboard_ = std::make_unique<ClipboardLink>(std::move(c), QGuiApplication::clipboard());
 
     frmMainParts parts;
     parts.opening = opening_.get();

@@ -12,6 +12,7 @@
 namespace sarovend {
 
 class AudioChannel;
+class ClipboardLink;
 class Clock;
 class DialogLauncher;
 class Dialogs;
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<MenuPicker> ownPicker_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<KeyboardShortcuts> keyboard_;
+    std::unique_ptr<ClipboardLink> clipboard_;
 };
 
 }  // namespace sarovend
