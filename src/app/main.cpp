@@ -1,12 +1,15 @@
-// Sarovend: finds the data folder, opens the settings store and starts the main window.
+// Sarovend: reads the command line, hands a request to the player already running in the
+// session if there is one, else finds the data folder, opens the settings store and starts the
+// main window.
 //
-//   sarovend [--data-dir DIR] [NOARABIC]
+//   sarovend [--data-dir DIR] [S:V | S:V1-V2] [NOARABIC]     (sarovend --help)
 //
 // The data folder is DIR when given, else $SAROVEND_DATA_DIR, else data/ beside the program,
 // else the installed share/sarovend/data.
 
 #include "assembly/ProgramParts.h"
 #include "core/AudioChannel.h"
+#include "core/CommandLine.h"
 #include "core/DataFolderCheck.h"
 #include "core/SettingsStore.h"
 #include "core/frmMain.h"
@@ -17,6 +20,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "platform/SingleInstance.h"
+#include "shell/commands/SessionRequests.h"
+#include "views/VerseLinkText.h"
 #include "shell/PanelArt.h"
 
 #include <QApplication>
@@ -24,8 +30,10 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,19 +41,7 @@ using namespace sarovend;
 
 namespace {
 
-QString findDataFolder(QStringList& words) {
-    QString chosen;
-    for (qsizetype i = 0; i < words.size();) {
-        if (words[i] == QLatin1String("--data-dir") && i + 1 < words.size()) {
-            chosen = words[i + 1];
-            words.remove(i, 2);
-        } else if (words[i].startsWith(QLatin1String("--data-dir="))) {
-            chosen = words[i].mid(11);
-            words.remove(i);
-        } else {
-            ++i;
-        }
-    }
+QString findDataFolder(const QString& chosen) {
     if (!chosen.isEmpty()) return QDir(chosen).absolutePath();
     const QString fromEnvironment = qEnvironmentVariable("SAROVEND_DATA_DIR");
     if (!fromEnvironment.isEmpty()) return QDir(fromEnvironment).absolutePath();
@@ -80,17 +76,46 @@ void closeOnEndRequest(QWidget& window) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
+bool isVerseLink(const QString& text) { return parseVerseLink(text.toStdString()).has_value(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments, &isVerseLink);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        std::fputs(qPrintable(commandLineHelp()), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("sarovend %s\n", SAROVEND_VERSION);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "sarovend: %s\n", qPrintable(command.error));
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    // One player per session: a running one takes the request, and this start ends.
+    const QString socketPath = SingleInstance::defaultSocketPath();
+    const QString request = command.verse.isEmpty() ? QStringLiteral("raise") : QStringLiteral("verse ") + command.verse;
+    if (SingleInstance::forward(socketPath, request)) return 0;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sarovend"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(PanelArt::programIcon(PanelColors{}));
 
-    QStringList words = QCoreApplication::arguments().mid(1);
-    const QString dataFolder = QDir::cleanPath(findDataFolder(words));
+    SingleInstance instance(socketPath);
+    if (!socketPath.isEmpty() && !instance.listen()) {
+        // Another player began listening a moment ago: it takes the request.
+        if (SingleInstance::forward(socketPath, request)) return 0;
+        qWarning("sarovend: cannot listen on %s; a second start will start another player", qPrintable(socketPath));
+    }
+
+    const QString dataFolder = QDir::cleanPath(findDataFolder(command.dataDir));
     {
         // A data folder without the archives a sura opens from is told once, before the window.
         QtDialogs startupDialogs;
@@ -119,13 +144,18 @@ int main(int argc, char** argv) {
     services.dataFolder = dataFolder;
     // The folder that holds the data folder also holds the default recordings folder "mp3".
     services.applicationFolder = QFileInfo(dataFolder).absolutePath();
-    services.commandWords = words;
+    services.commandWords = command.words;
 
     frmMain window(std::move(services));
     DesktopShell shell;
-    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell});
+    ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell});
+    QObject::connect(&instance, &SingleInstance::requested, &parts.sessionRequests(), &SessionRequests::handle);
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run
+    if (!command.verse.isEmpty()) parts.sessionRequests().handle(request);
+    parts.sessionRequests().startupFinished();
+    // Start-up time is measured up to here (bench_startup).
+    if (qEnvironmentVariableIsSet("SAROVEND_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &window, &QWidget::close);
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@
 #include "shell/commands/PanelColours.h"
 #include "shell/commands/PanelLayout.h"
 #include "shell/commands/PopupMenus.h"
+#include "shell/commands/SessionRequests.h"
 #include "views/ClipboardLink.h"
 #include "views/SuraViews.h"
 
@@ -146,7 +147,6 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
-
     // The clipboard verse link, on the desktop's clipboard.
     ClipboardLinkInputs c;
     c.state = &w.state();
@@ -159,6 +159,11 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     };
     c.shuttingDown = [&w] { return w.isUnloaded(); };
     clipboard_ = std::make_unique<ClipboardLink>(std::move(c), QGuiApplication::clipboard());
+    // A verse from a second start of the player is followed as a copied one is.
+    requests_ = std::make_unique<SessionRequests>(w, [link = clipboard_.get()](const QString& text) {
+        link->clipboardTextChanged(text);
+        return true;
+    });
 
     frmMainParts parts;
     parts.opening = opening_.get();

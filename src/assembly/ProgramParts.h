@@ -21,6 +21,7 @@ class MenuPicker;
 class PanelColours;
 class PanelLayout;
 class PopupMenus;
+class SessionRequests;
 class Shell;
 class QuickSelect;
 class SliderRange;
@@ -70,6 +71,8 @@ public:
     PanelColours& colours() { return *colours_; }
     PopupMenus& menus() { return *menus_; }
     KeyboardShortcuts& keyboard() { return *keyboard_; }
+    // What a second start of the player asks of this one.
+    SessionRequests& sessionRequests() { return *requests_; }
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<KeyboardShortcuts> keyboard_;
     std::unique_ptr<ClipboardLink> clipboard_;
+    std::unique_ptr<SessionRequests> requests_;
 };
 
 }  // namespace sarovend

@@ -10,6 +10,7 @@
 #include "core/SettingsTable.h"
 #include "engine/Mp3Decoder.h"
 #include "support/Desktop.h"
+#include "support/SoundCapture.h"
 
 #include <QImage>
 #include <QProcess>
@@ -27,28 +28,7 @@ namespace {
 const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
 const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
 const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
-constexpr int kRate = 44100;
-constexpr int kLoud = 300;  // a sample above this is speech
-
-// Runs of speech in a left channel, as [first, last] frames, joined across gaps shorter than
-// minGapFrames.
-std::vector<std::pair<std::int64_t, std::int64_t>> speech(const std::vector<std::int16_t>& left, std::int64_t minGapFrames) {
-    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
-    for (std::int64_t i = 0; i < static_cast<std::int64_t>(left.size()); ++i) {
-        if (std::abs(left[static_cast<std::size_t>(i)]) <= kLoud) continue;
-        if (!runs.empty() && i - runs.back().second < minGapFrames)
-            runs.back().second = i;
-        else
-            runs.push_back({i, i});
-    }
-    return runs;
-}
-
-std::vector<std::int16_t> leftOf(const std::int16_t* stereo, std::size_t frames) {
-    std::vector<std::int16_t> out(frames);
-    for (std::size_t i = 0; i < frames; ++i) out[i] = stereo[i * 2];
-    return out;
-}
+constexpr int kRate = kCaptureRate;
 
 QImage screenshot(const QPoint& origin, const QString& name) { return desktop::screenshot(origin, kShots, name); }
 
@@ -64,19 +44,10 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh");
         QVERIFY(QFile::exists(kProgram));
         QVERIFY2(QFile::exists(kDemo + "/mp3/001.mp3"), "needs the small demo data set (test_mkdata makes it)");
-        sink_ = QStringLiteral("sarovend_recital_e2e_%1").arg(QCoreApplication::applicationPid());
-        module_ = run("pactl", {"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100", "channels=2"});
-        QVERIFY2(!module_.isEmpty(), "cannot add a null sink to the sound server");
-        // Silence played all the time keeps the sink running, so its monitor delivers the pause
-        // between the hearings as silence in real time.
-        silence_.start("pacat", {"--raw", "--rate=44100", "--channels=2", "--format=s16le", "-d", sink_, "/dev/zero"});
-        QVERIFY(silence_.waitForStarted(5000));
+        sound_ = std::make_unique<NullSinkCapture>(QStringLiteral("sarovend_recital_e2e"));
+        QVERIFY2(sound_->ready(), "cannot add a null sink to the sound server");
     }
-    void cleanupTestCase() {
-        silence_.kill();
-        silence_.waitForFinished(5000);
-        if (!module_.isEmpty()) QProcess::execute("pactl", {"unload-module", module_});
-    }
+    void cleanupTestCase() { sound_.reset(); }
 
     void rangeHeardTwiceWithThePauseBetween() {
         QTemporaryDir config;
@@ -96,7 +67,7 @@ private slots:
         env.insert("XDG_CONFIG_HOME", config.path());
         env.insert("SAROVEND_DATA_DIR", kDemo + "/data");
         env.insert("SAROVEND_AUDIO_SINK", "pulse");
-        env.insert("PULSE_SINK", sink_);
+        env.insert("PULSE_SINK", sound_->sink());
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(kProgram, {});
@@ -115,11 +86,7 @@ private slots:
         QTest::qWait(300);
 
         const QString file = config.filePath("capture.raw");
-        QProcess parec;
-        parec.setStandardOutputFile(file);
-        parec.start("parec", {"-d", sink_ + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw",
-                              "--latency-msec=10"});
-        QVERIFY(parec.waitForStarted(5000));
+        QVERIFY(sound_->start(file));
         QTest::qWait(300);
         click(o + QPoint(298 + 14, 27 + 11));  // Play
         QElapsedTimer sincePlay;
@@ -137,15 +104,11 @@ private slots:
 
         const std::int64_t hearing = table[1].end - table[0].start;
         QTest::qWait(static_cast<int>(std::max<std::int64_t>(0, 2 * hearing + 1000 + 1500 - sincePlay.elapsed())));
-        parec.terminate();
-        parec.waitForFinished(5000);
+        sound_->stop();
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
 
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray raw = f.readAll();
-        const auto heard = leftOf(reinterpret_cast<const std::int16_t*>(raw.constData()), static_cast<std::size_t>(raw.size()) / 4);
+        const auto heard = sound_->left();
 
         // The same range in the recording itself.
         std::string why;
@@ -181,9 +144,7 @@ private slots:
     }
 
 private:
-    QString sink_;
-    QString module_;
-    QProcess silence_;
+    std::unique_ptr<NullSinkCapture> sound_;
 };
 
 QTEST_MAIN(TestRecitalE2E)
