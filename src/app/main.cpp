@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
 
     frmMain window(std::move(services));
     DesktopShell shell;
-    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell});
+    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell, .mediaBus = true});
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run

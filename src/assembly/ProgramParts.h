@@ -16,6 +16,7 @@ class Clock;
 class DialogLauncher;
 class Dialogs;
 class KeyboardShortcuts;
+class MediaPlayerBus;
 class MenuPicker;
 class PanelColours;
 class PanelLayout;
@@ -53,6 +54,9 @@ struct ProgramServices {
     // Shows the pop-up menus; null: Qt's menus at the cursor.
     MenuPicker* menuPicker = nullptr;
     Shell* shell = nullptr;  // the file browser; null: folders open nowhere
+    // Offers the player to the desktop's media controls on the session bus (MPRIS2); off for
+    // tests that do not ask for it.
+    bool mediaBus = false;
 };
 
 class ProgramParts {
@@ -69,6 +73,7 @@ public:
     PanelColours& colours() { return *colours_; }
     PopupMenus& menus() { return *menus_; }
     KeyboardShortcuts& keyboard() { return *keyboard_; }
+    MediaPlayerBus* mediaBus() { return mediaBus_.get(); }  // null unless asked for
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<MenuPicker> ownPicker_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<KeyboardShortcuts> keyboard_;
+    std::unique_ptr<MediaPlayerBus> mediaBus_;
 };
 
 }  // namespace sarovend
