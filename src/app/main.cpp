@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
 
     frmMain window(std::move(services));
     DesktopShell shell;
-    ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell});
+    ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell, .mediaBus = true});
     QObject::connect(&instance, &SingleInstance::requested, &parts.sessionRequests(), &SessionRequests::handle);
     closeOnEndRequest(window);
     window.Form_Load();

@@ -10,6 +10,7 @@
 #include "engine/TransportPanel.h"
 #include "shell/commands/DialogLauncher.h"
 #include "shell/commands/KeyboardShortcuts.h"
+#include "shell/commands/MediaPlayerBus.h"
 #include "shell/commands/MenuPicker.h"
 #include "shell/commands/PanelColours.h"
 #include "shell/commands/PanelLayout.h"
@@ -172,6 +173,9 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     parts.keyboard = keyboard_.get();
     parts.menus = menus_.get();
     w.wire(parts);
+
+    if (services.mediaBus)
+        mediaBus_ = std::make_unique<MediaPlayerBus>(w, *player_, services.audio, QDBusConnection::sessionBus());
 }
 
 ProgramParts::~ProgramParts() = default;

@@ -17,6 +17,7 @@ class Clock;
 class DialogLauncher;
 class Dialogs;
 class KeyboardShortcuts;
+class MediaPlayerBus;
 class MenuPicker;
 class PanelColours;
 class PanelLayout;
@@ -55,6 +56,9 @@ struct ProgramServices {
     // Shows the pop-up menus; null: Qt's menus at the cursor.
     MenuPicker* menuPicker = nullptr;
     Shell* shell = nullptr;  // the file browser; null: folders open nowhere
+    // Offers the player to the desktop's media controls on the session bus (MPRIS2); off for
+    // tests that do not ask for it.
+    bool mediaBus = false;
 };
 
 class ProgramParts {
@@ -73,6 +77,7 @@ public:
     KeyboardShortcuts& keyboard() { return *keyboard_; }
     // What a second start of the player asks of this one.
     SessionRequests& sessionRequests() { return *requests_; }
+    MediaPlayerBus* mediaBus() { return mediaBus_.get(); }  // null unless asked for
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -90,6 +95,7 @@ private:
     std::unique_ptr<KeyboardShortcuts> keyboard_;
     std::unique_ptr<ClipboardLink> clipboard_;
     std::unique_ptr<SessionRequests> requests_;
+    std::unique_ptr<MediaPlayerBus> mediaBus_;
 };
 
 }  // namespace sarovend

@@ -1,0 +1,329 @@
+#include "shell/commands/MediaPlayerBus.h"
+
+#include "controls/SliderPic.h"
+#include "core/AudioChannel.h"
+#include "core/RecitationState.h"
+#include "core/SuraCatalogue.h"
+#include "core/frmMain.h"
+#include "engine/RangePlayer.h"
+#include "shell/frmTitle.h"
+
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QTimer>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+namespace sarovend {
+
+namespace {
+
+constexpr char kNoTrack[] = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+constexpr int kVolumeSteps = 1000;  // the volume slider's range
+
+// A command that fails on the way is dropped, as a key's step is.
+template <class Step>
+void guarded(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// org.mpris.MediaPlayer2: the program itself.
+class RootAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    Q_PROPERTY(bool CanQuit READ yes)
+    Q_PROPERTY(bool CanRaise READ yes)
+    Q_PROPERTY(bool HasTrackList READ no)
+    Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ none)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ none)
+public:
+    explicit RootAdaptor(MediaPlayerBus* bus) : QDBusAbstractAdaptor(bus), bus_(bus) {}
+    bool yes() const { return true; }
+    bool no() const { return false; }
+    QString identity() const { return QStringLiteral("Sarovend"); }
+    QString desktopEntry() const { return QStringLiteral("sarovend"); }
+    QStringList none() const { return {}; }
+
+public slots:
+    void Raise() { bus_->raise(); }
+    void Quit() { bus_->quit(); }
+
+private:
+    MediaPlayerBus* bus_;
+};
+
+// org.mpris.MediaPlayer2.Player: the transport, the verse as the track, the volume.
+class PlayerAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(double Rate READ one)
+    Q_PROPERTY(double MinimumRate READ one)
+    Q_PROPERTY(double MaximumRate READ one)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(bool CanGoNext READ yes)
+    Q_PROPERTY(bool CanGoPrevious READ yes)
+    Q_PROPERTY(bool CanPlay READ yes)
+    Q_PROPERTY(bool CanPause READ yes)
+    Q_PROPERTY(bool CanSeek READ no)
+    Q_PROPERTY(bool CanControl READ yes)
+public:
+    explicit PlayerAdaptor(MediaPlayerBus* bus) : QDBusAbstractAdaptor(bus), bus_(bus) {}
+    QString playbackStatus() const { return bus_->playbackStatus(); }
+    double one() const { return 1.0; }
+    QVariantMap metadata() const { return bus_->metadata(); }
+    double volume() const { return bus_->volume(); }
+    void setVolume(double value) { bus_->setVolume(value); }
+    qlonglong position() const { return bus_->positionUs(); }
+    bool yes() const { return true; }
+    bool no() const { return false; }
+
+public slots:
+    void Next() { bus_->next(); }
+    void Previous() { bus_->previous(); }
+    void Pause() { bus_->pause(); }
+    void PlayPause() { bus_->playPause(); }
+    void Stop() { bus_->stop(); }
+    void Play() { bus_->play(); }
+    // No seeking (CanSeek is false) and no URIs to open: these do nothing.
+    void Seek(qlonglong) {}
+    void SetPosition(const QDBusObjectPath&, qlonglong) {}
+    void OpenUri(const QString&) {}
+
+signals:
+    void Seeked(qlonglong Position);
+
+private:
+    MediaPlayerBus* bus_;
+};
+
+}  // namespace
+
+QString verseTitle(int sura, std::int32_t verseNo) {
+    const std::string_view listed = suraDisplayName(sura);
+    QString name = QString::fromUtf8(listed.data(), static_cast<qsizetype>(listed.size())).trimmed();
+    const qsizetype dot = name.indexOf(QLatin1String(". "));
+    if (dot >= 0) name = name.mid(dot + 2);
+    return QStringLiteral("%1:%2 %3").arg(sura).arg(verseNo).arg(name);
+}
+
+MediaPlayerBus::MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus)
+    : w_(window), player_(player), audio_(audio), bus_(std::move(bus)) {
+    if (!bus_.isConnected()) {
+        qWarning("No session bus (%s): media keys and playerctl cannot reach the player",
+                 qPrintable(bus_.lastError().message()));
+        return;
+    }
+    new RootAdaptor(this);
+    new PlayerAdaptor(this);
+    if (!bus_.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportAdaptors)) {
+        qWarning("The session bus refused the media player object %s: media keys and playerctl cannot reach the player",
+                 kObjectPath);
+        return;
+    }
+    QString name = QString::fromLatin1(kServiceName);
+    if (!bus_.registerService(name)) {
+        // Another player holds the name: this one is told apart by its process id.
+        name += QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
+        if (!bus_.registerService(name)) {
+            qWarning("The session bus refused the name %s (%s): media keys and playerctl cannot reach the player",
+                     kServiceName, qPrintable(bus_.lastError().message()));
+            bus_.unregisterObject(QString::fromLatin1(kObjectPath));
+            return;
+        }
+    }
+    serviceName_ = name;
+    changes();  // what a client reads first needs no announcement
+    look_ = new QTimer(this);
+    look_->setTimerType(Qt::CoarseTimer);
+    look_->setInterval(kLookIntervalMs);
+    connect(look_, &QTimer::timeout, this, &MediaPlayerBus::refresh);
+    look_->start();
+}
+
+MediaPlayerBus::~MediaPlayerBus() {
+    if (!registered()) return;
+    bus_.unregisterService(serviceName_);
+    bus_.unregisterObject(QString::fromLatin1(kObjectPath));
+}
+
+bool MediaPlayerBus::suraOpen() const {
+    return w_.cmbSura->currentIndex() >= 0 && !w_.state().strMp3Device.empty();
+}
+
+std::string MediaPlayerBus::audioStatus(const char* item) const {
+    const std::string& device = w_.state().strMp3Device;
+    if (!audio_ || device.empty() || device == unanswered_) return {};
+    std::string reply = audio_->sendCommand("status " + device + " " + item);
+    // A recording that did not open fails every question (and each failure is logged): it is
+    // not asked again.
+    if (reply.starts_with("error")) {
+        unanswered_ = device;
+        return {};
+    }
+    return reply;
+}
+
+QString MediaPlayerBus::playbackStatus() const {
+    if (!suraOpen()) return QStringLiteral("Stopped");
+    // Tracking runs from Play in Recite Range until the recitation ends, also through the pauses
+    // between repetitions; Recite Verse plays one verse without it, so the recording tells.
+    const std::string mode = audioStatus("mode");
+    const bool tracking = player_.trackingOn();
+    if (mode == "paused" || (tracking && w_.state().blnPaused)) return QStringLiteral("Paused");
+    if (mode == "playing" || tracking) return QStringLiteral("Playing");
+    return QStringLiteral("Stopped");
+}
+
+QVariantMap MediaPlayerBus::metadata() const {
+    QVariantMap m;
+    if (!suraOpen()) {
+        m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(kNoTrack))));
+        return m;
+    }
+    const RecitationState& s = w_.state();
+    const int sura = w_.cmbSura->selectedSura();
+    m.insert(QStringLiteral("mpris:trackid"),
+             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(s.lngCurVerse))));
+    m.insert(QStringLiteral("xesam:title"), verseTitle(sura, s.lngVerseNo));
+    if (s.lngCurVerse >= 0 && static_cast<std::size_t>(s.lngCurVerse) < s.udtVerses.size()) {
+        const VerseEntry& verse = s.udtVerses[static_cast<std::size_t>(s.lngCurVerse)];
+        m.insert(QStringLiteral("mpris:length"), qlonglong(std::max(verse.lngEnd - verse.lngStart, 0)) * 1000);
+    }
+    return m;
+}
+
+double MediaPlayerBus::volume() const { return w_.SliderPic1->CurPosition() / double(kVolumeSteps); }
+
+void MediaPlayerBus::setVolume(double value) {
+    if (std::isnan(value)) return;
+    const int position = static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * kVolumeSteps));
+    guarded([&] { w_.SliderPic1->setCurPosition(position); });
+    // Without a recording the slider alone changes; the next Play applies it.
+    if (suraOpen()) guarded([&] { player_.applyVolume(w_.SliderPic1->CurPosition()); });
+    refresh();
+}
+
+qlonglong MediaPlayerBus::positionUs() const {
+    if (!suraOpen()) return 0;
+    const RecitationState& s = w_.state();
+    if (s.lngCurVerse < 0 || static_cast<std::size_t>(s.lngCurVerse) >= s.udtVerses.size()) return 0;
+    const VerseEntry& verse = s.udtVerses[static_cast<std::size_t>(s.lngCurVerse)];
+    const std::string reply = audioStatus("position");
+    long ms = 0;
+    [[maybe_unused]] const auto parsed = std::from_chars(reply.data(), reply.data() + reply.size(), ms);
+    return qlonglong(std::clamp<long>(ms - verse.lngStart, 0, std::max(verse.lngEnd - verse.lngStart, 0))) * 1000;
+}
+
+void MediaPlayerBus::play() {
+    guarded([&] { player_.Play(); });
+    refresh();
+}
+
+void MediaPlayerBus::pause() {
+    if (playbackStatus() == QLatin1String("Playing")) guarded([&] { player_.pauseToggle(); });
+    refresh();
+}
+
+void MediaPlayerBus::playPause() {
+    if (playbackStatus() == QLatin1String("Playing"))
+        guarded([&] { player_.pauseToggle(); });
+    else
+        guarded([&] { player_.Play(); });
+    refresh();
+}
+
+void MediaPlayerBus::stop() {
+    if (suraOpen()) guarded([&] { player_.Stop(); });
+    refresh();
+}
+
+void MediaPlayerBus::next() {
+    if (!suraOpen()) return;
+    guarded([&] {
+        if (player_.Keyboard())
+            player_.nextVerse();
+        else
+            player_.nextRange();
+    });
+    refresh();
+}
+
+void MediaPlayerBus::previous() {
+    if (!suraOpen()) return;
+    guarded([&] {
+        if (player_.Keyboard())
+            player_.previousVerse();
+        else
+            player_.previousRange();
+    });
+    refresh();
+}
+
+void MediaPlayerBus::raise() {
+    if (w_.isUnloaded()) return;
+    // From the task-bar entry the title window brings the main window back.
+    if (frmTitle* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
+    w_.show();
+    w_.raise();
+    w_.activateWindow();
+}
+
+void MediaPlayerBus::quit() {
+    // After the reply has gone: closing ends the program.
+    frmMain* window = &w_;
+    QTimer::singleShot(0, window, [window] {
+        if (!window->isUnloaded()) window->close();
+    });
+}
+
+void MediaPlayerBus::refresh() {
+    // A sura being opened shows its new number before its first verse: looked at afterwards.
+    if (!registered() || w_.isUnloaded() || w_.state().blnOpening) return;
+    const QVariantMap changed = changes();
+    if (changed.isEmpty()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << QString::fromLatin1(kPlayerInterface) << changed << QStringList();
+    bus_.send(signal);
+}
+
+QVariantMap MediaPlayerBus::changes() {
+    QVariantMap changed;
+    const QString status = playbackStatus();
+    if (status != announcedStatus_) {
+        announcedStatus_ = status;
+        changed.insert(QStringLiteral("PlaybackStatus"), status);
+    }
+    const QVariantMap track = metadata();
+    const QString trackKey = track.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path() + '\n' +
+                             track.value(QStringLiteral("xesam:title")).toString();
+    if (trackKey != announcedTrack_) {
+        announcedTrack_ = trackKey;
+        changed.insert(QStringLiteral("Metadata"), track);
+    }
+    const int volumePosition = w_.SliderPic1->CurPosition();
+    if (volumePosition != announcedVolume_) {
+        announcedVolume_ = volumePosition;
+        changed.insert(QStringLiteral("Volume"), volume());
+    }
+    return changed;
+}
+
+}  // namespace sarovend
+
+#include "MediaPlayerBus.moc"
