@@ -16,6 +16,7 @@
 #include "engine/NullSink.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/HelpService.h"
 #include "platform/Shell.h"
 #include "shell/PanelArt.h"
 
@@ -118,12 +119,16 @@ int main(int argc, char** argv) {
     services.audio = &audio;
     services.dataFolder = dataFolder;
     // The folder that holds the data folder also holds the default recordings folder "mp3".
-    services.applicationFolder = QFileInfo(dataFolder).absolutePath();
+    const QString programFolder = QFileInfo(dataFolder).absolutePath();
+    services.applicationFolder = programFolder;
     services.commandWords = words;
 
     frmMain window(std::move(services));
     DesktopShell shell;
-    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell});
+    HelpViewerService help;
+    const ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs,
+                                                     .clock = &clock, .shell = &shell, .help = &help,
+                                                     .programFolder = programFolder});
     closeOnEndRequest(window);
     window.Form_Load();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run

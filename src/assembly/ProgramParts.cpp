@@ -14,9 +14,11 @@
 #include "shell/commands/PanelColours.h"
 #include "shell/commands/PanelLayout.h"
 #include "shell/commands/PopupMenus.h"
+#include "views/HelpLinks.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace sarovend {
 
@@ -144,6 +146,21 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
+
+    HelpLinkParts h;
+    h.state = &w.state();
+    h.cmbSura = w.cmbSura;
+    h.Label4 = w.Label4;
+    h.cmdIndex = w.cmdIndex;
+    h.window = &w;
+    h.SetTopMost = [&w](bool blnTopMost) { SetTopMost(&w, blnTopMost); };
+    h.dialogs = services.dialogs;
+    h.store = &w.settingsStore();
+    h.help = services.help;
+    h.shell = services.shell;
+    h.programFolder = services.programFolder.isEmpty() ? QFileInfo(services.dataFolder).absolutePath()
+                                                       : services.programFolder;
+    helpLinks_ = std::make_unique<HelpLinks>(std::move(h));
 
     frmMainParts parts;
     parts.opening = opening_.get();

@@ -15,6 +15,8 @@ class AudioChannel;
 class Clock;
 class DialogLauncher;
 class Dialogs;
+class HelpLinks;
+class HelpService;
 class KeyboardShortcuts;
 class MenuPicker;
 class PanelColours;
@@ -53,6 +55,9 @@ struct ProgramServices {
     // Shows the pop-up menus; null: Qt's menus at the cursor.
     MenuPicker* menuPicker = nullptr;
     Shell* shell = nullptr;  // the file browser; null: folders open nowhere
+    HelpService* help = nullptr;  // the companion's help files; null: they open nowhere
+    // Holds the index add-in (Ayalist.chm); empty: the folder that holds the data folder.
+    QString programFolder{};
 };
 
 class ProgramParts {
@@ -69,6 +74,7 @@ public:
     PanelColours& colours() { return *colours_; }
     PopupMenus& menus() { return *menus_; }
     KeyboardShortcuts& keyboard() { return *keyboard_; }
+    HelpLinks& helpLinks() { return *helpLinks_; }
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<MenuPicker> ownPicker_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<KeyboardShortcuts> keyboard_;
+    std::unique_ptr<HelpLinks> helpLinks_;
 };
 
 }  // namespace sarovend
