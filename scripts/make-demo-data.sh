@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the demo data set: OUTDIR/data (the data folder) and OUTDIR/mp3 (the recordings),
-# then marks it complete with OUTDIR/.complete. Progress goes to standard error.
+# Makes the demo data set: OUTDIR/data (the data folder), OUTDIR/mp3 (the recordings) and
+# OUTDIR/companion (the companion's help files), then marks it complete with OUTDIR/.complete.
+# Progress goes to standard error.
 #   bash scripts/make-demo-data.sh OUTDIR [--small | --all]
 #   bash scripts/make-demo-data.sh --install-source   # only fetch the text source; prints its folder
 # The text source, the npm package quran-json, is installed once into .cache/npm (not in git).
@@ -55,8 +56,8 @@ if [ ! -x "$tool" ]; then
 fi
 
 rm -f "$out/.complete"
-rm -rf "$out/data" "$out/mp3"
+rm -rf "$out/data" "$out/mp3" "$out/companion"
 mkdir -p "$out"
-"$tool" --source "$dist" --data "$out/data" --mp3 "$out/mp3" "${extra[@]}"
+"$tool" --source "$dist" --data "$out/data" --mp3 "$out/mp3" --companion "$out/companion" "${extra[@]}"
 touch "$out/.complete"
-echo "demo data set ready in $out (data/ and mp3/)"
+echo "demo data set ready in $out (data/, mp3/ and companion/)"

@@ -5,8 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# A set made before the companion's help files were part of it is made again.
+complete=false
+[ -f demo-data/.complete ] && [ -d demo-data/companion ] && complete=true
 targets=(sarovend)
-[ -f demo-data/.complete ] || targets+=(sarovend-mkdata)
+$complete || targets+=(sarovend-mkdata)
 bash scripts/build.sh "${targets[@]}"
-[ -f demo-data/.complete ] || bash scripts/make-demo-data.sh demo-data
+$complete || bash scripts/make-demo-data.sh demo-data
 exec build/src/app/sarovend --data-dir demo-data/data "$@"

@@ -19,6 +19,7 @@
 #include "engine/NullSink.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/HelpService.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "shell/commands/SessionRequests.h"
@@ -143,12 +144,16 @@ int main(int argc, char** argv) {
     services.audio = &audio;
     services.dataFolder = dataFolder;
     // The folder that holds the data folder also holds the default recordings folder "mp3".
-    services.applicationFolder = QFileInfo(dataFolder).absolutePath();
+    const QString programFolder = QFileInfo(dataFolder).absolutePath();
+    services.applicationFolder = programFolder;
     services.commandWords = command.words;
 
     frmMain window(std::move(services));
     DesktopShell shell;
-    ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock, .shell = &shell, .mediaBus = true});
+    HelpViewerService help;
+    ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs,
+                                               .clock = &clock, .shell = &shell, .mediaBus = true, .help = &help,
+                                               .programFolder = programFolder});
     QObject::connect(&instance, &SingleInstance::requested, &parts.sessionRequests(), &SessionRequests::handle);
     closeOnEndRequest(window);
     window.Form_Load();

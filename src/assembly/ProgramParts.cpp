@@ -17,9 +17,11 @@
 #include "shell/commands/PopupMenus.h"
 #include "shell/commands/SessionRequests.h"
 #include "views/ClipboardLink.h"
+#include "views/HelpLinks.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace sarovend {
@@ -165,6 +167,21 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
         link->clipboardTextChanged(text);
         return true;
     });
+
+    HelpLinkParts h;
+    h.state = &w.state();
+    h.cmbSura = w.cmbSura;
+    h.Label4 = w.Label4;
+    h.cmdIndex = w.cmdIndex;
+    h.window = &w;
+    h.SetTopMost = [&w](bool blnTopMost) { SetTopMost(&w, blnTopMost); };
+    h.dialogs = services.dialogs;
+    h.store = &w.settingsStore();
+    h.help = services.help;
+    h.shell = services.shell;
+    h.programFolder = services.programFolder.isEmpty() ? QFileInfo(services.dataFolder).absolutePath()
+                                                       : services.programFolder;
+    helpLinks_ = std::make_unique<HelpLinks>(std::move(h));
 
     frmMainParts parts;
     parts.opening = opening_.get();

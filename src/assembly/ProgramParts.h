@@ -16,6 +16,8 @@ class ClipboardLink;
 class Clock;
 class DialogLauncher;
 class Dialogs;
+class HelpLinks;
+class HelpService;
 class KeyboardShortcuts;
 class MediaPlayerBus;
 class MenuPicker;
@@ -59,6 +61,9 @@ struct ProgramServices {
     // Offers the player to the desktop's media controls on the session bus (MPRIS2); off for
     // tests that do not ask for it.
     bool mediaBus = false;
+    HelpService* help = nullptr;  // the companion's help files; null: they open nowhere
+    // Holds the index add-in (Ayalist.chm); empty: the folder that holds the data folder.
+    QString programFolder{};
 };
 
 class ProgramParts {
@@ -78,6 +83,7 @@ public:
     // What a second start of the player asks of this one.
     SessionRequests& sessionRequests() { return *requests_; }
     MediaPlayerBus* mediaBus() { return mediaBus_.get(); }  // null unless asked for
+    HelpLinks& helpLinks() { return *helpLinks_; }
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<ClipboardLink> clipboard_;
     std::unique_ptr<SessionRequests> requests_;
     std::unique_ptr<MediaPlayerBus> mediaBus_;
+    std::unique_ptr<HelpLinks> helpLinks_;
 };
 
 }  // namespace sarovend

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <charconv>
@@ -45,6 +46,11 @@ std::int32_t readColorOr(const SettingsStore& store, const QString& sec, const Q
 QString designTag(int pane) { return QString::number(pane + 2); }
 
 }  // namespace
+
+QString defaultCompanionPath() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("morvantel"));
+}
 
 std::optional<std::int64_t> parseNumber(const QString& text) {
     bool ok = false;
@@ -180,7 +186,7 @@ StartupSettings readStartupSettings(const SettingsStore& store, const QString& a
 
     s.showAboutAtStart = readFlagOr(store, QStringLiteral("About"), QStringLiteral("Show3"), true);
 
-    s.strCompanionPath = store.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), kDefaultCompanionPath);
+    s.strCompanionPath = store.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), defaultCompanionPath());
     return s;
 }
 

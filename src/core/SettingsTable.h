@@ -23,7 +23,10 @@ inline constexpr std::array<const char*, kContentPanes> kPaneSections = {"Arabic
 inline constexpr std::array<int, kContentPanes> kPaneDesignHeightPx = {125, 66, 66, 66};
 inline constexpr int kPaneMaxHeightPx = 529;
 inline constexpr int kDefaultVolume = 500;
-inline const QString kDefaultCompanionPath = QStringLiteral("C:\\program files\\morvantel");
+
+// Where the companion program is looked for before a folder was chosen: "morvantel" in the
+// user's data folder ($XDG_DATA_HOME, by default ~/.local/share); empty without a home folder.
+QString defaultCompanionPath();
 
 struct PaneSettings {
     std::int32_t backColor = 12171520;

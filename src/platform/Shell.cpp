@@ -6,10 +6,18 @@
 
 namespace sarovend {
 
-void DesktopShell::openFolder(const QString& folder) {
-    if (folder.isEmpty()) return;
+namespace {
+
+void openLocal(const QString& path) {
+    if (path.isEmpty()) return;
     // fromLocalFile escapes what a URL would read otherwise ("#", "%", "?", blanks).
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(folder)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(path)));
 }
+
+}  // namespace
+
+void DesktopShell::openFolder(const QString& folder) { openLocal(folder); }
+
+void DesktopShell::openFile(const QString& file) { openLocal(file); }
 
 }  // namespace sarovend

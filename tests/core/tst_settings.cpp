@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(s.intPause, 1);
         QVERIFY(s.blnNextRange && s.blnNextSura && !s.blnRestartSura && !s.blnStopRecitation);
         QVERIFY(s.showAboutAtStart);
-        QCOMPARE(s.strCompanionPath, kDefaultCompanionPath);
+        QCOMPARE(s.strCompanionPath, defaultCompanionPath());
         const SavedPosition p = readSavedPosition(store);
         QCOMPARE(p.sura, -1);
         QVERIFY(!p.rangeBegin && !p.rangeEnd && !p.currentPos);

@@ -1,5 +1,6 @@
-// Opening a folder in the file browser: the folder reaches the desktop as a file URL of the
-// absolute path, whatever characters its name holds, and an empty folder opens nothing.
+// Opening a folder in the file browser or a file with its program: the path reaches the desktop
+// as a file URL of the absolute path, whatever characters its name holds, and an empty path
+// opens nothing.
 
 #include "platform/Shell.h"
 
@@ -22,26 +23,30 @@ private slots:
     }
     void cleanup() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
-    void openFolder_data() {
+    void opensAsFileUrl_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("opened");  // the local path the desktop is given; none: nothing opened
         QTest::newRow("plain") << "/srv/mp3/" << "/srv/mp3/";
         QTest::newRow("blanks, # and %") << "/srv/my mp3 #2 100%/" << "/srv/my mp3 #2 100%/";
         QTest::newRow("query-like name") << "/srv/a?b=c/" << "/srv/a?b=c/";
         QTest::newRow("relative") << "mp3/" << QDir::current().absoluteFilePath(QStringLiteral("mp3/"));
+        QTest::newRow("index file") << "/srv/sv/Ayalist.chm" << "/srv/sv/Ayalist.chm";
         QTest::newRow("empty") << "" << "";
     }
-    void openFolder() {
+    void opensAsFileUrl() {
         QFETCH(QString, folder);
         QFETCH(QString, opened);
         DesktopShell shell;
         shell.openFolder(folder);
+        shell.openFile(folder);  // a file's path goes the same way
         if (opened.isEmpty()) {
             QCOMPARE(urls.size(), 0);
         } else {
-            QCOMPARE(urls.size(), 1);
-            QVERIFY(urls[0].isLocalFile());
-            QCOMPARE(urls[0].toLocalFile(), opened);
+            QCOMPARE(urls.size(), 2);
+            for (const QUrl& url : urls) {
+                QVERIFY(url.isLocalFile());
+                QCOMPARE(url.toLocalFile(), opened);
+            }
         }
     }
 

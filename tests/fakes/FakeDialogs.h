@@ -34,10 +34,12 @@ public:
     QList<FolderRequest> folderRequests;
     QStringList modalDialogs;  // object names (or class names) of the dialogs run
     std::function<void(QDialog&)> duringModal;  // runs while a modal dialog is "open"
+    std::function<void(const Message&)> duringMessage;  // runs while a message box is "open"
 
     QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons) override {
         messages.append({icon, title, text, buttons});
+        if (duringMessage) duringMessage(messages.last());
         return take(nextButtons, QMessageBox::Ok);
     }
     QString chooseFolder(QWidget*, const QString& title, const QString& startFolder) override {

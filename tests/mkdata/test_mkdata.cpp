@@ -3,6 +3,7 @@
 #include "content/Archive.h"
 #include "content/SuraContent.h"
 #include "core/SuraCatalogue.h"
+#include "platform/HelpFile.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,6 +117,7 @@ private slots:
     void timingsAndRecordings();
     void heightsMatchFrames();
     void commentary();
+    void companionHelpFiles();
     void pageImages_data();
     void pageImages();
     void wordMaps();
@@ -139,7 +141,8 @@ bool TestMkdata::runTool(const QString& outFolder, QString* progress) {
     QProcess tool;
     if (!progress) tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(SAROVEND_MKDATA,
-               {"--source", source_, "--data", outFolder + "/data", "--mp3", outFolder + "/mp3", "--small"});
+               {"--source", source_, "--data", outFolder + "/data", "--mp3", outFolder + "/mp3", "--companion",
+                outFolder + "/companion", "--small"});
     const bool ok = tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (progress) *progress = QString::fromUtf8(tool.readAllStandardError());
     return ok;
@@ -253,6 +256,44 @@ void TestMkdata::commentary() {
     QVERIFY(commentaryListsVerse(line, 280));
     QVERIFY(!commentaryListsVerse(line, 25));
     QVERIFY(commentaryListsVerse(readCommentaryLine(readMember(data_ / "com.dat", "009.com", MemberKind::Raw)), 120));
+}
+
+// One topic per verse of the commentary list in each pane's help file, holding the pane's text.
+void TestMkdata::companionHelpFiles() {
+    const QString folder = QString::fromStdString((fixture() / "companion").string());
+    const auto read = [&folder](const char* name) {
+        HelpFileRead r = readHelpFile(folder + "/" + name);
+        if (r.status != HelpFileRead::Ok) qWarning() << name << r.status << r.problem;
+        return r;
+    };
+    const HelpFileRead p = read("MorvP.hlp"), y = read("MorvY.hlp"), s = read("MorvS.hlp");
+    QCOMPARE(s.status, HelpFileRead::Ok);
+    QCOMPARE(p.status, HelpFileRead::Ok);
+    QCOMPARE(y.status, HelpFileRead::Ok);
+    QVERIFY(s.document.contents.contains(QLatin1String("Shakir")));
+    QVERIFY(y.document.contents.contains(QLatin1String("Yusuf Ali")));
+    QStringList names;
+    for (const HelpTopic& t : s.document.topics) names << t.name;
+    QCOMPARE(names.size(), 1 + (1 + 28) + (1 + 12) + (1 + 4) + 1);  // suras 1, 2, 9, 78, 114
+    QCOMPARE(names.mid(0, 4), (QStringList{"1:1", "2:1", "2:10", "2:20"}));
+    QVERIFY(names.contains(QLatin1String("2:280")) && !names.contains(QLatin1String("2:25")));
+    // Verse v is entry v (in sura 1, its second verse), and entry v - 1 in sura 9; the text is the
+    // pane's line of that entry without its verse label.
+    const auto paneText = [this](const char* archive, Translation translation, int sura, int entry) {
+        const std::string name = threeDigitSuraNumber(sura) + ".txt";
+        const auto lines = readTranslationLines(readMember(data_ / archive, name, MemberKind::Compressed), translation,
+                                                sura, entryCount(sura), name);
+        return QString::fromLatin1(lines[static_cast<std::size_t>(entry)]).section(QLatin1String(".  "), 1);
+    };
+    const auto topic = [](const HelpDocument& doc, const char* name) {
+        const HelpTopic* t = doc.find(QLatin1String(name));
+        return t ? t->text : QStringLiteral("(no topic)");
+    };
+    QCOMPARE(topic(s.document, "9:120"), paneText("s.dat", Translation::Shakir, 9, 119));
+    QCOMPARE(topic(p.document, "1:1"), paneText("p.dat", Translation::Pickthal, 1, 1));
+    QCOMPARE(topic(y.document, "2:250"), paneText("y.dat", Translation::Yusuf, 2, 250));
+    QVERIFY(p.document.find("9:1") && !topic(p.document, "9:1").isEmpty());
+    QCOMPARE(y.document.find("2:255"), nullptr);
 }
 
 void TestMkdata::pageImages_data() {
@@ -388,7 +429,7 @@ void TestMkdata::sameInputsGiveSameFiles() {
         QVERIFY2(readWholeFile(entry.path(), "test") == readWholeFile(two / relative, "test"), relative.c_str());
         ++files;
     }
-    QCOMPARE(files, 13 + 5);
+    QCOMPARE(files, 13 + 5 + 3);
     std::ofstream(fixture() / ".complete");
 }
 

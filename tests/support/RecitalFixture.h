@@ -59,11 +59,13 @@ public:
     std::vector<std::vector<MenuItem>> shown;
 };
 
-// The folders handed to the file browser.
+// The folders handed to the file browser and the files handed to the desktop.
 class FolderShell final : public Shell {
 public:
     void openFolder(const QString& folder) override { opened << folder; }
+    void openFile(const QString& file) override { openedFiles << file; }
     QStringList opened;
+    QStringList openedFiles;
 };
 
 struct Recital {

@@ -11,6 +11,7 @@
 #include "content/Bytes.h"
 #include "content/Compress.h"
 #include "core/SuraCatalogue.h"
+#include "platform/HelpFile.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -24,6 +25,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using sarovend::ByteVector;
@@ -326,12 +328,41 @@ std::string textMember(int sura, const std::vector<Entry>& entries, QString Entr
     return out;
 }
 
-std::string commentaryMember(int sura, int count) {
-    // The demo list: the first verse and every tenth one, by displayed verse number.
+// The demo commentary list: the first verse and every tenth one, by displayed verse number
+// (the entry index, plus 1 in sura 9).
+std::vector<int> commentaryVerses(int sura, int count) {
     const int lastVerse = sura == kSuraWithoutInvocation ? count : count - 1;
-    std::string line = "#1#";
-    for (int v = 10; v <= lastVerse; v += 10) line += std::to_string(v) + "#";
+    std::vector<int> verses = {1};
+    for (int v = 10; v <= lastVerse; v += 10) verses.push_back(v);
+    return verses;
+}
+
+std::string commentaryMember(int sura, int count) {
+    std::string line = "#";
+    for (int v : commentaryVerses(sura, count)) line += std::to_string(v) + "#";
     return line + "\r\n";
+}
+
+// The companion's help file of one pane: a topic "sura:verse" for each verse of the commentary
+// list, holding the pane's own text of that verse as a stand-in for a commentary.
+ByteVector companionHelpFile(const std::map<int, std::vector<Entry>>& suras, const QString& pane,
+                             QString Entry::*field) {
+    const QString contents =
+        QStringLiteral("Morvantel 2.0 demonstration: the %1 pane's help file.\n\n"
+                       "Its topics are the verses of the demonstration commentary list (verse 1 and every "
+                       "tenth verse of each sura), named sura:verse. Each holds the verse as the %1 pane "
+                       "shows it, standing in for a commentary.")
+            .arg(pane);
+    std::vector<sarovend::HelpTopic> topics;
+    for (const auto& [sura, entries] : suras) {
+        for (int v : commentaryVerses(sura, static_cast<int>(entries.size()))) {
+            const int entry = sura == kSuraWithoutInvocation ? v - 1 : v;
+            topics.push_back({QString::number(sura) + u':' + QString::number(v),
+                              entries[static_cast<std::size_t>(entry)].*field});
+        }
+    }
+    const QByteArray bytes = sarovend::helpFileText(contents, topics);
+    return ByteVector(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -403,6 +434,18 @@ void buildDataSet(const Options& options, Progress& progress) {
         commentary.push_back({n + ".com", bytesOf(commentaryMember(s, static_cast<int>(es.size())))});
     }
     progress.say("translation, transliteration and commentary members ready");
+
+    if (!options.companionFolder.empty()) {
+        fs::create_directories(options.companionFolder);
+        const fs::path& folder = options.companionFolder;
+        for (const auto& [name, pane, field] :
+             {std::tuple{"MorvP.hlp", "Pickthal", &Entry::translation},
+              std::tuple{"MorvY.hlp", "Yusuf Ali", &Entry::transliteration},
+              std::tuple{"MorvS.hlp", "Shakir", &Entry::translation}}) {
+            progress.say("writing " + (folder / name).string());
+            writeFile(folder / name, companionHelpFile(entries, QString::fromLatin1(pane), field));
+        }
+    }
 
     // Arabic frames, heights and word maps.
     const VerseRenderer renderer;

@@ -19,6 +19,7 @@ struct Options {
     QString sourceFolder;               // the quran-json package's dist folder
     std::filesystem::path dataFolder;   // receives the .dat files
     std::filesystem::path mp3Folder;    // receives NNN.mp3; empty: no recordings
+    std::filesystem::path companionFolder;  // receives the companion's help files; empty: none
     Selection selection = Selection::Default;
 };
 

@@ -13,9 +13,10 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: sarovend-mkdata --source DIST --data DIR [--mp3 DIR] [--small | --all]\n"
+    "usage: sarovend-mkdata --source DIST --data DIR [--mp3 DIR] [--companion DIR] [--small | --all]\n"
     "  DIST    the dist folder of the npm package quran-json 3.1.x\n"
-    "  DIR     the data folder to write (p.dat ... d.dat); --mp3: the recordings folder\n"
+    "  DIR     the data folder to write (p.dat ... d.dat); --mp3: the recordings folder;\n"
+    "          --companion: the companion's help files (MorvP.hlp, MorvY.hlp, MorvS.hlp)\n"
     "  --small suras 1, 2, 9, 78 and 114 only, all with recordings (test fixtures)\n"
     "  --all   a recording for every sura (default: 1, 2, 9, 36, 67 and 78 to 114)\n"
     "Progress goes to standard error.\n";
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
             options.dataFolder = args[++i].toStdString();
         } else if (a == "--mp3" && hasValue) {
             options.mp3Folder = args[++i].toStdString();
+        } else if (a == "--companion" && hasValue) {
+            options.companionFolder = args[++i].toStdString();
         } else if (a == "--small") {
             options.selection = mkdata::Selection::Small;
         } else if (a == "--all") {

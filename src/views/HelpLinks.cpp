@@ -1,0 +1,145 @@
+#include "views/HelpLinks.h"
+
+#include "controls/chameleonButton.h"
+#include "core/RecitationState.h"
+#include "core/SettingsTable.h"
+#include "core/SuraSelector.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/Shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace sarovend {
+
+namespace {
+
+// The companion's help file of each pane.
+constexpr std::array<const char*, 3> kHelpFiles = {"MorvP.hlp", "MorvY.hlp", "MorvS.hlp"};
+
+const QString kProgramTitle = QStringLiteral("Sarovend");
+
+}  // namespace
+
+QString EscapeBackslashes(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\')
+            result += QLatin1StringView("\\\\");
+        else
+            result += c;
+    }
+    return result;
+}
+
+QString jumpMacro(const QString& file, const QString& topic) {
+    QString macro = QStringLiteral("JI");
+    macro += u'(';
+    macro += u'"';
+    macro += EscapeBackslashes(file);
+    macro += u'"';
+    macro += u',';
+    macro += u'"';
+    macro += topic;
+    macro += u'"';
+    macro += u')';
+    return macro;
+}
+
+bool holdsCompanionFiles(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    const QDir dir(folder);
+    if (!dir.exists()) return false;
+    const QStringList names = dir.entryList(QDir::Files);
+    return std::any_of(names.begin(), names.end(), [](const QString& name) {
+        return name.compare(QLatin1StringView(kHelpFiles[2]), Qt::CaseInsensitive) == 0;
+    });
+}
+
+HelpLinks::HelpLinks(HelpLinkParts parts) : p_(std::move(parts)) {
+    for (QLabel* label : p_.Label4)
+        if (label) label->installEventFilter(this);
+    if (p_.cmdIndex) connect(p_.cmdIndex, &chameleonButton::Click, this, [this] { cmdIndex_Click(); });
+}
+
+bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = std::find(p_.Label4.begin(), p_.Label4.end(), watched);
+    if (found == p_.Label4.end()) return QObject::eventFilter(watched, event);
+    const int index = static_cast<int>(found - p_.Label4.begin());
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        pressedLabel_ = mouse->button() == Qt::LeftButton ? index : -1;
+        return mouse->button() == Qt::LeftButton;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || pressedLabel_ != index) return false;
+        pressedLabel_ = -1;
+        // A click is a press and a release on the same label.
+        if ((*found)->rect().contains(mouse->position().toPoint())) Label4_Click(index);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void HelpLinks::inform(const QString& title, const QString& text) {
+    if (p_.SetTopMost) p_.SetTopMost(false);
+    p_.dialogs->message(p_.window, QMessageBox::Information, title, text, QMessageBox::Ok);
+    if (p_.SetTopMost) p_.SetTopMost(p_.state->blnAlwaysOnTop);
+}
+
+bool HelpLinks::findCompanion() {
+    RecitationState& s = *p_.state;
+    if (!s.strCompanionPath.empty()) return true;
+    inform(kProgramTitle, QStringLiteral("Clicking C will open this verse in Morvantel.\n"
+                                         "You need to have Morvantel software installed in your computer.\n"
+                                         "If you already have Morvantel installed then please locate the "
+                                         "Morvantel installed folder ."));
+    QString folder =
+        p_.dialogs->chooseFolder(p_.window, QStringLiteral("Locate the folder where you installed Morvantel"), QDir::homePath());
+    if (folder.isEmpty()) return false;
+    // Kept without a trailing separator (the root folder stays "/").
+    folder = QDir::cleanPath(folder);
+    if (!holdsCompanionFiles(folder)) {
+        inform(kProgramTitle, QStringLiteral("Morvantel files not found. Please reinstall Morvantel 2.0"));
+        return false;
+    }
+    s.strCompanionPath = folder.toStdString();
+    writeCompanionPath(*p_.store, folder);
+    p_.store->sync();
+    return true;
+}
+
+void HelpLinks::Label4_Click(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(kHelpFiles.size())) return;
+    const int sura = p_.cmbSura->selectedSura();
+    if (sura == 0) return;
+    if (!findCompanion()) return;
+    // Only the Shakir file was looked for: the pane's own file may be missing, which the help
+    // viewer tells.
+    const QString file = QDir(QString::fromStdString(p_.state->strCompanionPath))
+                             .filePath(QLatin1StringView(kHelpFiles[static_cast<std::size_t>(Index)]));
+    if (!p_.help) return;
+    p_.help->showContents(file);
+    const QString topic = QString::number(sura) + u':' + QString::number(p_.state->lngVerseNo);
+    p_.help->runMacro(file, jumpMacro(file, topic));
+}
+
+void HelpLinks::cmdIndex_Click() {
+    const QString index = QDir(p_.programFolder).filePath(QStringLiteral("Ayalist.chm"));
+    if (QFileInfo(index).isFile()) {
+        if (p_.shell) p_.shell->openFile(index);
+        return;
+    }
+    inform(QStringLiteral("Ayatome not found"), QStringLiteral("Ayatome Addin for Sarovend is not installed, Visit ") +
+                                                    QStringLiteral(SAROVEND_MAKER_WEB_ADDRESS) +
+                                                    QStringLiteral(" to install this Addin."));
+}
+
+}  // namespace sarovend
