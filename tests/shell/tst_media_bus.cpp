@@ -264,6 +264,7 @@ private slots:
         QTest::addRow("2:255") << 2 << 255 << "2:255 AL-BAQARA";
         QTest::addRow("a name ending in a blank") << 82 << 5 << "82:5 AL-INFITAR";
         QTest::addRow("three digits") << 114 << 6 << "114:6 AN-NAS";
+        QTest::addRow("sura 1 counts its opening line as verse 1") << 1 << 0 << "1:1 AL-FATIHA";
     }
     void titles() {
         QFETCH(int, sura);

@@ -117,7 +117,10 @@ QString verseTitle(int sura, std::int32_t verseNo) {
     QString name = QString::fromUtf8(listed.data(), static_cast<qsizetype>(listed.size())).trimmed();
     const qsizetype dot = name.indexOf(QLatin1String(". "));
     if (dot >= 0) name = name.mid(dot + 2);
-    return QStringLiteral("%1:%2 %3").arg(sura).arg(verseNo).arg(name);
+    // Sura 1's verse number is its entry, 0 for the opening line, which is its verse 1: the title
+    // numbers it as a verse link to it would.
+    const std::int32_t shown = sura == 1 ? verseNo + 1 : verseNo;
+    return QStringLiteral("%1:%2 %3").arg(sura).arg(shown).arg(name);
 }
 
 MediaPlayerBus::MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus)
