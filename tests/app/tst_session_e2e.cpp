@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 #include "support/Desktop.h"
+#include "support/PlayerRun.h"
 #include "support/SoundCapture.h"
 
 #include <QProcess>
@@ -55,22 +56,8 @@ private slots:
         NullSinkCapture sound(QStringLiteral("sarovend_session_e2e"));
         QVERIFY2(sound.ready(), "cannot add a null sink to the sound server");
         QTemporaryDir config;
-        {
-            SettingsStore store(config.path());
-            store.writeText(kAppSV, "About", "Show3", "0");
-            store.writeText(kAppSV, "Vol", "Pos", "1000");
-            store.writeText(kAppSV, "RangeModeSetup", "NoofTimes", "1");
-            store.writeText(kAppSV, "RangeModeSetup", "NextRange", "0");
-            store.writeText(kAppSV, "RangeModeSetup", "NextSura", "0");
-            store.writeText(kAppSV, "RangeModeSetup", "StopRecitation", "1");
-            QVERIFY(store.sync());
-        }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("SAROVEND_DATA_DIR", kDemo + "/data");
-        env.insert("SAROVEND_AUDIO_SINK", "pulse");
-        env.insert("PULSE_SINK", sound.sink());
+        QVERIFY(writeHeardOnceSettings(config.path()));
+        const QProcessEnvironment env = playerEnvironment(config.path(), kDemo + "/data", sound.sink());
 
         const Ended help = runToEnd(env, {"--help"});
         QCOMPARE(help.status, 0);

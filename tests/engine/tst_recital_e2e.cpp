@@ -10,6 +10,7 @@
 #include "core/SettingsTable.h"
 #include "engine/Mp3Decoder.h"
 #include "support/Desktop.h"
+#include "support/PlayerRun.h"
 #include "support/SoundCapture.h"
 
 #include <QImage>
@@ -51,23 +52,11 @@ private slots:
 
     void rangeHeardTwiceWithThePauseBetween() {
         QTemporaryDir config;
-        {
-            SettingsStore store(config.path());
-            store.writeText(kAppSV, "About", "Show3", "0");
-            store.writeText(kAppSV, "Vol", "Pos", "1000");  // heard at the recording's own level
+        QVERIFY(writeHeardOnceSettings(config.path(), [](SettingsStore& store) {
             store.writeText(kAppSV, "RangeModeSetup", "NoofTimes", "2");
             store.writeText(kAppSV, "RangeModeSetup", "Pause", "1");
-            store.writeText(kAppSV, "RangeModeSetup", "NextRange", "0");
-            store.writeText(kAppSV, "RangeModeSetup", "NextSura", "0");
-            store.writeText(kAppSV, "RangeModeSetup", "StopRecitation", "1");
-            QVERIFY(store.sync());
-        }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("SAROVEND_DATA_DIR", kDemo + "/data");
-        env.insert("SAROVEND_AUDIO_SINK", "pulse");
-        env.insert("PULSE_SINK", sound_->sink());
+        }));
+        const QProcessEnvironment env = playerEnvironment(config.path(), kDemo + "/data", sound_->sink());
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(kProgram, {});

@@ -1,0 +1,40 @@
+#pragma once
+// The real program as the end-to-end tests start it on the headless desktop: settings in a
+// folder of the test's own, the demo data, and its sound into the test's null sink.
+
+#include "core/SettingsStore.h"
+#include "core/SettingsTable.h"
+
+#include <QProcessEnvironment>
+
+#include <functional>
+
+namespace sarovend::desktop {
+
+// Settings for a recital heard once: no About dialog at start, full volume (the recording's own
+// level), one hearing, then the recitation stops. more: further settings, or changes to these.
+inline bool writeHeardOnceSettings(const QString& configFolder, const std::function<void(SettingsStore&)>& more = {}) {
+    SettingsStore store(configFolder);
+    store.writeText(kAppSV, "About", "Show3", "0");
+    store.writeText(kAppSV, "Vol", "Pos", "1000");
+    store.writeText(kAppSV, "RangeModeSetup", "NoofTimes", "1");
+    store.writeText(kAppSV, "RangeModeSetup", "NextRange", "0");
+    store.writeText(kAppSV, "RangeModeSetup", "NextSura", "0");
+    store.writeText(kAppSV, "RangeModeSetup", "StopRecitation", "1");
+    if (more) more(store);
+    return store.sync();
+}
+
+// The program's environment: on the desktop (not offscreen), its settings in configFolder, the
+// data folder given, sound to the sound server's sink given.
+inline QProcessEnvironment playerEnvironment(const QString& configFolder, const QString& dataFolder, const QString& sink) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("XDG_CONFIG_HOME", configFolder);
+    env.insert("SAROVEND_DATA_DIR", dataFolder);
+    env.insert("SAROVEND_AUDIO_SINK", "pulse");
+    env.insert("PULSE_SINK", sink);
+    return env;
+}
+
+}  // namespace sarovend::desktop
