@@ -111,7 +111,7 @@ private slots:
             QVariant value;
         } properties[] = {
             {kRoot, "Identity", QStringLiteral("Sarovend")},
-            {kRoot, "DesktopEntry", QStringLiteral("sarovend")},
+            {kRoot, "DesktopEntry", QStringLiteral("org.sarovend.Sarovend")},
             {kRoot, "CanQuit", true},
             {kRoot, "CanRaise", true},
             {kRoot, "HasTrackList", false},

@@ -52,7 +52,7 @@ public:
     bool yes() const { return true; }
     bool no() const { return false; }
     QString identity() const { return QStringLiteral("Sarovend"); }
-    QString desktopEntry() const { return QStringLiteral("sarovend"); }
+    QString desktopEntry() const { return QStringLiteral("org.sarovend.Sarovend"); }  // the installed menu entry
     QStringList none() const { return {}; }
 
 public slots:
