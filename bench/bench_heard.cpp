@@ -435,20 +435,24 @@ private:
     Events& events_;
 };
 
+// The sound server's sink, or the benchmark skipped with the reason.
+std::unique_ptr<AudioSink> pulseSinkOrSkip(benchmark::State& state, const Clock& clock) {
+    if (!g_unavailable.empty()) {
+        state.SkipWithError(g_unavailable.c_str());
+        return nullptr;
+    }
+    std::string why;
+    auto sink = makeAudioSink(SinkChoice::Pulse, clock, &quietLog, &why);
+    if (!sink) state.SkipWithError(why.c_str());
+    return sink;
+}
+
 // The program recites the range; the benchmark's own pause hook notes when the end was seen and
 // then waits as the program does.
 void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
-    if (!g_unavailable.empty()) {
-        state.SkipWithError(g_unavailable.c_str());
-        return;
-    }
     SteadyClock clock;
-    std::string why;
-    auto sink = makeAudioSink(SinkChoice::Pulse, clock, &quietLog, &why);
-    if (!sink) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    auto sink = pulseSinkOrSkip(state, clock);
+    if (!sink) return;
     AudioService service(std::move(sink), clock, &quietLog);
     Events events;
     StampingChannel audio(service, events);
@@ -492,6 +496,7 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
         events = {};
         const double latencyMs = g_sink->latencyMs();
         MonitorCapture capture(*g_sink);
+        std::string why;
         if (!capture.start(&why)) {
             state.SkipWithError(why.c_str());
             return;
@@ -515,17 +520,9 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
 
 // Baseline: the same hearings from plain commands to the audio service.
 void heardFromPlainPlays(benchmark::State& state, int busyProcesses) {
-    if (!g_unavailable.empty()) {
-        state.SkipWithError(g_unavailable.c_str());
-        return;
-    }
     SteadyClock clock;
-    std::string why;
-    auto sink = makeAudioSink(SinkChoice::Pulse, clock, &quietLog, &why);
-    if (!sink) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    auto sink = pulseSinkOrSkip(state, clock);
+    if (!sink) return;
     AudioService service(std::move(sink), clock, &quietLog);
     const std::string device = "\"" + recordingPath().toStdString() + "\"";
     service.send("open " + device + " type MPEGVideo");
@@ -537,6 +534,7 @@ void heardFromPlainPlays(benchmark::State& state, int busyProcesses) {
         Events events;
         const double latencyMs = g_sink->latencyMs();
         MonitorCapture capture(*g_sink);
+        std::string why;
         if (!capture.start(&why)) {
             state.SkipWithError(why.c_str());
             return;

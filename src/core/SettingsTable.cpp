@@ -184,7 +184,7 @@ StartupSettings readStartupSettings(const SettingsStore& store, const QString& a
     s.blnRestartSura = readFlagOr(store, range, QStringLiteral("RestartSura"), false);
     s.blnStopRecitation = readFlagOr(store, range, QStringLiteral("StopRecitation"), false);
 
-    s.showAboutAtStart = readFlagOr(store, QStringLiteral("About"), QStringLiteral("Show3"), true);
+    s.showAboutAtStart = readShowAboutAtStart(store);
 
     s.strCompanionPath = store.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), defaultCompanionPath());
     return s;
@@ -230,6 +230,10 @@ void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop) {
 
 void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder) {
     store.writeText(kAppSV, QStringLiteral("Main"), QStringLiteral("MP3Folder"), strMp3Folder);
+}
+
+bool readShowAboutAtStart(const SettingsStore& store) {
+    return readFlagOr(store, QStringLiteral("About"), QStringLiteral("Show3"), true);
 }
 
 void writeShowAboutAtStart(SettingsStore& store, bool show) {

@@ -88,6 +88,8 @@ void writeShutdownSettings(SettingsStore& store, const ShutdownSettings& values)
 // The values that dialogs and commands write at once.
 void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop);
 void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder);
+// The About dialog's start-up choice.
+bool readShowAboutAtStart(const SettingsStore& store);
 void writeShowAboutAtStart(SettingsStore& store, bool show);
 void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& values);
 // The range mode as the range mode dialog stores it: the count ("0" for unlimited) and the pause

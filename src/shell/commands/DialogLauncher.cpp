@@ -25,7 +25,7 @@ void DialogLauncher::quickSuraSelect() { p_.quick->showQuickSuraSelect(); }
 void DialogLauncher::moveToVerse() { p_.window->CallVerseSelecter(); }
 
 void DialogLauncher::about() {
-    const bool show = readStartupSettings(*p_.store, QString()).showAboutAtStart;
+    const bool show = readShowAboutAtStart(*p_.store);
     frmAbout dialog(show, p_.window, p_.dataFolder, p_.dialogs);
     bracket(false);
     p_.dialogs->execModal(dialog);
