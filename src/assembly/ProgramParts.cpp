@@ -7,6 +7,7 @@
 #include "engine/frmQuickSuraSelect.h"
 #include "engine/frmQuickVerseSelect.h"
 #include "engine/RangePlayer.h"
+#include "engine/RecitationSpeed.h"
 #include "engine/TransportPanel.h"
 #include "shell/commands/DialogLauncher.h"
 #include "shell/commands/KeyboardShortcuts.h"
@@ -89,6 +90,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     r.waitEx = services.waitEx;
     r.shuttingDown = [&w] { return w.isUnloaded(); };
     player_ = std::make_unique<RangePlayer>(std::move(r));
+    speed_ = std::make_unique<RecitationSpeed>(*player_, &w.settingsStore());
     views_->setReciteFromCurrent([this] {
         player_->applyVolume();
         player_->pageMouseDown(1);
@@ -140,6 +142,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     m.shell = services.shell;
     m.store = &w.settingsStore();
     m.picker = picker;
+    m.speed = speed_.get();
     menus_ = std::make_unique<PopupMenus>(m);
     KeyboardTargets k;
     k.window = &w;

@@ -24,6 +24,7 @@ class MenuPicker;
 class PanelColours;
 class PanelLayout;
 class PopupMenus;
+class RecitationSpeed;
 class SessionRequests;
 class Shell;
 class QuickSelect;
@@ -74,6 +75,7 @@ public:
     SuraViews& views() { return *views_; }
     SuraOpener& opening() { return *opening_; }
     RangePlayer& player() { return *player_; }
+    RecitationSpeed& speed() { return *speed_; }
     TransportPanel& transport() { return *transport_; }
     QuickSelect& quickSelect() { return *quick_; }
     PanelLayout& panels() { return *panels_; }
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<SliderRange> range_;
     std::unique_ptr<SelectorChoice> suras_;
     std::unique_ptr<RangePlayer> player_;
+    std::unique_ptr<RecitationSpeed> speed_;
     std::unique_ptr<TransportPanel> transport_;
     std::unique_ptr<QuickSelect> quick_;
     std::unique_ptr<PanelLayout> panels_;

@@ -236,6 +236,14 @@ bool readShowAboutAtStart(const SettingsStore& store) {
     return readFlagOr(store, QStringLiteral("About"), QStringLiteral("Show3"), true);
 }
 
+int readRecitationSpeed(const SettingsStore& store) {
+    return readIntOr(store, kAppSV, QStringLiteral("Speed"), QStringLiteral("Percent"), 100, 50, 200);
+}
+
+void writeRecitationSpeed(SettingsStore& store, int percent) {
+    store.writeText(kAppSV, QStringLiteral("Speed"), QStringLiteral("Percent"), QString::number(percent));
+}
+
 void writeShowAboutAtStart(SettingsStore& store, bool show) {
     store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), show ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -98,6 +98,11 @@ void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& flags
                             const QString& strPause);
 void writeCompanionPath(SettingsStore& store, const QString& strCompanionPath);
 
+// The recitation speed in per cent (section "Speed", key "Percent"): 50..200; an absent or
+// malformed value, or one outside that range, reads as 100.
+int readRecitationSpeed(const SettingsStore& store);
+void writeRecitationSpeed(SettingsStore& store, int percent);
+
 // Conversions of stored text; nullopt when the text is malformed.
 std::optional<std::int64_t> parseNumber(const QString& text);
 std::optional<bool> parseFlag(const QString& text);

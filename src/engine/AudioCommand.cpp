@@ -165,10 +165,19 @@ ParsedAudioCommand parseAudioCommand(std::string_view text)
             return fail("expected: open \"PATH\" type MPEGVideo");
         }
         break;
-    case AudioVerb::SetTimeFormat:
-        if (!args.expect("time") || !args.expect("format") || !args.expect("milliseconds")) {
-            return fail("expected: set \"PATH\" time format milliseconds");
+    case AudioVerb::SetTimeFormat: {
+        const std::string_view what = args.next();
+        if (sameWord(what, "speed")) {
+            cmd.verb = AudioVerb::SetSpeed;
+            if (!parseNumber(args.next(), &cmd.speed)) {
+                return fail("expected: set \"PATH\" speed 50..200");
+            }
+        } else if (!sameWord(what, "time") || !args.expect("format") || !args.expect("milliseconds")) {
+            return fail("expected: set \"PATH\" time format milliseconds | set \"PATH\" speed 50..200");
         }
+        break;
+    }
+    case AudioVerb::SetSpeed:
         break;
     case AudioVerb::Play:
         if (!args.expect("from") || !parseNumber(args.next(), &cmd.from) || !args.expect("to") ||
@@ -184,8 +193,10 @@ ParsedAudioCommand parseAudioCommand(std::string_view text)
             cmd.item = StatusItem::Length;
         } else if (sameWord(item, "mode")) {
             cmd.item = StatusItem::Mode;
+        } else if (sameWord(item, "speed")) {
+            cmd.item = StatusItem::Speed;
         } else {
-            return fail("expected: status \"PATH\" position|length|mode");
+            return fail("expected: status \"PATH\" position|length|mode|speed");
         }
         break;
     }

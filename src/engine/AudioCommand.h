@@ -8,8 +8,8 @@
 
 namespace sarovend {
 
-enum class AudioVerb { CloseAll, Close, Open, SetTimeFormat, Play, Status, Pause, Resume, Stop, SetVolume };
-enum class StatusItem { Position, Length, Mode };
+enum class AudioVerb { CloseAll, Close, Open, SetTimeFormat, SetSpeed, Play, Status, Pause, Resume, Stop, SetVolume };
+enum class StatusItem { Position, Length, Mode, Speed };
 
 struct AudioCommand {
     AudioVerb verb = AudioVerb::CloseAll;
@@ -17,6 +17,7 @@ struct AudioCommand {
     std::int64_t from = 0;    // play
     std::int64_t to = 0;      // play
     std::int64_t volume = 0;  // setaudio
+    std::int64_t speed = 0;   // set ... speed
     StatusItem item = StatusItem::Position;
 };
 

@@ -4,10 +4,12 @@
 #include "engine/Mp3Decoder.h"
 #include "engine/PlaySegment.h"
 #include "engine/QueuedSound.h"
+#include "engine/StretchSegment.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
+#include <utility>
 
 namespace sarovend {
 
@@ -41,6 +43,33 @@ std::string AudioService::fail(std::string_view command, const std::string& why)
         m_lastLogged = line;
     }
     return "error: " + why;
+}
+
+std::string AudioService::startRequest(std::int64_t from, std::int64_t to)
+{
+    const AudioFormat format = m_decoder->format();
+    const std::int64_t length = m_decoder->lengthFrames();
+    auto frameAt = [&](std::int64_t ms) { return std::min(std::max<std::int64_t>(ms, 0) * format.rate / 1000, length); };
+    const std::int64_t startFrame = frameAt(from);
+    const std::int64_t stopFrame = std::max(frameAt(to), startFrame);
+    PlaybackState request;
+    request.baseMs = std::clamp<std::int64_t>(from, 0, m_decoder->lengthMs());
+    request.stopMs = std::max(request.baseMs, std::clamp<std::int64_t>(to, 0, m_decoder->lengthMs()));
+    request.endMs = std::max<std::int64_t>(to, 0);
+    request.speedPct = m_speedPct;
+    m_playTo = to;
+    m_sink->stop();
+    if (!m_decoder->seekFrame(startFrame)) {
+        return "cannot seek in the recording";
+    }
+    std::unique_ptr<AudioRenderer> renderer;
+    if (m_speedPct == 100) {
+        renderer = std::make_unique<PlaySegment>(m_decoder, stopFrame - startFrame);
+    } else {
+        renderer = std::make_unique<StretchSegment>(m_decoder, stopFrame - startFrame, format, m_speedPct);
+    }
+    m_sink->play(format, std::move(renderer), request);
+    return {};
 }
 
 void AudioService::closeDevice()
@@ -83,6 +112,7 @@ std::string AudioService::send(std::string_view command)
         m_device = path;
         m_sink->reset();
         m_sink->setGain(gainForVolume(1000));
+        m_speedPct = 100;
         return {};
     }
     default:
@@ -100,20 +130,24 @@ std::string AudioService::send(std::string_view command)
     case AudioVerb::SetTimeFormat:
         return {};
     case AudioVerb::Play: {
-        const AudioFormat format = m_decoder->format();
-        const std::int64_t length = m_decoder->lengthFrames();
-        auto frameAt = [&](std::int64_t ms) { return std::min(std::max<std::int64_t>(ms, 0) * format.rate / 1000, length); };
-        const std::int64_t startFrame = frameAt(cmd.from);
-        const std::int64_t stopFrame = std::max(frameAt(cmd.to), startFrame);
-        PlaybackState request;
-        request.baseMs = std::clamp<std::int64_t>(cmd.from, 0, m_decoder->lengthMs());
-        request.stopMs = std::max(request.baseMs, std::clamp<std::int64_t>(cmd.to, 0, m_decoder->lengthMs()));
-        request.endMs = std::max<std::int64_t>(cmd.to, 0);
-        m_sink->stop();
-        if (!m_decoder->seekFrame(startFrame)) {
-            return fail(command, "cannot seek in the recording");
+        const std::string why = startRequest(cmd.from, cmd.to);
+        return why.empty() ? std::string() : fail(command, why);
+    }
+    case AudioVerb::SetSpeed: {
+        if (cmd.speed < kSlowestPct || cmd.speed > kFastestPct) {
+            return fail(command, "the speed must be 50 to 200 (per cent)");
         }
-        m_sink->play(format, std::make_unique<PlaySegment>(m_decoder, stopFrame - startFrame), request);
+        const int before = std::exchange(m_speedPct, static_cast<int>(cmd.speed));
+        const PlaybackState state = m_sink->board().read();
+        const std::int64_t now = m_clock.nowMs();
+        // A request that is being heard goes on at the new speed from where it is; a held one
+        // does when it is resumed.
+        if (m_speedPct != before && state.modeAt(now) == PlaybackMode::Playing) {
+            const std::string why = startRequest(state.positionMs(now), m_playTo);
+            if (!why.empty()) {
+                return fail(command, why);
+            }
+        }
         return {};
     }
     case AudioVerb::Status: {
@@ -123,6 +157,8 @@ std::string AudioService::send(std::string_view command)
             return std::to_string(state.positionMs(m_clock.nowMs()));
         case StatusItem::Length:
             return std::to_string(m_decoder->lengthMs());
+        case StatusItem::Speed:
+            return std::to_string(m_speedPct);
         case StatusItem::Mode:
             switch (state.modeAt(m_clock.nowMs())) {
             case PlaybackMode::Playing:
@@ -138,9 +174,15 @@ std::string AudioService::send(std::string_view command)
     case AudioVerb::Pause:
         m_sink->pause();
         return {};
-    case AudioVerb::Resume:
+    case AudioVerb::Resume: {
+        const PlaybackState state = m_sink->board().read();
+        if (state.mode == PlaybackMode::Paused && state.speedPct != m_speedPct) {
+            const std::string why = startRequest(state.positionMs(m_clock.nowMs()), m_playTo);
+            return why.empty() ? std::string() : fail(command, why);
+        }
         m_sink->resume();
         return {};
+    }
     case AudioVerb::Stop:
         m_sink->stop();
         return {};

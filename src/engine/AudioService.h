@@ -9,6 +9,8 @@
 //   status "P" position|length|mode       position of the sound heard, in ms; length; playing|paused|stopped
 //   pause "P" | resume "P" | stop "P"
 //   setaudio "P" volume to V              V in 0..1000, applied at once with a short ramp
+//   set "P" speed N                       N per cent of the recording's own speed, 50..200
+//   status "P" speed                      the speed set
 //
 // A command that succeeds answers "" (status answers its value); one that fails answers a text
 // starting "error: ", changes nothing, and is logged. Numbers are clamped to the recording:
@@ -17,6 +19,11 @@
 // the end of the recording, so a caller waiting for T sees it; a damaged or truncated recording
 // whose sound runs out before T ends there the same way. "stop" keeps the position where the sound
 // stopped. V outside 0..1000 is clamped; opening a recording sets the volume back to 1000.
+// The speed keeps the voice's pitch. Positions, lengths and the ends of play requests stay in ms
+// of the recording at every speed: "position" is the part of the recording heard. A change of
+// speed while the sound is heard goes on from the position heard; while it is paused, from there
+// once it is resumed. At 100 the recording's samples go to the sink untouched. N outside 50..200
+// is refused; opening a recording sets the speed back to 100, like the volume.
 // A missing, empty, non-MP3 or soundless file fails to open, so the commands that follow fail too
 // and the position reads as 0.
 //
@@ -48,7 +55,12 @@ public:
     const AudioSink& sink() const { return *m_sink; }
     AudioSink& sink() { return *m_sink; }
 
+    static constexpr int kSlowestPct = 50;
+    static constexpr int kFastestPct = 200;
+
 private:
+    // Starts a play request from..to (ms) at the current speed; the reason when it cannot.
+    std::string startRequest(std::int64_t from, std::int64_t to);
     std::string fail(std::string_view command, const std::string& why);
     void closeDevice();
 
@@ -58,6 +70,8 @@ private:
     std::string m_lastLogged;
     std::string m_device;  // the open recording's path; empty when none is open
     std::shared_ptr<Mp3Decoder> m_decoder;
+    int m_speedPct = 100;
+    std::int64_t m_playTo = 0;  // the end asked for by the last play request
 };
 
 // The default failure log: Qt's warning channel.

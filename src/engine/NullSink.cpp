@@ -92,7 +92,7 @@ void NullSink::pullLocked()
     if (!m_renderer || m_state.mode != PlaybackMode::Playing) {
         return;
     }
-    const std::int64_t heardMs = m_state.rawPositionMs(m_clock.nowMs()) - m_state.baseMs;
+    const std::int64_t heardMs = m_state.heardAtUs(m_clock.nowMs()) / 1000;
     const std::int64_t wanted = (heardMs + kAheadMs) * m_format.rate / 1000;
     m_buffer.resize(kChunkFrames * static_cast<std::size_t>(m_format.channels));
     while (m_renderedFrames < wanted) {
@@ -102,8 +102,7 @@ void NullSink::pullLocked()
         if (got < ask) {
             // The sound ends here: earlier than asked when the recording is damaged or short.
             m_renderer.reset();
-            // Rounded up: a request that ran its full length must not end a fraction of a ms early.
-            const std::int64_t endMs = m_state.baseMs + (m_renderedFrames * 1000 + m_format.rate - 1) / m_format.rate;
+            const std::int64_t endMs = m_state.positionAfterFrames(m_renderedFrames, m_format.rate);
             if (endMs < m_state.stopMs) {
                 m_state.stopMs = endMs;
                 m_board.publish(m_state);

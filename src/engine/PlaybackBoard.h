@@ -17,19 +17,31 @@ struct PlaybackState {
     std::int64_t clockMs = 0;  // when heardUs was true
     std::int64_t stopMs = 0;   // file position (ms) where the request's sound ends
     std::int64_t endMs = 0;    // the position reported once the sound has ended (the requested end)
+    // Recording played per sound heard, in percent: 100 plays the recording as it is, 50 takes
+    // twice as long. heardUs and clockMs count sound heard; positions count the recording.
+    std::int64_t speedPct = 100;
     bool advancing = false;    // heardUs grows with the clock from clockMs on
     bool finished = false;     // the sound has ended
     PlaybackMode mode = PlaybackMode::Stopped;
 
-    // The position the heard sound has reached at nowMs, not yet held at the end.
-    std::int64_t rawPositionMs(std::int64_t nowMs) const
+    // The sound of this request heard by nowMs, in microseconds.
+    std::int64_t heardAtUs(std::int64_t nowMs) const
     {
-        std::int64_t pos = baseMs + heardUs / 1000;
-        if (advancing && nowMs > clockMs) {
-            pos += nowMs - clockMs;
-        }
-        return pos;
+        return advancing && nowMs > clockMs ? heardUs + (nowMs - clockMs) * 1000 : heardUs;
     }
+
+    // The file position reached once soundUs of the request has been heard.
+    std::int64_t positionAfterUs(std::int64_t soundUs) const { return baseMs + soundUs * speedPct / 100000; }
+
+    // The file position after `frames` frames of the request's sound at `rate`, rounded up: a
+    // request that ran its full length must not end a fraction of a ms early.
+    std::int64_t positionAfterFrames(std::int64_t frames, int rate) const
+    {
+        return baseMs + (frames * 1000 * speedPct / 100 + rate - 1) / rate;
+    }
+
+    // The position the heard sound has reached at nowMs, not yet held at the end.
+    std::int64_t rawPositionMs(std::int64_t nowMs) const { return positionAfterUs(heardAtUs(nowMs)); }
 
     // Whether the request's last sample has been heard by nowMs.
     bool endedAt(std::int64_t nowMs) const { return finished || rawPositionMs(nowMs) >= stopMs; }
@@ -50,7 +62,7 @@ struct PlaybackState {
         if (mode != PlaybackMode::Playing || endedAt(nowMs)) {
             return false;
         }
-        heardUs = (rawPositionMs(nowMs) - baseMs) * 1000;
+        heardUs = heardAtUs(nowMs);
         clockMs = nowMs;
         advancing = false;
         mode = PlaybackMode::Paused;
@@ -82,7 +94,7 @@ struct PlaybackState {
         if (endedAt(nowMs)) {
             finished = true;
         } else {
-            heardUs = (rawPositionMs(nowMs) - baseMs) * 1000;
+            heardUs = heardAtUs(nowMs);
         }
         clockMs = nowMs;
         advancing = false;
@@ -102,6 +114,7 @@ public:
         m_clockMs.store(s.clockMs, std::memory_order_relaxed);
         m_stopMs.store(s.stopMs, std::memory_order_relaxed);
         m_endMs.store(s.endMs, std::memory_order_relaxed);
+        m_speedPct.store(s.speedPct, std::memory_order_relaxed);
         m_flags.store((s.advancing ? 1 : 0) | (s.finished ? 2 : 0) | (static_cast<std::int64_t>(s.mode) << 2),
                       std::memory_order_relaxed);
         m_seq.store(seq + 2, std::memory_order_release);
@@ -117,6 +130,7 @@ public:
             s.clockMs = m_clockMs.load(std::memory_order_relaxed);
             s.stopMs = m_stopMs.load(std::memory_order_relaxed);
             s.endMs = m_endMs.load(std::memory_order_relaxed);
+            s.speedPct = m_speedPct.load(std::memory_order_relaxed);
             const std::int64_t flags = m_flags.load(std::memory_order_relaxed);
             std::atomic_thread_fence(std::memory_order_acquire);
             if ((before & 1) == 0 && m_seq.load(std::memory_order_relaxed) == before) {
@@ -135,6 +149,7 @@ private:
     std::atomic<std::int64_t> m_clockMs{0};
     std::atomic<std::int64_t> m_stopMs{0};
     std::atomic<std::int64_t> m_endMs{0};
+    std::atomic<std::int64_t> m_speedPct{100};
     std::atomic<std::int64_t> m_flags{0};
 };
 

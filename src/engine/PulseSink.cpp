@@ -301,7 +301,7 @@ void PulseSink::playSilentlyLocked()
     const std::int64_t now = m_clock.nowMs();
     teardownStreamLocked();
     if (m_state.mode == PlaybackMode::Playing && !m_state.endedAt(now)) {
-        m_state.heardUs = (m_state.rawPositionMs(now) - m_state.baseMs) * 1000;
+        m_state.heardUs = m_state.heardAtUs(now);
         m_state.clockMs = now;
         m_state.advancing = true;
     }
@@ -347,8 +347,7 @@ void PulseSink::endOfDataLocked()
 {
     m_renderer.reset();
     m_dataEnded = true;
-    // Rounded up: a request that ran its full length must not end a fraction of a ms early.
-    const std::int64_t endMs = m_state.baseMs + (m_writtenFrames * 1000 + m_format.rate - 1) / m_format.rate;
+    const std::int64_t endMs = m_state.positionAfterFrames(m_writtenFrames, m_format.rate);
     if (endMs < m_state.stopMs) {
         m_state.stopMs = endMs;
         m_board.publish(m_state);
@@ -450,7 +449,7 @@ void PulseSink::anchorLocked()
         return;  // the sound has not reached the speaker yet (again)
     }
     if (m_state.advancing) {
-        const std::int64_t carried = m_state.heardUs + (nowMs - m_state.clockMs) * 1000;
+        const std::int64_t carried = m_state.heardAtUs(nowMs);
         if (heard < carried && carried - heard < kTimingNoiseUs) {
             heard = carried;
         }
@@ -583,10 +582,7 @@ void PulseSink::setGain(float gain)
         return;
     }
     // A held stream plays nothing until it is resumed: there the change can start where it stands.
-    std::int64_t heardUs = m_state.heardUs;
-    if (m_state.advancing) {
-        heardUs += (m_clock.nowMs() - m_state.clockMs) * 1000;
-    }
+    std::int64_t heardUs = m_state.heardAtUs(m_clock.nowMs());
     if (m_state.mode != PlaybackMode::Paused) {
         heardUs += static_cast<std::int64_t>(kRewriteAheadUs);
     }

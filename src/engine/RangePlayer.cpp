@@ -72,6 +72,8 @@ std::int32_t RangePlayer::endOf(int entry) const {
 
 void RangePlayer::playRange(int from, int to) {
     const std::string& device = p_.state->strMp3Device;
+    // Opening a recording sets the audio service back to the recording's own speed.
+    send("set " + device + " speed " + std::to_string(speedPct_));
     send("play " + device + " from " + std::to_string(startOf(from)) + " to " + std::to_string(endOf(to)));
 }
 
@@ -81,6 +83,12 @@ void RangePlayer::applyVolume(int position) {
 
 void RangePlayer::applyVolume() {
     if (p_.volume) applyVolume(p_.volume());
+}
+
+void RangePlayer::setSpeed(int percent) {
+    speedPct_ = std::clamp(percent, 50, 200);
+    if (!p_.state->strMp3Device.empty()) send("set " + p_.state->strMp3Device + " speed " + std::to_string(speedPct_));
+    currentVerseMoved();
 }
 
 void RangePlayer::setRangeToolTips() {
@@ -296,7 +304,9 @@ void RangePlayer::reschedule() {
         const int end = p_.range->position(R::End);
         long next = hasEntry(end) ? endOf(end) : std::numeric_limits<long>::max();
         if (p_.range->position(R::Current) != end && hasEntry(s.lngCurVerse)) next = std::min<long>(next, endOf(s.lngCurVerse));
-        if (next != std::numeric_limits<long>::max()) sleep = std::clamp(next - now - kWakeEarlyMs, 1L, kLongestSleepMs);
+        // The position moves speed/100 ms a millisecond.
+        if (next != std::numeric_limits<long>::max())
+            sleep = std::clamp((next - now) * 100 / speedPct_ - kWakeEarlyMs, 1L, kLongestSleepMs);
     }
     if (p_.Timer1->interval() != sleep) p_.Timer1->setInterval(static_cast<int>(sleep));
 }

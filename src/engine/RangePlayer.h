@@ -97,6 +97,10 @@ public:
     // "setaudio" with the volume slider's position.
     void applyVolume(int position);
     void applyVolume();
+    // The recitation speed in per cent of the recording's (50..200): every play request from now
+    // on, and the one being heard, go at it. Tracking follows the recording at any speed.
+    void setSpeed(int percent);
+    int speed() const { return speedPct_; }
 
     // One tracking tick; ticks never nest.
     void tick();
@@ -137,6 +141,7 @@ private:
     // next sleep is worked out from it without asking the audio service again.
     long quietPosition_ = -1;
     std::uint64_t interruptions_ = 0;
+    int speedPct_ = 100;
     int openingsByStep_ = 0;  // sura selections made by the engine itself
 };
 

@@ -92,6 +92,11 @@ private slots:
         QTest::newRow("top") << "Main" << "Top" << "1500" << "top twips" << "1500";
         QTest::newRow("top NO") << "Main" << "Top" << "NO" << "top twips" << "none";
         QTest::newRow("top junk") << "Main" << "Top" << "x12" << "top twips" << "none";
+        QTest::newRow("speed") << "Speed" << "Percent" << "75" << "speed" << "75";
+        QTest::newRow("speed outside the menu") << "Speed" << "Percent" << "200" << "speed" << "200";
+        QTest::newRow("speed too slow") << "Speed" << "Percent" << "49" << "speed" << "100";
+        QTest::newRow("speed too fast") << "Speed" << "Percent" << "201" << "speed" << "100";
+        QTest::newRow("speed text") << "Speed" << "Percent" << "slow" << "speed" << "100";
     }
     void storedValue() {
         QFETCH(QString, section);
@@ -116,6 +121,7 @@ private slots:
             {"about", QString::number(s.showAboutAtStart)},
             {"folder", s.strMp3Folder},
             {"top twips", s.topTwips ? QString::number(*s.topTwips) : QStringLiteral("none")},
+            {"speed", QString::number(readRecitationSpeed(store))},
         };
         QVERIFY(fields.contains(field));
         QCOMPARE(fields.value(field), expected);

@@ -23,7 +23,7 @@ void TestAudioCommand::accepted_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<AudioVerb>("verb");
     QTest::addColumn<QByteArray>("device");
-    QTest::addColumn<qint64>("a");  // from, or volume
+    QTest::addColumn<qint64>("a");  // from, volume or speed
     QTest::addColumn<qint64>("b");  // to
 
     QTest::newRow("close all") << QByteArray("close all") << AudioVerb::CloseAll << QByteArray() << 0LL << 0LL;
@@ -36,6 +36,8 @@ void TestAudioCommand::accepted_data()
         << 0LL << 0LL;
     QTest::newRow("set") << QByteArray("set \"/m/002.mp3\" time format milliseconds") << AudioVerb::SetTimeFormat
                          << QByteArray("/m/002.mp3") << 0LL << 0LL;
+    QTest::newRow("set speed") << QByteArray("SET \"/m/002.mp3\"  Speed 75") << AudioVerb::SetSpeed
+                               << QByteArray("/m/002.mp3") << 75LL << 0LL;
     QTest::newRow("play") << QByteArray("play \"/m/002.mp3\" from 1500 to 62000") << AudioVerb::Play
                           << QByteArray("/m/002.mp3") << 1500LL << 62000LL;
     QTest::newRow("play, negative and signed numbers") << QByteArray("play \"/m/a.mp3\" from -20 to +7")
@@ -77,6 +79,9 @@ void TestAudioCommand::accepted()
     if (verb == AudioVerb::SetVolume) {
         QCOMPARE(parsed.command.volume, a);
     }
+    if (verb == AudioVerb::SetSpeed) {
+        QCOMPARE(parsed.command.speed, a);
+    }
 }
 
 void TestAudioCommand::refused_data()
@@ -94,6 +99,9 @@ void TestAudioCommand::refused_data()
     QTest::newRow("open without type") << QByteArray("open \"/m/a.mp3\"");
     QTest::newRow("open other type") << QByteArray("open \"/m/a.mp3\" type waveaudio");
     QTest::newRow("other time format") << QByteArray("set \"/m/a.mp3\" time format frames");
+    QTest::newRow("speed without value") << QByteArray("set \"/m/a.mp3\" speed");
+    QTest::newRow("speed, not a number") << QByteArray("set \"/m/a.mp3\" speed 1.5");
+    QTest::newRow("speed, trailing words") << QByteArray("set \"/m/a.mp3\" speed 50 percent");
     QTest::newRow("play without to") << QByteArray("play \"/m/a.mp3\" from 1");
     QTest::newRow("play, not a number") << QByteArray("play \"/m/a.mp3\" from 1 to 2x");
     QTest::newRow("play, sign alone") << QByteArray("play \"/m/a.mp3\" from - to 2");

@@ -5,7 +5,9 @@
 #include "engine/NullSink.h"
 #include "engine/PlaySegment.h"
 #include "engine/QueuedSound.h"
+#include "engine/StretchSegment.h"
 #include "support/ManualClock.h"
+#include "support/ToneAnalysis.h"
 
 #include <QtTest>
 
@@ -61,6 +63,12 @@ private slots:
     void exactLengthAndSampleAccurateSeek_data();
     void exactLengthAndSampleAccurateSeek();
     void volumeReachesTheSink();
+
+    void stretchedSoundKeepsPitchLengthAndPlace_data();
+    void stretchedSoundKeepsPitchLengthAndPlace();
+    void positionsAtOtherSpeeds_data();
+    void positionsAtOtherSpeeds();
+    void speedChangesAndRefusals();
 
 private:
     std::string send(const QByteArray& tail, const char* verb);
@@ -441,6 +449,110 @@ void TestAudioService::volumeReachesTheSink()
     }
     QCOMPARE(gains->gains, (std::vector<float>{1.0F, gainForVolume(500), 1.0F, 0.0F, 1.0F}));
     QCOMPARE(gainForVolume(500), 0.125F);
+}
+
+void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace_data()
+{
+    QTest::addColumn<int>("speed");
+    for (int speed : {50, 75, 150, 200}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(speed))) << speed;
+    }
+}
+
+// 1000..2500 ms of the tones (660 Hz, then 880 Hz from 2000 ms) at another speed: the sound lasts
+// 1500 ms * 100 / speed to the frame, each tone keeps its pitch, and the change of tone comes
+// where the recording's 2000 ms falls in the slower or faster sound.
+void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace()
+{
+    QFETCH(int, speed);
+    std::string why;
+    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(m_path.toStdString(), &why));
+    QVERIFY2(dec, why.c_str());
+    constexpr int rate = 44100;
+    const std::int64_t frames = 1500 * rate / 1000;
+    QVERIFY(dec->seekFrame(1000 * rate / 1000));
+    StretchSegment segment(dec, frames, dec->format(), speed);
+    std::vector<double> left;
+    std::vector<std::int16_t> block(1000 * 2);
+    while (std::size_t got = segment.render(block.data(), 1000)) {
+        for (std::size_t f = 0; f < got; ++f) {
+            left.push_back(block[f * 2]);
+        }
+    }
+    QCOMPARE(static_cast<std::int64_t>(left.size()), (frames * 100 + speed / 2) / speed);
+    // Frame of the sound where a ms of the recording is heard.
+    const auto soundAt = [&](int recordingMs) { return static_cast<std::size_t>((recordingMs - 1000) * rate / 1000 * 100 / speed); };
+    const std::size_t window = rate / 20;
+    const double low = tones::frequency(left, soundAt(1500) - window / 2, window, rate);
+    const double high = tones::frequency(left, soundAt(2250) - window / 2, window, rate);
+    QVERIFY2(std::abs(low - 660) < 6.6, qPrintable(QStringLiteral("%1 Hz where 660 Hz was").arg(low)));
+    QVERIFY2(std::abs(high - 880) < 8.8, qPrintable(QStringLiteral("%1 Hz where 880 Hz was").arg(high)));
+    const std::int64_t change = tones::changeTo(left, soundAt(1500), 660, 880, rate / 100, rate / 1000, rate);
+    const auto expected = static_cast<std::int64_t>(soundAt(2000));
+    QVERIFY2(std::abs(change - expected) <= 12 * rate / 1000,
+             qPrintable(QStringLiteral("880 Hz from %1 ms of the sound, expected %2 ms").arg(change * 1000 / rate).arg(expected * 1000 / rate)));
+}
+
+void TestAudioService::positionsAtOtherSpeeds_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QList<int>>("advances");  // clock moves before each reading
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("50 %") << 50 << QList<int>{0, 1000, 1999, 1, 500} << QStringList{"1000", "1500", "2499", "2500", "2500"};
+    QTest::newRow("75 %") << 75 << QList<int>{0, 1000, 999, 1} << QStringList{"1000", "1750", "2499", "2500"};
+    QTest::newRow("150 %") << 150 << QList<int>{0, 100, 899, 1} << QStringList{"1000", "1150", "2498", "2500"};
+    QTest::newRow("200 %") << 200 << QList<int>{0, 375, 374, 1} << QStringList{"1000", "1750", "2498", "2500"};
+}
+
+// "play 1000 to 2500" at another speed: the position is the recording's, moving at the speed's
+// rate, and the request ends at T of the recording.
+void TestAudioService::positionsAtOtherSpeeds()
+{
+    QFETCH(int, speed);
+    QFETCH(QList<int>, advances);
+    QFETCH(QStringList, expected);
+    QCOMPARE(send("speed " + QByteArray::number(speed), "set"), std::string());
+    QCOMPARE(send("from 1000 to 2500", "play"), std::string());
+    for (int i = 0; i < advances.size(); ++i) {
+        m_clock.advance(advances[i]);
+        QCOMPARE(status(), expected[i]);
+    }
+    QCOMPARE(status("mode"), QStringLiteral("stopped"));
+    QTRY_COMPARE(m_service->sink().board().read().finished, true);
+    QCOMPARE(status(), QStringLiteral("2500"));
+}
+
+// A change of speed while the sound is heard goes on from where it is; during a pause it waits
+// for the resume. Out-of-range speeds are refused and change nothing; opening a recording goes
+// back to 100 %.
+void TestAudioService::speedChangesAndRefusals()
+{
+    QCOMPARE(status("speed"), QStringLiteral("100"));
+    QCOMPARE(send("from 0 to 3000", "play"), std::string());
+    m_clock.advance(400);
+    QCOMPARE(send("speed 50", "set"), std::string());
+    QCOMPARE(status(), QStringLiteral("400"));
+    m_clock.advance(400);
+    QCOMPARE(status(), QStringLiteral("600"));
+    QCOMPARE(send({}, "pause"), std::string());
+    QCOMPARE(send("speed 200", "set"), std::string());
+    m_clock.advance(300);
+    QCOMPARE(status(), QStringLiteral("600"));
+    QCOMPARE(status("mode"), QStringLiteral("paused"));
+    QCOMPARE(send({}, "resume"), std::string());
+    m_clock.advance(100);
+    QCOMPARE(status(), QStringLiteral("800"));
+    for (const QByteArray& refused : {QByteArray("speed 49"), QByteArray("speed 201"), QByteArray("speed -100")}) {
+        QVERIFY(send(refused, "set").rfind("error: ", 0) == 0);
+    }
+    QCOMPARE(status("speed"), QStringLiteral("200"));
+    m_clock.advance(1099);
+    QCOMPARE(status(), QStringLiteral("2998"));
+    m_clock.advance(1);
+    QCOMPARE(status(), QStringLiteral("3000"));
+    QCOMPARE(m_service->send("close all"), std::string());
+    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
+    QCOMPARE(status("speed"), QStringLiteral("100"));
 }
 
 QTEST_GUILESS_MAIN(TestAudioService)

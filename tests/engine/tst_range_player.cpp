@@ -3,6 +3,7 @@
 // by hand; the pause between repetitions advances the clock instead of waiting.
 
 #include "engine/TransportPanel.h"
+#include "shell/commands/PopupMenus.h"
 #include "support/RecitalFixture.h"
 #include "views/SuraViews.h"
 
@@ -59,6 +60,52 @@ private slots:
         r.player().pauseToggle();
         r.player().Timer1_Timer();
         QCOMPARE(r.window->Timer1->interval(), 100);  // paused: nothing to predict
+    }
+
+    // The speed chosen from the menu: the next play goes at it, the one being heard changes at
+    // once, the timer sleeps by the pace of the recording, the verse still changes at its end,
+    // and the choice outlives a restart.
+    void speedFromTheMenu() {
+        QTemporaryDir config;
+        const auto speedItems = [](Recital& r) {
+            const auto items = r.parts->menus().mainMenuItems(false);
+            return std::find_if(items.begin(), items.end(), [](const MenuItem& i) { return i.id == 2006; })->submenu;
+        };
+        {
+            Recital r(config.path());
+            QStringList texts;
+            for (const MenuItem& item : speedItems(r)) texts << item.text + (item.checked ? "*" : "");
+            QCOMPARE(texts, QStringList({"50 %", "75 %", "90 %", "100 %*", "110 %", "125 %", "150 %"}));
+            r.open(2);
+            r.range(0, 10);
+            r.menus.next = {3150};
+            r.parts->menus().MainMenu(false);
+            r.player().Play();
+            const QString device = QString::fromStdString(r.state().strMp3Device);
+            const qsizetype play = r.audio.commands.indexOf(QRegularExpression("play .*"));
+            QVERIFY2(play > 0, qPrintable(r.audio.commands.join(" | ")));
+            QCOMPARE(r.audio.commands[play - 1], "set " + device + " speed 150");
+            const long start = r.position();
+            r.clock.advance(100);
+            QCOMPARE(r.position(), start + 150);
+            // 30 ms of the recording before the verse's end: 20 ms away at 150 %.
+            r.clock.advance((r.endOf(0) - 30 - r.position()) * 100 / 150);
+            r.player().Timer1_Timer();
+            QCOMPARE(long(r.window->Timer1->interval()), (r.endOf(0) - r.position()) * 100 / 150 - 3);
+            r.clock.advance((r.endOf(0) - r.position()) * 100 / 150 + 1);
+            r.player().Timer1_Timer();
+            QCOMPARE(r.current(), 1);
+
+            r.menus.next = {3050};
+            r.parts->menus().MainMenu(true);
+            QCOMPARE(r.audio.commands.last(), "set " + device + " speed 50");
+            const long changed = r.position();
+            r.clock.advance(100);
+            QCOMPARE(r.position(), changed + 50);
+        }
+        Recital again(config.path());
+        QCOMPARE(again.player().speed(), 50);
+        QVERIFY(speedItems(again)[0].checked);
     }
 
     // A range of one entry never moves Current; at its end the next range of one entry follows

@@ -152,14 +152,14 @@ private slots:
             const char* sent;  // the verbs the recording was sent
         } steps[] = {
             {"Pause", "Stopped", ""},  // nothing recites: no pause
-            {"Play", "Playing", "play setaudio"},
+            {"Play", "Playing", "set play setaudio"},
             {"Pause", "Paused", "pause"},
             {"Pause", "Paused", ""},  // a second Pause does not resume
             {"Play", "Playing", "resume"},
             {"PlayPause", "Paused", "pause"},
             {"PlayPause", "Playing", "resume"},
             {"Stop", "Stopped", "stop"},
-            {"PlayPause", "Playing", "play setaudio"},
+            {"PlayPause", "Playing", "set play setaudio"},
         };
         for (const auto& step : steps) {
             const QString what = QStringLiteral("after %1").arg(step.method);

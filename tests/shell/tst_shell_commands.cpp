@@ -171,13 +171,14 @@ private slots:
         Recital r;
         PopupMenus& menus = r.parts->menus();
         QCOMPARE(texts(menus.mainMenuItems(false)),
-                 QStringList({"&Range Mode Settings    Ctrl+R", "&Open MP3 Folder", "&Set MP3 Folder", "-",
-                              "&WindowShade Mode", "&Always on Top"}));
+                 QStringList({"&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder", "&Set MP3 Folder",
+                              "-", "&WindowShade Mode", "&Always on Top"}));
         setTags(*r.window, {"2", "h", "h", "h"});
         const auto full = menus.mainMenuItems(true);
         QCOMPARE(texts(full), QStringList({"A&bout", "-", "&Arabic", "&Pickthal", "&Shakir", "&Yusuf Ali", "-",
-                                           "&Range Mode Settings    Ctrl+R", "&Open MP3 Folder", "&Set MP3 Folder",
-                                           "-", "&Minimize", "&WindowShade Mode", "&Always on Top", "-", "&Close"}));
+                                           "&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder",
+                                           "&Set MP3 Folder", "-", "&Minimize", "&WindowShade Mode", "&Always on Top",
+                                           "-", "&Close"}));
         QVERIFY(byId(full, 1008).checked);
         QVERIFY(!byId(full, 1007).checked && !byId(full, 1006).checked && !byId(full, 1005).checked);
 

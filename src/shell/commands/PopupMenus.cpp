@@ -2,6 +2,7 @@
 
 #include "core/SettingsStore.h"
 #include "core/frmMain.h"
+#include "engine/RecitationSpeed.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "shell/commands/PanelColours.h"
@@ -18,6 +19,9 @@ MenuItem item(int id, const QString& text, bool checked = false, bool grayed = f
     return MenuItem{id, text, checked, grayed, {}};
 }
 MenuItem separator(int id) { return MenuItem{id, QString(), false, false, {}}; }
+
+// The speed submenu's commands: this plus the speed in per cent.
+constexpr int kSpeedCommands = 3000;
 
 }  // namespace
 
@@ -57,6 +61,12 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
         items.push_back(separator(1004));
     }
     items.push_back(item(2001, QStringLiteral("&Range Mode Settings    Ctrl+R")));
+    if (t_.speed) {
+        MenuItem speed = item(2006, QStringLiteral("Recitation &Speed"));
+        for (const int percent : RecitationSpeed::kChoices)
+            speed.submenu.push_back(item(kSpeedCommands + percent, QStringLiteral("%1 %").arg(percent), t_.speed->percent() == percent));
+        items.push_back(speed);
+    }
     items.push_back(item(2004, QStringLiteral("&Open MP3 Folder")));
     items.push_back(item(2002, QStringLiteral("&Set MP3 Folder")));
     items.push_back(separator(2000));
@@ -113,7 +123,9 @@ void PopupMenus::runMainCommand(int id) {
     case 1002: t_.panels->toggleShade(); break;
     case 2005: toggleAlwaysOnTop(); break;
     case 1000: w.close(); break;
-    default: break;  // dismissed
+    default:
+        if (t_.speed && id > kSpeedCommands && id <= kSpeedCommands + 200) t_.speed->choose(id - kSpeedCommands);
+        break;  // else dismissed
     }
 }
 

@@ -16,6 +16,7 @@ namespace sarovend {
 class Dialogs;
 class PanelColours;
 class PanelLayout;
+class RecitationSpeed;
 class SettingsStore;
 class Shell;
 class ShellDialogs;
@@ -30,6 +31,7 @@ struct MenuTargets {
     Shell* shell = nullptr;          // opens the MP3 folder in the file browser; null: nothing opens
     SettingsStore* store = nullptr;  // Always on Top is saved at once
     MenuPicker* picker = nullptr;
+    RecitationSpeed* speed = nullptr;  // null: no speed submenu
 };
 
 class PopupMenus final : public QObject, public MenuCommands {

@@ -1,0 +1,59 @@
+#pragma once
+// The sound of one play request at another speed with the voice's pitch kept: the decoder's
+// frames pass through a real-time time stretcher on their way to the sink.
+//
+// The request's sound is exactly frames * 100 / speedPct frames long (rounded to the nearest
+// frame), and its frame k carries the recording's frame k * speedPct / 100: the stretcher's
+// start is padded and its delay dropped, what it gives beyond that length is cut and what it
+// falls short by is silence. So a position counted in sound heard maps straight onto the
+// recording, and a request ends where it was asked to. A recording whose sound runs out early
+// (damaged or truncated) ends the request's sound where that sound would end.
+
+#include "engine/AudioSink.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace RubberBand {
+class RubberBandStretcher;
+}
+
+namespace sarovend {
+
+class Mp3Decoder;
+
+class StretchSegment final : public AudioRenderer {
+public:
+    // The decoder must already stand at the request's first frame. speedPct: 50..200.
+    StretchSegment(std::shared_ptr<Mp3Decoder> decoder, std::int64_t frames, const AudioFormat& format, int speedPct);
+    ~StretchSegment() override;
+    StretchSegment(const StretchSegment&) = delete;
+    StretchSegment& operator=(const StretchSegment&) = delete;
+
+    std::size_t render(std::int16_t* out, std::size_t maxFrames) override;
+
+    // The length of a request's sound at a speed.
+    static std::int64_t soundFrames(std::int64_t frames, int speedPct);
+
+private:
+    void feed();
+    std::size_t retrieve(std::size_t frames);
+
+    std::shared_ptr<Mp3Decoder> m_decoder;
+    std::unique_ptr<RubberBand::RubberBandStretcher> m_stretcher;
+    int m_channels;
+    int m_speedPct;
+    std::int64_t m_inputLeft;   // recording frames still to feed
+    std::int64_t m_padLeft;     // silent frames still to feed ahead of the recording
+    std::int64_t m_delayLeft;   // frames still to drop from the stretcher's start
+    std::int64_t m_outputLeft;  // frames of the request's sound still to give
+    std::int64_t m_fed = 0;     // recording frames fed
+    std::int64_t m_given = 0;   // frames of sound given
+    bool m_fedAll = false;      // the last recording frame has gone in
+    std::vector<std::int16_t> m_decoded;
+    std::vector<std::vector<float>> m_planes;
+    std::vector<float*> m_pointers;
+};
+
+}  // namespace sarovend
