@@ -49,6 +49,8 @@ StretchSegment::StretchSegment(std::shared_ptr<Mp3Decoder> decoder, std::int64_t
 {
     m_stretcher->setMaxProcessSize(kBlockFrames);
     m_padLeft = static_cast<std::int64_t>(m_stretcher->getPreferredStartPad());
+    // As much silence behind the recording as ahead of it, and a block, is always enough.
+    m_tailLeft = m_padLeft + static_cast<std::int64_t>(kBlockFrames);
     m_delayLeft = static_cast<std::int64_t>(m_stretcher->getStartDelay());
     m_decoded.resize(kBlockFrames * static_cast<std::size_t>(m_channels));
     for (std::size_t c = 0; c < m_planes.size(); ++c) {
@@ -59,21 +61,24 @@ StretchSegment::StretchSegment(std::shared_ptr<Mp3Decoder> decoder, std::int64_t
 StretchSegment::~StretchSegment() = default;
 
 // Hands the stretcher what it needs for its next block: silence ahead of the recording first,
-// then the recording, the last of it marked as the end.
+// then the recording, then silence behind it until the stretcher has given the request's whole
+// length (it holds back the last part of a block until more input comes), and then the end.
 void StretchSegment::feed()
 {
     const std::size_t wanted = std::clamp<std::size_t>(m_stretcher->getSamplesRequired(), 1, kBlockFrames);
-    if (m_padLeft > 0) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(m_padLeft, static_cast<std::int64_t>(wanted)));
+    if (m_padLeft > 0 || m_inputLeft == 0) {
+        std::int64_t& silence = m_padLeft > 0 ? m_padLeft : m_tailLeft;
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(silence, static_cast<std::int64_t>(wanted)));
         for (auto& plane : m_planes) {
             std::fill_n(plane.begin(), n, 0.0F);
         }
-        m_padLeft -= static_cast<std::int64_t>(n);
-        m_stretcher->process(m_pointers.data(), n, false);
+        silence -= static_cast<std::int64_t>(n);
+        m_fedAll = m_padLeft == 0 && m_tailLeft == 0;
+        m_stretcher->process(m_pointers.data(), n, m_fedAll);
         return;
     }
     const auto ask = static_cast<std::size_t>(std::min<std::int64_t>(m_inputLeft, static_cast<std::int64_t>(wanted)));
-    const std::size_t got = ask > 0 ? m_decoder->read(m_decoded.data(), ask) : 0;
+    const std::size_t got = m_decoder->read(m_decoded.data(), ask);
     m_fed += static_cast<std::int64_t>(got);
     if (got < ask) {
         m_inputLeft = 0;
@@ -88,8 +93,7 @@ void StretchSegment::feed()
             plane[f] = static_cast<float>(m_decoded[f * channels + c]) / 32768.0F;
         }
     }
-    m_fedAll = m_inputLeft == 0;
-    m_stretcher->process(m_pointers.data(), got, m_fedAll);
+    m_stretcher->process(m_pointers.data(), got, false);
 }
 
 // Takes up to `frames` frames of the stretcher's output into the planes; 0 when it has none yet.

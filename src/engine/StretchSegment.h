@@ -46,11 +46,12 @@ private:
     int m_speedPct;
     std::int64_t m_inputLeft;   // recording frames still to feed
     std::int64_t m_padLeft;     // silent frames still to feed ahead of the recording
+    std::int64_t m_tailLeft;    // silent frames still to feed behind it, at most
     std::int64_t m_delayLeft;   // frames still to drop from the stretcher's start
     std::int64_t m_outputLeft;  // frames of the request's sound still to give
     std::int64_t m_fed = 0;     // recording frames fed
     std::int64_t m_given = 0;   // frames of sound given
-    bool m_fedAll = false;      // the last recording frame has gone in
+    bool m_fedAll = false;      // the stretcher has had all its input
     std::vector<std::int16_t> m_decoded;
     std::vector<std::vector<float>> m_planes;
     std::vector<float*> m_pointers;

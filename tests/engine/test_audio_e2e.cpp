@@ -4,6 +4,7 @@
 // scripts/with-desktop.sh starts; fails when there is none.
 
 #include "engine/Mp3Decoder.h"
+#include "support/ToneAnalysis.h"
 
 #include <QtTest>
 
@@ -133,6 +134,8 @@ private slots:
     void pauseAndResumeLeaveNoJump();
     void pauseRightAfterPlayHoldsTheSound();
     void volumeScalesTheLevelWithoutClicks();
+    void otherSpeedsKeepThePitchAndTheEnd_data();
+    void otherSpeedsKeepThePitchAndTheEnd();
 
 private:
     // Runs sarovend-audio on the commands while recording the sink; fills m_capture and m_replies.
@@ -437,6 +440,41 @@ void TestAudioE2e::volumeScalesTheLevelWithoutClicks()
                                              m_capture[static_cast<std::size_t>(i)]));
     }
     QVERIFY2(capStep <= refStep + 200, qPrintable(QStringLiteral("step %1 against %2").arg(capStep).arg(refStep)));
+}
+
+void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::newRow("50 %") << 50;
+    QTest::newRow("200 %") << 200;
+}
+
+// "play 1000 to 2500" at half and double speed: heard for 1500 ms * 100 / speed, the tones at
+// their own pitch, and the position at T once it has ended.
+void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd()
+{
+    QFETCH(int, speed);
+    const QString d = m_device;
+    const int heardMs = 1500 * 100 / speed;
+    QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "set " + d + " speed " + QString::number(speed),
+                            "status " + d + " speed", "play " + d + " from 1000 to 2500",
+                            "wait " + QString::number(heardMs + 500), "status " + d + " position",
+                            "status " + d + " mode"}),
+             qPrintable(m_failure));
+    QCOMPARE(m_replies.mid(0, 5), QStringList({"", "", QString::number(speed), "", "2500"}));
+    QCOMPARE(m_replies[5], QStringLiteral("stopped"));
+    const std::vector<Heard> runs = soundRuns(m_capture, kRate / 10);
+    QVERIFY2(runs.size() == 1, qPrintable(QStringLiteral("%1 stretches of sound").arg(runs.size())));
+    const std::int64_t lengthMs = (runs[0].last - runs[0].first + 1) * 1000 / kRate;
+    QVERIFY2(std::abs(lengthMs - heardMs) <= 10, qPrintable(QStringLiteral("heard for %1 ms").arg(lengthMs)));
+    // 660 Hz up to the recording's 2000 ms, 880 Hz after it; each read over 50 ms in the middle.
+    const auto soundAt = [&](int recordingMs) {
+        return static_cast<std::size_t>(runs[0].first + (recordingMs - 1000) * kRate / 1000 * 100 / speed - kRate / 40);
+    };
+    const double low = tones::frequency(m_capture, soundAt(1500), kRate / 20, kRate);
+    const double high = tones::frequency(m_capture, soundAt(2250), kRate / 20, kRate);
+    QVERIFY2(std::abs(low - 660) < 6.6 && std::abs(high - 880) < 8.8,
+             qPrintable(QStringLiteral("%1 Hz and %2 Hz heard for 660 and 880 Hz").arg(low).arg(high)));
 }
 
 QTEST_GUILESS_MAIN(TestAudioE2e)

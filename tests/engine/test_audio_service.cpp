@@ -487,6 +487,17 @@ void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace()
     const double high = tones::frequency(left, soundAt(2250) - window / 2, window, rate);
     QVERIFY2(std::abs(low - 660) < 6.6, qPrintable(QStringLiteral("%1 Hz where 660 Hz was").arg(low)));
     QVERIFY2(std::abs(high - 880) < 8.8, qPrintable(QStringLiteral("%1 Hz where 880 Hz was").arg(high)));
+    // The stretcher holds back the end of its last block: the sound runs to its end all the same
+    // (fading a little where the stretcher's windows reach past the recording).
+    const auto level = [&](std::size_t from, std::size_t count) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            sum += std::abs(left[i]);
+        }
+        return sum / static_cast<double>(count);
+    };
+    const double tail = level(left.size() - window / 5, window / 5) / level(soundAt(2250), window);
+    QVERIFY2(tail > 0.3, qPrintable(QStringLiteral("the last 10 ms at %1 of the tone's level").arg(tail)));
     const std::int64_t change = tones::changeTo(left, soundAt(1500), 660, 880, rate / 100, rate / 1000, rate);
     const auto expected = static_cast<std::int64_t>(soundAt(2000));
     QVERIFY2(std::abs(change - expected) <= 12 * rate / 1000,
