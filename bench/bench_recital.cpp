@@ -3,7 +3,9 @@
 // - CPU of the whole process (program logic and audio) while reciting, as a share of one core,
 //   next to an idle Qt event loop run as long;
 // - the delay from the audible position passing the end of a verse to the next verse having
-//   been shown (SetText run), over every verse change of the recital: p50, p99 and max.
+//   been shown (SetText run), in ms of sound heard, over every verse change of the recital: p50,
+//   p99 and max.
+// At the recording's own speed, and on the sound server at 75 % as well (the stretcher's cost).
 // On the silent sink, and on the sound server when one answers (scripts/with-desktop.sh).
 //   bench_recital [--recital-seconds=N]   (60 by default)
 
@@ -16,6 +18,7 @@
 #include "engine/RangePlayer.h"
 #include "platform/Clock.h"
 #include "views/SuraViews.h"
+#include "VerseChangeTimer.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -51,33 +54,8 @@ void runEventLoop(int ms) {
     loop.exec();
 }
 
-// The views, with the delay of every verse change measured as it is shown.
-class TimedViews final : public TextViews {
-public:
-    TimedViews(SuraViews& views, RecitationState& state, AudioChannel& audio) : views_(views), state_(state), audio_(audio) {}
-    void SetText() override {
-        views_.SetText();
-        if (!timing || state_.lngCurVerse <= 0) return;
-        const std::string reply = audio_.sendCommand("status " + state_.strMp3Device + " position");
-        const long position = std::atol(reply.c_str());
-        delaysMs.push_back(position - state_.udtVerses[static_cast<std::size_t>(state_.lngCurVerse - 1)].lngEnd);
-    }
-    void CallSetText(std::int16_t& intVerse) override { views_.CallSetText(intVerse); }
-    void FillGifPositions() override { views_.FillGifPositions(); }
-    void ShowVersePage(std::int32_t& intVerse) override { views_.ShowVersePage(intVerse); }
-    void LoadGifFile(const std::string& letter) override { views_.LoadGifFile(letter); }
-    void hideWordBox() override { views_.hideWordBox(); }
-    bool timing = false;
-    std::vector<long> delaysMs;
-
-private:
-    SuraViews& views_;
-    RecitationState& state_;
-    AudioChannel& audio_;
-};
-
-// The started program on one sink, reciting sura 78 whole for the given time.
-void recite(benchmark::State& state, SinkChoice choice) {
+// The started program on one sink, reciting sura 78 whole for the given time at a speed.
+void recite(benchmark::State& state, SinkChoice choice, int speedPct = 100) {
     SteadyClock clock;
     auto sink = makeAudioSink(choice, clock, {});
     if (!sink) {
@@ -104,7 +82,7 @@ void recite(benchmark::State& state, SinkChoice choice) {
     window.cmbSura->setCurrentIndex(77);
 
     // A player of its own over the same window, with measured views and a timer of its own.
-    TimedViews views(parts.views(), window.state(), audio);
+    VerseChangeTimer views(parts.views(), window.state(), audio, clock);
     SliderRange range(window.Slider1);
     QTimer timer;
     SelectorChoice suras(window.cmbSura);
@@ -118,10 +96,11 @@ void recite(benchmark::State& state, SinkChoice choice) {
     p.Timer1 = &timer;
     p.volume = [] { return 500; };
     RangePlayer player(std::move(p));
+    player.setSpeed(speedPct);
 
     double cpu = 0;
     for (auto _ : state) {
-        views.delaysMs.clear();
+        views.changes.clear();
         views.timing = true;
         const double before = cpuSeconds();
         player.Play();
@@ -130,16 +109,17 @@ void recite(benchmark::State& state, SinkChoice choice) {
         views.timing = false;
         player.Stop();
     }
-    auto delays = views.delaysMs;
+    std::vector<double> delays;
+    for (const auto& change : views.changes) delays.push_back(static_cast<double>(change.lateMs) * 100 / speedPct);
     std::sort(delays.begin(), delays.end());
     const auto at = [&](double q) {
-        return delays.empty() ? -1.0 : static_cast<double>(delays[std::min(delays.size() - 1, static_cast<std::size_t>(q * static_cast<double>(delays.size())))]);
+        return delays.empty() ? -1.0 : delays[std::min(delays.size() - 1, static_cast<std::size_t>(q * static_cast<double>(delays.size())))];
     };
     state.counters["cpu_pct"] = 100.0 * cpu / g_seconds;
     state.counters["changes"] = static_cast<double>(delays.size());
     state.counters["delay_p50_ms"] = at(0.5);
     state.counters["delay_p99_ms"] = at(0.99);
-    state.counters["delay_max_ms"] = delays.empty() ? -1.0 : static_cast<double>(delays.back());
+    state.counters["delay_max_ms"] = delays.empty() ? -1.0 : delays.back();
 
 }
 
@@ -159,6 +139,9 @@ BENCHMARK(BM_Recital_SilentSink)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_Recital_SoundServer(benchmark::State& state) { recite(state, SinkChoice::Pulse); }
 BENCHMARK(BM_Recital_SoundServer)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_Recital_SoundServer_Speed75(benchmark::State& state) { recite(state, SinkChoice::Pulse, 75); }
+BENCHMARK(BM_Recital_SoundServer_Speed75)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,0 +1,53 @@
+#pragma once
+// The views of a recital with every verse change timed as it is shown: how far the audible
+// position had gone past the end of the verse before (in ms of the recording), and when on the
+// clock. Wraps the program's own views.
+
+#include "core/AudioChannel.h"
+#include "core/RecitationState.h"
+#include "core/frmMainParts.h"
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace sarovend {
+
+class VerseChangeTimer final : public TextViews {
+public:
+    VerseChangeTimer(TextViews& views, RecitationState& state, AudioChannel& audio, const Clock& clock)
+        : views_(views), state_(state), audio_(audio), clock_(clock) {}
+
+    struct Change {
+        std::int32_t entry;   // the entry shown
+        long lateMs;          // the audible position less the end of the entry before
+        std::int64_t atMs;    // the clock when it was shown
+    };
+
+    void SetText() override {
+        views_.SetText();
+        if (!timing || state_.lngCurVerse <= 0) return;
+        const std::string reply = audio_.sendCommand("status " + state_.strMp3Device + " position");
+        const long position = std::atol(reply.c_str());
+        const auto before = static_cast<std::size_t>(state_.lngCurVerse - 1);
+        changes.push_back({state_.lngCurVerse, position - state_.udtVerses[before].lngEnd, clock_.nowMs()});
+    }
+    void CallSetText(std::int16_t& intVerse) override { views_.CallSetText(intVerse); }
+    void FillGifPositions() override { views_.FillGifPositions(); }
+    void ShowVersePage(std::int32_t& intVerse) override { views_.ShowVersePage(intVerse); }
+    void LoadGifFile(const std::string& letter) override { views_.LoadGifFile(letter); }
+    void hideWordBox() override { views_.hideWordBox(); }
+
+    bool timing = false;
+    std::vector<Change> changes;
+
+private:
+    TextViews& views_;
+    RecitationState& state_;
+    AudioChannel& audio_;
+    const Clock& clock_;
+};
+
+}  // namespace sarovend
