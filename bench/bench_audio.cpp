@@ -1,8 +1,8 @@
 // The audio service's figures, each next to a baseline in the same process:
 //   - one "status ... position" call, next to an atomic load, a mutex lock and a clock read;
 //   - the CPU share of one core used while a range plays, next to decoding the same range flat out;
-//   - the reported position against the sink's own clock while a range plays, and the times the
-//     sound server ran dry: on an idle machine, and while busy processes load the cores (next to
+//   - the reported position against the sink's own clock while a range plays (also at 50, 75
+//     and 150 % speed through the time stretcher), and the times the sound server ran dry: on an idle machine, and while busy processes load the cores (next to
 //     the same with a 60 ms buffer, the depth the sink had before);
 //   - the time from "play" to the first sound coming out of the sink, found in what parec records
 //     from the sink's monitor, next to the same with the server's own prebuffer (about the whole
@@ -305,7 +305,8 @@ void BM_Baseline_DecodeFlatOut(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_DecodeFlatOut)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyProcesses = 0)
+void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyProcesses = 0,
+                    int speedPct = 100)
 {
     SteadyClock clock;
     std::string why;
@@ -327,6 +328,7 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
         const double cpu0 = cpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         const std::int64_t start = clock.nowMs();
+        service->send("set " + g_device + " speed " + std::to_string(speedPct));
         service->send("play " + g_device + " from " + std::to_string(from) + " to " + std::to_string(to));
         // Every 50 ms compare the answer with the sink's own account of what has been heard: the
         // server's timing for the sound server (a fresh round trip), the clock for the silent sink.
@@ -351,14 +353,15 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
                 ++heldUp;
                 continue;
             }
-            const double truth =
-                pulse ? static_cast<double>(from) + (static_cast<double>(heardUs) + (asked + answered) / 2 - asked) / 1000.0
-                      : static_cast<double>(from + clock.nowMs() - start);
+            // Sound heard, in ms; at another speed it carries speed/100 ms of the recording each.
+            const double soundMs = pulse ? (static_cast<double>(heardUs) + (asked + answered) / 2 - asked) / 1000.0
+                                         : static_cast<double>(clock.nowMs() - start);
+            const double truth = static_cast<double>(from) + soundMs * speedPct / 100;
             const double error = static_cast<double>(reported) - truth;
             worstErrorMs = std::max(worstErrorMs, std::abs(error));
             sumErrorMs += error;
             ++samples;
-            if (clock.nowMs() - start > (to - from) + 5000) {
+            if (clock.nowMs() - start > (to - from) * 100 / speedPct + 5000) {
                 state.SkipWithError("the play did not end");
                 return;
             }
@@ -377,6 +380,9 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
         if (busyProcesses > 0) {
             state.counters["busy_processes"] = busyProcesses;
         }
+        if (speedPct != 100) {
+            state.counters["speed_pct"] = speedPct;
+        }
     }
 }
 
@@ -391,6 +397,26 @@ void BM_Play_SoundServer(benchmark::State& state)
     playAndMeasure(state, SinkChoice::Pulse);
 }
 BENCHMARK(BM_Play_SoundServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// At half and one and a half times the speed, through the time stretcher (the line above is their
+// baseline), and at 75 %, the speed of the recital benchmark's CPU figure.
+void BM_Play_SoundServer_Speed50(benchmark::State& state)
+{
+    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 50);
+}
+BENCHMARK(BM_Play_SoundServer_Speed50)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Play_SoundServer_Speed75(benchmark::State& state)
+{
+    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 75);
+}
+BENCHMARK(BM_Play_SoundServer_Speed75)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Play_SoundServer_Speed150(benchmark::State& state)
+{
+    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 150);
+}
+BENCHMARK(BM_Play_SoundServer_Speed150)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Play_SoundServer_BusyProcesses(benchmark::State& state)
 {
