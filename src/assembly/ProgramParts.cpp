@@ -195,7 +195,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     w.wire(parts);
 
     if (services.mediaBus)
-        mediaBus_ = std::make_unique<MediaPlayerBus>(w, *player_, services.audio, QDBusConnection::sessionBus());
+        mediaBus_ = std::make_unique<MediaPlayerBus>(w, *player_, services.audio, QDBusConnection::sessionBus(), speed_.get());
 }
 
 ProgramParts::~ProgramParts() = default;

@@ -5,6 +5,7 @@
 #include "shell/commands/MediaPlayerBus.h"
 #include "engine/TransportPanel.h"
 #include "shell/commands/PanelLayout.h"
+#include "shell/commands/PopupMenus.h"
 #include "shell/frmTitle.h"
 #include "support/RecitalFixture.h"
 
@@ -83,7 +84,7 @@ private:
 
 // The window of the demo set on the session bus.
 struct OnBus {
-    OnBus() : bus(*r.window, r.player(), &r.audio, QDBusConnection::sessionBus()) {}
+    OnBus() : bus(*r.window, r.player(), &r.audio, QDBusConnection::sessionBus(), &r.parts->speed()) {}
     Recital r;
     MediaPlayerBus bus;
 };
@@ -132,6 +133,30 @@ private slots:
             const QVariant value = client.get(property.interface, property.name);
             QVERIFY2(value == property.value, qPrintable(QStringLiteral("%1: %2").arg(property.name, value.toString())));
         }
+    }
+
+    // Rate is the recitation speed: set through the bus it is the menu's choice (kept in the
+    // settings, clamped to 50..200 %; 0 pauses), and a choice from the menu is announced.
+    void rateIsTheSpeed() {
+        OnBus p;
+        Client client;
+        QCOMPARE(client.get(QStringLiteral("MinimumRate")).toDouble(), 0.5);
+        QCOMPARE(client.get(QStringLiteral("MaximumRate")).toDouble(), 2.0);
+        QVERIFY(client.set(QStringLiteral("Rate"), 0.75));
+        QCOMPARE(p.r.player().speed(), 75);
+        QCOMPARE(SettingsStore(p.r.config.path()).readText(kAppSV, "Speed", "Percent", {}), QStringLiteral("75"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.announced(QStringLiteral("Rate")).toDouble(), 0.75, kSlowMs);
+        QVERIFY(client.set(QStringLiteral("Rate"), 3.0));
+        QCOMPARE(client.get(QStringLiteral("Rate")).toDouble(), 2.0);
+        p.r.menus.next = {3050};
+        p.r.parts->menus().MainMenu(false);
+        QTRY_COMPARE_WITH_TIMEOUT(client.announced(QStringLiteral("Rate")).toDouble(), 0.5, kSlowMs);
+
+        p.r.open(1);
+        p.r.player().Play();
+        QVERIFY(client.set(QStringLiteral("Rate"), 0.0));
+        QCOMPARE(client.status(), QStringLiteral("Paused"));
+        QCOMPARE(p.r.player().speed(), 50);
     }
 
     // The status through Play, Pause, PlayPause and Stop in Recite Range, as read and as

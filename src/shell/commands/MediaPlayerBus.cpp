@@ -6,6 +6,7 @@
 #include "core/SuraCatalogue.h"
 #include "core/frmMain.h"
 #include "engine/RangePlayer.h"
+#include "engine/RecitationSpeed.h"
 #include "shell/frmTitle.h"
 
 #include <QCoreApplication>
@@ -68,9 +69,9 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(double Rate READ one)
-    Q_PROPERTY(double MinimumRate READ one)
-    Q_PROPERTY(double MaximumRate READ one)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
@@ -83,7 +84,10 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
 public:
     explicit PlayerAdaptor(MediaPlayerBus* bus) : QDBusAbstractAdaptor(bus), bus_(bus) {}
     QString playbackStatus() const { return bus_->playbackStatus(); }
-    double one() const { return 1.0; }
+    double rate() const { return bus_->rate(); }
+    void setRate(double value) { bus_->setRate(value); }
+    double minimumRate() const { return bus_->canChangeRate() ? 0.5 : 1.0; }
+    double maximumRate() const { return bus_->canChangeRate() ? 2.0 : 1.0; }
     QVariantMap metadata() const { return bus_->metadata(); }
     double volume() const { return bus_->volume(); }
     void setVolume(double value) { bus_->setVolume(value); }
@@ -123,8 +127,9 @@ QString verseTitle(int sura, std::int32_t verseNo) {
     return QStringLiteral("%1:%2 %3").arg(sura).arg(shown).arg(name);
 }
 
-MediaPlayerBus::MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus)
-    : w_(window), player_(player), audio_(audio), bus_(std::move(bus)) {
+MediaPlayerBus::MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
+                               RecitationSpeed* speed)
+    : w_(window), player_(player), audio_(audio), bus_(std::move(bus)), speed_(speed) {
     if (!bus_.isConnected()) {
         qWarning("No session bus (%s): media keys and playerctl cannot reach the player",
                  qPrintable(bus_.lastError().message()));
@@ -217,6 +222,19 @@ void MediaPlayerBus::setVolume(double value) {
     guarded([&] { w_.SliderPic1->setCurPosition(position); });
     // Without a recording the slider alone changes; the next Play applies it.
     if (suraOpen()) guarded([&] { player_.applyVolume(w_.SliderPic1->CurPosition()); });
+    refresh();
+}
+
+double MediaPlayerBus::rate() const { return player_.speed() / 100.0; }
+
+// A rate of 0 asks for a pause; others are the speed, within what the player offers.
+void MediaPlayerBus::setRate(double value) {
+    if (!speed_ || std::isnan(value)) return;
+    if (value == 0.0) {
+        pause();
+        return;
+    }
+    speed_->choose(static_cast<int>(std::lround(std::clamp(value, 0.5, 2.0) * 100)));
     refresh();
 }
 
@@ -318,6 +336,10 @@ QVariantMap MediaPlayerBus::changes() {
     if (trackKey != announcedTrack_) {
         announcedTrack_ = trackKey;
         changed.insert(QStringLiteral("Metadata"), track);
+    }
+    if (player_.speed() != announcedSpeed_) {
+        announcedSpeed_ = player_.speed();
+        changed.insert(QStringLiteral("Rate"), rate());
     }
     const int volumePosition = w_.SliderPic1->CurPosition();
     if (volumePosition != announcedVolume_) {

@@ -34,6 +34,7 @@ namespace sarovend {
 
 class AudioChannel;
 class RangePlayer;
+class RecitationSpeed;
 class frmMain;
 
 // The track title of a verse: "2:255 AL-BAQARA" (the sura's name as the selector lists it, without
@@ -52,7 +53,9 @@ public:
     // Registers on bus. A bus that is not connected, or a name that cannot be had, leaves the
     // player off the bus with one warning in the log. (A second player on the same bus takes the
     // name with ".instance<pid>" appended, as media players do.)
-    MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus);
+    // speed: the recitation speed as Rate (0.5 to 2); null: Rate stays 1.
+    MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
+                   RecitationSpeed* speed = nullptr);
     ~MediaPlayerBus() override;
 
     bool registered() const { return !serviceName_.isEmpty(); }
@@ -63,6 +66,9 @@ public:
     QVariantMap metadata() const;
     double volume() const;
     void setVolume(double value);
+    double rate() const;
+    void setRate(double value);
+    bool canChangeRate() const { return speed_ != nullptr; }
     qlonglong positionUs() const;
 
     // The methods.
@@ -75,7 +81,7 @@ public:
     void raise();
     void quit();
 
-    // Announces what changed since the last announcement (status, track, volume).
+    // Announces what changed since the last announcement (status, track, volume, rate).
     void refresh();
 
 private:
@@ -88,12 +94,14 @@ private:
     RangePlayer& player_;
     AudioChannel* audio_;
     QDBusConnection bus_;
+    RecitationSpeed* speed_;
     QString serviceName_;
     QTimer* look_ = nullptr;
     // What was last announced.
     QString announcedStatus_;
     QString announcedTrack_;  // the track id and the title
     int announcedVolume_ = -1;
+    int announcedSpeed_ = 100;
     // The recording that failed to answer (it did not open): not asked again.
     mutable std::string unanswered_;
 };
