@@ -18,6 +18,14 @@ std::string threeDigitSuraNumber(int sura) {
     return text;
 }
 
+bool suraHasFrameHeights(int sura) { return sura >= 2 && sura <= 77; }
+
+bool suraHasWordMap(int sura) { return !suraHasFrameHeights(sura); }
+
+std::string pageArchiveName(int sura) {
+    return sura > 66 || sura == 1 ? std::string("a.dat") : threeDigitSuraNumber(sura) + ".dat";
+}
+
 std::string_view openingEntryText(Translation translation, int sura) {
     if (sura == kSuraWithoutInvocation) {
         switch (translation) {

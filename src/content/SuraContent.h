@@ -58,6 +58,14 @@ enum class Translation { Pickthal, Yusuf, Shakir };
 // "001" to "114": the sura number left-padded with "0" to three characters.
 std::string threeDigitSuraNumber(int sura);
 
+// Which per-sura members a sura has: frame heights for suras 2 to 77, a word map for the others
+// (sura 1 and suras 78 to 114).
+bool suraHasFrameHeights(int sura);
+bool suraHasWordMap(int sura);
+// The archive that holds a sura's page images: a.dat for sura 1 and suras 67 to 114, NNN.dat
+// for the others.
+std::string pageArchiveName(int sura);
+
 // The fixed entry-0 text of a translation for a sura.
 std::string_view openingEntryText(Translation translation, int sura);
 

@@ -19,12 +19,6 @@
 
 namespace sarovend {
 
-namespace {
-
-bool hasHeights(int sura) { return sura >= 2 && sura <= 77; }
-
-}  // namespace
-
 SuraOpener::SuraOpener(OpeningControls controls) : c_(std::move(controls)) {
     if (!c_.letEventsRun) c_.letEventsRun = [] {};
 }
@@ -49,9 +43,10 @@ SuraOpener::SuraMembers SuraOpener::readMembers(int sura) {
     const int count = c_.state->catalogue.intVerseCount[static_cast<std::size_t>(sura)];
     SuraMembers m;
     m.verses = readVerseTable(sura);
-    if (hasHeights(sura)) m.heights = readHeights(readMember(data / "hgt.dat", number + ".hgt", MemberKind::Raw), count);
+    if (suraHasFrameHeights(sura))
+        m.heights = readHeights(readMember(data / "hgt.dat", number + ".hgt", MemberKind::Raw), count);
     m.commentary = readCommentaryLine(readMember(data / "com.dat", number + ".com", MemberKind::Raw));
-    if (!hasHeights(sura)) {
+    if (suraHasWordMap(sura)) {
         const ByteVector words = readMemberKeepingDamage(data / "wm.dat", number + ".qwf");
         c_.letEventsRun();
         m.words = readWordMap(words);
@@ -150,7 +145,7 @@ void SuraOpener::openSelectedSura() {
     c_.AnimatedGifCtl2->hide();
     c_.AnimatedGifCtl3->hide();
     // 15. The word map.
-    if (hasHeights(n)) {
+    if (suraHasFrameHeights(n)) {
         s.udtWords.clear();
         c_.wordHint->hide();
     } else {

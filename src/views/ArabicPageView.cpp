@@ -83,9 +83,7 @@ void ArabicPageView::LoadGifFile(const std::string& letter) {
     RecitationState& s = *controls_.state;
     if (s.blnNoArabic || controls_.arabicPanel->isHidden()) return;
     const int sura = openSura();
-    const QString container =
-        QDir(controls_.dataFolder)
-            .filePath(sura > 66 || sura == 1 ? QStringLiteral("a.dat") : QString::fromStdString(s.strSuraNo) + ".dat");
+    const QString container = QDir(controls_.dataFolder).filePath(QString::fromStdString(pageArchiveName(sura)));
     if (!QFileInfo(container).isFile()) {
         showNotInstalled();
         return;

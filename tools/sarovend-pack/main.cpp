@@ -1,5 +1,7 @@
-// sarovend-pack: builds, lists and reads packed data files and HE3 streams.
+// sarovend-pack: builds, lists and reads packed data files and HE3 streams, and checks a whole
+// data set.
 
+#include "CheckCommand.h"
 #include "content/Archive.h"
 #include "content/Compress.h"
 #include "content/ContentError.h"
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,8 @@ constexpr char kUsage[] =
     "       sarovend-pack decode IN OUT\n"
     "       sarovend-pack pack [--compressed] ARCHIVE FILE...\n"
     "       sarovend-pack list ARCHIVE\n"
-    "       sarovend-pack extract [--compressed] ARCHIVE MEMBER OUT\n";
+    "       sarovend-pack extract [--compressed] ARCHIVE MEMBER OUT\n"
+    "       sarovend-pack check DATA_DIR [MP3_DIR]\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -73,6 +77,8 @@ int run(std::vector<std::string> args) {
         writeFile(args[2], bytes);
         return 0;
     }
+    if (command == "check" && (args.size() == 1 || args.size() == 2) && !compressed)
+        return runCheckCommand(args[0], args.size() == 2 ? std::optional(args[1]) : std::nullopt, std::cout, std::cerr);
     return usage();
 }
 
