@@ -98,7 +98,7 @@ private slots:
         again.start(kProgram, {"NOARABIC"});
         QVERIFY(again.waitForStarted());
         const QString second = findWindow("^Sarovend$");
-        QVERIFY(!second.isEmpty());
+        QVERIFY2(!second.isEmpty(), qPrintable(noWindowReport(again)));
         QCOMPARE(geometryOf(second).topLeft(), QPoint(100, 200));
         QVERIFY(xdotool({"search", "--onlyvisible", "--name", "^About Sarovend$"}).isEmpty());
         // Asked to end (as when the session ends), it shuts down the ordinary way and saves.

@@ -114,13 +114,15 @@ private slots:
         const double recordedMs = static_cast<double>(table[2].end - table[0].end) * 100 / kSpeed;
         QVERIFY2(std::abs(spanMs - recordedMs) <= 25, qPrintable(QStringLiteral("changes %1 ms apart, expected %2 ms").arg(spanMs).arg(recordedMs)));
 
-        // The speech heard, from its first sound to its last, is the range's slowed to 75 %.
+        // The speech heard, from its first sound to its last, is the range's slowed to 75 %
+        // (within 1 %: the stretcher softens where speech starts and stops, and a quarter too
+        // long or short is what a wrong speed would give).
         const auto runs = speech(sound.left(), kCaptureRate * 600 / 1000);
         QVERIFY(!runs.empty());
         const double heardMs = 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
         const double expectedMs = speechSpanMs(kDemo + "/mp3/001.mp3", table[0].start, table[3].end, 600) * 100 / kSpeed;
         qInfo("heard %.1f ms of speech, expected %.1f ms", heardMs, expectedMs);
-        QVERIFY2(std::abs(heardMs - expectedMs) <= 40, qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(expectedMs)));
+        QVERIFY2(std::abs(heardMs - expectedMs) <= expectedMs / 100, qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(expectedMs)));
     }
 };
 

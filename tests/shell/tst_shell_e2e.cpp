@@ -146,10 +146,7 @@ private slots:
         again.start(kProgram, {});
         QVERIFY(again.waitForStarted());
         const QString restarted = findWindow("^Sarovend$");
-        QVERIFY2(!restarted.isEmpty(), qPrintable(QStringLiteral("no window after the restart; the program %1 (exit status %2): %3")
-                                                      .arg(again.state() == QProcess::Running ? "runs" : "ended")
-                                                      .arg(again.exitCode())
-                                                      .arg(QString::fromLocal8Bit(again.readAllStandardError()))));
+        QVERIFY2(!restarted.isEmpty(), qPrintable(noWindowReport(again)));
         QTest::qWait(500);
         QCOMPARE(geometryOf(restarted).topLeft(), moved);
         const QImage before = QImage(kShots + "/shell-moved-up.png");

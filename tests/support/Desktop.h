@@ -40,6 +40,19 @@ inline QString findWindow(const QString& namePattern, int timeoutMs = 30000) {
     return {};
 }
 
+// For a failure message when a started program shows no window: whether it still runs or how it
+// ended, what it wrote on standard error, and the named windows the display holds ("+" visible).
+inline QString noWindowReport(QProcess& program) {
+    QStringList windows;
+    const QStringList visible = xdotool({"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : xdotool({"search", "--name", "."}).split('\n', Qt::SkipEmptyParts))
+        windows << xdotool({"getwindowname", id}) + (visible.contains(id) ? "+" : "");
+    return QStringLiteral("no window; the program %1; it said: %2; the display's windows: %3")
+        .arg(program.state() == QProcess::NotRunning ? QStringLiteral("ended with status %1").arg(program.exitCode())
+                                                     : QStringLiteral("runs"),
+             QString::fromLocal8Bit(program.readAllStandardError()).trimmed(), windows.join(QStringLiteral(", ")));
+}
+
 inline QRect geometryOf(const QString& window) {
     // "WINDOW=..", "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
     QMap<QString, int> v;
