@@ -9,6 +9,7 @@
 #include "engine/RangePlayer.h"
 #include "engine/TransportPanel.h"
 #include "shell/commands/DialogLauncher.h"
+#include "shell/commands/FindAndBookmarks.h"
 #include "shell/commands/KeyboardShortcuts.h"
 #include "shell/commands/MediaPlayerBus.h"
 #include "shell/commands/MenuPicker.h"
@@ -131,6 +132,18 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
         ownPicker_ = std::make_unique<QtMenuPicker>();
         picker = ownPicker_.get();
     }
+    // Find Verse and the bookmarks recite what they open the way the clipboard link does.
+    FindAndBookmarksParts f;
+    f.window = &w;
+    f.store = &w.settingsStore();
+    f.dialogs = services.dialogs;
+    f.colours = colours_.get();
+    f.dataFolder = services.dataFolder;
+    f.ShowTitleWindow = [&w](bool blnShow) {
+        if (!w.isUnloaded()) w.ShowTitleWindow(blnShow);
+    };
+    f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
+    verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
     MenuTargets m;
     m.window = &w;
     m.panels = panels_.get();
@@ -140,6 +153,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     m.shell = services.shell;
     m.store = &w.settingsStore();
     m.picker = picker;
+    m.verses = verses_.get();
     menus_ = std::make_unique<PopupMenus>(m);
     KeyboardTargets k;
     k.window = &w;
@@ -149,6 +163,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     k.panels = panels_.get();
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
+    k.verses = verses_.get();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
     // The clipboard verse link, on the desktop's clipboard.
     ClipboardLinkInputs c;
