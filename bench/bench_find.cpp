@@ -142,7 +142,7 @@ BENCHMARK(BM_Search)->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMic
 // reaching the field, the search, and the list laid out and painted.
 void BM_LastKeystrokeToResultList(benchmark::State& state) {
     const VerseIndex index = VerseIndex::build(dataFolder().toStdString(), verseCounts());
-    FindDialog dialog(index, {}, {QColor(0, 185, 185), Qt::black});
+    FindDialog dialog(index, {}, {});
     dialog.show();
     QCoreApplication::processEvents();
     std::vector<double> ms;

@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(problems.size(), 3);
         QVERIFY2(problems.filter(QRegularExpression("^p.dat, 009.txt: .*corrupt")).size() == 1, qPrintable(problems.join('\n')));
         QVERIFY2(problems.filter(QRegularExpression("^y.dat: ")).size() == 1, qPrintable(problems.join('\n')));
-        QVERIFY(problems.contains("p.dat, s.dat: no text for suras 3-8, 10-77, 79-113"));
+        QVERIFY(problems.contains("p.dat and s.dat hold no text for suras 3-8, 10-77, 79-113"));
 
         const std::vector<FoundVerse> throne = index.search(QStringLiteral("throne"));
         QCOMPARE(verses(throne), QStringList{"9:129"});
@@ -193,7 +193,7 @@ private slots:
         const VerseIndex none = VerseIndex::build(empty.path().toStdString(), verseCounts());
         QCOMPARE(none.problems().size(), std::size_t(3));
         QVERIFY(none.search(QStringLiteral("throne")).empty());
-        FindDialog dialog(none, QStringLiteral("throne"), {Qt::cyan, Qt::black});
+        FindDialog dialog(none, QStringLiteral("throne"), {});
         QVERIFY(!dialog.lblProblems->isHidden());
         QVERIFY(dialog.lblProblems->text().contains("p.dat: File not found"));
         QCOMPARE(dialog.lblStatus->text(), QStringLiteral("No verse holds all of these words."));
@@ -213,7 +213,7 @@ private slots:
     void dialogByKeyboard() {
         QFETCH(QList<int>, keys);
         QFETCH(QString, chosen);
-        FindDialog dialog(demoIndex(), {}, {Qt::cyan, Qt::black});
+        FindDialog dialog(demoIndex(), {}, {});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.lblStatus->text(), QStringLiteral("Type words of a verse."));
@@ -226,7 +226,7 @@ private slots:
     }
 
     void doubleClickChooses() {
-        FindDialog dialog(demoIndex(), QStringLiteral("straight path"), {Qt::cyan, Qt::black});
+        FindDialog dialog(demoIndex(), QStringLiteral("straight path"), {});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.results().size(), std::size_t(3));
@@ -306,7 +306,7 @@ private slots:
             members.push_back({member, readStoredMember((kDemo + "/data/s.dat").toStdString(), member)});
         writeFile(data.filePath("s.dat"), buildArchive(members));
         finder.findVerse();
-        QCOMPARE(QString::fromStdString(finder.index()->problems().back()), QStringLiteral("s.dat: no text for suras 3-114"));
+        QCOMPARE(QString::fromStdString(finder.index()->problems().back()), QStringLiteral("s.dat holds no text for suras 3-114"));
     }
 };
 

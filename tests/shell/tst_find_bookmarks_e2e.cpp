@@ -87,9 +87,15 @@ private slots:
         xdotool({"key", "ctrl+f"});
         const QString find = dialogWindow(QStringLiteral("Find Verse"));
         QVERIFY2(!find.isEmpty(), "Ctrl+F did not open the Find Verse dialog");
-        xdotool({"type", "--delay", "50", "throne"});
+        // A word with many verses first, for the picture: whole words first, then beginnings,
+        // then words that hold it inside.
+        xdotool({"type", "--delay", "50", "kind"});
         QTest::qWait(500);
         screenshot(geometryOf(find), kShots, "find-verse-dialog");
+        xdotool({"key", "ctrl+a"});
+        xdotool({"type", "--delay", "50", "throne"});
+        QTest::qWait(500);
+        screenshot(geometryOf(find), kShots, "find-verse-throne");
         xdotool({"key", "Return"});
         QVERIFY2(gone(QStringLiteral("Find Verse")), "Enter did not close the Find Verse dialog");
         QTest::qWait(reciteMs);
@@ -137,7 +143,7 @@ private slots:
         QTest::qWait(700);
         xdotool({"key", "b"});
         QTest::qWait(500);
-        screenshot(QRect(p, QSize(700, 448)), kShots, "bookmarks-menu");
+        screenshot(QRect(p, QSize(900, 448)), kShots, "bookmarks-menu");
         xdotool({"key", "1"});
         QTest::qWait(reciteMs);
         sound.stop();

@@ -27,7 +27,8 @@ QString suraText(int sura) {
 AddBookmarkDialog::AddBookmarkDialog(const Bookmark& proposed, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Add Bookmark"), parent), proposed_(proposed) {
     setObjectName(QStringLiteral("frmAddBookmark"));
-    auto* range = new QLabel(QStringLiteral("Verses %1 of sura %2, %3")
+    auto* range = new QLabel(QStringLiteral("%1 %2 of sura %3, %4")
+                                 .arg(proposed.begin == proposed.end ? QStringLiteral("Verse") : QStringLiteral("Verses"))
                                  .arg(rangeText(proposed.sura, proposed.begin, proposed.end).section(u':', 1))
                                  .arg(proposed.sura)
                                  .arg(suraText(proposed.sura)),
@@ -68,7 +69,8 @@ Bookmark AddBookmarkDialog::bookmark() const {
     return b;
 }
 
-OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks, QWidget* parent)
+OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks, const PaneColours& colours,
+                                                 QWidget* parent)
     : SecondaryDialog(QStringLiteral("Organise Bookmarks"), parent), original_(std::move(bookmarks)) {
     setObjectName(QStringLiteral("frmOrganiseBookmarks"));
     lstBookmarks = new QTreeWidget(this);
@@ -79,6 +81,7 @@ OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks
     lstBookmarks->setUniformRowHeights(true);
     lstBookmarks->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     lstBookmarks->setMinimumSize(460, 260);
+    usePaneColours(lstBookmarks, colours);
     lstBookmarks->header()->setStretchLastSection(false);
     lstBookmarks->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lstBookmarks->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -34,7 +34,8 @@ private:
 class OrganiseBookmarksDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks, QWidget* parent = nullptr);
+    // The list is shown in the translation panes' colours.
+    OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks, const PaneColours& colours, QWidget* parent = nullptr);
 
     // The list as it stands in the dialog, and whether it was closed with OK.
     std::vector<Bookmark> bookmarks() const;

@@ -66,11 +66,13 @@ const find::VerseIndex& FindAndBookmarks::currentIndex() {
     return *index_;
 }
 
+PaneColours FindAndBookmarks::paneColours() const {
+    if (!p_.colours) return {};
+    return {toQColor(p_.colours->backColor(kPickthalPanel)), toQColor(p_.colours->textColor(kPickthalPanel))};
+}
+
 void FindAndBookmarks::findVerse() {
-    find::ResultColours colours{toQColor(PanelColours::kDefaultBack), toQColor(PanelColours::kDefaultText)};
-    if (p_.colours)
-        colours = {toQColor(p_.colours->backColor(kPickthalPanel)), toQColor(p_.colours->textColor(kPickthalPanel))};
-    find::FindDialog dialog(currentIndex(), lastQuery_, colours, p_.window);
+    find::FindDialog dialog(currentIndex(), lastQuery_, paneColours(), p_.window);
     runModal(dialog);
     lastQuery_ = dialog.query();
     if (p_.window->isUnloaded() || !dialog.chosen()) return;
@@ -126,7 +128,7 @@ void FindAndBookmarks::addBookmark() {
 }
 
 void FindAndBookmarks::organiseBookmarks() {
-    OrganiseBookmarksDialog dialog(bookmarks(), p_.window);
+    OrganiseBookmarksDialog dialog(bookmarks(), paneColours(), p_.window);
     runModal(dialog);
     if (!dialog.confirmed()) return;
     std::vector<Bookmark> list = dialog.bookmarks();

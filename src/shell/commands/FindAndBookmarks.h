@@ -8,6 +8,7 @@
 // settings store when first needed (a damaged entry is left out with one message) and written
 // back at once after every change.
 
+#include "shell/SecondaryDialog.h"
 #include "shell/bookmarks/BookmarkStore.h"
 #include "shell/commands/PopupMenus.h"
 #include "views/VerseLinkText.h"
@@ -76,6 +77,7 @@ public:
 
 private:
     const find::VerseIndex& currentIndex();
+    PaneColours paneColours() const;
     void loadBookmarks();
     void saveBookmarks();
     void runModal(QDialog& dialog);

@@ -74,13 +74,12 @@ private:
 namespace {
 
 constexpr int kPadding = 4;
-constexpr int kContextChars = 30;  // the line is shown from this far before its first mark
 
 // A result in two lines: the verse, its sura and its pane; then the line, from shortly before
 // its first mark, with the query's words in bold on a lighter ground.
 class ResultDelegate final : public QStyledItemDelegate {
 public:
-    ResultDelegate(const ResultModel& model, const ResultColours& colours, QObject* parent)
+    ResultDelegate(const ResultModel& model, const PaneColours& colours, QObject* parent)
         : QStyledItemDelegate(parent), model_(model), colours_(colours) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
@@ -116,13 +115,8 @@ public:
         // The line, in runs of plain and marked text, cut with an ellipsis where it leaves the row.
         const QString text = model_.line(row);
         const auto marks = model_.marks(text);
-        int from = 0;
-        QString lead;
-        if (!marks.empty() && marks.front().first > kContextChars) {
-            from = marks.front().first - kContextChars;
-            while (from < marks.front().first && !text.at(from - 1).isSpace()) ++from;  // a word's start
-            lead = QStringLiteral("\u2026 ");
-        }
+        int from = shownFrom(text, marks, fm, area.width());
+        const QString lead = from > 0 ? QStringLiteral("\u2026 ") : QString();
         const int baseline = area.top() + fm.height() + kPadding + fm.ascent();
         int x = area.left();
         const auto draw = [&](const QString& run, bool marked) {
@@ -152,18 +146,35 @@ public:
     }
 
 private:
+    // Where the line is shown from: its start when its first mark fits in the row from there,
+    // else a word start that leaves that mark in the first three quarters of the row.
+    static int shownFrom(const QString& text, const std::vector<std::pair<int, int>>& marks, const QFontMetrics& fm,
+                         int width) {
+        if (marks.empty()) return 0;
+        const int markEnd = marks.front().second;
+        if (fm.horizontalAdvance(text.left(markEnd)) <= width) return 0;
+        const int room = width * 3 / 4 - fm.horizontalAdvance(QStringLiteral("\u2026 "));
+        int from = marks.front().first;
+        for (int start = from - 1; start > 0; --start) {
+            if (!text.at(start - 1).isSpace()) continue;  // not a word's start
+            if (fm.horizontalAdvance(text.mid(start, markEnd - start)) > room) break;
+            from = start;
+        }
+        return from;
+    }
+
     QColor markGround() const {
         // A lighter shade of the panes' ground, or a darker one on a light ground.
         return colours_.back.lightness() > 200 ? colours_.back.darker(120) : colours_.back.lighter(145);
     }
 
     const ResultModel& model_;
-    ResultColours colours_;
+    PaneColours colours_;
 };
 
 }  // namespace
 
-FindDialog::FindDialog(const VerseIndex& index, const QString& query, const ResultColours& colours, QWidget* parent)
+FindDialog::FindDialog(const VerseIndex& index, const QString& query, const PaneColours& colours, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Find Verse"), parent), index_(index) {
     setObjectName(QStringLiteral("frmFindVerse"));
     auto* prompt = new QLabel(QStringLiteral("Find the verses that hold these &words (in any order, in any translation):"), this);
@@ -182,12 +193,7 @@ FindDialog::FindDialog(const VerseIndex& index, const QString& query, const Resu
     lstResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstResults->setMinimumSize(640, 330);
-    QPalette pal = lstResults->palette();
-    pal.setColor(QPalette::Base, colours.back);
-    pal.setColor(QPalette::Text, colours.text);
-    pal.setColor(QPalette::Highlight, QColor(0, 128, 128));
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    lstResults->setPalette(pal);
+    usePaneColours(lstResults, colours);
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -198,8 +204,7 @@ FindDialog::FindDialog(const VerseIndex& index, const QString& query, const Resu
         QStringList problems;
         for (const std::string& p : index_.problems()) problems << QString::fromStdString(p);
         const qsizetype shown = std::min<qsizetype>(problems.size(), 3);
-        QString text = QStringLiteral("Not searched, because the data could not be read: ") +
-                       problems.mid(0, shown).join(QStringLiteral("; "));
+        QString text = QStringLiteral("Not searched: ") + problems.mid(0, shown).join(QStringLiteral("; "));
         if (problems.size() > shown) text += QStringLiteral("; and %1 more").arg(problems.size() - shown);
         lblProblems->setText(text);
         lblProblems->setToolTip(problems.join(QLatin1Char('\n')));

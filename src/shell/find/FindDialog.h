@@ -8,8 +8,6 @@
 #include "shell/SecondaryDialog.h"
 #include "shell/find/VerseIndex.h"
 
-#include <QColor>
-
 #include <optional>
 
 class QLabel;
@@ -21,18 +19,13 @@ namespace sarovend::find {
 
 class ResultModel;
 
-// The colours the results are shown in: those of the translation panes.
-struct ResultColours {
-    QColor back;
-    QColor text;
-};
-
 class FindDialog : public SecondaryDialog {
     Q_OBJECT
 public:
     // index outlives the dialog. query: the words to start with (selected, so typing replaces
     // them).
-    FindDialog(const VerseIndex& index, const QString& query, const ResultColours& colours, QWidget* parent = nullptr);
+    // colours: the results are shown in the translation panes' colours.
+    FindDialog(const VerseIndex& index, const QString& query, const PaneColours& colours, QWidget* parent = nullptr);
     ~FindDialog() override;
 
     // The verse chosen when the dialog closed; nothing when it was closed without one.

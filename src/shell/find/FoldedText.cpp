@@ -131,13 +131,20 @@ CodePageFolder::CodePageFolder() {
     for (int byte = 0; byte < 256; ++byte) {
         const char c = static_cast<char>(byte);
         const QString text = fromCodePage(std::string_view(&c, 1));
-        fold_[static_cast<std::size_t>(byte)] = fold(text.at(0).unicode());
+        std::string& folded = fold_[static_cast<std::size_t>(byte)];
+        folded = fold(text.at(0).unicode());
+        if (folded.size() == 1 && folded[0] != kBreak) single_[static_cast<std::size_t>(byte)] = folded[0];
     }
 }
 
 void CodePageFolder::appendWords(std::string_view bytes, std::string& out) const {
     bool inWord = false;
     for (char c : bytes) {
+        if (const char single = single_[static_cast<unsigned char>(c)]) {  // most bytes
+            out += single;
+            inWord = true;
+            continue;
+        }
         for (char byte : fold_[static_cast<unsigned char>(c)]) {
             if (byte != kBreak) {
                 out += byte;

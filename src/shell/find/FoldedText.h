@@ -44,6 +44,8 @@ public:
 private:
     // What each byte becomes: "" vanishes, " " ends a word, anything else is word text.
     std::array<std::string, 256> fold_;
+    // The bytes that become one character of word text: that character; else 0.
+    std::array<char, 256> single_{};
 };
 
 }  // namespace sarovend::find

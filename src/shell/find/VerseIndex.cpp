@@ -87,24 +87,27 @@ VerseIndex VerseIndex::build(const std::filesystem::path& dataFolder,
     for (std::size_t t = 0; t < kTranslationArchives.size(); ++t) {
         const TranslationArchive& archive = kTranslationArchives[t];
         const std::filesystem::path path = dataFolder / archive.file;
+        std::vector<std::string> held;
         try {
             // An archive that cannot be opened, or whose directory is damaged, is one problem.
-            listMembers(*openFileSource(path, archive.file), archive.file);
+            for (ArchiveEntry& entry : listMembers(*openFileSource(path, archive.file), archive.file))
+                held.push_back(std::move(entry.name));
         } catch (const ContentError& e) {
             index.problems_.push_back(std::string(archive.file) + ": " + e.description());
             continue;
         }
         for (int sura = 1; sura <= 114; ++sura) {
             const std::string member = threeDigitSuraNumber(sura) + ".txt";
+            if (std::find(held.begin(), held.end(), member) == held.end()) {
+                absent[t].push_back(sura);
+                continue;
+            }
             try {
                 read[static_cast<std::size_t>(sura)][t] =
                     readTranslationLines(readMember(path, member, MemberKind::Compressed), archive.translation, sura,
                                          verseCounts[static_cast<std::size_t>(sura)], member);
             } catch (const ContentError& e) {
-                if (e.number() == kErrSubscriptOutOfRange)
-                    absent[t].push_back(sura);
-                else
-                    index.problems_.push_back(std::string(archive.file) + ", " + member + ": " + e.description());
+                index.problems_.push_back(std::string(archive.file) + ", " + member + ": " + e.description());
             }
         }
     }
@@ -113,14 +116,22 @@ VerseIndex VerseIndex::build(const std::filesystem::path& dataFolder,
     std::vector<bool> told(kTranslationArchives.size(), false);
     for (std::size_t t = 0; t < kTranslationArchives.size(); ++t) {
         if (absent[t].empty() || told[t]) continue;
-        std::string files;
+        std::vector<std::string> files;
         for (std::size_t other = t; other < kTranslationArchives.size(); ++other) {
             if (absent[other] != absent[t]) continue;
             told[other] = true;
-            files += (files.empty() ? "" : ", ") + std::string(kTranslationArchives[other].file);
+            files.push_back(kTranslationArchives[other].file);
         }
-        index.problems_.push_back(files + ": no text for " + suraRanges(absent[t]));
+        std::string named = files.front();
+        for (std::size_t i = 1; i < files.size(); ++i) named += (i + 1 == files.size() ? " and " : ", ") + files[i];
+        index.problems_.push_back(named + (files.size() == 1 ? " holds" : " hold") + " no text for " +
+                                  suraRanges(absent[t]));
     }
+    std::size_t lineCount = 0;
+    for (const auto& sura : read)
+        for (const auto& translation : sura) lineCount += translation.size();
+    index.lines_.reserve(lineCount);
+    index.building_.reserve(lineCount * 4);
     std::string folded;
     for (int sura = 1; sura <= 114; ++sura) {
         const int count = verseCounts[static_cast<std::size_t>(sura)];
@@ -161,17 +172,19 @@ void VerseIndex::addLine(VerseLine line, std::string& folded) {
 
 void VerseIndex::finish() {
     // The words in sorted order, so that the words beginning with a query are one run.
-    std::vector<std::pair<std::string, std::uint32_t>> byWord(std::make_move_iterator(building_.begin()),
-                                                              std::make_move_iterator(building_.end()));
-    building_.clear();
-    std::sort(byWord.begin(), byWord.end());
-    std::vector<std::vector<std::uint32_t>> postings(byWord.size());
-    words_.reserve(byWord.size());
-    for (std::size_t i = 0; i < byWord.size(); ++i) {
-        words_.push_back(std::move(byWord[i].first));
-        postings[i] = std::move(postings_[byWord[i].second]);
+    std::vector<const std::string*> wordOf(building_.size());
+    for (const auto& [word, id] : building_) wordOf[id] = &word;
+    std::vector<std::uint32_t> order(wordOf.size());
+    for (std::uint32_t id = 0; id < order.size(); ++id) order[id] = id;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return *wordOf[a] < *wordOf[b]; });
+    std::vector<std::vector<std::uint32_t>> postings(order.size());
+    words_.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        words_.push_back(*wordOf[order[i]]);
+        postings[i] = std::move(postings_[order[i]]);
     }
     postings_ = std::move(postings);
+    building_ = {};
 }
 
 std::vector<FoundVerse> VerseIndex::search(QStringView query) const { return search(queryWords(query)); }
