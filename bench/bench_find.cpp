@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace sarovend;
@@ -70,8 +71,21 @@ void percentiles(benchmark::State& state, std::vector<double> ms) {
     state.counters["queries"] = static_cast<double>(ms.size());
 }
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// One query of the table per iteration: prepare(query) untimed, then timed(query) timed by
+// hand; p50, p99 and max over all of them as counters.
+template <typename Prepare, typename Timed>
+void eachQuery(benchmark::State& state, Prepare&& prepare, Timed&& timed) {
+    std::vector<double> ms;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::size_t query = next++ % kQueries.size();
+        prepare(query);
+        const auto start = std::chrono::steady_clock::now();
+        timed(query);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(ms.back() / 1000);
+    }
+    percentiles(state, ms);
 }
 
 void BM_Baseline_ReadAndDecodeTranslations(benchmark::State& state) {
@@ -107,34 +121,20 @@ void BM_Baseline_FindScan(benchmark::State& state) {
         const QStringList words = q.split(' ');
         queries.emplace_back(words[0].toStdString(), words[1].toStdString());
     }
-    std::vector<double> ms;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const auto& [first, second] = queries[next++ % queries.size()];
-        const auto start = std::chrono::steady_clock::now();
+    eachQuery(state, [](std::size_t) {}, [&](std::size_t query) {
+        const auto& [first, second] = queries[query];
         std::size_t hits = 0;
         for (const std::string& line : lines)
             if (line.find(first) != std::string::npos && line.find(second) != std::string::npos) ++hits;
         benchmark::DoNotOptimize(hits);
-        ms.push_back(msSince(start));
-        state.SetIterationTime(ms.back() / 1000);
-    }
-    percentiles(state, ms);
+    });
 }
 BENCHMARK(BM_Baseline_FindScan)->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The query in the index alone.
 void BM_Search(benchmark::State& state) {
     const VerseIndex index = VerseIndex::build(dataFolder().toStdString(), verseCounts());
-    std::vector<double> ms;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(index.search(kQueries[next++ % kQueries.size()]));
-        ms.push_back(msSince(start));
-        state.SetIterationTime(ms.back() / 1000);
-    }
-    percentiles(state, ms);
+    eachQuery(state, [](std::size_t) {}, [&](std::size_t query) { benchmark::DoNotOptimize(index.search(kQueries[query])); });
 }
 BENCHMARK(BM_Search)->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -145,26 +145,23 @@ void BM_LastKeystrokeToResultList(benchmark::State& state) {
     FindDialog dialog(index, {}, {});
     dialog.show();
     QCoreApplication::processEvents();
-    std::vector<double> ms;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const QString query = kQueries[next++ % kQueries.size()];
-        dialog.txtWords->setText(query.chopped(1));
+    std::unique_ptr<QKeyEvent> press, release;
+    const auto prepare = [&](std::size_t query) {
+        const QString& words = kQueries[query];
+        dialog.txtWords->setText(words.chopped(1));
         QCoreApplication::processEvents();
-        const QString last = query.right(1);
+        const QString last = words.right(1);
         const char16_t letter = last.at(0).toLower().unicode();
         const int key = letter >= u'a' && letter <= u'z' ? Qt::Key_A + (letter - u'a') : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, last);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, last);
-        const auto start = std::chrono::steady_clock::now();
-        QCoreApplication::sendEvent(dialog.txtWords, &press);
-        QCoreApplication::sendEvent(dialog.txtWords, &release);
+        press = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier, last);
+        release = std::make_unique<QKeyEvent>(QEvent::KeyRelease, key, Qt::NoModifier, last);
+    };
+    eachQuery(state, prepare, [&](std::size_t query) {
+        QCoreApplication::sendEvent(dialog.txtWords, press.get());
+        QCoreApplication::sendEvent(dialog.txtWords, release.get());
         QCoreApplication::processEvents();  // the list laid out and painted
-        ms.push_back(msSince(start));
-        state.SetIterationTime(ms.back() / 1000);
-        if (dialog.txtWords->text() != query) state.SkipWithError("the key did not reach the field");
-    }
-    percentiles(state, ms);
+        if (dialog.txtWords->text() != kQueries[query]) state.SkipWithError("the key did not reach the field");
+    });
 }
 BENCHMARK(BM_LastKeystrokeToResultList)->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

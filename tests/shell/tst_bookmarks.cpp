@@ -87,25 +87,8 @@ private slots:
         QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
     }
 
-    void defaultNames_data() {
-        QTest::addColumn<int>("sura");
-        QTest::addColumn<int>("begin");
-        QTest::addColumn<int>("end");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("a range") << 2 << 255 << 257 << "2:255-257 AL-BAQARA";
-        QTest::newRow("one verse") << 2 << 255 << 255 << "2:255 AL-BAQARA";
-        QTest::newRow("sura 2's opening line") << 2 << 0 << 286 << "2:0-286 AL-BAQARA";
-        QTest::newRow("sura 9: entry 0 is verse 1") << 9 << 0 << 4 << "9:1-5 AT-TAWBA";
-        QTest::newRow("sura 1: entry 0 is verse 1") << 1 << 0 << 6 << "1:1-7 AL-FATIHA";
-        QTest::newRow("a name ending in a blank") << 82 << 1 << 3 << "82:1-3 AL-INFITAR";
-    }
-    void defaultNames() {
-        QFETCH(int, sura);
-        QFETCH(int, begin);
-        QFETCH(int, end);
-        QFETCH(QString, name);
-        QCOMPARE(defaultBookmarkName(sura, begin, end), name);
-    }
+    // The other names are those of the ranges recited below.
+    void nameOfASuraEndingInABlank() { QCOMPARE(defaultBookmarkName(82, 1, 3), QStringLiteral("82:1-3 AL-INFITAR")); }
 
     // One stored entry between two good ones: read, or left out and reported.
     void storedEntries_data() {

@@ -204,14 +204,18 @@ private slots:
     // from the field, Enter chooses; Esc chooses nothing.
     void dialogByKeyboard_data() {
         QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("inList");  // the keys go to the list (Tab from the field) instead
         QTest::addColumn<QString>("chosen");  // "": none
-        QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << "1:4";
-        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << "2:247";
-        QTest::newRow("down past the end, up") << QList<int>{Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << "114:2";
-        QTest::newRow("Esc") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << "";
+        QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << false << "1:4";
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << false << "2:247";
+        QTest::newRow("down past the end, up") << QList<int>{Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
+                                               << false << "114:2";
+        QTest::newRow("Esc") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << false << "";
+        QTest::newRow("in the list") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << true << "114:2";
     }
     void dialogByKeyboard() {
         QFETCH(QList<int>, keys);
+        QFETCH(bool, inList);
         QFETCH(QString, chosen);
         FindDialog dialog(demoIndex(), {}, {});
         dialog.show();
@@ -220,7 +224,8 @@ private slots:
         QTest::keyClicks(dialog.txtWords, "sovereign");
         QCOMPARE(dialog.lblStatus->text(), QStringLiteral("3 verses"));
         QCOMPARE(dialog.currentRow(), 0);
-        for (int key : keys) QTest::keyClick(dialog.txtWords, static_cast<Qt::Key>(key));
+        QWidget* target = inList ? static_cast<QWidget*>(dialog.lstResults) : dialog.txtWords;
+        for (int key : keys) QTest::keyClick(target, static_cast<Qt::Key>(key));
         QCOMPARE(dialog.chosen() ? verses({*dialog.chosen()}).front() : QString(), chosen);
         QVERIFY(!dialog.isVisible());
     }
