@@ -10,6 +10,7 @@
 #include "engine/RecitationSpeed.h"
 #include "engine/TransportPanel.h"
 #include "shell/commands/DialogLauncher.h"
+#include "shell/commands/FindAndBookmarks.h"
 #include "shell/commands/KeyboardShortcuts.h"
 #include "shell/commands/MediaPlayerBus.h"
 #include "shell/commands/MenuPicker.h"
@@ -133,6 +134,18 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
         ownPicker_ = std::make_unique<QtMenuPicker>();
         picker = ownPicker_.get();
     }
+    // Find Verse and the bookmarks recite what they open the way the clipboard link does.
+    FindAndBookmarksParts f;
+    f.window = &w;
+    f.store = &w.settingsStore();
+    f.dialogs = services.dialogs;
+    f.colours = colours_.get();
+    f.dataFolder = services.dataFolder;
+    f.ShowTitleWindow = [&w](bool blnShow) {
+        if (!w.isUnloaded()) w.ShowTitleWindow(blnShow);
+    };
+    f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
+    verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
     MenuTargets m;
     m.window = &w;
     m.panels = panels_.get();
@@ -143,6 +156,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     m.store = &w.settingsStore();
     m.picker = picker;
     m.speed = speed_.get();
+    m.verses = verses_.get();
     menus_ = std::make_unique<PopupMenus>(m);
     KeyboardTargets k;
     k.window = &w;
@@ -152,6 +166,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
     k.panels = panels_.get();
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
+    k.verses = verses_.get();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
     // The clipboard verse link, on the desktop's clipboard.
     ClipboardLinkInputs c;

@@ -15,6 +15,7 @@ class AudioChannel;
 class ClipboardLink;
 class Clock;
 class DialogLauncher;
+class FindAndBookmarks;
 class Dialogs;
 class HelpLinks;
 class HelpService;
@@ -86,6 +87,7 @@ public:
     SessionRequests& sessionRequests() { return *requests_; }
     MediaPlayerBus* mediaBus() { return mediaBus_.get(); }  // null unless asked for
     HelpLinks& helpLinks() { return *helpLinks_; }
+    FindAndBookmarks& findAndBookmarks() { return *verses_; }
 
 private:
     std::unique_ptr<SuraViews> views_;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<PanelColours> colours_;
     std::unique_ptr<DialogLauncher> dialogs_;
     std::unique_ptr<MenuPicker> ownPicker_;
+    std::unique_ptr<FindAndBookmarks> verses_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<KeyboardShortcuts> keyboard_;
     std::unique_ptr<ClipboardLink> clipboard_;

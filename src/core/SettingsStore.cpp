@@ -147,6 +147,18 @@ void SettingsStore::writeText(const QString& application, const QString& section
     file(application).setValue(keyPath(section, key), text);
 }
 
+QStringList SettingsStore::keys(const QString& application, const QString& section) const {
+    QSettings& settings = file(application);
+    settings.beginGroup(section);
+    const QStringList keys = settings.childKeys();
+    settings.endGroup();
+    return keys;
+}
+
+void SettingsStore::removeSection(const QString& application, const QString& section) {
+    file(application).remove(section);
+}
+
 bool SettingsStore::sync() {
     bool ok = true;
     QDir().mkpath(configFolder_);

@@ -15,6 +15,7 @@
 // header, take their defaults, and the next sync writes the file clean.
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -35,6 +36,10 @@ public:
                      const QString& defaultText) const;
     bool contains(const QString& application, const QString& section, const QString& key) const;
     void writeText(const QString& application, const QString& section, const QString& key, const QString& text);
+    // The keys of a section (sorted as text, not in the order of the file).
+    QStringList keys(const QString& application, const QString& section) const;
+    // Removes a section with every key in it.
+    void removeSection(const QString& application, const QString& section);
     // Writes every changed file; false when one could not be written.
     bool sync();
 

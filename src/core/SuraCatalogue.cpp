@@ -40,6 +40,15 @@ std::string_view suraDisplayName(int sura) {
     return sura >= 1 && sura <= kSuraCount ? kDisplayNames[static_cast<std::size_t>(sura - 1)] : std::string_view{};
 }
 
+std::string_view suraName(int sura) {
+    std::string_view name = suraDisplayName(sura);
+    if (const std::size_t dot = name.find(". "); dot != std::string_view::npos) name.remove_prefix(dot + 2);
+    while (name.ends_with(' ')) name.remove_suffix(1);
+    return name;
+}
+
+int linkVerseOfEntry(int sura, int entry) { return sura == 1 || sura == 9 ? entry + 1 : entry; }
+
 void SuraCatalogue::FillVerseNo() {
     intVerseCount[0] = 0;
     for (int sura = 1; sura <= kSuraCount; ++sura)

@@ -16,6 +16,11 @@ inline constexpr char kMp3MissingMark[] = " (mp3 missing)";
 
 // Display name of sura 1..114, as the selector lists it (some end in a blank).
 std::string_view suraDisplayName(int sura);
+// The name alone, without its number and blanks: "AL-BAQARA" for sura 2.
+std::string_view suraName(int sura);
+// The verse number a verse link names for a verse entry: the entry itself, but one more in
+// suras 1 and 9, whose opening entry is their first verse.
+int linkVerseOfEntry(int sura, int entry);
 
 // Verse-entry counts, indexed by sura number 1..114 (index 0 unused).
 struct SuraCatalogue {

@@ -5,6 +5,15 @@
 
 namespace sarovend {
 
+void usePaneColours(QWidget* list, const PaneColours& colours) {
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Base, colours.back);
+    pal.setColor(QPalette::Text, colours.text);
+    pal.setColor(QPalette::Highlight, QColor(0, 128, 128));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    list->setPalette(pal);
+}
+
 SecondaryDialog::SecondaryDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

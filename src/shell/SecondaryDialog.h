@@ -12,6 +12,14 @@ namespace sarovend {
 // The dialogs' back colour, stored as &H00C0C000.
 inline const QColor kDialogBackColor(0, 192, 192);
 
+// The translation panes' colours, which a dialog's list of verses takes; its chosen row is white
+// on dark teal.
+struct PaneColours {
+    QColor back{0, 185, 185};
+    QColor text{Qt::black};
+};
+void usePaneColours(QWidget* list, const PaneColours& colours);
+
 class SecondaryDialog : public QDialog {
     Q_OBJECT
 protected:

@@ -29,8 +29,11 @@ bool ClipboardLink::acting() const { return in_.state->blnLoaded && !(in_.shutti
 
 void ClipboardLink::clipboardTextChanged(const QString& text) {
     if (!acting()) return;
-    const std::optional<VerseLink> link = parseVerseLink(text.toStdString());
-    if (!link) return;
+    if (const std::optional<VerseLink> link = parseVerseLink(text.toStdString())) follow(*link);
+}
+
+void ClipboardLink::follow(const VerseLink& link) {
+    if (!acting()) return;
     pending_ = link;
     followPending();
 }

@@ -44,6 +44,10 @@ public:
 
     // The clipboard now holds text.
     void clipboardTextChanged(const QString& text);
+    // Opens the link's sura and recites its range as a copied link is followed, once start-up
+    // is over (a link come earlier is dropped). Here a verse may be 0, the opening line of a sura
+    // other than 1 and 9.
+    void follow(const VerseLink& link);
 
 private:
     bool acting() const;

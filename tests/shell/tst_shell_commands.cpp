@@ -172,13 +172,13 @@ private slots:
         PopupMenus& menus = r.parts->menus();
         QCOMPARE(texts(menus.mainMenuItems(false)),
                  QStringList({"&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder", "&Set MP3 Folder",
-                              "-", "&WindowShade Mode", "&Always on Top"}));
+                              "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-", "&WindowShade Mode", "&Always on Top"}));
         setTags(*r.window, {"2", "h", "h", "h"});
         const auto full = menus.mainMenuItems(true);
         QCOMPARE(texts(full), QStringList({"A&bout", "-", "&Arabic", "&Pickthal", "&Shakir", "&Yusuf Ali", "-",
                                            "&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder",
-                                           "&Set MP3 Folder", "-", "&Minimize", "&WindowShade Mode", "&Always on Top",
-                                           "-", "&Close"}));
+                                           "&Set MP3 Folder", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-",
+                                           "&Minimize", "&WindowShade Mode", "&Always on Top", "-", "&Close"}));
         QVERIFY(byId(full, 1008).checked);
         QVERIFY(!byId(full, 1007).checked && !byId(full, 1006).checked && !byId(full, 1005).checked);
 

@@ -67,13 +67,19 @@ inline void click(const QPoint& at) {
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
-// The 548 x 448 window at origin as the screen shows it, saved as folder/name.png.
-inline QImage screenshot(const QPoint& origin, const QString& folder, const QString& name) {
+// A part of the screen as it shows it, saved as folder/name.png.
+inline QImage screenshot(const QRect& area, const QString& folder, const QString& name) {
     QDir().mkpath(folder);
     const QString file = folder + "/" + name + ".png";
-    run(QStringLiteral("import"), {"-window", "root", "-crop", QStringLiteral("548x448+%1+%2").arg(origin.x()).arg(origin.y()),
+    run(QStringLiteral("import"), {"-window", "root", "-crop",
+                                   QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
                                    "+repage", file});
     return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The 548 x 448 window at origin.
+inline QImage screenshot(const QPoint& origin, const QString& folder, const QString& name) {
+    return screenshot(QRect(origin, QSize(548, 448)), folder, name);
 }
 
 }  // namespace sarovend::desktop

@@ -69,8 +69,9 @@ public:
 };
 
 struct Recital {
-    // configFolder: the settings of an earlier run; empty: a fresh folder.
-    explicit Recital(const QString& configFolder = {})
+    // configFolder: the settings of an earlier run; empty: a fresh folder. dataFolder: the data
+    // folder; empty: the demo set's.
+    explicit Recital(const QString& configFolder = {}, const QString& dataFolder = {})
         : service(std::make_unique<NullSink>(clock), clock), audio(service),
           store(configFolder.isEmpty() ? config.path() : configFolder) {
         store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
@@ -78,11 +79,12 @@ struct Recital {
         s.store = &store;
         s.dialogs = &dialogs;
         s.audio = &audio;
-        s.dataFolder = kDemo + "/data";
+        const QString data = dataFolder.isEmpty() ? kDemo + "/data" : dataFolder;
+        s.dataFolder = data;
         s.applicationFolder = kDemo;
         s.endProgram = [] {};
         window = std::make_unique<frmMain>(std::move(s));
-        ProgramServices ps{.dataFolder = kDemo + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock};
+        ProgramServices ps{.dataFolder = data, .audio = &audio, .dialogs = &dialogs, .clock = &clock};
         ps.menuPicker = &menus;
         ps.shell = &shell;
         ps.waitEx = [this](std::int32_t sec) {

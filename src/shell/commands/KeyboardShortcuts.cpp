@@ -5,6 +5,7 @@
 #include "core/frmMain.h"
 #include "engine/RangePlayer.h"
 #include "engine/TransportPanel.h"
+#include "shell/commands/FindAndBookmarks.h"
 #include "shell/commands/PanelLayout.h"
 #include "shell/commands/ShellDialogs.h"
 #include "views/SuraViews.h"
@@ -20,7 +21,7 @@ namespace {
 
 enum Key : int {
     kPageUp = 33, kPageDown = 34, kHome = 36, kUp = 38, kDown = 40,
-    kA = 65, kC = 67, kL = 76, kM = 77, kN = 78, kP = 80, kR = 82, kS = 83, kV = 86, kX = 88, kY = 89, kZ = 90,
+    kA = 65, kC = 67, kD = 68, kF = 70, kL = 76, kM = 77, kN = 78, kP = 80, kR = 82, kS = 83, kV = 86, kX = 88, kY = 89, kZ = 90,
     kDigit1 = 49, kDigit9 = 57, kPad1 = 97, kPad9 = 105, kPadPlus = 107, kPadMinus = 109, kF1 = 112, kF4 = 115,
 };
 
@@ -77,6 +78,7 @@ void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
     if (KeyCode == kR && ctrl) guarded([&] { t_.dialogs->rangeModeSettings(); });
     if (KeyCode == kS && !alt) guarded([&] { t_.dialogs->quickSuraSelect(); });
     if (KeyCode == kL && !alt) guarded([&] { restoreSavedPosition(); });
+    if (KeyCode == kF && ctrl && t_.verses) guarded([&] { t_.verses->findVerse(); });
 
     // 2. The rest needs a sura.
     if (w.cmbSura->currentIndex() < 0) return;
@@ -129,6 +131,7 @@ void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
         }
         if (KeyCode == kPageUp) guarded([&] { t_.player->previousSura(); });
         if (KeyCode == kPageDown) guarded([&] { t_.player->nextSura(); });
+        if (KeyCode == kD && ctrl && t_.verses) guarded([&] { t_.verses->addBookmark(); });
     }
 
     // 6. Volume and help.

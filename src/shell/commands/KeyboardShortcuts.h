@@ -3,12 +3,14 @@
 // title window) before the control that has the focus, and decides every shortcut in phases:
 // the keys that work without an open sura (Ctrl+R, S, L), the Arabic page's up and down keys,
 // the pause key, the Alt keys (modes, panels, F4), the verse and range keys, and last the volume
-// keys and F1. A step that fails is skipped and the next one runs.
+// keys and F1. A step that fails is skipped and the next one runs. Beyond those, Ctrl+F finds a
+// verse by its words (with or without an open sura) and Ctrl+D bookmarks the open sura's range.
 
 #include "core/frmMainParts.h"
 
 namespace sarovend {
 
+class FindAndBookmarks;
 class PanelLayout;
 class RangePlayer;
 class SettingsStore;
@@ -25,6 +27,7 @@ struct KeyboardTargets {
     PanelLayout* panels = nullptr;
     ShellDialogs* dialogs = nullptr;
     const SettingsStore* store = nullptr;  // the restore key's saved position
+    FindAndBookmarks* verses = nullptr;    // Ctrl+F and Ctrl+D; null: those keys do nothing
 };
 
 class KeyboardShortcuts final : public KeyboardCommands {

@@ -117,10 +117,8 @@ private:
 }  // namespace
 
 QString verseTitle(int sura, std::int32_t verseNo) {
-    const std::string_view listed = suraDisplayName(sura);
-    QString name = QString::fromUtf8(listed.data(), static_cast<qsizetype>(listed.size())).trimmed();
-    const qsizetype dot = name.indexOf(QLatin1String(". "));
-    if (dot >= 0) name = name.mid(dot + 2);
+    const std::string_view listed = suraName(sura);
+    const QString name = QString::fromUtf8(listed.data(), static_cast<qsizetype>(listed.size()));
     // Sura 1's verse number is its entry, 0 for the opening line, which is its verse 1: the title
     // numbers it as a verse link to it would.
     const std::int32_t shown = sura == 1 ? verseNo + 1 : verseNo;

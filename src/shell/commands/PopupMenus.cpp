@@ -11,6 +11,9 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace sarovend {
 
 namespace {
@@ -70,6 +73,7 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
     items.push_back(item(2004, QStringLiteral("&Open MP3 Folder")));
     items.push_back(item(2002, QStringLiteral("&Set MP3 Folder")));
     items.push_back(separator(2000));
+    if (t_.verses) std::ranges::move(t_.verses->mainMenuItems(), std::back_inserter(items));
     if (full) items.push_back(item(1003, QStringLiteral("&Minimize")));
     items.push_back(item(1002, QStringLiteral("&WindowShade Mode"), t_.window->isShadeMode()));
     items.push_back(item(2005, QStringLiteral("&Always on Top"), t_.window->state().blnAlwaysOnTop));
@@ -107,6 +111,7 @@ void PopupMenus::PanelMenu(int panel) {
 }
 
 void PopupMenus::runMainCommand(int id) {
+    if (t_.verses && t_.verses->runMainCommand(id)) return;
     frmMain& w = *t_.window;
     switch (id) {
     case 1010: t_.dialogs->about(); break;

@@ -22,6 +22,15 @@ class Shell;
 class ShellDialogs;
 class frmMain;
 
+// Items a collaborator adds to the main menu (in both of its forms) and the commands behind them.
+class MainMenuSection {
+public:
+    virtual ~MainMenuSection() = default;
+    virtual std::vector<MenuItem> mainMenuItems() = 0;
+    // Runs the command when it is one of this section's; false when it is not.
+    virtual bool runMainCommand(int id) = 0;
+};
+
 struct MenuTargets {
     frmMain* window = nullptr;
     PanelLayout* panels = nullptr;
@@ -32,6 +41,7 @@ struct MenuTargets {
     SettingsStore* store = nullptr;  // Always on Top is saved at once
     MenuPicker* picker = nullptr;
     RecitationSpeed* speed = nullptr;  // null: no speed submenu
+    MainMenuSection* verses = nullptr;  // Find Verse and the Bookmarks submenu; null: none
 };
 
 class PopupMenus final : public QObject, public MenuCommands {

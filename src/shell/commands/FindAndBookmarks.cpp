@@ -1,0 +1,172 @@
+#include "shell/commands/FindAndBookmarks.h"
+
+#include "controls/OleColor.h"
+#include "core/SettingsStore.h"
+#include "core/SuraCatalogue.h"
+#include "core/frmMain.h"
+#include "platform/Dialogs.h"
+#include "shell/bookmarks/BookmarkDialogs.h"
+#include "shell/commands/PanelColours.h"
+#include "shell/find/FindDialog.h"
+#include "shell/find/VerseIndex.h"
+
+#include <QApplication>
+
+#include <filesystem>
+
+namespace sarovend {
+
+namespace {
+
+constexpr int kPickthalPanel = 2;
+constexpr int kNumberedBookmarks = 9;  // the first ones are chosen with their digit
+
+// Size and time of change of each translation archive: the index is built again when they differ.
+std::string archiveStamps(const QString& dataFolder) {
+    std::string stamps;
+    for (const find::TranslationArchive& archive : find::kTranslationArchives) {
+        const std::filesystem::path path = std::filesystem::path(dataFolder.toStdString()) / archive.file;
+        std::error_code sizeError, timeError;
+        const auto size = std::filesystem::file_size(path, sizeError);
+        const auto changed = std::filesystem::last_write_time(path, timeError);
+        stamps += std::string(archive.file) + ':' + (sizeError ? "-" : std::to_string(size)) + ':' +
+                  (timeError ? "-" : std::to_string(changed.time_since_epoch().count())) + ';';
+    }
+    return stamps;
+}
+
+// A bookmark's name as a menu shows it: its "&" kept, the first nine numbered.
+QString menuText(std::size_t index, const QString& name) {
+    QString text = name;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return index < kNumberedBookmarks ? QStringLiteral("&%1  %2").arg(index + 1).arg(text) : QStringLiteral("    ") + text;
+}
+
+}  // namespace
+
+FindAndBookmarks::FindAndBookmarks(FindAndBookmarksParts parts) : p_(std::move(parts)) {}
+
+FindAndBookmarks::~FindAndBookmarks() = default;
+
+void FindAndBookmarks::runModal(QDialog& dialog) {
+    if (p_.ShowTitleWindow) p_.ShowTitleWindow(false);
+    p_.dialogs->execModal(dialog);
+    if (p_.ShowTitleWindow) p_.ShowTitleWindow(true);
+}
+
+const find::VerseIndex& FindAndBookmarks::currentIndex() {
+    std::string stamps = archiveStamps(p_.dataFolder);
+    if (!index_ || stamps != indexedFiles_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        index_ = std::make_unique<find::VerseIndex>(
+            find::VerseIndex::build(p_.dataFolder.toStdString(), p_.window->state().catalogue.intVerseCount));
+        QApplication::restoreOverrideCursor();
+        indexedFiles_ = std::move(stamps);
+    }
+    return *index_;
+}
+
+PaneColours FindAndBookmarks::paneColours() const {
+    if (!p_.colours) return {};
+    return {toQColor(p_.colours->backColor(kPickthalPanel)), toQColor(p_.colours->textColor(kPickthalPanel))};
+}
+
+void FindAndBookmarks::findVerse() {
+    find::FindDialog dialog(currentIndex(), lastQuery_, paneColours(), p_.window);
+    runModal(dialog);
+    lastQuery_ = dialog.query();
+    if (p_.window->isUnloaded() || !dialog.chosen()) return;
+    const find::FoundVerse& found = *dialog.chosen();
+    const auto verse = static_cast<std::int16_t>(linkVerseOfEntry(found.sura, found.entry));
+    p_.recite(VerseLink{static_cast<std::int16_t>(found.sura), verse, verse});
+}
+
+void FindAndBookmarks::loadBookmarks() {
+    if (bookmarks_) return;
+    StoredBookmarks stored = readBookmarks(*p_.store, p_.window->state().catalogue.intVerseCount);
+    bookmarks_ = std::move(stored.list);
+    damaged_ = std::move(stored.damaged);
+    if (damaged_.isEmpty()) return;
+    p_.dialogs->message(p_.window, QMessageBox::Warning, QStringLiteral("Sarovend"),
+                        QStringLiteral("%1 of the bookmarks in %2 cannot be read and %3 left out:\n\n%4\n\n"
+                                       "The others are kept. When the bookmarks are next changed, %5 moved to "
+                                       "the section [%6] of that file.")
+                            .arg(damaged_.size())
+                            .arg(p_.store->filePath(kAppSV))
+                            .arg(damaged_.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                            .arg(damaged_.join(QLatin1Char('\n')))
+                            .arg(damaged_.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"))
+                            .arg(kDamagedBookmarkSection));
+}
+
+const std::vector<Bookmark>& FindAndBookmarks::bookmarks() {
+    loadBookmarks();
+    return *bookmarks_;
+}
+
+void FindAndBookmarks::saveBookmarks() {
+    writeBookmarks(*p_.store, *bookmarks_, damaged_);
+    damaged_.clear();
+    if (!p_.store->sync())
+        p_.dialogs->message(p_.window, QMessageBox::Warning, QStringLiteral("Sarovend"),
+                            QStringLiteral("The bookmarks could not be saved in %1.").arg(p_.store->filePath(kAppSV)));
+}
+
+void FindAndBookmarks::addBookmark() {
+    frmMain& w = *p_.window;
+    const int sura = w.cmbSura->selectedSura();
+    if (sura == 0 || w.state().udtVerses.empty()) return;
+    loadBookmarks();
+    int begin = w.Slider1[0]->CurPosition();
+    int end = w.Slider1[1]->CurPosition();
+    if (begin > end) std::swap(begin, end);  // the sliders may cross; a bookmark runs forwards
+    AddBookmarkDialog dialog(Bookmark{sura, begin, end, defaultBookmarkName(sura, begin, end)}, &w);
+    runModal(dialog);
+    if (!dialog.added()) return;
+    bookmarks_->insert(bookmarks_->begin(), dialog.bookmark());
+    saveBookmarks();
+}
+
+void FindAndBookmarks::organiseBookmarks() {
+    OrganiseBookmarksDialog dialog(bookmarks(), paneColours(), p_.window);
+    runModal(dialog);
+    if (!dialog.confirmed()) return;
+    std::vector<Bookmark> list = dialog.bookmarks();
+    if (list == *bookmarks_) return;
+    *bookmarks_ = std::move(list);
+    saveBookmarks();
+}
+
+void FindAndBookmarks::reciteBookmark(std::size_t index) {
+    if (index >= bookmarks().size()) return;
+    const Bookmark& b = (*bookmarks_)[index];
+    p_.recite(VerseLink{static_cast<std::int16_t>(b.sura), static_cast<std::int16_t>(linkVerseOfEntry(b.sura, b.begin)),
+                        static_cast<std::int16_t>(linkVerseOfEntry(b.sura, b.end))});
+}
+
+std::vector<MenuItem> FindAndBookmarks::mainMenuItems() {
+    const bool suraOpen = p_.window->cmbSura->selectedSura() != 0;
+    MenuItem list{kBookmarksId, QStringLiteral("&Bookmarks"), false, false, {}};
+    list.submenu.push_back({kAddId, QStringLiteral("&Add Bookmark    Ctrl+D"), false, !suraOpen, {}});
+    list.submenu.push_back({kOrganiseId, QStringLiteral("&Organise Bookmarks..."), false, bookmarks().empty(), {}});
+    list.submenu.push_back({kBookmarkSeparatorId, QString(), false, false, {}});
+    for (std::size_t i = 0; i < bookmarks_->size(); ++i)
+        list.submenu.push_back({kFirstBookmarkId + static_cast<int>(i), menuText(i, (*bookmarks_)[i].name), false, false, {}});
+    if (bookmarks_->empty()) list.submenu.push_back({kNoBookmarksId, QStringLiteral("(no bookmarks yet)"), false, true, {}});
+    return {MenuItem{kFindId, QStringLiteral("&Find Verse...    Ctrl+F"), false, false, {}}, list,
+            MenuItem{kSeparatorId, QString(), false, false, {}}};
+}
+
+bool FindAndBookmarks::runMainCommand(int id) {
+    switch (id) {
+    case kFindId: findVerse(); return true;
+    case kAddId: addBookmark(); return true;
+    case kOrganiseId: organiseBookmarks(); return true;
+    default: break;
+    }
+    if (id < kFirstBookmarkId || !bookmarks_ || id - kFirstBookmarkId >= static_cast<int>(bookmarks_->size())) return false;
+    reciteBookmark(static_cast<std::size_t>(id - kFirstBookmarkId));
+    return true;
+}
+
+}  // namespace sarovend

@@ -1,0 +1,319 @@
+// Finding a verse by its words: how text is folded, queries as a table on the small demo data
+// set (suras 1, 2, 9, 78 and 114), the ranking and the marks, damaged archives, the dialog by
+// keyboard alone, and a verse found with Ctrl+F and recited in the real window.
+
+#include "content/Archive.h"
+#include "platform/CodePage.h"
+#include "shell/commands/FindAndBookmarks.h"
+#include "shell/find/FindDialog.h"
+#include "shell/find/FoldedText.h"
+#include "shell/find/VerseIndex.h"
+#include "support/RecitalFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+#include <fstream>
+
+using namespace sarovend;
+using namespace sarovend::find;
+
+namespace {
+
+constexpr int kCtrl = 2;
+constexpr int kKeyF = 70;
+
+std::array<std::int16_t, 115> verseCounts() {
+    SuraCatalogue catalogue;
+    catalogue.FillVerseNo();
+    return catalogue.intVerseCount;
+}
+
+const VerseIndex& demoIndex() {
+    static const VerseIndex index = VerseIndex::build((kDemo + "/data").toStdString(), verseCounts());
+    return index;
+}
+
+// "S:V" of each result, best first.
+QStringList verses(const std::vector<FoundVerse>& found) {
+    QStringList out;
+    for (const FoundVerse& f : found) out << QStringLiteral("%1:%2").arg(f.sura).arg(linkVerseOfEntry(f.sura, f.entry));
+    return out;
+}
+
+// The marked parts of a text.
+QStringList marked(const QString& text, const QString& query) {
+    QStringList out;
+    for (const auto& [begin, end] : markedRanges(text, queryWords(query))) out << text.mid(begin, end - begin);
+    return out;
+}
+
+void writeFile(const QString& path, const ByteVector& bytes) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An archive like `from` whose member `damaged` is cut in half.
+ByteVector withMemberCut(const QString& from, const std::string& damaged) {
+    std::vector<PackInput> members;
+    for (const ArchiveEntry& entry : listMembers(*openFileSource(from.toStdString(), "test"), "test")) {
+        ByteVector stored = readStoredMember(from.toStdString(), entry.name);
+        if (entry.name == damaged) stored.resize(stored.size() / 2);
+        members.push_back({entry.name, std::move(stored)});
+    }
+    return buildArchive(members);
+}
+
+}  // namespace
+
+class TestFind : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+    }
+
+    void folding_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("case") << "The THRONE" << "the throne";
+        QTest::newRow("macron, dot below") << QString::fromUtf8("Āyat al-Kursī, al-Ḥaqq") << "ayat al kursi al haqq";
+        QTest::newRow("ayn and hamza vanish") << QString::fromUtf8("Baʿd Qurʾān") << "bad quran";
+        QTest::newRow("apostrophes join") << QString::fromUtf8("Allah's Lord’s") << "allahs lords";
+        QTest::newRow("quotes and punctuation end words") << QString::fromUtf8("“Say,” (he) [said]; 2:255.") << "say he said 2 255";
+        QTest::newRow("letters with a reading of their own") << QString::fromUtf8("STRAẞE Œuvre æon") << "strasse oeuvre aeon";
+        QTest::newRow("combining marks") << QString::fromUtf8("re\u0301sume\u0301") << "resume";
+        QTest::newRow("nothing but signs") << " ,;-- " << "";
+    }
+    void folding() {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(QString::fromStdString(foldedLine(text)), folded);
+    }
+
+    // The data files' bytes fold as the text they stand for.
+    void codePageFolding() {
+        const std::string bytes = "\x91" "Be\x92 caf\xe9 na\xef" "ve \x93Sa\xef" "d\x94 \x96 \xc6" "on";
+        std::string folded;
+        CodePageFolder().appendWords(bytes, folded);
+        QCOMPARE(QString::fromStdString(folded), QStringLiteral("be cafe naive said aeon "));
+        QCOMPARE(QString::fromStdString(foldedLine(fromCodePage(bytes))) + " ", QString::fromStdString(folded));
+    }
+
+    void queries_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("pane");  // of the first result
+        QTest::newRow("one word") << "throne" << QStringList{"9:129"} << "Pickthal";
+        QTest::newRow("two words") << "refuge mankind" << QStringList{"114:1"} << "Pickthal";
+        QTest::newRow("two words, the other order") << "mankind refuge" << QStringList{"114:1"} << "Pickthal";
+        QTest::newRow("a prefix, in verse order") << "sovereig" << QStringList{"1:4", "2:247", "114:2"} << "Pickthal";
+        QTest::newRow("whole words before a prefix") << "sovereign" << QStringList{"1:4", "114:2", "2:247"} << "Pickthal";
+        QTest::newRow("diacritics") << QString::fromUtf8("Alrraḥmāni") << QStringList{"1:3", "78:37"} << "Yusuf Ali";
+        QTest::newRow("an ayn in the query") << QString::fromUtf8("soveʿreign") << QStringList{"1:4", "114:2", "2:247"} << "Pickthal";
+        QTest::newRow("case") << "ThRoNe" << QStringList{"9:129"} << "Pickthal";
+        QTest::newRow("no verse has both") << "throne mankind" << QStringList{} << "";
+        QTest::newRow("no such word") << "xyzzy" << QStringList{} << "";
+        QTest::newRow("only in the transliteration") << "alrrahmani" << QStringList{"1:3", "78:37"} << "Yusuf Ali";
+        QTest::newRow("punctuation") << QString::fromUtf8("“Throne,”") << QStringList{"9:129"} << "Pickthal";
+        QTest::newRow("hyphens") << "lord-worlds" << QStringList{"1:2", "2:131"} << "Pickthal";
+        QTest::newRow("sura 1's opening line is its verse 1") << "beneficent" << QStringList{"1:1"} << "Pickthal";
+        QTest::newRow("sura 9's opening entry is its verse 1") << "treaty idolaters" << QStringList{"9:1"} << "Pickthal";
+        QTest::newRow("no words") << " ,; " << QStringList{} << "";
+    }
+    void queries() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        QFETCH(QString, pane);
+        const std::vector<FoundVerse> results = demoIndex().search(query);
+        QCOMPARE(verses(results), found);
+        if (!results.empty()) QCOMPARE(paneName(demoIndex().line(results.front().line).translation), pane);
+    }
+
+    // A whole word ranks above a word that holds the query inside it, whatever their order in
+    // the sura; the marks cover the query's letters alone.
+    void ranking() {
+        const std::vector<FoundVerse> results = demoIndex().search(QStringLiteral("kind"));
+        const QStringList order = verses(results);
+        QVERIFY(order.indexOf("2:61") >= 0 && order.indexOf("2:21") >= 0);
+        QVERIFY2(order.indexOf("2:61") < order.indexOf("2:21"), qPrintable(order.join(' ')));  // "kind" before "mankind"
+        for (std::size_t i = 1; i < results.size(); ++i) QVERIFY(results[i - 1].score >= results[i].score);
+        const FoundVerse& mankind = results[static_cast<std::size_t>(order.indexOf("2:21"))];
+        const QString line = fromCodePage(demoIndex().line(mankind.line).text);
+        QVERIFY(line.contains("mankind"));
+        const QStringList marks = marked(line, "kind");
+        QVERIFY(!marks.isEmpty());
+        for (const QString& mark : marks) QCOMPARE(mark, QStringLiteral("kind"));
+    }
+
+    void marks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("every occurrence") << "The Entirely Merciful, the Especially Merciful" << "merci"
+                                          << QStringList{"Merci", "Merci"};
+        QTest::newRow("two words, touching marks joined") << "Lord of the worlds" << "worlds lord" << QStringList{"Lord", "worlds"};
+        QTest::newRow("diacritics in the text") << QString::fromUtf8("Āyat al-Kursī") << "kursi ayat"
+                                                << QStringList{QString::fromUtf8("Āyat"), QString::fromUtf8("Kursī")};
+        QTest::newRow("an apostrophe inside") << "Allah's mercy" << "allahs" << QStringList{"Allah's"};
+        QTest::newRow("nothing") << "Lord of the worlds" << "throne" << QStringList{};
+    }
+    void marks() {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        QFETCH(QStringList, marks);
+        QCOMPARE(marked(text, query), marks);
+    }
+
+    // Damaged archives are named and left out; what can be read is searched.
+    void damagedArchives() {
+        QTemporaryDir data;
+        writeFile(data.filePath("p.dat"), withMemberCut(kDemo + "/data/p.dat", "009.txt"));
+        writeFile(data.filePath("y.dat"), ByteVector{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e', '!', '!'});
+        QVERIFY(QFile::copy(kDemo + "/data/s.dat", data.filePath("s.dat")));
+        const VerseIndex index = VerseIndex::build(data.path().toStdString(), verseCounts());
+        QStringList problems;
+        for (const std::string& p : index.problems()) problems << QString::fromStdString(p);
+        QCOMPARE(problems.size(), 3);
+        QVERIFY2(problems.filter(QRegularExpression("^p.dat, 009.txt: .*corrupt")).size() == 1, qPrintable(problems.join('\n')));
+        QVERIFY2(problems.filter(QRegularExpression("^y.dat: ")).size() == 1, qPrintable(problems.join('\n')));
+        QVERIFY(problems.contains("p.dat and s.dat hold no text for suras 3-8, 10-77, 79-113"));
+
+        const std::vector<FoundVerse> throne = index.search(QStringLiteral("throne"));
+        QCOMPARE(verses(throne), QStringList{"9:129"});
+        QCOMPARE(index.line(throne.front().line).translation, Translation::Shakir);
+        QVERIFY(index.search(QStringLiteral("alrrahmani")).empty());
+
+        // No archive at all: nothing to search, and the dialog says why.
+        QTemporaryDir empty;
+        const VerseIndex none = VerseIndex::build(empty.path().toStdString(), verseCounts());
+        QCOMPARE(none.problems().size(), std::size_t(3));
+        QVERIFY(none.search(QStringLiteral("throne")).empty());
+        FindDialog dialog(none, QStringLiteral("throne"), {});
+        QVERIFY(!dialog.lblProblems->isHidden());
+        QVERIFY(dialog.lblProblems->text().contains("p.dat: File not found"));
+        QCOMPARE(dialog.lblStatus->text(), QStringLiteral("No verse holds all of these words."));
+        QVERIFY(!dialog.cmdRecite->isEnabled());
+    }
+
+    // The dialog by keyboard alone: typing searches, the arrow keys move through the results
+    // from the field, Enter chooses; Esc chooses nothing.
+    void dialogByKeyboard_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("inList");  // the keys go to the list (Tab from the field) instead
+        QTest::addColumn<QString>("chosen");  // "": none
+        QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << false << "1:4";
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << false << "2:247";
+        QTest::newRow("down past the end, up") << QList<int>{Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
+                                               << false << "114:2";
+        QTest::newRow("Esc") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << false << "";
+        QTest::newRow("in the list") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << true << "114:2";
+    }
+    void dialogByKeyboard() {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, inList);
+        QFETCH(QString, chosen);
+        FindDialog dialog(demoIndex(), {}, {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.lblStatus->text(), QStringLiteral("Type words of a verse."));
+        QTest::keyClicks(dialog.txtWords, "sovereign");
+        QCOMPARE(dialog.lblStatus->text(), QStringLiteral("3 verses"));
+        QCOMPARE(dialog.currentRow(), 0);
+        QWidget* target = inList ? static_cast<QWidget*>(dialog.lstResults) : dialog.txtWords;
+        for (int key : keys) QTest::keyClick(target, static_cast<Qt::Key>(key));
+        QCOMPARE(dialog.chosen() ? verses({*dialog.chosen()}).front() : QString(), chosen);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void doubleClickChooses() {
+        FindDialog dialog(demoIndex(), QStringLiteral("straight path"), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.results().size(), std::size_t(3));
+        const QRect row = dialog.lstResults->visualRect(dialog.lstResults->model()->index(1, 0));
+        QTest::mouseClick(dialog.lstResults->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(dialog.currentRow(), 1);
+        QVERIFY(!dialog.chosen());  // a click only picks
+        QTest::mouseDClick(dialog.lstResults->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(dialog.chosen());
+        QCOMPARE(verses({*dialog.chosen()}), QStringList{"2:142"});
+    }
+
+    // Ctrl+F in the window, "throne", Enter: sura 9 opens with verse 129 as its range, which is
+    // recited and shown; the next Ctrl+F starts from the same words.
+    void enterRecitesTheVerse() {
+        Recital r;
+        r.open(1);
+        QStringList queries;
+        r.dialogs.duringModal = [&](QDialog& d) {
+            auto* dialog = qobject_cast<FindDialog*>(&d);
+            QVERIFY(dialog);
+            queries << dialog->txtWords->text();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTest::keyClicks(dialog->txtWords, "throne");
+            QTest::keyClick(dialog->txtWords, Qt::Key_Return);
+        };
+        int code = kKeyF, shift = kCtrl;
+        r.window->Form_KeyDown(code, shift);
+        QCOMPARE(r.window->cmbSura->selectedSura(), 9);
+        QCOMPARE(r.slider(0)->CurPosition(), 128);
+        QCOMPARE(r.slider(1)->CurPosition(), 128);
+        QCOMPARE(r.current(), 128);
+        QCOMPARE(r.audio.plays().last(), r.span(128, 128));
+        QVERIFY(r.window->txtPickthal->toPlainText().contains("Great Throne"));
+
+        // Again: the words typed last are there, selected, so typing replaces them.
+        r.window->Form_KeyDown(code, shift);
+        QCOMPARE(queries, QStringList({"", "throne"}));
+        QCOMPARE(r.dialogs.modalDialogs, QStringList({"frmFindVerse", "frmFindVerse"}));
+    }
+
+    // The menu item opens the same dialog, without a sura too; closing it recites nothing.
+    void menuOpensTheDialog() {
+        Recital r;
+        r.menus.next = {FindAndBookmarks::kFindId};
+        r.window->MainMenu(false);
+        QCOMPARE(r.dialogs.modalDialogs, QStringList{"frmFindVerse"});
+        QCOMPARE(r.window->cmbSura->currentIndex(), -1);
+        QVERIFY(r.audio.plays().isEmpty());
+    }
+
+    // The index is built on the first search and again only when an archive has changed.
+    void rebuiltWhenTheDataChanges() {
+        QTemporaryDir data;
+        for (const char* file : {"p.dat", "y.dat", "s.dat"}) QVERIFY(QFile::copy(kDemo + "/data/" + file, data.filePath(file)));
+        Recital r;
+        FindAndBookmarksParts parts;
+        parts.window = r.window.get();
+        parts.store = &r.store;
+        parts.dialogs = &r.dialogs;
+        parts.dataFolder = data.path();
+        parts.recite = [](const VerseLink&) {};
+        FindAndBookmarks finder(std::move(parts));
+        QVERIFY(!finder.index());
+        finder.findVerse();
+        const VerseIndex* first = finder.index();
+        QVERIFY(first && !first->search(QStringLiteral("throne")).empty());
+        finder.findVerse();
+        QCOMPARE(finder.index(), first);
+
+        // s.dat replaced by an archive without sura 9: "throne" is still in p.dat, and the new
+        // index says what s.dat lacks.
+        QVERIFY(QFile::remove(data.filePath("s.dat")));
+        std::vector<PackInput> members;
+        for (const char* member : {"001.txt", "002.txt"})
+            members.push_back({member, readStoredMember((kDemo + "/data/s.dat").toStdString(), member)});
+        writeFile(data.filePath("s.dat"), buildArchive(members));
+        finder.findVerse();
+        QCOMPARE(QString::fromStdString(finder.index()->problems().back()), QStringLiteral("s.dat holds no text for suras 3-114"));
+    }
+};
+
+QTEST_MAIN(TestFind)
+#include "tst_find.moc"
