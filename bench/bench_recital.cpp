@@ -82,20 +82,9 @@ void recite(benchmark::State& state, SinkChoice choice, int speedPct = 100) {
     window.cmbSura->setCurrentIndex(77);
 
     // A player of its own over the same window, with measured views and a timer of its own.
-    VerseChangeTimer views(parts.views(), window.state(), audio, clock);
-    SliderRange range(window.Slider1);
-    QTimer timer;
-    SelectorChoice suras(window.cmbSura);
-    RangePlayerParts p;
-    p.state = &window.state();
-    p.range = &range;
-    p.audio = &audio;
-    p.clock = &clock;
-    p.views = &views;
-    p.suras = &suras;
-    p.Timer1 = &timer;
-    p.volume = [] { return 500; };
-    RangePlayer player(std::move(p));
+    TimedRangePlayer timed(window, parts.views(), audio, clock, 500);
+    RangePlayer& player = timed.player;
+    VerseChangeTimer& views = timed.views;
     player.setSpeed(speedPct);
 
     double cpu = 0;

@@ -21,7 +21,6 @@
 #include "views/SuraViews.h"
 
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -68,20 +67,9 @@ private slots:
         window.cmbSura->setCurrentIndex(0);
 
         // The program's player over the same window, with its verse changes timed.
-        VerseChangeTimer views(parts.views(), window.state(), audio, clock);
-        SliderRange range(window.Slider1);
-        QTimer timer;
-        SelectorChoice suras(window.cmbSura);
-        RangePlayerParts p;
-        p.state = &window.state();
-        p.range = &range;
-        p.audio = &audio;
-        p.clock = &clock;
-        p.views = &views;
-        p.suras = &suras;
-        p.Timer1 = &timer;
-        p.volume = [] { return 1000; };
-        RangePlayer player(std::move(p));
+        TimedRangePlayer timed(window, parts.views(), audio, clock, 1000);
+        RangePlayer& player = timed.player;
+        VerseChangeTimer& views = timed.views;
         player.setSpeed(kSpeed);
         window.Slider1[0]->setCurPosition(0);
         window.Slider1[1]->setCurPosition(3);

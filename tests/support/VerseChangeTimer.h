@@ -3,10 +3,15 @@
 // position had gone past the end of the verse before (in ms of the recording), and when on the
 // clock. Wraps the program's own views.
 
+#include "assembly/ProgramParts.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
+#include "core/frmMain.h"
 #include "core/frmMainParts.h"
+#include "engine/RangePlayer.h"
 #include "platform/Clock.h"
+
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,6 +53,39 @@ private:
     RecitationState& state_;
     AudioChannel& audio_;
     const Clock& clock_;
+};
+
+// A range player of its own over a window that ProgramParts assembled, on the program's views
+// with every verse change timed, and with a timer of its own: a recital measured as it runs.
+class TimedRangePlayer {
+public:
+    // volume: the volume slider's position the plays are sent with.
+    TimedRangePlayer(frmMain& window, TextViews& programViews, AudioChannel& audio, const Clock& clock, int volume)
+        : views(programViews, window.state(), audio, clock), range_(window.Slider1), suras_(window.cmbSura),
+          player(parts(window, audio, clock, volume)) {}
+
+    VerseChangeTimer views;
+
+private:
+    RangePlayerParts parts(frmMain& window, AudioChannel& audio, const Clock& clock, int volume) {
+        RangePlayerParts p;
+        p.state = &window.state();
+        p.range = &range_;
+        p.audio = &audio;
+        p.clock = &clock;
+        p.views = &views;
+        p.suras = &suras_;
+        p.Timer1 = &timer_;
+        p.volume = [volume] { return volume; };
+        return p;
+    }
+
+    SliderRange range_;
+    QTimer timer_;
+    SelectorChoice suras_;
+
+public:
+    RangePlayer player;
 };
 
 }  // namespace sarovend
