@@ -58,18 +58,13 @@ private slots:
 
         // First start: the About dialog over the centred window.
         const QString about = findWindow("^About Sarovend$");
-        QVERIFY2(!about.isEmpty(), "the About dialog did not appear");
+        QVERIFY2(!about.isEmpty(), qPrintable("the About dialog did not appear: " + noWindowReport(program)));
         const QString main = findWindow("^Sarovend$");
         QVERIFY(!main.isEmpty());
         const QRect first = geometryOf(main);
         QCOMPARE(first.size(), QSize(548, 448));
         QCOMPARE(first.topLeft(), QPoint((1280 - 548) / 2, (800 - 448) / 2));
-        xdotool({"windowfocus", "--sync", about});
-        xdotool({"key", "--window", about, "Escape"});
-        QElapsedTimer timer;
-        timer.start();
-        while (!xdotool({"search", "--onlyvisible", "--name", "^About Sarovend$"}).isEmpty() && timer.elapsed() < 5000)
-            QTest::qWait(50);
+        QVERIFY2(pressUntilClosed(about, "Escape"), "Escape did not close the About dialog");
 
         // The close image at the right end of the title strip ends the program.
         xdotool({"mousemove", QString::number(first.x() + 538), QString::number(first.y() + 8), "click", "1"});
@@ -144,7 +139,7 @@ private slots:
     }
 
     // A data folder that is not there is told in one box before the window; start-up goes on
-    // once it is closed.
+    // once it is closed (About, which has no texts either, says so in a box of its own).
     void missingDataFolderIsToldFirst() {
         QTemporaryDir config;
         QProcessEnvironment env = programEnvironment(config.path());
@@ -156,9 +151,12 @@ private slots:
         const QString box = findWindow("^Sarovend: data folder$");
         QVERIFY2(!box.isEmpty(), "the data folder was not told");
         QVERIFY(xdotool({"search", "--onlyvisible", "--name", "^(Sarovend|About Sarovend)$"}).isEmpty());
-        xdotool({"windowfocus", "--sync", box});
-        xdotool({"key", "--window", box, "Return"});
-        QVERIFY2(!findWindow("^About Sarovend$").isEmpty(), "start-up did not go on");
+        QVERIFY2(pressUntilClosed(box, "Return"), "Return did not close the data folder's message");
+        // Start-up goes on: About, whose texts are not there either, says so first.
+        const QString error = findWindow("^Error$");
+        QVERIFY2(!error.isEmpty(), qPrintable("start-up did not go on: " + noWindowReport(program)));
+        QVERIFY2(pressUntilClosed(error, "Return"), "Return did not close the About texts' message");
+        QVERIFY2(!findWindow("^About Sarovend$").isEmpty(), qPrintable("no About dialog: " + noWindowReport(program)));
         program.terminate();
         QVERIFY2(program.waitForFinished(10000), "the program did not end");
         QCOMPARE(program.exitCode(), 0);

@@ -40,6 +40,20 @@ inline QString findWindow(const QString& namePattern, int timeoutMs = 30000) {
     return {};
 }
 
+// Presses a key in a window until the window has gone (a dialog just shown may not take keys yet);
+// false when it is still there after the timeout.
+inline bool pressUntilClosed(const QString& window, const QString& key, int timeoutMs = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (xdotool({"search", "--onlyvisible", "--name", "."}).split('\n').contains(window)) {
+        if (timer.elapsed() > timeoutMs) return false;
+        xdotool({"windowfocus", "--sync", window});
+        xdotool({"key", "--window", window, key});
+        QTest::qWait(300);
+    }
+    return true;
+}
+
 // For a failure message when a started program shows no window: whether it still runs or how it
 // ended, what it wrote on standard error, and the named windows the display holds ("+" visible).
 inline QString noWindowReport(QProcess& program) {
