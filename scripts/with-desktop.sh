@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command inside a private headless desktop: an Xvfb display and a PulseAudio daemon
-# with a null sink named test_sink, both started here and stopped when the command ends.
+# Runs a command inside a private headless desktop: an Xvfb display, a session bus and a
+# PulseAudio daemon with a null sink named test_sink, all started here and stopped when the
+# command ends.
 #   scripts/with-desktop.sh COMMAND [ARGS...]
 set -uo pipefail
 
@@ -24,6 +25,15 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A session bus of its own, as a desktop session has: without one, every program that looks for
+# the bus has libdbus autolaunch a bus on the display, which takes hold of the X server meanwhile.
+if command -v dbus-daemon >/dev/null 2>&1; then
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$XDG_RUNTIME_DIR/bus.address" 4>"$XDG_RUNTIME_DIR/bus.pid"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$XDG_RUNTIME_DIR/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+  pids+=($(head -n1 "$XDG_RUNTIME_DIR/bus.pid"))
+fi
 
 if command -v pulseaudio >/dev/null 2>&1; then
   pulseaudio -D -n --exit-idle-time=-1 --disallow-exit --load=module-native-protocol-unix \

@@ -72,6 +72,12 @@ std::string AudioService::startRequest(std::int64_t from, std::int64_t to)
     return {};
 }
 
+std::string AudioService::goOnAtSpeed(std::string_view command, const PlaybackState& state, std::int64_t nowMs)
+{
+    const std::string why = startRequest(state.positionMs(nowMs), m_playTo);
+    return why.empty() ? std::string() : fail(command, why);
+}
+
 void AudioService::closeDevice()
 {
     m_sink->reset();
@@ -143,10 +149,7 @@ std::string AudioService::send(std::string_view command)
         // A request that is being heard goes on at the new speed from where it is; a held one
         // does when it is resumed.
         if (m_speedPct != before && state.modeAt(now) == PlaybackMode::Playing) {
-            const std::string why = startRequest(state.positionMs(now), m_playTo);
-            if (!why.empty()) {
-                return fail(command, why);
-            }
+            return goOnAtSpeed(command, state, now);
         }
         return {};
     }
@@ -177,8 +180,7 @@ std::string AudioService::send(std::string_view command)
     case AudioVerb::Resume: {
         const PlaybackState state = m_sink->board().read();
         if (state.mode == PlaybackMode::Paused && state.speedPct != m_speedPct) {
-            const std::string why = startRequest(state.positionMs(m_clock.nowMs()), m_playTo);
-            return why.empty() ? std::string() : fail(command, why);
+            return goOnAtSpeed(command, state, m_clock.nowMs());
         }
         m_sink->resume();
         return {};

@@ -61,6 +61,9 @@ public:
 private:
     // Starts a play request from..to (ms) at the current speed; the reason when it cannot.
     std::string startRequest(std::int64_t from, std::int64_t to);
+    // The request in `state` goes on from where it was heard at nowMs at the current speed, to the
+    // end asked for; "" or the failure's reply.
+    std::string goOnAtSpeed(std::string_view command, const PlaybackState& state, std::int64_t nowMs);
     std::string fail(std::string_view command, const std::string& why);
     void closeDevice();
 

@@ -20,8 +20,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
 
 struct Ended {
     int status = -1;

@@ -149,7 +149,7 @@ private slots:
         program.start(kProgram, {});
         QVERIFY(program.waitForStarted());
         const QString box = findWindow("^Sarovend: data folder$");
-        QVERIFY2(!box.isEmpty(), "the data folder was not told");
+        QVERIFY2(!box.isEmpty(), qPrintable("the data folder was not told: " + noWindowReport(program)));
         QVERIFY(xdotool({"search", "--onlyvisible", "--name", "^(Sarovend|About Sarovend)$"}).isEmpty());
         QVERIFY2(pressUntilClosed(box, "Return"), "Return did not close the data folder's message");
         // Start-up goes on: About, whose texts are not there either, says so first.

@@ -26,9 +26,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
-const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
 constexpr int kRate = kCaptureRate;
 
 QImage screenshot(const QPoint& origin, const QString& name) { return desktop::screenshot(origin, kShots, name); }

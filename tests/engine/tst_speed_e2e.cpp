@@ -29,7 +29,6 @@ using namespace sarovend;
 using namespace sarovend::desktop;
 
 namespace {
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
 constexpr int kSpeed = 75;
 }  // namespace
 

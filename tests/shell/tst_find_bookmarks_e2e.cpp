@@ -21,9 +21,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
-const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
 const QPoint kSettingsButton(392, 8);  // "S e t t i n g s": the short main menu
 const QPoint kPickthalText(60, 250 + 16 + 8);
 
@@ -36,13 +33,7 @@ QString dialogWindow(const QString& title) {
     return dialog;
 }
 
-bool gone(const QString& title) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}).isEmpty() && timer.elapsed() < 10000)
-        QTest::qWait(50);
-    return timer.elapsed() < 10000;
-}
+bool gone(const QString& title) { return waitUntilGone("^" + title + "$"); }
 
 // The speech heard, and that of the recording's stretch of verse 9:129, ms.
 std::pair<double, double> heardAndExpected(const NullSinkCapture& sound, const PosRecord& verse) {

@@ -20,8 +20,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
 constexpr int kSlowMs = 30000;  // a program starting or a sura opening on a loaded machine
 
 QString playerctl(const QStringList& arguments) {

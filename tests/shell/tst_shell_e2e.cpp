@@ -21,9 +21,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
-const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
 
 QImage shot(const QPoint& origin, const QString& name) { return screenshot(origin, kShots, name); }
 
@@ -95,11 +92,7 @@ private slots:
         QTest::qWait(700);  // placed in the middle of the screen once shown
         shot(geometryOf(range).topLeft(), "shell-range-dialog");
         click(geometryOf(range).topLeft() + QPoint(281, 301));  // "&Cancel"
-        QElapsedTimer closing;
-        closing.start();
-        while (!xdotool({"search", "--onlyvisible", "--name", "^Range mode settings$"}).isEmpty() && closing.elapsed() < 10000)
-            QTest::qWait(50);
-        QVERIFY2(closing.elapsed() < 10000, "Escape did not close the range dialog");
+        QVERIFY2(waitUntilGone("^Range mode settings$"), "Escape did not close the range dialog");
         xdotool({"windowfocus", "--sync", window});
 
         // "3": the first three entries of the sura, once.

@@ -40,6 +40,17 @@ inline QString findWindow(const QString& namePattern, int timeoutMs = 30000) {
     return {};
 }
 
+// Waits until no visible window's name matches; false when one still does after the timeout.
+inline bool waitUntilGone(const QString& namePattern, int timeoutMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!xdotool({"search", "--onlyvisible", "--name", namePattern}).isEmpty()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
 // Presses a key in a window until the window has gone (a dialog just shown may not take keys yet);
 // false when it is still there after the timeout.
 inline bool pressUntilClosed(const QString& window, const QString& key, int timeoutMs = 15000) {

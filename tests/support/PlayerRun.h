@@ -11,6 +11,11 @@
 
 namespace sarovend::desktop {
 
+// The program as built, the small demo data set (test_mkdata makes it) and where screenshots go.
+inline const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
+inline const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
+inline const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
+
 // Settings for a recital heard once: no About dialog at start, full volume (the recording's own
 // level), one hearing, then the recitation stops. more: further settings, or changes to these.
 inline bool writeHeardOnceSettings(const QString& configFolder, const std::function<void(SettingsStore&)>& more = {}) {

@@ -21,8 +21,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
 
 // Text on one of the desktop's selections, served by xclip until another program takes that
 // selection or this object goes.
