@@ -24,7 +24,12 @@ fi
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# On a loaded machine the server may take many seconds to come up; the tests need it up.
+for _ in $(seq 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+if ! xdpyinfo >/dev/null 2>&1; then
+  echo "with-desktop: the X server on $display did not come up within 60 s" >&2
+  exit 1
+fi
 
 # A session bus of its own, as a desktop session has: without one, every program that looks for
 # the bus has libdbus autolaunch a bus on the display, which takes hold of the X server meanwhile.
@@ -38,7 +43,7 @@ fi
 if command -v pulseaudio >/dev/null 2>&1; then
   pulseaudio -D -n --exit-idle-time=-1 --disallow-exit --load=module-native-protocol-unix \
     --load="module-null-sink sink_name=test_sink rate=44100 channels=2" >/dev/null 2>&1
-  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 600); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl set-default-sink test_sink >/dev/null 2>&1
   # A reader on the monitor keeps the null sink's timer short.
   parec -d test_sink.monitor --latency-msec=10 --raw >/dev/null 2>&1 &
