@@ -37,7 +37,7 @@
 #include "assembly/ProgramParts.h"
 #include "content/Archive.h"
 #include "content/SuraContent.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/AudioService.h"
 #include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
@@ -467,14 +467,14 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
     store.writeText(kAppSV, "RangeModeSetup", "RestartSura", "0");
     store.writeText(kAppSV, "RangeModeSetup", "StopRecitation", "1");
     AnsweringDialogs dialogs;
-    frmMainServices s;
+    MainWindowServices s;
     s.store = &store;
     s.dialogs = &dialogs;
     s.audio = &audio;
     s.dataFolder = demo() + "/data";
     s.applicationFolder = demo();
     s.endProgram = [] {};
-    frmMain window(std::move(s));
+    MainWindow window(std::move(s));
     ProgramParts* program = nullptr;
     ProgramServices services;
     services.dataFolder = demo() + "/data";

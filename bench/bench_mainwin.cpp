@@ -1,9 +1,9 @@
-// Start-up to the window shown: frmMain built, Form_Load run (settings read, panels laid out,
+// Start-up to the window shown: MainWindow built, Form_Load run (settings read, panels laid out,
 // selector filled and checked against the MP3 folder, window shown) until the window system
 // reports it exposed. Baseline: a plain QWidget of the same size shown the same way.
 // Runs on the desktop in $DISPLAY when there is one, else offscreen.
 
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 
 #include "AnsweringDialogs.h"
 
@@ -54,13 +54,13 @@ void BM_StartupToWindowShown(benchmark::State& state) {
     const QString dataFolder = qEnvironmentVariable("SAROVEND_DATA_DIR", dir.filePath("data"));
     for (auto _ : state) {
         SettingsStore store(dir.path());
-        frmMainServices services;
+        MainWindowServices services;
         services.store = &store;
         services.dialogs = &dialogs;
         services.dataFolder = dataFolder;
         services.applicationFolder = dir.path();
         services.endProgram = [] {};
-        frmMain w(std::move(services));
+        MainWindow w(std::move(services));
         w.Form_Load();
         waitExposed(w);
         benchmark::DoNotOptimize(w.isVisible());

@@ -10,7 +10,7 @@
 #include "content/Archive.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -38,13 +38,13 @@ QString dataFolder() {
 struct Program {
     Program() : store(config.path()) {
         store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
-        frmMainServices s;
+        MainWindowServices s;
         s.store = &store;
         s.dialogs = &dialogs;
         s.dataFolder = dataFolder();
         s.applicationFolder = config.path();
         s.endProgram = [] {};
-        window = std::make_unique<frmMain>(std::move(s));
+        window = std::make_unique<MainWindow>(std::move(s));
         parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder(), .dialogs = &dialogs, .clock = &clock});
         window->Form_Load();
         QCoreApplication::processEvents();
@@ -58,7 +58,7 @@ struct Program {
     SettingsStore store;
     AnsweringDialogs dialogs;
     SteadyClock clock;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramParts> parts;
 };
 

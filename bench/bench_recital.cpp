@@ -11,7 +11,7 @@
 
 #include "AnsweringDialogs.h"
 #include "assembly/ProgramParts.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/AudioService.h"
 #include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
@@ -69,14 +69,14 @@ void recite(benchmark::State& state, SinkChoice choice, int speedPct = 100) {
     store.writeText(kAppSV, "About", "Show3", "0");
     store.writeText(kAppSV, "RangeModeSetup", "NoofTimes", "0");
     AnsweringDialogs dialogs;
-    frmMainServices s;
+    MainWindowServices s;
     s.store = &store;
     s.dialogs = &dialogs;
     s.audio = &audio;
     s.dataFolder = demo() + "/data";
     s.applicationFolder = demo();
     s.endProgram = [] {};
-    frmMain window(std::move(s));
+    MainWindow window(std::move(s));
     ProgramParts parts(window, ProgramServices{.dataFolder = demo() + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
     window.Form_Load();
     window.cmbSura->setCurrentIndex(77);

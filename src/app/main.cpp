@@ -12,7 +12,7 @@
 #include "core/CommandLine.h"
 #include "core/DataFolderCheck.h"
 #include "core/SettingsStore.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/AudioService.h"
 #include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
@@ -22,7 +22,7 @@
 #include "platform/HelpService.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
-#include "shell/commands/SessionRequests.h"
+#include "window/commands/SessionRequests.h"
 #include "views/VerseLinkText.h"
 #include "shell/PanelArt.h"
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
 
     SettingsStore store;
     QtDialogs dialogs;
-    frmMainServices services;
+    MainWindowServices services;
     services.store = &store;
     services.dialogs = &dialogs;
     services.audio = &audio;
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     services.applicationFolder = programFolder;
     services.commandWords = command.words;
 
-    frmMain window(std::move(services));
+    MainWindow window(std::move(services));
     DesktopShell shell;
     HelpViewerService help;
     ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs,

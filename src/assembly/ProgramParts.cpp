@@ -1,7 +1,7 @@
 #include "assembly/ProgramParts.h"
 
 #include "core/SuraOpener.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "core/SuraSelector.h"
 #include "engine/QuickSelect.h"
 #include "engine/frmQuickSuraSelect.h"
@@ -9,15 +9,15 @@
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
 #include "engine/TransportPanel.h"
-#include "shell/commands/DialogLauncher.h"
-#include "shell/commands/FindAndBookmarks.h"
-#include "shell/commands/KeyboardShortcuts.h"
-#include "shell/commands/MediaPlayerBus.h"
-#include "shell/commands/MenuPicker.h"
-#include "shell/commands/PanelColours.h"
-#include "shell/commands/PanelLayout.h"
-#include "shell/commands/PopupMenus.h"
-#include "shell/commands/SessionRequests.h"
+#include "window/commands/DialogLauncher.h"
+#include "window/commands/FindAndBookmarks.h"
+#include "window/commands/KeyboardShortcuts.h"
+#include "window/commands/MediaPlayerBus.h"
+#include "window/commands/MenuPicker.h"
+#include "window/commands/PanelColours.h"
+#include "window/commands/PanelLayout.h"
+#include "window/commands/PopupMenus.h"
+#include "window/commands/SessionRequests.h"
 #include "views/ClipboardLink.h"
 #include "views/HelpLinks.h"
 #include "views/SuraViews.h"
@@ -33,7 +33,7 @@ int SelectorChoice::selectedSura() const { return selector_->selectedSura(); }
 int SelectorChoice::count() const { return selector_->count(); }
 void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
-ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
+ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     ViewControls v;
     v.state = &w.state();
     v.cmbSura = w.cmbSura;
@@ -201,7 +201,7 @@ ProgramParts::ProgramParts(frmMain& w, const ProgramServices& services) {
                                                        : services.programFolder;
     helpLinks_ = std::make_unique<HelpLinks>(std::move(h));
 
-    frmMainParts parts;
+    MainWindowParts parts;
     parts.opening = opening_.get();
     parts.views = views_.get();
     parts.transport = transport_.get();

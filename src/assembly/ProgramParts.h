@@ -33,7 +33,7 @@ class SliderRange;
 class SuraOpener;
 class SuraViews;
 class TransportPanel;
-class frmMain;
+class MainWindow;
 
 class SuraSelector;
 
@@ -70,7 +70,7 @@ struct ProgramServices {
 
 class ProgramParts {
 public:
-    ProgramParts(frmMain& window, const ProgramServices& services);
+    ProgramParts(MainWindow& window, const ProgramServices& services);
     ~ProgramParts();
 
     SuraViews& views() { return *views_; }

@@ -9,7 +9,7 @@
 // damaged word map keeps its whole records.
 
 #include "content/SuraContent.h"
-#include "core/frmMainParts.h"
+#include "core/MainWindowParts.h"
 
 #include <QString>
 

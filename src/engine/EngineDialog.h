@@ -11,7 +11,7 @@ namespace sarovend {
 
 class Dialogs;
 
-// The bracket around every modal dialog: frmMain::ShowTitleWindow.
+// The bracket around every modal dialog: MainWindow::ShowTitleWindow.
 using TitleWindowBracket = std::function<void(bool blnShow)>;
 
 // The title of the plain message boxes these dialogs show.

@@ -1,9 +1,9 @@
 #pragma once
 // The two quick selection dialogs of one main window, made once and shown modally, bracketed
 // the way the program brackets its modal dialogs. Key S shows Quick Sura Select; key V and
-// frmMain::CallVerseSelecter show Move to Verse for the open sura.
+// MainWindow::CallVerseSelecter show Move to Verse for the open sura.
 //
-// Wiring (frmMain w with its services, and its TransportPanel transport):
+// Wiring (MainWindow w with its services, and its TransportPanel transport):
 //     QuickSelectInputs in;
 //     in.dialogs = services.dialogs;
 //     in.parent = &w;
@@ -39,11 +39,11 @@ struct QuickSelectInputs {
     const SuraCatalogue* catalogue = nullptr;     // required: intVerseCount
     std::function<int()> openSura;                // sura number of the selected cmbSura item, 0 for none
     std::function<void(int listIndex)> selectSura;  // selects a cmbSura item, which opens its sura
-    std::function<void(std::int16_t& intVerse)> CallSetText;  // frmMain::CallSetText
+    std::function<void(std::int16_t& intVerse)> CallSetText;  // MainWindow::CallSetText
     // What a sura number ended with "v" calls for the new sura; empty: CallVerseSelecter below.
     std::function<void()> CallVerseSelecter;
     std::function<void()> letEventsRun;           // empty: QCoreApplication::processEvents
-    TitleWindowBracket ShowTitleWindow;           // frmMain::ShowTitleWindow; empty: no bracket
+    TitleWindowBracket ShowTitleWindow;           // MainWindow::ShowTitleWindow; empty: no bracket
 };
 
 class QuickSelect {

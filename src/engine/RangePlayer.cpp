@@ -2,7 +2,7 @@
 
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
-#include "core/frmMainParts.h"
+#include "core/MainWindowParts.h"
 #include "platform/Clock.h"
 
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 // sura), the two mode buttons, the range and volume sliders, and the mouse on the Arabic page,
 // wired to the range player; the two verse entry points other parts call.
 
-#include "core/frmMainParts.h"
+#include "core/MainWindowParts.h"
 
 #include <QObject>
 

@@ -18,7 +18,7 @@ public:
         std::function<void(int listIndex)> selectSura;
         // Lets the window process its pending events (the opening's last steps).
         std::function<void()> letEventsRun;
-        // Opens Move to Verse for the sura now open (frmMain::CallVerseSelecter).
+        // Opens Move to Verse for the sura now open (MainWindow::CallVerseSelecter).
         std::function<void()> CallVerseSelecter;
     };
 

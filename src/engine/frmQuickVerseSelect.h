@@ -23,7 +23,7 @@ public:
     struct Actions {
         // The sura number of cmbSura's selected item (0 while none is open).
         std::function<int()> openSura;
-        // frmMain::CallSetText: shows the typed verse number and recites from it.
+        // MainWindow::CallSetText: shows the typed verse number and recites from it.
         std::function<void(std::int16_t& intVerse)> CallSetText;
     };
 

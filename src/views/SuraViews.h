@@ -2,7 +2,7 @@
 // The text views of the main window: the Arabic page, the word meanings and the three
 // translation panes, brought into line with the current verse entry by SetText.
 
-#include "core/frmMainParts.h"
+#include "core/MainWindowParts.h"
 #include "views/ArabicPageView.h"
 #include "views/TranslationPanes.h"
 #include "views/ViewControls.h"

@@ -3,7 +3,7 @@
 // by hand; the pause between repetitions advances the clock instead of waiting.
 
 #include "engine/TransportPanel.h"
-#include "shell/commands/PopupMenus.h"
+#include "window/commands/PopupMenus.h"
 #include "support/RecitalFixture.h"
 #include "views/SuraViews.h"
 

@@ -8,7 +8,7 @@
 #include "content/Archive.h"
 #include "content/SuraContent.h"
 #include "core/SettingsStore.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/AudioService.h"
 #include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
@@ -53,14 +53,14 @@ private slots:
         QVERIFY(writeHeardOnceSettings(config.path()));
         SettingsStore store(config.path());
         FakeDialogs dialogs;
-        frmMainServices s;
+        MainWindowServices s;
         s.store = &store;
         s.dialogs = &dialogs;
         s.audio = &audio;
         s.dataFolder = kDemo + "/data";
         s.applicationFolder = kDemo;
         s.endProgram = [] {};
-        frmMain window(std::move(s));
+        MainWindow window(std::move(s));
         ProgramParts parts(window, ProgramServices{.dataFolder = kDemo + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
         window.Form_Load();
         window.cmbSura->setCurrentIndex(0);

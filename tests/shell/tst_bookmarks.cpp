@@ -7,8 +7,8 @@
 #include "content/Archive.h"
 #include "shell/bookmarks/BookmarkDialogs.h"
 #include "shell/bookmarks/BookmarkStore.h"
-#include "shell/commands/FindAndBookmarks.h"
-#include "shell/commands/PopupMenus.h"
+#include "window/commands/FindAndBookmarks.h"
+#include "window/commands/PopupMenus.h"
 #include "support/RecitalFixture.h"
 
 #include <QLineEdit>

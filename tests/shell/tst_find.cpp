@@ -4,7 +4,7 @@
 
 #include "content/Archive.h"
 #include "platform/CodePage.h"
-#include "shell/commands/FindAndBookmarks.h"
+#include "window/commands/FindAndBookmarks.h"
 #include "shell/find/FindDialog.h"
 #include "shell/find/FoldedText.h"
 #include "shell/find/VerseIndex.h"

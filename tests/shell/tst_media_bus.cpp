@@ -2,10 +2,10 @@
 // client on its own connection reads the properties, calls the methods and hears the
 // PropertiesChanged signals of the real window on the small demo data set.
 
-#include "shell/commands/MediaPlayerBus.h"
+#include "window/commands/MediaPlayerBus.h"
 #include "engine/TransportPanel.h"
-#include "shell/commands/PanelLayout.h"
-#include "shell/commands/PopupMenus.h"
+#include "window/commands/PanelLayout.h"
+#include "window/commands/PopupMenus.h"
 #include "shell/frmTitle.h"
 #include "support/RecitalFixture.h"
 

@@ -4,10 +4,10 @@
 #include "controls/AnimatedGifCtl.h"
 #include "controls/PictureBox.h"
 #include "core/SettingsTable.h"
-#include "shell/commands/KeyboardShortcuts.h"
-#include "shell/commands/PanelColours.h"
-#include "shell/commands/PanelLayout.h"
-#include "shell/commands/PopupMenus.h"
+#include "window/commands/KeyboardShortcuts.h"
+#include "window/commands/PanelColours.h"
+#include "window/commands/PanelLayout.h"
+#include "window/commands/PopupMenus.h"
 #include "shell/frmTitle.h"
 #include "support/RecitalFixture.h"
 #include "views/SuraViews.h"
@@ -21,13 +21,13 @@ namespace {
 constexpr int kAlt = 4, kCtrl = 2;
 
 // Order tags of the four content panels, "h" for closed.
-QStringList tags(const frmMain& w) {
+QStringList tags(const MainWindow& w) {
     QStringList out;
     for (int i = 1; i <= 4; ++i) out << w.Picture1[static_cast<std::size_t>(i)]->property("Tag").toString();
     return out;
 }
 
-void setTags(frmMain& w, const QStringList& t) {
+void setTags(MainWindow& w, const QStringList& t) {
     for (int i = 1; i <= 4; ++i) w.Picture1[static_cast<std::size_t>(i)]->setProperty("Tag", t[i - 1]);
     w.SetOrder();
 }
@@ -58,7 +58,7 @@ private slots:
     // bottom; the boxes mirror the tags.
     void closeAndReopen() {
         Recital r;
-        frmMain& w = *r.window;
+        MainWindow& w = *r.window;
         PanelLayout& panels = r.parts->panels();
         const int height = w.height();
         const int arabic = w.Picture1[1]->height();
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QList<int>, moves);
         QFETCH(int, height);
         Recital r;
-        frmMain& w = *r.window;
+        MainWindow& w = *r.window;
         PanelLayout& panels = r.parts->panels();
         w.Picture1[static_cast<std::size_t>(panel)]->resize(548, panel == 1 ? 125 : 66);
         panels.startBorderDrag(panel, 1000);
@@ -143,7 +143,7 @@ private slots:
     // Window shade: the title names the open sura, and is left alone without one.
     void shadeTitle() {
         Recital r;
-        frmMain& w = *r.window;
+        MainWindow& w = *r.window;
         const QString title = w.Label1[0]->text();
         r.parts->panels().toggleShade();
         QCOMPARE(w.Label1[0]->text(), title);
@@ -158,7 +158,7 @@ private slots:
     // Minimising hides the window behind its task-bar entry; restoring the entry shows it.
     void minimiseAndRestore() {
         Recital r;
-        frmMain& w = *r.window;
+        MainWindow& w = *r.window;
         w.show();
         r.parts->panels().minimise();
         QVERIFY(!w.isVisible());
@@ -228,7 +228,7 @@ private slots:
         QFETCH(int, panel);
         Recital r;
         r.open(2);
-        frmMain& w = *r.window;
+        MainWindow& w = *r.window;
         PopupMenus& menus = r.parts->menus();
         PanelColours& colours = r.parts->colours();
         const std::vector<AnimatedGifCtl*> arrows = {w.paneUpArrow(panel), w.paneDownArrow(panel)};
@@ -244,7 +244,7 @@ private slots:
             QCOMPARE(arrow->BackColor(), blue);
         }
         if (panel == 1) {
-            QCOMPARE(frmMain::textForeColor(w.txtNotInstalled), red);
+            QCOMPARE(MainWindow::textForeColor(w.txtNotInstalled), red);
             QCOMPARE(w.Picture3->BackColor(), toQColor(blue));
             QCOMPARE(w.Picture4->BackColor(), toQColor(blue));
         }
@@ -382,7 +382,7 @@ private slots:
     void pageKeys() {
         Recital r;
         r.open(2);
-        frmMain& w = *r.window;
+        MainWindow& w = *r.window;
         // The tallest verse of the sura.
         const auto& heights = r.state().intVerseHeights;
         const auto tallest = std::max_element(heights.begin() + 1, heights.end()) - heights.begin();

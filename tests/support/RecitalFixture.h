@@ -5,11 +5,11 @@
 // repetitions advances the clock instead of waiting. Ticks are run by hand.
 
 #include "assembly/ProgramParts.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/AudioService.h"
 #include "engine/NullSink.h"
 #include "engine/RangePlayer.h"
-#include "shell/commands/MenuPicker.h"
+#include "window/commands/MenuPicker.h"
 #include "platform/Shell.h"
 #include "support/ManualClock.h"
 
@@ -75,7 +75,7 @@ struct Recital {
         : service(std::make_unique<NullSink>(clock), clock), audio(service),
           store(configFolder.isEmpty() ? config.path() : configFolder) {
         store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
-        frmMainServices s;
+        MainWindowServices s;
         s.store = &store;
         s.dialogs = &dialogs;
         s.audio = &audio;
@@ -83,7 +83,7 @@ struct Recital {
         s.dataFolder = data;
         s.applicationFolder = kDemo;
         s.endProgram = [] {};
-        window = std::make_unique<frmMain>(std::move(s));
+        window = std::make_unique<MainWindow>(std::move(s));
         ProgramServices ps{.dataFolder = data, .audio = &audio, .dialogs = &dialogs, .clock = &clock};
         ps.menuPicker = &menus;
         ps.shell = &shell;
@@ -132,7 +132,7 @@ struct Recital {
     FolderShell shell;
     QList<int> waits;
     std::function<void()> duringWait;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramParts> parts;
 };
 

@@ -6,8 +6,8 @@
 #include "assembly/ProgramParts.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
-#include "core/frmMain.h"
-#include "core/frmMainParts.h"
+#include "window/MainWindow.h"
+#include "core/MainWindowParts.h"
 #include "engine/RangePlayer.h"
 #include "platform/Clock.h"
 
@@ -60,14 +60,14 @@ private:
 class TimedRangePlayer {
 public:
     // volume: the volume slider's position the plays are sent with.
-    TimedRangePlayer(frmMain& window, TextViews& programViews, AudioChannel& audio, const Clock& clock, int volume)
+    TimedRangePlayer(MainWindow& window, TextViews& programViews, AudioChannel& audio, const Clock& clock, int volume)
         : views(programViews, window.state(), audio, clock), range_(window.Slider1), suras_(window.cmbSura),
           player(parts(window, audio, clock, volume)) {}
 
     VerseChangeTimer views;
 
 private:
-    RangePlayerParts parts(frmMain& window, AudioChannel& audio, const Clock& clock, int volume) {
+    RangePlayerParts parts(MainWindow& window, AudioChannel& audio, const Clock& clock, int volume) {
         RangePlayerParts p;
         p.state = &window.state();
         p.range = &range_;

@@ -4,7 +4,7 @@
 // window out of the top-most layer while a message shows.
 
 #include "assembly/ProgramParts.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "views/HelpLinks.h"
@@ -48,14 +48,14 @@ struct Program {
         store.writeText(kAppSV, QStringLiteral("AlwaysOnTop"), QStringLiteral("Value"), QStringLiteral("1"));
         writeCompanionPath(store, companionSetting);
         store.sync();
-        frmMainServices s;
+        MainWindowServices s;
         s.store = &store;
         s.dialogs = &dialogs;
         s.audio = &audio;
         s.dataFolder = kDemoData;
         s.applicationFolder = QFileInfo(kDemoData).absolutePath();
         s.endProgram = [] {};
-        window = std::make_unique<frmMain>(std::move(s));
+        window = std::make_unique<MainWindow>(std::move(s));
         ProgramServices services{.dataFolder = kDemoData, .audio = &audio, .dialogs = &dialogs, .clock = &clock};
         services.shell = &shell;
         services.help = &help;
@@ -92,7 +92,7 @@ struct Program {
     RecordingShell shell;
     SteadyClock clock;
     QList<bool> topMostDuringMessages;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramParts> parts;
 };
 

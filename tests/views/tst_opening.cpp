@@ -5,7 +5,7 @@
 #include "content/Archive.h"
 #include "controls/cTooltip.h"
 #include "core/SuraOpener.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "platform/Clock.h"
 #include "views/ArabicPageView.h"
 #include "views/PaneScroll.h"
@@ -32,7 +32,7 @@ constexpr int kTwips = 15;
 struct Program {
     explicit Program(const QString& dataFolder = kDemoData, QStringList words = {}) : store(config.path()) {
         store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
-        frmMainServices s;
+        MainWindowServices s;
         s.store = &store;
         s.dialogs = &dialogs;
         s.audio = &audio;
@@ -40,7 +40,7 @@ struct Program {
         s.applicationFolder = QFileInfo(kDemoData).absolutePath();
         s.commandWords = std::move(words);
         s.endProgram = [] {};
-        window = std::make_unique<frmMain>(std::move(s));
+        window = std::make_unique<MainWindow>(std::move(s));
         parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock});
         window->Form_Load();
     }
@@ -51,14 +51,14 @@ struct Program {
         window->SetText();
     }
     RecitationState& state() { return window->state(); }
-    frmMain& w() { return *window; }
+    MainWindow& w() { return *window; }
 
     QTemporaryDir config;
     SettingsStore store;
     FakeDialogs dialogs;
     RecordingAudio audio;
     SteadyClock clock;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramParts> parts;
 };
 
@@ -131,7 +131,7 @@ private slots:
         Program p;
         p.show(0);  // no sura open: every step is skipped, nothing fails
         p.open(sura);
-        frmMain& w = p.w();
+        MainWindow& w = p.w();
         const RecitationState& s = p.state();
 
         QVERIFY(!s.blnOpening);
@@ -221,7 +221,7 @@ private slots:
     void tallVerseScrolls() {
         Program p;
         p.open(2);
-        frmMain& w = p.w();
+        MainWindow& w = p.w();
         ArabicPageView& view = p.parts->views().page();
         const int viewport = w.Picture2->height() * kTwips;
         QCOMPARE(viewport, 1575);
@@ -271,7 +271,7 @@ private slots:
     void paneArrows() {
         Program p;
         p.open(114);
-        frmMain& w = p.w();
+        MainWindow& w = p.w();
         TranslationPanes& panes = p.parts->views().panes();
         QVERIFY(!panes.IsScrollable(w.txtPickthal, false));
         QVERIFY(!w.ScrollPickthalDown->isVisibleTo(&w));
@@ -321,7 +321,7 @@ private slots:
     void wordMeaning() {
         Program p;
         p.open(78);
-        frmMain& w = p.w();
+        MainWindow& w = p.w();
         const RecitationState& s = p.state();
         QVERIFY(s.intWordCount > 0);
         const WordBox word = s.udtWords.front();
@@ -374,7 +374,7 @@ private slots:
         data.remove("a.dat");
         Program p(data.path());
         p.open(78);
-        frmMain& w = p.w();
+        MainWindow& w = p.w();
         QVERIFY(w.txtNotInstalled->isVisibleTo(&w));
         QVERIFY(!w.AnimatedGifCtl1->isVisibleTo(&w));
         QVERIFY(w.txtNotInstalled->toPlainText().startsWith(
@@ -411,7 +411,7 @@ private slots:
         Program p(data.path());
         p.open(2);
         p.show(5);
-        frmMain& w = p.w();
+        MainWindow& w = p.w();
         const QString pickthal = text(w.txtPickthal);
         const QStringList commands = p.audio.commands;
         const QString page = w.AnimatedGifCtl1->strGifFileName();

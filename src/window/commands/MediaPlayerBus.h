@@ -35,7 +35,7 @@ namespace sarovend {
 class AudioChannel;
 class RangePlayer;
 class RecitationSpeed;
-class frmMain;
+class MainWindow;
 
 // The track title of a verse: "2:255 AL-BAQARA" (the sura's name as the selector lists it, without
 // its number and the blank some names end in).
@@ -54,7 +54,7 @@ public:
     // player off the bus with one warning in the log. (A second player on the same bus takes the
     // name with ".instance<pid>" appended, as media players do.)
     // speed: the recitation speed as Rate (0.5 to 2); null: Rate stays 1.
-    MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
+    MediaPlayerBus(MainWindow& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
                    RecitationSpeed* speed = nullptr);
     ~MediaPlayerBus() override;
 
@@ -90,7 +90,7 @@ private:
     bool suraOpen() const;
     std::string audioStatus(const char* item) const;
 
-    frmMain& w_;
+    MainWindow& w_;
     RangePlayer& player_;
     AudioChannel* audio_;
     QDBusConnection bus_;

@@ -1,7 +1,7 @@
-#include "shell/commands/PanelLayout.h"
+#include "window/commands/PanelLayout.h"
 
 #include "core/SuraOpener.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "shell/PanelStack.h"
 #include "shell/frmTitle.h"
 #include "views/SuraViews.h"
@@ -16,7 +16,7 @@ const QString kClosed = QStringLiteral("h");
 const QString kProgramTitle = QStringLiteral("S a r o v e n d  3.1");
 }  // namespace
 
-PanelLayout::PanelLayout(frmMain& window, SuraViews& views) : w_(window), views_(views) {
+PanelLayout::PanelLayout(MainWindow& window, SuraViews& views) : w_(window), views_(views) {
     connect(w_.imgMax[0], &QLabel::linkActivated, this, [this] { toggleShade(); });
     connect(w_.imgMin[0], &QLabel::linkActivated, this, [this] { minimise(); });
     for (int i = 1; i <= 4; ++i) {

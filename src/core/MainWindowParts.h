@@ -1,6 +1,6 @@
 #pragma once
 // The collaborators the main window forwards to, one per subsystem. Each is built elsewhere
-// with the narrow interfaces it needs and attached in frmMain::wire; a part not attached yet
+// with the narrow interfaces it needs and attached in MainWindow::wire; a part not attached yet
 // makes its entry points do nothing.
 
 #include <cstdint>
@@ -60,7 +60,7 @@ public:
     virtual void PanelMenu(int index) = 0;
 };
 
-struct frmMainParts {
+struct MainWindowParts {
     SuraOpening* opening = nullptr;
     TextViews* views = nullptr;
     TransportCommands* transport = nullptr;

@@ -9,13 +9,13 @@
 namespace sarovend {
 
 class SuraViews;
-class frmMain;
+class MainWindow;
 
 class PanelLayout : public QObject {
     Q_OBJECT
 public:
     // Wires the panels' close, move and shade images, the visibility boxes and the border strips.
-    PanelLayout(frmMain& window, SuraViews& views);
+    PanelLayout(MainWindow& window, SuraViews& views);
 
     // Content panel 1..4.
     bool isShown(int panel) const;
@@ -48,7 +48,7 @@ protected:
 private:
     void setTag(int panel, int number);
 
-    frmMain& w_;
+    MainWindow& w_;
     SuraViews& views_;
     int resizePane_ = 0;  // the panel whose border is dragged, 0 for none
     int resizeY_ = 0;

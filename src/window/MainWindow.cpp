@@ -1,4 +1,4 @@
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 
 #include "controls/KeyCodes.h"
 #include "shell/ArrowPictures.h"
@@ -66,9 +66,9 @@ void SetTopMost(QWidget* window, bool blnTopMost) {
     if (visible) window->show();
 }
 
-frmMain::frmMain(frmMainServices services) : QWidget(nullptr), services_(std::move(services)) {
+MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services_(std::move(services)) {
     Q_ASSERT(services_.store && services_.dialogs);
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Sarovend"));
     // Frameless; the title window carries the task bar button.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -122,9 +122,9 @@ frmMain::frmMain(frmMainServices services) : QWidget(nullptr), services_(std::mo
     connect(cmdSettings, &chameleonButton::Click, this, [this] { MainMenu(false); });
 }
 
-frmMain::~frmMain() { delete titleWindow_; }
+MainWindow::~MainWindow() { delete titleWindow_; }
 
-QLabel* frmMain::makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold) {
+QLabel* MainWindow::makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold) {
     auto* label = new QLabel(text, parent);
     label->setFont(uiFont(pixelSize, bold));
     label->setAutoFillBackground(true);
@@ -156,14 +156,14 @@ private:
 
 }  // namespace
 
-QLabel* frmMain::makeStripImage(QWidget* parent, StripImage kind, const QString& tip) {
+QLabel* MainWindow::makeStripImage(QWidget* parent, StripImage kind, const QString& tip) {
     auto* label = new StripImageLabel(parent, PanelArt::stripImage(kind, colors_, false),
                                       PanelArt::stripImage(kind, colors_, true));
     label->setToolTip(tip);
     return label;
 }
 
-void frmMain::buildCaptionStrip(int panel, const QString& caption) {
+void MainWindow::buildCaptionStrip(int panel, const QString& caption) {
     QWidget* host = Picture1[static_cast<std::size_t>(panel)];
     const auto i = static_cast<std::size_t>(panel);
     imgControl[i] = makeStripImage(host, StripImage::Menu, QString());
@@ -185,7 +185,7 @@ void frmMain::buildCaptionStrip(int panel, const QString& caption) {
     imgClose[i]->move(532, 2);
 }
 
-AnimatedGifCtl* frmMain::makeArrow(QWidget* parent) {
+AnimatedGifCtl* MainWindow::makeArrow(QWidget* parent) {
     auto* arrow = new AnimatedGifCtl(parent);
     arrow->resize(kDefaultArrowPx, kDefaultArrowPx);
     arrow->setCursor(Qt::PointingHandCursor);
@@ -193,7 +193,7 @@ AnimatedGifCtl* frmMain::makeArrow(QWidget* parent) {
     return arrow;
 }
 
-void frmMain::buildControlPanel() {
+void MainWindow::buildControlPanel() {
     QWidget* panel = Picture1[0];
     buildCaptionStrip(0, QStringLiteral("S a r o v e n d  3.1"));
 
@@ -297,7 +297,7 @@ void frmMain::buildControlPanel() {
     }
 }
 
-void frmMain::buildArabicPane() {
+void MainWindow::buildArabicPane() {
     QWidget* panel = Picture1[1];
     buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"));
     Label1[5] = makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10,
@@ -334,7 +334,7 @@ void frmMain::buildArabicPane() {
     imgBorder[1]->setCursor(Qt::SizeVerCursor);
 }
 
-void frmMain::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& up, AnimatedGifCtl*& down) {
+void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& up, AnimatedGifCtl*& down) {
     static const std::array<QString, 5> captions = {QString(), QString(), QStringLiteral("P i c k t h a l  T r a n s l a t i o n"),
                                                     QStringLiteral("Y u s u f  A l i  T r a n s l a t i o n"),
                                                     QStringLiteral("S h a k i r  T r a n s l a t i o n")};
@@ -362,20 +362,20 @@ void frmMain::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& u
     imgBorder[static_cast<std::size_t>(pane)]->setCursor(Qt::SizeVerCursor);
 }
 
-QTextEdit* frmMain::paneTextBox(int pane) const {
+QTextEdit* MainWindow::paneTextBox(int pane) const {
     return pane == 2 ? txtPickthal : pane == 3 ? txtYusuf : pane == 4 ? txtShakir : nullptr;
 }
-AnimatedGifCtl* frmMain::paneUpArrow(int pane) const {
+AnimatedGifCtl* MainWindow::paneUpArrow(int pane) const {
     return pane == 2 ? ScrollPickthalUp : pane == 3 ? ScrollYusufUp : pane == 4 ? ScrollShakirUp : AnimatedGifCtl2;
 }
-AnimatedGifCtl* frmMain::paneDownArrow(int pane) const {
+AnimatedGifCtl* MainWindow::paneDownArrow(int pane) const {
     return pane == 2 ? ScrollPickthalDown : pane == 3 ? ScrollYusufDown : pane == 4 ? ScrollShakirDown : AnimatedGifCtl3;
 }
 
-ColorValue frmMain::textBackColor(const QTextEdit* box) { return fromQColor(box->palette().color(QPalette::Base)); }
-ColorValue frmMain::textForeColor(const QTextEdit* box) { return fromQColor(box->palette().color(QPalette::Text)); }
+ColorValue MainWindow::textBackColor(const QTextEdit* box) { return fromQColor(box->palette().color(QPalette::Base)); }
+ColorValue MainWindow::textForeColor(const QTextEdit* box) { return fromQColor(box->palette().color(QPalette::Text)); }
 
-void frmMain::setTextColors(QTextEdit* box, ColorValue back, ColorValue fore) {
+void MainWindow::setTextColors(QTextEdit* box, ColorValue back, ColorValue fore) {
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, qcolor(back));
     pal.setColor(QPalette::Window, qcolor(back));
@@ -385,7 +385,7 @@ void frmMain::setTextColors(QTextEdit* box, ColorValue back, ColorValue fore) {
     box->setPalette(pal);
 }
 
-void frmMain::layoutPaneInterior(int pane) {
+void MainWindow::layoutPaneInterior(int pane) {
     PictureBox* panel = Picture1[static_cast<std::size_t>(pane)];
     const int heightTwips = panel->height() * kTwips;
     QLabel* border = imgBorder[static_cast<std::size_t>(pane)];
@@ -413,7 +413,7 @@ void frmMain::layoutPaneInterior(int pane) {
     down->raise();
 }
 
-void frmMain::SetOrder() {
+void MainWindow::SetOrder() {
     std::array<QString, kPanelCount> tags;
     std::array<int, kPanelCount> heights{};
     for (std::size_t j = 0; j < kPanelCount; ++j) {
@@ -435,7 +435,7 @@ void frmMain::SetOrder() {
     setFixedSize(Picture1[0]->width(), placement.totalHeightPx);
 }
 
-void frmMain::ShowTitleWindow(bool blnShow) {
+void MainWindow::ShowTitleWindow(bool blnShow) {
     if (!blnShow) {
         SetTopMost(this, false);
         titleWindow_->hide();
@@ -445,13 +445,13 @@ void frmMain::ShowTitleWindow(bool blnShow) {
     }
 }
 
-void frmMain::CheckMp3() { cmbSura->CheckMp3(state_.strMp3Folder); }
+void MainWindow::CheckMp3() { cmbSura->CheckMp3(state_.strMp3Folder); }
 
-void frmMain::sendAudio(const std::string& command) {
+void MainWindow::sendAudio(const std::string& command) {
     if (services_.audio) services_.audio->sendCommand(command);
 }
 
-void frmMain::applyPanelColors() {
+void MainWindow::applyPanelColors() {
     const QColor panel = qcolor(static_cast<ColorValue>(state_.lngPanelColor));
     const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
     const QColor teal = qcolor(static_cast<ColorValue>(kCommentaryIdleColor));
@@ -484,7 +484,7 @@ void frmMain::applyPanelColors() {
     }
 }
 
-void frmMain::Form_Load() {
+void MainWindow::Form_Load() {
     SettingsStore& store = *services_.store;
     const StartupSettings settings = readStartupSettings(store, services_.applicationFolder);
 
@@ -667,7 +667,7 @@ void frmMain::Form_Load() {
     titleWindow_->setWindowIcon(windowIcon());
 }
 
-void frmMain::Form_Unload() {
+void MainWindow::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     SettingsStore& store = *services_.store;
@@ -718,34 +718,34 @@ void frmMain::Form_Unload() {
         QCoreApplication::quit();
 }
 
-void frmMain::wire(const frmMainParts& parts) { parts_ = parts; }
+void MainWindow::wire(const MainWindowParts& parts) { parts_ = parts; }
 
-void frmMain::SetText() {
+void MainWindow::SetText() {
     if (parts_.views) parts_.views->SetText();
 }
-void frmMain::LoadSuraDetails() {
+void MainWindow::LoadSuraDetails() {
     if (parts_.opening) parts_.opening->LoadSuraDetails();
 }
-void frmMain::FillGifPositions() {
+void MainWindow::FillGifPositions() {
     if (parts_.views) parts_.views->FillGifPositions();
 }
-void frmMain::CallSetText(std::int16_t& intVerse) {
+void MainWindow::CallSetText(std::int16_t& intVerse) {
     if (parts_.views) parts_.views->CallSetText(intVerse);
 }
-void frmMain::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
+void MainWindow::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
     if (parts_.transport) parts_.transport->CallSetTextAndRange(intVerseBegin, intVerseEnd);
 }
-void frmMain::CallVerseSelecter() {
+void MainWindow::CallVerseSelecter() {
     if (parts_.transport) parts_.transport->CallVerseSelecter();
 }
-void frmMain::MainMenu(bool blnCalledFromSysMenu) {
+void MainWindow::MainMenu(bool blnCalledFromSysMenu) {
     if (parts_.menus) parts_.menus->MainMenu(blnCalledFromSysMenu);
 }
-void frmMain::Form_KeyDown(int& KeyCode, int& Shift) {
+void MainWindow::Form_KeyDown(int& KeyCode, int& Shift) {
     if (parts_.keyboard) parts_.keyboard->Form_KeyDown(KeyCode, Shift);
 }
 
-void frmMain::Dragging(const QPoint& cursor) {
+void MainWindow::Dragging(const QPoint& cursor) {
     lngDragX = static_cast<long>(cursor.x()) * kTwips;
     lngDragY = static_cast<long>(cursor.y()) * kTwips;
     lngDragLeft = static_cast<long>(x()) * kTwips;
@@ -756,7 +756,7 @@ void frmMain::Dragging(const QPoint& cursor) {
 // Presses on a panel's background or on a caption label: the left button drags the window, the
 // others open a menu (the full main menu from the labels and the control panel, a panel's own
 // menu from a content panel).
-bool frmMain::mouseOnBackground(QObject* watched, QEvent* event) {
+bool MainWindow::mouseOnBackground(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint cursor = mouse->globalPosition().toPoint();
     if (event->type() == QEvent::MouseMove) {
@@ -795,7 +795,7 @@ bool frmMain::mouseOnBackground(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A key the handler has seen travels on to the parents of the control that ignored it; any
     // other event means that delivery is over.
     if (event != previewedKey_) previewedKey_ = nullptr;
@@ -825,7 +825,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (shown_) Form_Unload();
 }

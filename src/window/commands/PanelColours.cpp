@@ -1,8 +1,8 @@
-#include "shell/commands/PanelColours.h"
+#include "window/commands/PanelColours.h"
 
 #include "controls/AnimatedGifCtl.h"
 #include "controls/PictureBox.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "views/SuraViews.h"
 
 namespace sarovend {
@@ -17,14 +17,14 @@ void setArrowColors(AnimatedGifCtl* arrow, ColorValue back, ColorValue fore) {
 
 }  // namespace
 
-PanelColours::PanelColours(frmMain& window, SuraViews& views) : w_(window), views_(views) {}
+PanelColours::PanelColours(MainWindow& window, SuraViews& views) : w_(window), views_(views) {}
 
 ColorValue PanelColours::textColor(int panel) const {
-    return panel == 1 ? resolvedColor(w_.AnimatedGifCtl1->ForeColor()) : frmMain::textForeColor(w_.paneTextBox(panel));
+    return panel == 1 ? resolvedColor(w_.AnimatedGifCtl1->ForeColor()) : MainWindow::textForeColor(w_.paneTextBox(panel));
 }
 
 ColorValue PanelColours::backColor(int panel) const {
-    return panel == 1 ? resolvedColor(w_.AnimatedGifCtl1->BackColor()) : frmMain::textBackColor(w_.paneTextBox(panel));
+    return panel == 1 ? resolvedColor(w_.AnimatedGifCtl1->BackColor()) : MainWindow::textBackColor(w_.paneTextBox(panel));
 }
 
 void PanelColours::applyTextColor(int panel, ColorValue color) {
@@ -33,11 +33,11 @@ void PanelColours::applyTextColor(int panel, ColorValue color) {
         views_.redrawPage();
         for (AnimatedGifCtl* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
             setArrowColors(arrow, arrow->BackColor(), color);
-        frmMain::setTextColors(w_.txtNotInstalled, frmMain::textBackColor(w_.txtNotInstalled), color);
+        MainWindow::setTextColors(w_.txtNotInstalled, MainWindow::textBackColor(w_.txtNotInstalled), color);
         return;
     }
     QTextEdit* box = w_.paneTextBox(panel);
-    frmMain::setTextColors(box, frmMain::textBackColor(box), color);
+    MainWindow::setTextColors(box, MainWindow::textBackColor(box), color);
     box->viewport()->update();
     for (AnimatedGifCtl* arrow : {w_.paneUpArrow(panel), w_.paneDownArrow(panel)})
         setArrowColors(arrow, arrow->BackColor(), color);
@@ -50,11 +50,11 @@ void PanelColours::applyBackColor(int panel, ColorValue color) {
         for (AnimatedGifCtl* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
             setArrowColors(arrow, color, arrow->ForeColor());
         for (PictureBox* backing : {w_.Picture3, w_.Picture4}) backing->setBackColor(toQColor(color));
-        frmMain::setTextColors(w_.txtNotInstalled, color, frmMain::textForeColor(w_.txtNotInstalled));
+        MainWindow::setTextColors(w_.txtNotInstalled, color, MainWindow::textForeColor(w_.txtNotInstalled));
         return;
     }
     QTextEdit* box = w_.paneTextBox(panel);
-    frmMain::setTextColors(box, color, frmMain::textForeColor(box));
+    MainWindow::setTextColors(box, color, MainWindow::textForeColor(box));
     box->viewport()->update();
     for (AnimatedGifCtl* arrow : {w_.paneUpArrow(panel), w_.paneDownArrow(panel)})
         setArrowColors(arrow, color, arrow->ForeColor());

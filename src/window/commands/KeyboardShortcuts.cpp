@@ -1,13 +1,13 @@
-#include "shell/commands/KeyboardShortcuts.h"
+#include "window/commands/KeyboardShortcuts.h"
 
 #include "controls/KeyCodes.h"
 #include "core/SettingsTable.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/RangePlayer.h"
 #include "engine/TransportPanel.h"
-#include "shell/commands/FindAndBookmarks.h"
-#include "shell/commands/PanelLayout.h"
-#include "shell/commands/ShellDialogs.h"
+#include "window/commands/FindAndBookmarks.h"
+#include "window/commands/PanelLayout.h"
+#include "window/commands/ShellDialogs.h"
 #include "views/SuraViews.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ void guarded(Step&& step) {
 KeyboardShortcuts::KeyboardShortcuts(const KeyboardTargets& targets) : t_(targets) {}
 
 bool KeyboardShortcuts::pageScrolls() const {
-    const frmMain& w = *t_.window;
+    const MainWindow& w = *t_.window;
     const int sura = w.cmbSura->selectedSura();
     if (sura < 2 || sura > 77) return false;
     const QWidget* focus = QApplication::focusWidget();
@@ -47,7 +47,7 @@ bool KeyboardShortcuts::pageScrolls() const {
 }
 
 void KeyboardShortcuts::playRangeOf(int length) {
-    frmMain& w = *t_.window;
+    MainWindow& w = *t_.window;
     guarded([&] { w.Slider1[1]->setCurPosition(w.Slider1[0]->CurPosition() + length - 1); });
     guarded([&] { t_.player->Play(); });
 }
@@ -59,7 +59,7 @@ void KeyboardShortcuts::changeVolume(int delta) {
 }
 
 void KeyboardShortcuts::restoreSavedPosition() {
-    frmMain& w = *t_.window;
+    MainWindow& w = *t_.window;
     const SavedPosition saved = readSavedPosition(*t_.store);
     guarded([&] { w.cmbSura->setCurrentIndex(saved.sura); });
     guarded([&] { w.Slider1[0]->setCurPosition(saved.rangeBegin.value_or(w.Slider1[0]->Min())); });
@@ -70,7 +70,7 @@ void KeyboardShortcuts::restoreSavedPosition() {
 }
 
 void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
-    frmMain& w = *t_.window;
+    MainWindow& w = *t_.window;
     const bool alt = (Shift & kAltMask) != 0;
     const bool ctrl = (Shift & kCtrlMask) != 0;
 

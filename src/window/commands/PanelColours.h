@@ -9,11 +9,11 @@
 namespace sarovend {
 
 class SuraViews;
-class frmMain;
+class MainWindow;
 
 class PanelColours {
 public:
-    PanelColours(frmMain& window, SuraViews& views);
+    PanelColours(MainWindow& window, SuraViews& views);
 
     // Panel 1..4.
     ColorValue textColor(int panel) const;
@@ -26,7 +26,7 @@ public:
     static constexpr ColorValue kDefaultBack = 12171520;      // red 0, green 185, blue 185
 
 private:
-    frmMain& w_;
+    MainWindow& w_;
     SuraViews& views_;
 };
 

@@ -16,7 +16,7 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 #include "core/SuraSelector.h"
-#include "core/frmMainParts.h"
+#include "core/MainWindowParts.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"
 
@@ -41,7 +41,7 @@ class frmTitle;
 void SetTopMost(QWidget* window, bool blnTopMost);
 
 // What the main window is built with; everything is passed in, nothing is made inside.
-struct frmMainServices {
+struct MainWindowServices {
     SettingsStore* store = nullptr;      // required
     Dialogs* dialogs = nullptr;          // required
     AudioChannel* audio = nullptr;       // null: commands go nowhere
@@ -58,11 +58,11 @@ struct frmMainServices {
     std::function<void()> endProgram;
 };
 
-class frmMain : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMain(frmMainServices services);
-    ~frmMain() override;
+    explicit MainWindow(MainWindowServices services);
+    ~MainWindow() override;
 
     // Start-up: restores the settings, lays out the panels, fills the selector and shows the
     // window (and, unless switched off, the About dialog). Opens no sura.
@@ -86,7 +86,7 @@ public:
 
     // Attaches the collaborators (not owned; they live as long as the window). Wired once,
     // before Form_Load; the selector's selection changes then reach the opening.
-    void wire(const frmMainParts& parts);
+    void wire(const MainWindowParts& parts);
 
     // Entry points that forward to the collaborators (nothing happens while one is missing).
     void SetText();
@@ -196,8 +196,8 @@ private:
     void sendAudio(const std::string& command);
     bool mouseOnBackground(QObject* watched, QEvent* event);
 
-    frmMainServices services_;
-    frmMainParts parts_;
+    MainWindowServices services_;
+    MainWindowParts parts_;
     RecitationState state_;
     PanelColors colors_;
     QPixmap paneBackground_;

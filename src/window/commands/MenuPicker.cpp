@@ -1,4 +1,4 @@
-#include "shell/commands/MenuPicker.h"
+#include "window/commands/MenuPicker.h"
 
 #include <QAction>
 #include <QCursor>

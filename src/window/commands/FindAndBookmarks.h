@@ -10,7 +10,7 @@
 
 #include "shell/SecondaryDialog.h"
 #include "shell/bookmarks/BookmarkStore.h"
-#include "shell/commands/PopupMenus.h"
+#include "window/commands/PopupMenus.h"
 #include "views/VerseLinkText.h"
 
 #include <QString>
@@ -28,19 +28,19 @@ namespace sarovend {
 class Dialogs;
 class PanelColours;
 class SettingsStore;
-class frmMain;
+class MainWindow;
 
 namespace find {
 class VerseIndex;
 }
 
 struct FindAndBookmarksParts {
-    frmMain* window = nullptr;        // required: the open sura and its range; the dialogs' parent
+    MainWindow* window = nullptr;        // required: the open sura and its range; the dialogs' parent
     SettingsStore* store = nullptr;   // required: the bookmarks
     Dialogs* dialogs = nullptr;       // required: runs the dialogs, shows the messages
     PanelColours* colours = nullptr;  // the results take the Pickthal pane's colours; null: the defaults
     QString dataFolder;               // p.dat, y.dat and s.dat
-    // The bracket around each modal dialog (frmMain::ShowTitleWindow); empty: none.
+    // The bracket around each modal dialog (MainWindow::ShowTitleWindow); empty: none.
     std::function<void(bool blnShow)> ShowTitleWindow;
     // Opens the sura and recites the verses; required.
     std::function<void(const VerseLink& link)> recite;

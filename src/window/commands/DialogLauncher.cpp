@@ -1,7 +1,7 @@
-#include "shell/commands/DialogLauncher.h"
+#include "window/commands/DialogLauncher.h"
 
 #include "core/SettingsTable.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/QuickSelect.h"
 #include "engine/frmQuickSuraSelect.h"
 #include "engine/frmQuickVerseSelect.h"
@@ -35,7 +35,7 @@ void DialogLauncher::about() {
 }
 
 void DialogLauncher::mp3Folder() {
-    frmMain& w = *p_.window;
+    MainWindow& w = *p_.window;
     std::vector<int> suras;
     for (int i = 0; i < w.cmbSura->count(); ++i) suras.push_back(w.cmbSura->itemData(i).toInt());
     frmMP3Folder dialog(QString::fromStdString(w.state().strMp3Folder), std::move(suras), *p_.dialogs,

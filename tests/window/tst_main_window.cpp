@@ -1,7 +1,7 @@
 // The main window's start-up and shut-down, offscreen: a first start with an empty store, a
 // restart that restores the layout, colours and volume, and the rules around them.
 
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "shell/frmTitle.h"
 
 #include "../controls/FakeDialogs.h"
@@ -23,7 +23,7 @@ namespace {
 // One program run against a settings folder.
 struct Run {
     explicit Run(const QString& configFolder, QStringList words = {}) : store(configFolder) {
-        frmMainServices services;
+        MainWindowServices services;
         services.store = &store;
         services.dialogs = &dialogs;
         services.audio = &audio;
@@ -35,13 +35,13 @@ struct Run {
             events << (QFile::exists(store.filePath(kAppSV)) ? "unhook (saved)" : "unhook");
         };
         services.endProgram = [this] { events << "end"; };
-        window = std::make_unique<frmMain>(std::move(services));
+        window = std::make_unique<MainWindow>(std::move(services));
     }
     SettingsStore store;
     sarovend::FakeDialogs dialogs;
     RecordingAudio audio;
     QStringList events;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // A one-frame arrow picture of the given size.
@@ -58,9 +58,9 @@ QByteArray arrowGif(int width, int height) {
     return gifbuild::build(picture);
 }
 
-QList<int> tops(const frmMain& w) {
+QList<int> tops(const MainWindow& w) {
     QList<int> out;
-    for (PictureBox* panel : w.Picture1) out << (panel->isVisibleTo(const_cast<frmMain*>(&w)) ? panel->y() : -1);
+    for (PictureBox* panel : w.Picture1) out << (panel->isVisibleTo(const_cast<MainWindow*>(&w)) ? panel->y() : -1);
     return out;
 }
 
@@ -85,14 +85,14 @@ public:
 class RecordingOpening final : public SuraOpening {
 public:
     QList<int> opened;
-    frmMain* window = nullptr;
+    MainWindow* window = nullptr;
     void openSelectedSura() override { opened << window->cmbSura->selectedSura(); }
     void LoadSuraDetails() override {}
 };
 
 }  // namespace
 
-class TestFrmMain : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -101,7 +101,7 @@ private slots:
         Run run(dir.path());
         bool titleHiddenDuringAbout = false;
         run.dialogs.duringModal = [&](QDialog&) { titleHiddenDuringAbout = !run.window->titleWindow()->isVisible(); };
-        frmMain& w = *run.window;
+        MainWindow& w = *run.window;
         w.Form_Load();
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -113,8 +113,8 @@ private slots:
         QCOMPARE(w.AnimatedGifCtl1->BackColor(), ColorValue(12171520));
         QCOMPARE(w.AnimatedGifCtl1->ForeColor(), ColorValue(0));
         for (QTextEdit* box : {w.txtPickthal, w.txtYusuf, w.txtShakir}) {
-            QCOMPARE(frmMain::textBackColor(box), ColorValue(12171520));
-            QCOMPARE(frmMain::textForeColor(box), ColorValue(0));
+            QCOMPARE(MainWindow::textBackColor(box), ColorValue(12171520));
+            QCOMPARE(MainWindow::textForeColor(box), ColorValue(0));
         }
         QCOMPARE(w.SliderPic1->CurPosition(), 500);
         const RecitationState& s = w.state();
@@ -143,10 +143,10 @@ private slots:
         QTemporaryDir dir;
         {
             Run run(dir.path());
-            frmMain& w = *run.window;
+            MainWindow& w = *run.window;
             w.Form_Load();
-            frmMain::setTextColors(w.txtShakir, 255, 65280);
-            frmMain::setTextColors(w.txtPickthal, 16711680, 16777215);
+            MainWindow::setTextColors(w.txtShakir, 255, 65280);
+            MainWindow::setTextColors(w.txtPickthal, 16711680, 16777215);
             w.AnimatedGifCtl1->setBackColor(rgbValue(10, 20, 30));
             w.AnimatedGifCtl1->setForeColor(rgbValue(200, 0, 0));
             w.Picture1[1]->setProperty("Tag", "h");
@@ -164,13 +164,13 @@ private slots:
             QVERIFY(!w.isVisible());
         }
         Run run(dir.path());
-        frmMain& w = *run.window;
+        MainWindow& w = *run.window;
         w.Form_Load();
         QCOMPARE(w.pos(), QPoint(100, 50));
-        QCOMPARE(frmMain::textBackColor(w.txtShakir), ColorValue(255));
-        QCOMPARE(frmMain::textForeColor(w.txtShakir), ColorValue(65280));
-        QCOMPARE(frmMain::textBackColor(w.txtPickthal), ColorValue(16711680));
-        QCOMPARE(frmMain::textBackColor(w.txtYusuf), ColorValue(12171520));
+        QCOMPARE(MainWindow::textBackColor(w.txtShakir), ColorValue(255));
+        QCOMPARE(MainWindow::textForeColor(w.txtShakir), ColorValue(65280));
+        QCOMPARE(MainWindow::textBackColor(w.txtPickthal), ColorValue(16711680));
+        QCOMPARE(MainWindow::textBackColor(w.txtYusuf), ColorValue(12171520));
         // The Shakir pane's arrows follow the Shakir colours, not the Pickthal ones.
         QCOMPARE(w.ScrollShakirUp->BackColor(), ColorValue(255));
         QCOMPARE(w.ScrollShakirDown->ForeColor(), ColorValue(65280));
@@ -299,7 +299,7 @@ private slots:
         ControlDialogs::setCurrent(&controlBoxes);
         Run run(dir.path());
         run.store.writeText(kAppSV, "About", "Show3", "0");  // no About dialog (and no texts) at start
-        frmMain& w = *run.window;
+        MainWindow& w = *run.window;
         w.Form_Load();
         ControlDialogs::setCurrent(nullptr);
 
@@ -323,7 +323,7 @@ private slots:
     void keysAndOpeningReachTheirParts() {
         QTemporaryDir dir;
         Run run(dir.path());
-        frmMain& w = *run.window;
+        MainWindow& w = *run.window;
         RecordingKeyboard keyboard;
         RecordingOpening opening;
         RecordingMenus menus;
@@ -361,7 +361,7 @@ private slots:
     void dragAndBackgroundMenus() {
         QTemporaryDir dir;
         Run run(dir.path());
-        frmMain& w = *run.window;
+        MainWindow& w = *run.window;
         RecordingMenus menus;
         w.wire({nullptr, nullptr, nullptr, nullptr, &menus});
         w.Form_Load();
@@ -404,9 +404,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         Run run(dir.path());
-        frmMain& w = *run.window;
+        MainWindow& w = *run.window;
         w.Form_Load();
-        QSignalSpy clicks(&w, &frmMain::cmbSura_Click);
+        QSignalSpy clicks(&w, &MainWindow::cmbSura_Click);
         QCOMPARE(w.cmbSura->itemText(1), QStringLiteral("2. AL-BAQARA"));
         QCOMPARE(w.cmbSura->itemText(81), QStringLiteral("82. AL-INFITAR "));
         QCOMPARE(w.cmbSura->itemText(90), QStringLiteral("91. ASH-SHAMS  (mp3 missing)"));
@@ -433,5 +433,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMain)
-#include "tst_frmMain.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,13 +1,13 @@
-#include "shell/commands/PopupMenus.h"
+#include "window/commands/PopupMenus.h"
 
 #include "core/SettingsStore.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/RecitationSpeed.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "shell/commands/PanelColours.h"
-#include "shell/commands/PanelLayout.h"
-#include "shell/commands/ShellDialogs.h"
+#include "window/commands/PanelColours.h"
+#include "window/commands/PanelLayout.h"
+#include "window/commands/ShellDialogs.h"
 
 #include <QMouseEvent>
 
@@ -29,7 +29,7 @@ constexpr int kSpeedCommands = 3000;
 }  // namespace
 
 PopupMenus::PopupMenus(const MenuTargets& targets) : t_(targets) {
-    frmMain& w = *t_.window;
+    MainWindow& w = *t_.window;
     for (int i = 1; i <= 4; ++i)
         connect(w.imgControl[static_cast<std::size_t>(i)], &QLabel::linkActivated, this, [this, i] { PanelMenu(i); });
     connect(w.cmdAbout, &chameleonButton::Click, this, [this] { t_.dialogs->about(); });
@@ -112,7 +112,7 @@ void PopupMenus::PanelMenu(int panel) {
 
 void PopupMenus::runMainCommand(int id) {
     if (t_.verses && t_.verses->runMainCommand(id)) return;
-    frmMain& w = *t_.window;
+    MainWindow& w = *t_.window;
     switch (id) {
     case 1010: t_.dialogs->about(); break;
     case 1008: t_.panels->togglePanel(1); break;
@@ -135,7 +135,7 @@ void PopupMenus::runMainCommand(int id) {
 }
 
 void PopupMenus::toggleAlwaysOnTop() {
-    frmMain& w = *t_.window;
+    MainWindow& w = *t_.window;
     bool& onTop = w.state().blnAlwaysOnTop;
     onTop = !onTop;
     if (t_.store) {

@@ -4,8 +4,8 @@
 // each content panel's menu sets or resets its colours, moves it and closes it. The chosen
 // command runs after the menu has closed.
 
-#include "core/frmMainParts.h"
-#include "shell/commands/MenuPicker.h"
+#include "core/MainWindowParts.h"
+#include "window/commands/MenuPicker.h"
 
 #include <QObject>
 
@@ -20,7 +20,7 @@ class RecitationSpeed;
 class SettingsStore;
 class Shell;
 class ShellDialogs;
-class frmMain;
+class MainWindow;
 
 // Items a collaborator adds to the main menu (in both of its forms) and the commands behind them.
 class MainMenuSection {
@@ -32,7 +32,7 @@ public:
 };
 
 struct MenuTargets {
-    frmMain* window = nullptr;
+    MainWindow* window = nullptr;
     PanelLayout* panels = nullptr;
     PanelColours* colours = nullptr;
     ShellDialogs* dialogs = nullptr;

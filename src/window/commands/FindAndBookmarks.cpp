@@ -1,12 +1,12 @@
-#include "shell/commands/FindAndBookmarks.h"
+#include "window/commands/FindAndBookmarks.h"
 
 #include "controls/OleColor.h"
 #include "core/SettingsStore.h"
 #include "core/SuraCatalogue.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "shell/bookmarks/BookmarkDialogs.h"
-#include "shell/commands/PanelColours.h"
+#include "window/commands/PanelColours.h"
 #include "shell/find/FindDialog.h"
 #include "shell/find/VerseIndex.h"
 
@@ -113,7 +113,7 @@ void FindAndBookmarks::saveBookmarks() {
 }
 
 void FindAndBookmarks::addBookmark() {
-    frmMain& w = *p_.window;
+    MainWindow& w = *p_.window;
     const int sura = w.cmbSura->selectedSura();
     if (sura == 0 || w.state().udtVerses.empty()) return;
     loadBookmarks();

@@ -6,7 +6,7 @@
 // keys and F1. A step that fails is skipped and the next one runs. Beyond those, Ctrl+F finds a
 // verse by its words (with or without an open sura) and Ctrl+D bookmarks the open sura's range.
 
-#include "core/frmMainParts.h"
+#include "core/MainWindowParts.h"
 
 namespace sarovend {
 
@@ -17,10 +17,10 @@ class SettingsStore;
 class ShellDialogs;
 class SuraViews;
 class TransportPanel;
-class frmMain;
+class MainWindow;
 
 struct KeyboardTargets {
-    frmMain* window = nullptr;
+    MainWindow* window = nullptr;
     RangePlayer* player = nullptr;
     TransportPanel* transport = nullptr;
     SuraViews* views = nullptr;

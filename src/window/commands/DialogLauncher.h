@@ -2,7 +2,7 @@
 // Opens the program's dialogs for the menus and keys, each modal and between
 // ShowTitleWindow(false) and ShowTitleWindow(true) (skipped once the program is shutting down).
 
-#include "shell/commands/ShellDialogs.h"
+#include "window/commands/ShellDialogs.h"
 
 #include <QString>
 
@@ -11,10 +11,10 @@ namespace sarovend {
 class Dialogs;
 class QuickSelect;
 class SettingsStore;
-class frmMain;
+class MainWindow;
 
 struct DialogLauncherParts {
-    frmMain* window = nullptr;
+    MainWindow* window = nullptr;
     SettingsStore* store = nullptr;
     Dialogs* dialogs = nullptr;
     QuickSelect* quick = nullptr;

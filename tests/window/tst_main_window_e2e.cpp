@@ -164,4 +164,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindowE2E)
-#include "tst_mainwin_e2e.moc"
+#include "tst_main_window_e2e.moc"

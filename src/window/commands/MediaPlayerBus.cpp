@@ -1,10 +1,10 @@
-#include "shell/commands/MediaPlayerBus.h"
+#include "window/commands/MediaPlayerBus.h"
 
 #include "controls/SliderPic.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
 #include "core/SuraCatalogue.h"
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
 #include "shell/frmTitle.h"
@@ -125,7 +125,7 @@ QString verseTitle(int sura, std::int32_t verseNo) {
     return QStringLiteral("%1:%2 %3").arg(sura).arg(shown).arg(name);
 }
 
-MediaPlayerBus::MediaPlayerBus(frmMain& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
+MediaPlayerBus::MediaPlayerBus(MainWindow& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
                                RecitationSpeed* speed)
     : w_(window), player_(player), audio_(audio), bus_(std::move(bus)), speed_(speed) {
     if (!bus_.isConnected()) {
@@ -303,7 +303,7 @@ void MediaPlayerBus::raise() {
 
 void MediaPlayerBus::quit() {
     // After the reply has gone: closing ends the program.
-    frmMain* window = &w_;
+    MainWindow* window = &w_;
     QTimer::singleShot(0, window, [window] {
         if (!window->isUnloaded()) window->close();
     });

@@ -1,13 +1,13 @@
-#include "shell/commands/SessionRequests.h"
+#include "window/commands/SessionRequests.h"
 
-#include "core/frmMain.h"
+#include "window/MainWindow.h"
 #include "shell/frmTitle.h"
 
 #include <utility>
 
 namespace sarovend {
 
-SessionRequests::SessionRequests(frmMain& window, std::function<bool(const QString&)> follow)
+SessionRequests::SessionRequests(MainWindow& window, std::function<bool(const QString&)> follow)
     : w_(window), follow_(std::move(follow)) {}
 
 void SessionRequests::raiseWindow() {

@@ -9,13 +9,13 @@
 
 namespace sarovend {
 
-class frmMain;
+class MainWindow;
 
 class SessionRequests : public QObject {
     Q_OBJECT
 public:
     // follow: recites a verse reference; false when the text is not one.
-    SessionRequests(frmMain& window, std::function<bool(const QString&)> follow);
+    SessionRequests(MainWindow& window, std::function<bool(const QString&)> follow);
 
     // Requests that come before start-up has finished wait for it (the last one counts).
     void handle(const QString& request);
@@ -25,7 +25,7 @@ public:
 
 private:
     QString waiting_;
-    frmMain& w_;
+    MainWindow& w_;
     std::function<bool(const QString&)> follow_;
 };
 
