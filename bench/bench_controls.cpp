@@ -4,7 +4,7 @@
 // (DGifSlurp) and a plain QImage copy of a frame.
 
 #include "GifBuilder.h"
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/ControlDialogs.h"
 
 #include <QApplication>
@@ -84,7 +84,7 @@ struct Quiet : ControlDialogs {
 // state.range(0): 0 = LoadGif alone, 1 = LoadGif and then PaintGif of a frame not yet painted.
 void LoadGif(benchmark::State& state) {
     Quiet quiet;
-    AnimatedGifCtl ctl;
+    AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
     ctl.setBackColor(0xB9B900);
     ctl.resize(535, 667);
@@ -121,7 +121,7 @@ void Baseline_DGifSlurp(benchmark::State& state) {
 // Every frame is painted once before the timing starts, so the timed paints only draw.
 void PaintGif(benchmark::State& state) {
     Quiet quiet;
-    AnimatedGifCtl ctl;
+    AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
     ctl.setBackColor(0xB9B900);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
@@ -138,7 +138,7 @@ void PaintGif(benchmark::State& state) {
 // The same, with the control shown: each frame is also painted onto the window's surface.
 void PaintGif_Shown(benchmark::State& state) {
     Quiet quiet;
-    AnimatedGifCtl ctl;
+    AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
     ctl.setBackColor(0xB9B900);
     ctl.resize(535, 667);
@@ -157,7 +157,7 @@ void PaintGif_Shown(benchmark::State& state) {
 
 void Baseline_QImageCopy(benchmark::State& state) {
     Quiet quiet;
-    AnimatedGifCtl ctl;
+    AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
     ctl.LoadGif(false);

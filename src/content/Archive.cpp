@@ -174,7 +174,7 @@ ByteVector readStoredMember(const std::filesystem::path& archive, std::string_vi
 ByteVector readMember(const std::filesystem::path& archive, std::string_view member, MemberKind kind) {
     ByteVector bytes = readStoredMember(archive, member);
     if (kind == MemberKind::Raw) return bytes;
-    clsCompress codec;
+    HuffmanCodec codec;
     codec.DecodeByte(bytes, bytes.size());
     codec.checkLastDecode();
     return bytes;
@@ -183,7 +183,7 @@ ByteVector readMember(const std::filesystem::path& archive, std::string_view mem
 ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::string_view member) {
     ByteVector bytes = readStoredMember(archive, member);
     try {
-        clsCompress codec;
+        HuffmanCodec codec;
         codec.DecodeByte(bytes, bytes.size());
     } catch (const ContentError&) {
         return {};
@@ -193,13 +193,13 @@ ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::st
 
 void DecodeMember(const std::filesystem::path& strDatFile, const std::string& strMember,
                   const std::filesystem::path& outputFolder) {
-    clsCompress codec;
+    HuffmanCodec codec;
     codec.DecodeFile(outputFolder / strMember, readStoredMember(strDatFile, strMember));
 }
 
 void ExtractMember(const std::filesystem::path& strDatFile, const std::string& strMember,
                    const std::filesystem::path& outputFolder) {
-    clsCompress codec;
+    HuffmanCodec codec;
     codec.ExtractFile(outputFolder / strMember, readStoredMember(strDatFile, strMember));
 }
 

@@ -7,28 +7,28 @@
 
 namespace sarovend {
 
-void clsCompress::DecodeByte(ByteVector& ByteArray, std::size_t ByteLen) {
+void HuffmanCodec::DecodeByte(ByteVector& ByteArray, std::size_t ByteLen) {
     ByteLen = std::min(ByteLen, ByteArray.size());
     ByteVector decoded = decodeStream(std::span(ByteArray.data(), ByteLen), &status_);
     ByteArray = std::move(decoded);
 }
 
-void clsCompress::DecodeFile(const std::filesystem::path& DestFile, ByteVector ByteArray) {
+void HuffmanCodec::DecodeFile(const std::filesystem::path& DestFile, ByteVector ByteArray) {
     DecodeByte(ByteArray, ByteArray.size());
     replaceFile(DestFile, ByteArray, "clsHuffman.DecodeFile()");
     blnDecoded = true;
 }
 
-void clsCompress::ExtractFile(const std::filesystem::path& DestFile, const ByteVector& ByteArray) {
+void HuffmanCodec::ExtractFile(const std::filesystem::path& DestFile, const ByteVector& ByteArray) {
     replaceFile(DestFile, ByteArray, "clsHuffman.ExtractFile()");
 }
 
-void clsCompress::EncodeByte(ByteVector& ByteArray, std::size_t ByteLen) {
+void HuffmanCodec::EncodeByte(ByteVector& ByteArray, std::size_t ByteLen) {
     ByteLen = std::min(ByteLen, ByteArray.size());
     ByteArray = encodeStream(std::span(ByteArray.data(), ByteLen));
 }
 
-void clsCompress::writeAt(const std::filesystem::path& DestFile, const ByteVector& bytes, const std::string& Position,
+void HuffmanCodec::writeAt(const std::filesystem::path& DestFile, const ByteVector& bytes, const std::string& Position,
                           const char* source) {
     long long position = 0;
     auto [end, ec] = std::from_chars(Position.data(), Position.data() + Position.size(), position);
@@ -44,7 +44,7 @@ void clsCompress::writeAt(const std::filesystem::path& DestFile, const ByteVecto
     strLastSize = std::to_string(bytes.size());
 }
 
-void clsCompress::EncodeFile(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
+void HuffmanCodec::EncodeFile(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
                              const std::string& Position) {
     constexpr char source[] = "clsHuffman.EncodeFile()";
     std::error_code ec;
@@ -53,7 +53,7 @@ void clsCompress::EncodeFile(const std::filesystem::path& SourceFile, const std:
     writeAt(DestFile, encodeStream(bytes), Position, source);
 }
 
-void clsCompress::AddFiles(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
+void HuffmanCodec::AddFiles(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
                            const std::string& Position) {
     constexpr char source[] = "clsHuffman.AddFiles()";
     std::error_code ec;
@@ -61,19 +61,19 @@ void clsCompress::AddFiles(const std::filesystem::path& SourceFile, const std::f
     writeAt(DestFile, readWholeFile(SourceFile, source), Position, source);
 }
 
-void clsCompress::EncodeString(std::string& Text) {
+void HuffmanCodec::EncodeString(std::string& Text) {
     ByteVector stream = encodeStream(std::span(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()));
     Text.assign(stream.begin(), stream.end());
 }
 
-void clsCompress::DecodeString(std::string& Text, const std::filesystem::path& DestFile) {
+void HuffmanCodec::DecodeString(std::string& Text, const std::filesystem::path& DestFile) {
     ByteVector bytes(Text.begin(), Text.end());
     DecodeByte(bytes, bytes.size());
     Text.assign(bytes.begin(), bytes.end());
     replaceFile(DestFile, bytes, "clsHuffman.DecodeString()");
 }
 
-void clsCompress::checkLastDecode() const {
+void HuffmanCodec::checkLastDecode() const {
     if (!status_.intact()) throw ContentError(kErrChecksum, kChecksumSource, kChecksumText);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// clsCompress: the HE3 static-Huffman codec of the packed data files.
+// HuffmanCodec: the HE3 static-Huffman codec of the packed data files.
 //
 // A stream starts with four identification bytes:
 //   "HE0\r"          stored: the bytes follow unchanged
@@ -57,7 +57,7 @@ ByteVector decodeStream(std::span<const std::uint8_t> stream, DecodeStatus* stat
 // stream labelled "SV \r". Empty input gives "SV \r" alone.
 ByteVector encodeStream(std::span<const std::uint8_t> input);
 
-class clsCompress {
+class HuffmanCodec {
 public:
     // Decodes the first ByteLen bytes of ByteArray in place: afterwards it holds exactly the
     // decoded bytes. On the identification error it is left untouched.

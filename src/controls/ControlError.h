@@ -8,9 +8,9 @@
 namespace sarovend {
 
 enum ControlErrorNumber : std::int32_t {
-    kErrSliderMinimum = 513,                       // SliderPic: Min not below Max
-    kErrSliderMaximum = 514,                       // SliderPic: Max not above Min
-    kErrCancelPressed = static_cast<std::int32_t>(0x8004037E),  // clsCommonDialog: chooser cancelled
+    kErrSliderMinimum = 513,                       // PictureSlider: Min not below Max
+    kErrSliderMaximum = 514,                       // PictureSlider: Max not above Min
+    kErrCancelPressed = static_cast<std::int32_t>(0x8004037E),  // ColourChooser: chooser cancelled
 };
 
 class ControlError : public std::runtime_error {

@@ -2,10 +2,10 @@
 
 #include "content/Archive.h"
 #include "content/ContentError.h"
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
-#include "controls/SliderPic.h"
-#include "controls/UserControl1.h"
+#include "controls/PictureSlider.h"
+#include "controls/VerseRuler.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
@@ -60,10 +60,10 @@ void SuraOpener::applyVerseTable(VerseTable table, int sura) {
     s.lngPosTable = std::move(table.lngPosTable);
     // The range sliders span the new table: Begin at its first entry, End at its last.
     const int last = std::max(1, static_cast<int>(s.udtVerses.size()) - 1);
-    for (SliderPic* slider : {c_.Slider1[0], c_.Slider1[1]}) slider->setMax(last);
+    for (PictureSlider* slider : {c_.Slider1[0], c_.Slider1[1]}) slider->setMax(last);
     c_.Slider1[0]->setCurPosition(0);
     c_.Slider1[1]->setCurPosition(last);
-    for (SliderPic* slider : {c_.Slider1[0], c_.Slider1[1]})
+    for (PictureSlider* slider : {c_.Slider1[0], c_.Slider1[1]})
         slider->setToolTip(SuraSelector::rangeToolTip(slider->CurPosition(), sura));
 }
 

@@ -24,23 +24,23 @@ class QWidget;
 
 namespace sarovend {
 
-class AnimatedGifCtl;
+class AnimatedGifView;
 class AudioChannel;
 class Dialogs;
 class PictureBox;
-class SliderPic;
+class PictureSlider;
 class SuraSelector;
-class UserControl1;
+class VerseRuler;
 struct RecitationState;
 
 struct OpeningControls {
     RecitationState* state = nullptr;
     SuraSelector* cmbSura = nullptr;
-    std::array<SliderPic*, 3> Slider1{};
-    UserControl1* UserControl11 = nullptr;
+    std::array<PictureSlider*, 3> Slider1{};
+    VerseRuler* UserControl11 = nullptr;
     PictureBox* picWord = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl2 = nullptr;  // the page's up arrow
-    AnimatedGifCtl* AnimatedGifCtl3 = nullptr;  // the page's down arrow
+    AnimatedGifView* AnimatedGifCtl2 = nullptr;  // the page's up arrow
+    AnimatedGifView* AnimatedGifCtl3 = nullptr;  // the page's down arrow
     QLabel* wordHint = nullptr;                 // Label1[5]
     QLabel* shadeTitle = nullptr;               // Label1[0]
     std::function<bool()> isShadeMode;          // the control panel shows its closed picture

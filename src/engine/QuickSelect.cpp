@@ -1,24 +1,24 @@
 #include "engine/QuickSelect.h"
 
 #include "core/SuraCatalogue.h"
-#include "engine/frmQuickSuraSelect.h"
-#include "engine/frmQuickVerseSelect.h"
+#include "engine/QuickSuraDialog.h"
+#include "engine/QuickVerseDialog.h"
 
 #include <QCoreApplication>
 
 namespace sarovend {
 
 QuickSelect::QuickSelect(QuickSelectInputs inputs) : in_(std::move(inputs)) {
-    frmQuickSuraSelect::Actions sura;
+    QuickSuraDialog::Actions sura;
     sura.selectSura = in_.selectSura;
     sura.letEventsRun = in_.letEventsRun ? in_.letEventsRun : [] { QCoreApplication::processEvents(); };
     sura.CallVerseSelecter = in_.CallVerseSelecter ? in_.CallVerseSelecter : [this] { CallVerseSelecter(); };
-    suraSelect_ = new frmQuickSuraSelect(std::move(sura), in_.parent);
+    suraSelect_ = new QuickSuraDialog(std::move(sura), in_.parent);
 
-    frmQuickVerseSelect::Actions verse;
+    QuickVerseDialog::Actions verse;
     verse.openSura = in_.openSura;
     verse.CallSetText = in_.CallSetText;
-    verseSelect_ = new frmQuickVerseSelect(*in_.dialogs, std::move(verse), in_.parent);
+    verseSelect_ = new QuickVerseDialog(*in_.dialogs, std::move(verse), in_.parent);
 }
 
 QuickSelect::~QuickSelect() {

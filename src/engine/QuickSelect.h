@@ -29,8 +29,8 @@ class QWidget;
 namespace sarovend {
 
 class Dialogs;
-class frmQuickSuraSelect;
-class frmQuickVerseSelect;
+class QuickSuraDialog;
+class QuickVerseDialog;
 struct SuraCatalogue;
 
 struct QuickSelectInputs {
@@ -59,16 +59,16 @@ public:
     // sura, modally, bracketed. Does nothing while no sura is open.
     void CallVerseSelecter();
 
-    frmQuickSuraSelect& suraSelect() { return *suraSelect_; }
-    frmQuickVerseSelect& verseSelect() { return *verseSelect_; }
+    QuickSuraDialog& suraSelect() { return *suraSelect_; }
+    QuickVerseDialog& verseSelect() { return *verseSelect_; }
 
 private:
     void run(QDialog& dialog);
 
     QuickSelectInputs in_;
     // Owned here; should the parent window go first, it takes them with it.
-    QPointer<frmQuickSuraSelect> suraSelect_;
-    QPointer<frmQuickVerseSelect> verseSelect_;
+    QPointer<QuickSuraDialog> suraSelect_;
+    QPointer<QuickVerseDialog> verseSelect_;
 };
 
 }  // namespace sarovend

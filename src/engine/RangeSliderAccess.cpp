@@ -1,13 +1,13 @@
 #include "engine/RangeSliderAccess.h"
 
-#include "controls/SliderPic.h"
+#include "controls/PictureSlider.h"
 
 #include <QVariant>
 
 namespace sarovend {
 
 namespace {
-SliderPic* at(const std::array<SliderPic*, 3>& sliders, int slider) { return sliders[static_cast<std::size_t>(slider)]; }
+PictureSlider* at(const std::array<PictureSlider*, 3>& sliders, int slider) { return sliders[static_cast<std::size_t>(slider)]; }
 }  // namespace
 
 int SliderRange::position(int slider) const { return at(Slider1_, slider)->CurPosition(); }

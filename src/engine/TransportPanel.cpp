@@ -1,9 +1,9 @@
 #include "engine/TransportPanel.h"
 
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
 #include "controls/PictureButton.h"
-#include "controls/SliderPic.h"
+#include "controls/PictureSlider.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
 #include "engine/RangePlayer.h"
@@ -25,17 +25,17 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationStat
         connect(option, &PictureOption::MouseDown, this, [this](int) { c_.Slider1[0]->setFocus(); });
     }
     for (int i = 0; i < 3; ++i)
-        connect(c_.Slider1[static_cast<std::size_t>(i)], &SliderPic::PositionChanged, this,
+        connect(c_.Slider1[static_cast<std::size_t>(i)], &PictureSlider::PositionChanged, this,
                 [this, i](int oldPosition, int& newPosition) {
                     // The slider reports every move of a drag; only a new position counts.
                     if (newPosition != oldPosition) rangeSliderMoved(i, newPosition);
                 });
-    connect(c_.SliderPic1, &SliderPic::PositionChanged, this,
+    connect(c_.SliderPic1, &PictureSlider::PositionChanged, this,
             [this](int, int& newPosition) { player_.applyVolume(newPosition); });
-    connect(c_.SliderPic1, &SliderPic::Click, this, [this] { player_.applyVolume(c_.SliderPic1->CurPosition()); });
-    connect(c_.AnimatedGifCtl1, &AnimatedGifCtl::MouseDown, this,
+    connect(c_.SliderPic1, &PictureSlider::Click, this, [this] { player_.applyVolume(c_.SliderPic1->CurPosition()); });
+    connect(c_.AnimatedGifCtl1, &AnimatedGifView::MouseDown, this,
             [this](int& button, int&, float&, float&) { player_.pageMouseDown(button); });
-    connect(c_.AnimatedGifCtl1, &AnimatedGifCtl::DblClick, &player_, &RangePlayer::pauseToggle);
+    connect(c_.AnimatedGifCtl1, &AnimatedGifView::DblClick, &player_, &RangePlayer::pauseToggle);
     connect(c_.picWord, &PictureBox::MouseDown, this, [this](int button) { player_.pageMouseDown(button); });
     connect(c_.picWord, &PictureBox::DblClick, &player_, &RangePlayer::pauseToggle);
     connect(c_.cmbSura, &QComboBox::currentIndexChanged, &player_, &RangePlayer::suraSelectionChanged);
@@ -47,7 +47,7 @@ void TransportPanel::modeChosen(int index) {
 }
 
 void TransportPanel::rangeSliderMoved(int index, int newPosition) {
-    SliderPic* slider = c_.Slider1[static_cast<std::size_t>(index)];
+    PictureSlider* slider = c_.Slider1[static_cast<std::size_t>(index)];
     if (index == 2) {
         state_.lngCurVerse = newPosition;
         views_.hideWordBox();

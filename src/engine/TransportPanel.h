@@ -12,12 +12,12 @@
 
 namespace sarovend {
 
-class AnimatedGifCtl;
+class AnimatedGifView;
 class PictureBox;
 class PictureButton;
 class PictureOption;
 class RangePlayer;
-class SliderPic;
+class PictureSlider;
 class SuraSelector;
 struct RecitationState;
 
@@ -28,9 +28,9 @@ struct TransportControls {
     PictureButton* cmdPrev = nullptr;
     PictureButton* cmdNext = nullptr;
     std::array<PictureOption*, 2> optVerseAdvance{};
-    std::array<SliderPic*, 3> Slider1{};
-    SliderPic* SliderPic1 = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl1 = nullptr;
+    std::array<PictureSlider*, 3> Slider1{};
+    PictureSlider* SliderPic1 = nullptr;
+    AnimatedGifView* AnimatedGifCtl1 = nullptr;
     PictureBox* picWord = nullptr;
     SuraSelector* cmbSura = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "shell/ArrowPictures.h"
 
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/ControlDialogs.h"
 #include "platform/Dialogs.h"
 
@@ -28,7 +28,7 @@ public:
 QStringList loadArrowPictures(std::span<const ArrowPicture> arrows, Dialogs& dialogs, QWidget* parent) {
     GatheredMessages gathered;
     for (const ArrowPicture& a : arrows) {
-        AnimatedGifCtl* arrow = a.arrow;
+        AnimatedGifView* arrow = a.arrow;
         arrow->setBackColor(a.backColor);
         arrow->setForeColor(a.foreColor);
         if (arrow->strGifFileName().isEmpty()) continue;

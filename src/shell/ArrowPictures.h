@@ -4,7 +4,7 @@
 // arrow; here every load's complaint is gathered and told in one message that names each
 // damaged file once.
 
-#include "controls/OleColor.h"
+#include "controls/ColorValue.h"
 
 #include <QStringList>
 
@@ -14,11 +14,11 @@ class QWidget;
 
 namespace sarovend {
 
-class AnimatedGifCtl;
+class AnimatedGifView;
 class Dialogs;
 
 struct ArrowPicture {
-    AnimatedGifCtl* arrow = nullptr;
+    AnimatedGifView* arrow = nullptr;
     ColorValue backColor = 0;
     ColorValue foreColor = 0;
 };

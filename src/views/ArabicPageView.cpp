@@ -2,7 +2,7 @@
 
 #include "content/Archive.h"
 #include "content/ContentError.h"
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
 #include "controls/PictureBox.h"
@@ -38,10 +38,10 @@ QString notInstalledText() {
 
 ArabicPageView::ArabicPageView(const ViewControls& controls) : controls_(controls) {
     controls_.AnimatedGifCtl1->setGeometry(0, 0, twipsToPx(kPageWidthTwips), twipsToPx(kPageHeightTwips));
-    connect(controls_.AnimatedGifCtl3, &AnimatedGifCtl::MouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.AnimatedGifCtl3, &AnimatedGifCtl::MouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.AnimatedGifCtl2, &AnimatedGifCtl::MouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
-    connect(controls_.AnimatedGifCtl2, &AnimatedGifCtl::MouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.AnimatedGifCtl3, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.AnimatedGifCtl3, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.AnimatedGifCtl2, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.AnimatedGifCtl2, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
 }
 
 int ArabicPageView::openSura() const { return controls_.cmbSura->selectedSura(); }

@@ -1,6 +1,6 @@
 #include "views/HelpLinks.h"
 
-#include "controls/chameleonButton.h"
+#include "controls/StyledButton.h"
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
 #include "core/SuraSelector.h"
@@ -65,7 +65,7 @@ bool holdsCompanionFiles(const QString& folder) {
 HelpLinks::HelpLinks(HelpLinkParts parts) : p_(std::move(parts)) {
     for (QLabel* label : p_.Label4)
         if (label) label->installEventFilter(this);
-    if (p_.cmdIndex) connect(p_.cmdIndex, &chameleonButton::Click, this, [this] { cmdIndex_Click(); });
+    if (p_.cmdIndex) connect(p_.cmdIndex, &StyledButton::Click, this, [this] { cmdIndex_Click(); });
 }
 
 bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {

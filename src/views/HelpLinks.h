@@ -19,7 +19,7 @@ class HelpService;
 class SettingsStore;
 class Shell;
 class SuraSelector;
-class chameleonButton;
+class StyledButton;
 struct RecitationState;
 
 // The text with every backslash doubled.
@@ -34,7 +34,7 @@ struct HelpLinkParts {
     RecitationState* state = nullptr;
     SuraSelector* cmbSura = nullptr;
     std::array<QLabel*, 3> Label4{};    // Pickthal, Yusuf Ali, Shakir
-    chameleonButton* cmdIndex = nullptr;
+    StyledButton* cmdIndex = nullptr;
     QWidget* window = nullptr;          // owns the message boxes and the folder browser
     // Takes the window into (true) or out of the top-most layer.
     std::function<void(bool blnTopMost)> SetTopMost;

@@ -1,7 +1,7 @@
 #include "views/SuraViews.h"
 
 #include "content/ContentError.h"
-#include "controls/SliderPic.h"
+#include "controls/PictureSlider.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
 

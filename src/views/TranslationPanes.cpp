@@ -1,8 +1,8 @@
 #include "views/TranslationPanes.h"
 
 #include "content/SuraContent.h"
-#include "controls/AnimatedGifCtl.h"
-#include "controls/OleColor.h"
+#include "controls/AnimatedGifView.h"
+#include "controls/ColorValue.h"
 #include "core/RecitationState.h"
 #include "platform/CodePage.h"
 #include "views/PaneScroll.h"
@@ -19,8 +19,8 @@ namespace sarovend {
 TranslationPanes::TranslationPanes(const ViewControls& controls) : controls_(controls) {
     for (int i = 0; i < 3; ++i) {
         const TranslationPane& p = pane(i);
-        connect(p.down, &AnimatedGifCtl::Click, this, [this, i] { downArrowClicked(i); });
-        connect(p.up, &AnimatedGifCtl::Click, this, [this, i] { upArrowClicked(i); });
+        connect(p.down, &AnimatedGifView::Click, this, [this, i] { downArrowClicked(i); });
+        connect(p.up, &AnimatedGifView::Click, this, [this, i] { upArrowClicked(i); });
         p.box->installEventFilter(this);
         p.box->viewport()->installEventFilter(this);
     }

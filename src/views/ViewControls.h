@@ -13,39 +13,39 @@ class QWidget;
 
 namespace sarovend {
 
-class AnimatedGifCtl;
+class AnimatedGifView;
 class Dialogs;
 class PictureBox;
-class SliderPic;
+class PictureSlider;
 class SuraSelector;
-class cTooltip;
+class BalloonTip;
 struct RecitationState;
 
 struct TranslationPane {
     QTextEdit* box = nullptr;
-    AnimatedGifCtl* up = nullptr;
-    AnimatedGifCtl* down = nullptr;
+    AnimatedGifView* up = nullptr;
+    AnimatedGifView* down = nullptr;
     QLabel* commentary = nullptr;  // the "C" label
 };
 
 struct ViewControls {
     RecitationState* state = nullptr;
     SuraSelector* cmbSura = nullptr;
-    SliderPic* currentVerseSlider = nullptr;  // Slider1[2]
+    PictureSlider* currentVerseSlider = nullptr;  // Slider1[2]
     // The Arabic pane: its panel, the viewport, the page, its two arrows, the text shown when
     // the page images are not installed, and the word box.
     QWidget* arabicPanel = nullptr;
     PictureBox* Picture2 = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl1 = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl2 = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl3 = nullptr;
+    AnimatedGifView* AnimatedGifCtl1 = nullptr;
+    AnimatedGifView* AnimatedGifCtl2 = nullptr;
+    AnimatedGifView* AnimatedGifCtl3 = nullptr;
     QTextEdit* txtNotInstalled = nullptr;
     PictureBox* picWord = nullptr;
     // Pickthal, Yusuf Ali, Shakir.
     std::array<TranslationPane, 3> panes{};
     QTextEdit* txtTest = nullptr;      // the measuring probe
     QLabel* activeColorLabel = nullptr;  // its text colour is the "C" labels' active colour
-    const std::unique_ptr<cTooltip>* tooltip = nullptr;  // made at start-up
+    const std::unique_ptr<BalloonTip>* tooltip = nullptr;  // made at start-up
     QString dataFolder;
     Dialogs* dialogs = nullptr;
     QWidget* dialogParent = nullptr;

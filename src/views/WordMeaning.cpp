@@ -1,8 +1,8 @@
 #include "views/WordMeaning.h"
 
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
-#include "controls/cTooltip.h"
+#include "controls/BalloonTip.h"
 #include "core/RecitationState.h"
 #include "platform/CodePage.h"
 
@@ -13,7 +13,7 @@
 namespace sarovend {
 
 WordMeaning::WordMeaning(const ViewControls& controls) : controls_(controls) {
-    connect(controls_.AnimatedGifCtl1, &AnimatedGifCtl::MouseMove, this,
+    connect(controls_.AnimatedGifCtl1, &AnimatedGifView::MouseMove, this,
             [this](int&, int&, float& X, float& Y) { pointerMoved(X, Y); });
 }
 

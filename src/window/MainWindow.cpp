@@ -4,8 +4,8 @@
 #include "shell/ArrowPictures.h"
 #include "shell/PaneTextBox.h"
 #include "shell/PanelStack.h"
-#include "shell/frmAbout.h"
-#include "shell/frmTitle.h"
+#include "shell/AboutDialog.h"
+#include "shell/TitleWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,7 +107,7 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     Timer1->setInterval(1);
     Timer1->setTimerType(Qt::PreciseTimer);
 
-    titleWindow_ = new frmTitle(this);
+    titleWindow_ = new TitleWindow(this);
 
     connect(cmbSura, &QComboBox::currentIndexChanged, this, [this] {
         emit cmbSura_Click();
@@ -119,7 +119,7 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     // The menus: the control panel's menu image opens the full main menu, "S e t t i n g s"
     // the short one.
     connect(imgControl[0], &QLabel::linkActivated, this, [this] { MainMenu(true); });
-    connect(cmdSettings, &chameleonButton::Click, this, [this] { MainMenu(false); });
+    connect(cmdSettings, &StyledButton::Click, this, [this] { MainMenu(false); });
 }
 
 MainWindow::~MainWindow() { delete titleWindow_; }
@@ -185,8 +185,8 @@ void MainWindow::buildCaptionStrip(int panel, const QString& caption) {
     imgClose[i]->move(532, 2);
 }
 
-AnimatedGifCtl* MainWindow::makeArrow(QWidget* parent) {
-    auto* arrow = new AnimatedGifCtl(parent);
+AnimatedGifView* MainWindow::makeArrow(QWidget* parent) {
+    auto* arrow = new AnimatedGifView(parent);
     arrow->resize(kDefaultArrowPx, kDefaultArrowPx);
     arrow->setCursor(Qt::PointingHandCursor);
     arrow->hide();  // shown by the views when the text does not fit
@@ -205,7 +205,7 @@ void MainWindow::buildControlPanel() {
 
     const QFont buttonFont = uiFont(9, false);  // Arial 6.75 pt
     auto makeStyled = [&](const QString& caption, int x) {
-        auto* button = new chameleonButton(panel);
+        auto* button = new StyledButton(panel);
         button->setButtonType(7);
         button->setColorScheme(2);
         button->setShowFocusRect(false);
@@ -243,7 +243,7 @@ void MainWindow::buildControlPanel() {
     // Volume.
     Label2[4] = makeLabel(panel, QStringLiteral("Volume"), 10, true);
     Label2[4]->setGeometry(428, 24, 60, 12);
-    SliderPic1 = new SliderPic(panel);
+    SliderPic1 = new PictureSlider(panel);
     // Pictures are smoothed against the mask colour: the panel colour they are shown on.
     SliderPic1->setMaskColor(static_cast<ColorValue>(kPanelColor));
     SliderPic1->useDesignPictures(100, 6, colors_.accent, colors_.panel.darker(160));
@@ -258,12 +258,12 @@ void MainWindow::buildControlPanel() {
     const std::array<QString, 3> rangeCaptions = {QStringLiteral("Range Begin"), QStringLiteral("Current Verse"),
                                                   QStringLiteral("Range End")};
     const std::array<int, 3> sliderOrder = {0, 2, 1};  // top to bottom: Begin, Current, End
-    UserControl11 = new UserControl1(panel);
+    UserControl11 = new VerseRuler(panel);
     for (int row = 0; row < 3; ++row) {
         const auto index = static_cast<std::size_t>(sliderOrder[static_cast<std::size_t>(row)]);
         Label2[static_cast<std::size_t>(row + 1)] = makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
         Label2[static_cast<std::size_t>(row + 1)]->setGeometry(10, 67 + row * 19, 78, 13);
-        auto* slider = new SliderPic(panel);
+        auto* slider = new PictureSlider(panel);
         slider->setMaskColor(static_cast<ColorValue>(kPanelColor));
         slider->useDesignPictures(240, 6, colors_.accent, colors_.panel.darker(160));
         slider->setStyle(1);
@@ -307,7 +307,7 @@ void MainWindow::buildArabicPane() {
 
     Picture2 = new PictureBox(panel);
     Picture2->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 105);
-    AnimatedGifCtl1 = new AnimatedGifCtl(Picture2);
+    AnimatedGifCtl1 = new AnimatedGifView(Picture2);
     AnimatedGifCtl1->setGeometry(0, 0, kTextWidthPx, 105);
     txtNotInstalled = new QTextEdit(Picture2);
     txtNotInstalled->setReadOnly(true);
@@ -334,7 +334,7 @@ void MainWindow::buildArabicPane() {
     imgBorder[1]->setCursor(Qt::SizeVerCursor);
 }
 
-void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& up, AnimatedGifCtl*& down) {
+void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView*& up, AnimatedGifView*& down) {
     static const std::array<QString, 5> captions = {QString(), QString(), QStringLiteral("P i c k t h a l  T r a n s l a t i o n"),
                                                     QStringLiteral("Y u s u f  A l i  T r a n s l a t i o n"),
                                                     QStringLiteral("S h a k i r  T r a n s l a t i o n")};
@@ -365,10 +365,10 @@ void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*
 QTextEdit* MainWindow::paneTextBox(int pane) const {
     return pane == 2 ? txtPickthal : pane == 3 ? txtYusuf : pane == 4 ? txtShakir : nullptr;
 }
-AnimatedGifCtl* MainWindow::paneUpArrow(int pane) const {
+AnimatedGifView* MainWindow::paneUpArrow(int pane) const {
     return pane == 2 ? ScrollPickthalUp : pane == 3 ? ScrollYusufUp : pane == 4 ? ScrollShakirUp : AnimatedGifCtl2;
 }
-AnimatedGifCtl* MainWindow::paneDownArrow(int pane) const {
+AnimatedGifView* MainWindow::paneDownArrow(int pane) const {
     return pane == 2 ? ScrollPickthalDown : pane == 3 ? ScrollYusufDown : pane == 4 ? ScrollShakirDown : AnimatedGifCtl3;
 }
 
@@ -407,7 +407,7 @@ void MainWindow::layoutPaneInterior(int pane) {
     }
     QTextEdit* box = paneTextBox(pane);
     box->resize(box->width(), twipsToPx(innerTwips));
-    AnimatedGifCtl* down = paneDownArrow(pane);
+    AnimatedGifView* down = paneDownArrow(pane);
     down->move(kTextLeftPx + kTextWidthPx - down->width() - kArrowMarginPx,
                twipsToPx(heightTwips - down->height() * kTwips - 80));
     down->raise();
@@ -477,8 +477,8 @@ void MainWindow::applyPanelColors() {
     for (QLabel* label : Label1) paint(label, panel, nullptr);
     for (QLabel* label : Label2) paint(label, panel, nullptr);
     for (QLabel* label : Label4) paint(label, panel, &teal);
-    for (SliderPic* slider : Slider1) slider->setMaskColor(static_cast<ColorValue>(state_.lngPanelColor));
-    for (chameleonButton* button : {cmdAbout, cmdSettings, cmdIndex}) {
+    for (PictureSlider* slider : Slider1) slider->setMaskColor(static_cast<ColorValue>(state_.lngPanelColor));
+    for (StyledButton* button : {cmdAbout, cmdSettings, cmdIndex}) {
         button->setBackColor(static_cast<ColorValue>(state_.lngPanelColor));
         button->setForeColor(static_cast<ColorValue>(kAccentColor));
     }
@@ -508,9 +508,9 @@ void MainWindow::Form_Load() {
     const QDir dataDir(services_.dataFolder);
     const QString upFile = dataDir.filePath(QStringLiteral("u.dat"));
     const QString downFile = dataDir.filePath(QStringLiteral("d.dat"));
-    for (AnimatedGifCtl* arrow : {AnimatedGifCtl2, ScrollPickthalUp, ScrollShakirUp, ScrollYusufUp})
+    for (AnimatedGifView* arrow : {AnimatedGifCtl2, ScrollPickthalUp, ScrollShakirUp, ScrollYusufUp})
         if (QFileInfo(upFile).isFile()) arrow->setStrGifFileName(upFile);
-    for (AnimatedGifCtl* arrow : {AnimatedGifCtl3, ScrollPickthalDown, ScrollShakirDown, ScrollYusufDown})
+    for (AnimatedGifView* arrow : {AnimatedGifCtl3, ScrollPickthalDown, ScrollShakirDown, ScrollYusufDown})
         if (QFileInfo(downFile).isFile()) arrow->setStrGifFileName(downFile);
 
     // 5. The control panel's small controls in the panel colour.
@@ -600,7 +600,7 @@ void MainWindow::Form_Load() {
     std::vector<ArrowPicture> arrows;
     for (int pane = 1; pane <= 4; ++pane) {
         const auto& colors = settings.panes[static_cast<std::size_t>(pane - 1)];
-        for (AnimatedGifCtl* arrow : {paneUpArrow(pane), paneDownArrow(pane)})
+        for (AnimatedGifView* arrow : {paneUpArrow(pane), paneDownArrow(pane)})
             arrows.push_back({arrow, static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor)});
     }
     loadArrowPictures(arrows, *services_.dialogs, this);
@@ -609,7 +609,7 @@ void MainWindow::Form_Load() {
     Picture3->setGeometry(AnimatedGifCtl2->geometry());
     layoutPaneInterior(1);
     for (int pane = 2; pane <= 4; ++pane) {
-        AnimatedGifCtl* up = paneUpArrow(pane);
+        AnimatedGifView* up = paneUpArrow(pane);
         up->move(kTextLeftPx + kTextWidthPx - up->width() - kArrowMarginPx, up->y());
         layoutPaneInterior(pane);
     }
@@ -619,7 +619,7 @@ void MainWindow::Form_Load() {
     SliderPic1->setCurPosition(settings.volume);
 
     // 21. The word-meaning tooltip.
-    objTooltip = std::make_unique<cTooltip>();
+    objTooltip = std::make_unique<BalloonTip>();
     objTooltip->Create(this);
     objTooltip->setMaxWidth(200);
     objTooltip->setVisibleTime(30000);
@@ -646,12 +646,12 @@ void MainWindow::Form_Load() {
     // 25. The About dialog, unless switched off.
     if (settings.showAboutAtStart) {
         std::unique_ptr<QDialog> about = services_.makeAboutDialog ? services_.makeAboutDialog(this, true)
-                                                                   : std::make_unique<frmAbout>(true, this, services_.dataFolder, services_.dialogs);
+                                                                   : std::make_unique<AboutDialog>(true, this, services_.dataFolder, services_.dialogs);
         ShowTitleWindow(false);
         services_.dialogs->execModal(*about);
         if (unloaded_) return;  // the program was asked to end while the dialog was up
         ShowTitleWindow(true);
-        if (auto* builtIn = qobject_cast<frmAbout*>(about.get())) {
+        if (auto* builtIn = qobject_cast<AboutDialog*>(about.get())) {
             writeShowAboutAtStart(store, builtIn->showAtStartup());
         }
     }

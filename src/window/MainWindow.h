@@ -4,13 +4,13 @@
 // collaborators, restores the settings at start-up (Form_Load) and writes them back at
 // shut-down (Form_Unload). The recitation logic lives in the collaborators it is wired to.
 
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
 #include "controls/PictureButton.h"
-#include "controls/SliderPic.h"
-#include "controls/UserControl1.h"
-#include "controls/cTooltip.h"
-#include "controls/chameleonButton.h"
+#include "controls/PictureSlider.h"
+#include "controls/VerseRuler.h"
+#include "controls/BalloonTip.h"
+#include "controls/StyledButton.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
 #include "core/SettingsStore.h"
@@ -35,7 +35,7 @@ class QDialog;
 
 namespace sarovend {
 
-class frmTitle;
+class TitleWindow;
 
 // Puts a window on top of all others or takes it off, without moving or sizing it.
 void SetTopMost(QWidget* window, bool blnTopMost);
@@ -105,7 +105,7 @@ public:
     SettingsStore& settingsStore() const { return *services_.store; }
     RecitationState& state() { return state_; }
     const RecitationState& state() const { return state_; }
-    frmTitle* titleWindow() const { return titleWindow_; }
+    TitleWindow* titleWindow() const { return titleWindow_; }
     bool isShadeMode() const { return Picture1[0]->Picture().cacheKey() == MainClosed.cacheKey(); }
     static constexpr int twipsPerPixel() { return 15; }
 
@@ -128,17 +128,17 @@ public:
     PictureButton* cmdPrev = nullptr;
     PictureButton* cmdNext = nullptr;
     std::array<PictureOption*, 2> optVerseAdvance{};
-    std::array<SliderPic*, 3> Slider1{};
-    SliderPic* SliderPic1 = nullptr;
-    UserControl1* UserControl11 = nullptr;
-    chameleonButton* cmdIndex = nullptr;
-    chameleonButton* cmdSettings = nullptr;
-    chameleonButton* cmdAbout = nullptr;
+    std::array<PictureSlider*, 3> Slider1{};
+    PictureSlider* SliderPic1 = nullptr;
+    VerseRuler* UserControl11 = nullptr;
+    StyledButton* cmdIndex = nullptr;
+    StyledButton* cmdSettings = nullptr;
+    StyledButton* cmdAbout = nullptr;
     // Arabic pane.
     PictureBox* Picture2 = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl1 = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl2 = nullptr;
-    AnimatedGifCtl* AnimatedGifCtl3 = nullptr;
+    AnimatedGifView* AnimatedGifCtl1 = nullptr;
+    AnimatedGifView* AnimatedGifCtl2 = nullptr;
+    AnimatedGifView* AnimatedGifCtl3 = nullptr;
     PictureBox* Picture3 = nullptr;
     PictureBox* Picture4 = nullptr;
     QTextEdit* txtNotInstalled = nullptr;
@@ -147,12 +147,12 @@ public:
     QTextEdit* txtPickthal = nullptr;
     QTextEdit* txtYusuf = nullptr;
     QTextEdit* txtShakir = nullptr;
-    AnimatedGifCtl* ScrollPickthalUp = nullptr;
-    AnimatedGifCtl* ScrollPickthalDown = nullptr;
-    AnimatedGifCtl* ScrollYusufUp = nullptr;
-    AnimatedGifCtl* ScrollYusufDown = nullptr;
-    AnimatedGifCtl* ScrollShakirUp = nullptr;
-    AnimatedGifCtl* ScrollShakirDown = nullptr;
+    AnimatedGifView* ScrollPickthalUp = nullptr;
+    AnimatedGifView* ScrollPickthalDown = nullptr;
+    AnimatedGifView* ScrollYusufUp = nullptr;
+    AnimatedGifView* ScrollYusufDown = nullptr;
+    AnimatedGifView* ScrollShakirUp = nullptr;
+    AnimatedGifView* ScrollShakirDown = nullptr;
     // Hidden holders.
     PictureBox* picTrans = nullptr;
     QTextEdit* txtTest = nullptr;
@@ -164,12 +164,12 @@ public:
     // Window drag: the cursor and the window's place at its start, twips.
     bool blnMoving = false;
     long lngDragX = 0, lngDragY = 0, lngDragLeft = 0, lngDragTop = 0;
-    std::unique_ptr<cTooltip> objTooltip;
+    std::unique_ptr<BalloonTip> objTooltip;
 
     // The text box and the two arrows of translation pane 2..4.
     QTextEdit* paneTextBox(int pane) const;
-    AnimatedGifCtl* paneUpArrow(int pane) const;
-    AnimatedGifCtl* paneDownArrow(int pane) const;
+    AnimatedGifView* paneUpArrow(int pane) const;
+    AnimatedGifView* paneDownArrow(int pane) const;
 
     // Colours of a text box (the stored values).
     static ColorValue textBackColor(const QTextEdit* box);
@@ -187,11 +187,11 @@ protected:
 private:
     void buildControlPanel();
     void buildArabicPane();
-    void buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifCtl*& up, AnimatedGifCtl*& down);
+    void buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView*& up, AnimatedGifView*& down);
     void buildCaptionStrip(int panel, const QString& caption);
     QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold);
     QLabel* makeStripImage(QWidget* parent, StripImage kind, const QString& tip);
-    AnimatedGifCtl* makeArrow(QWidget* parent);
+    AnimatedGifView* makeArrow(QWidget* parent);
     void applyPanelColors();
     void sendAudio(const std::string& command);
     bool mouseOnBackground(QObject* watched, QEvent* event);
@@ -201,7 +201,7 @@ private:
     RecitationState state_;
     PanelColors colors_;
     QPixmap paneBackground_;
-    frmTitle* titleWindow_ = nullptr;
+    TitleWindow* titleWindow_ = nullptr;
     const QEvent* previewedKey_ = nullptr;  // the key event the handler has just seen
     bool shown_ = false;
     bool unloaded_ = false;

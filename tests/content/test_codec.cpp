@@ -99,7 +99,7 @@ void TestCodec::writerOutputIsExact() {
     QFETCH(ByteVector, input);
     QFETCH(ByteVector, stream);
     ByteVector bytes = input;
-    clsCompress codec;
+    HuffmanCodec codec;
     codec.EncodeByte(bytes, bytes.size());
     QCOMPARE(toQt(bytes), toQt(stream));
     codec.DecodeByte(bytes, bytes.size());
@@ -155,7 +155,7 @@ void TestCodec::identification_data() {
 void TestCodec::identification() {
     QFETCH(ByteVector, stream);
     QFETCH(ByteVector, decoded);
-    clsCompress codec;
+    HuffmanCodec codec;
     codec.DecodeByte(stream, stream.size());
     QCOMPARE(toQt(stream), toQt(decoded));
 }
@@ -169,7 +169,7 @@ void TestCodec::unknownKindIsRejectedAndLeavesTheArray() {
                           {ByteVector{'H', 'E', 0, 13}, true},
                           {bytesOf("HE"), false},
                           {ByteVector{}, false}};
-    clsCompress codec;
+    HuffmanCodec codec;
     for (const Case& c : cases) {
         ByteVector stream = c.stream;
         try {
@@ -210,7 +210,7 @@ void TestCodec::streamShorterThanHeader_data() {
 void TestCodec::streamShorterThanHeader() {
     QFETCH(ByteVector, stream);
     QFETCH(bool, intact);
-    clsCompress codec;
+    HuffmanCodec codec;
     codec.DecodeByte(stream, stream.size());
     QVERIFY(stream.empty());
     QCOMPARE(codec.lastDecodeIntact(), intact);
@@ -260,7 +260,7 @@ void TestCodec::damagedStreamsGiveShortOutput() {
 void TestCodec::checksumMismatchKeepsBytesAndReports() {
     ByteVector stream = encodeStream(bytesOf("the recitation of the verse"));
     stream[4] ^= 0x55;
-    clsCompress codec;
+    HuffmanCodec codec;
     codec.DecodeByte(stream, stream.size());
     QCOMPARE(toQt(stream), QByteArray("the recitation of the verse"));
     QVERIFY(!codec.lastDecodeIntact());
@@ -277,7 +277,7 @@ void TestCodec::checksumMismatchKeepsBytesAndReports() {
 void TestCodec::stringAndFileForms() {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
-    clsCompress codec;
+    HuffmanCodec codec;
     std::string text = "In the name of Allah, the Beneficent, the Merciful.";
     codec.EncodeString(text);
     QVERIFY(text.rfind("SV \r", 0) == 0);
@@ -298,7 +298,7 @@ void TestCodec::stringAndFileForms() {
     QCOMPARE(toQt(ByteVector(dest.begin(), dest.begin() + 10)), QByteArray("01aab56789"));
     QCOMPARE(toQt(ByteVector(dest.begin() + 10, dest.end())), toQt(encodeStream(bytesOf("aab"))));
 
-    for (auto call : {&clsCompress::EncodeFile, &clsCompress::AddFiles}) {
+    for (auto call : {&HuffmanCodec::EncodeFile, &HuffmanCodec::AddFiles}) {
         try {
             (codec.*call)(folder / "missing", folder / "dest", "1");
             QFAIL("no error");

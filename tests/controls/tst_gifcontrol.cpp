@@ -4,8 +4,8 @@
 
 #include "FakeDialogs.h"
 #include "GifBuilder.h"
-#include "controls/AnimatedGifCtl.h"
-#include "controls/OleColor.h"
+#include "controls/AnimatedGifView.h"
+#include "controls/ColorValue.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,7 +61,7 @@ gifbuild::Picture keyedFrame(const std::vector<Rgb>& table, std::optional<int> d
 
 struct Fixture {
     FakeDialogs dialogs;
-    AnimatedGifCtl ctl;
+    AnimatedGifView ctl;
     Fixture() {
         ctl.setDialogs(&dialogs);
         ctl.resize(64, 32);
@@ -498,7 +498,7 @@ void TestGifControl::paintingFollowsStopRender() {
     fx.ctl.PaintGif(7);  // no such frame: nothing changes
     QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[6]));
 
-    AnimatedGifCtl empty;
+    AnimatedGifView empty;
     FakeDialogs dialogs;
     empty.setDialogs(&dialogs);
     empty.StartTimer();
@@ -506,7 +506,7 @@ void TestGifControl::paintingFollowsStopRender() {
 }
 
 void TestGifControl::userDelayAndColourComponents() {
-    AnimatedGifCtl ctl;
+    AnimatedGifView ctl;
     ctl.setUserDelay(5000L);
     QCOMPARE(ctl.UserDelay(), 1000L);
     ctl.setUserDelay(0L);
@@ -520,12 +520,12 @@ void TestGifControl::userDelayAndColourComponents() {
     }
 
     const std::int64_t c = rgbValue(10, 20, 30);
-    QCOMPARE(AnimatedGifCtl::GetRGB(c, 1), std::uint8_t(10));
-    QCOMPARE(AnimatedGifCtl::GetRGB(c, 2), std::uint8_t(20));
-    QCOMPARE(AnimatedGifCtl::GetRGB(c, 3), std::uint8_t(30));
-    QCOMPARE(AnimatedGifCtl::GetRGB(c, 4), std::uint8_t(255));
-    QCOMPARE(AnimatedGifCtl::GetRGB(-1, 1), std::uint8_t(255));
-    QCOMPARE(AnimatedGifCtl::GetRGB(0x1000000, 1), std::uint8_t(255));
+    QCOMPARE(AnimatedGifView::GetRGB(c, 1), std::uint8_t(10));
+    QCOMPARE(AnimatedGifView::GetRGB(c, 2), std::uint8_t(20));
+    QCOMPARE(AnimatedGifView::GetRGB(c, 3), std::uint8_t(30));
+    QCOMPARE(AnimatedGifView::GetRGB(c, 4), std::uint8_t(255));
+    QCOMPARE(AnimatedGifView::GetRGB(-1, 1), std::uint8_t(255));
+    QCOMPARE(AnimatedGifView::GetRGB(0x1000000, 1), std::uint8_t(255));
 }
 
 void TestGifControl::readsFileFromDisk() {
@@ -544,9 +544,9 @@ void TestGifControl::readsFileFromDisk() {
     fx.ctl.LoadGif(false);
     QCOMPARE(paletteColor(fx.ctl.gif().globalPalette, 0), rgbValue(0, 0, 255));
 
-    PropertyBag bag;
+    ControlProperties bag;
     fx.ctl.WriteProperties(bag);
-    AnimatedGifCtl again;
+    AnimatedGifView again;
     again.ReadProperties(bag);
     QCOMPARE(again.strGifFileName(), path);
     QVERIFY(again.DisplaySavedGifFileName());

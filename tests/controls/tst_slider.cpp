@@ -2,7 +2,7 @@
 // snapping style, clamping, errors 513 and 514, the mouse, and the disabled colouring.
 
 #include "controls/ControlError.h"
-#include "controls/SliderPic.h"
+#include "controls/PictureSlider.h"
 
 #include <QtTest>
 
@@ -20,7 +20,7 @@ QImage solid(int w, int h, QRgb c) {
 }
 
 // A slider with plain pictures: a track trackWidth x 6 and a pointer pointerWidth x 15.
-void setUp(SliderPic& s, int trackWidth, int pointerWidth = 13, int min = 0, int max = 10) {
+void setUp(PictureSlider& s, int trackWidth, int pointerWidth = 13, int min = 0, int max = 10) {
     s.setImageSlider(solid(trackWidth, 6, kTrack));
     s.setImagePointer(solid(pointerWidth, 15, kPointer));
     s.setImageLeft(QImage());
@@ -36,8 +36,8 @@ void setUp(SliderPic& s, int trackWidth, int pointerWidth = 13, int min = 0, int
 struct Recorder {
     QList<QPair<int, int>> changes;
     int replaceWith = -1;
-    void attach(SliderPic& s) {
-        QObject::connect(&s, &SliderPic::PositionChanged, [this](int oldPosition, int& newPosition) {
+    void attach(PictureSlider& s) {
+        QObject::connect(&s, &PictureSlider::PositionChanged, [this](int oldPosition, int& newPosition) {
             changes.append({oldPosition, newPosition});
             if (replaceWith >= 0) newPosition = replaceWith;
         });
@@ -84,7 +84,7 @@ void TestSlider::geometry_data() {
 void TestSlider::geometry() {
     QFETCH(int, pointerWidth);
     QFETCH(int, pointerHeight);
-    SliderPic s;
+    PictureSlider s;
     s.setImageSlider(solid(240, 6, kTrack));
     s.setImagePointer(solid(pointerWidth, pointerHeight, kPointer));
     QTEST(s.trackX(), "trackX");
@@ -113,7 +113,7 @@ void TestSlider::positionToPixels() {
     QFETCH(int, min);
     QFETCH(int, max);
     QFETCH(int, position);
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240, 13, min, max);
     s.setCurPosition(position);
     QTEST(s.pointerX(), "pointerX");
@@ -134,13 +134,13 @@ void TestSlider::mouseToPosition_data() {
 void TestSlider::mouseToPosition() {
     QFETCH(int, max);
     QFETCH(double, x);
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240, 13, 0, max);
     QTEST(s.mouseXToPosition(x), "position");
 }
 
 void TestSlider::snappingStyle() {
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240, 13, 0, 286);
     s.setStyle(1);
     s.setCurPosition(143);
@@ -153,7 +153,7 @@ void TestSlider::snappingStyle() {
 }
 
 void TestSlider::clamping() {
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240);
     Recorder r;
     r.attach(s);
@@ -194,7 +194,7 @@ void TestSlider::limitErrors() {
     QFETCH(int, value);
     QFETCH(int, number);
     QFETCH(QString, text);
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240);
     s.setCurPosition(5);
     try {
@@ -211,16 +211,16 @@ void TestSlider::limitErrors() {
 }
 
 void TestSlider::trackClicksAndDragging() {
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240);
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
     Recorder r;
     r.attach(s);
     int downs = 0;
-    connect(&s, &SliderPic::MouseDown, [&downs](int&, int&, float&, float&) { ++downs; });
+    connect(&s, &PictureSlider::MouseDown, [&downs](int&, int&, float&, float&) { ++downs; });
     int clicks = 0;
-    connect(&s, &SliderPic::Click, [&clicks] { ++clicks; });
+    connect(&s, &PictureSlider::Click, [&clicks] { ++clicks; });
 
     s.setCurPosition(5);  // pointer at 120..133
     QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(2, 7));  // left of trackX
@@ -258,7 +258,7 @@ void TestSlider::trackClicksAndDragging() {
 }
 
 void TestSlider::handlerMayChangeTheNewPosition() {
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240);
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
@@ -290,11 +290,11 @@ void TestSlider::disabledPixel() {
     QFETCH(int, intense);
     QFETCH(int, style);
     QFETCH(quint32, mask);
-    QTEST(SliderPic::disabledPixel(pixel, intense, style, mask), "expected");
+    QTEST(PictureSlider::disabledPixel(pixel, intense, style, mask), "expected");
 }
 
 void TestSlider::disabledDrawing() {
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240);
     s.setCurPosition(5);
     const QRgb mask = qRgb(192, 192, 192);
@@ -321,11 +321,11 @@ void TestSlider::transparentBackStyle() {
     host.setPalette(pal);
     host.resize(300, 40);
     // Design pictures (soft edges, whatever the mask colour) and plain keyed pictures.
-    auto* s = new SliderPic(&host);
+    auto* s = new PictureSlider(&host);
     s->useDesignPictures(200, 6, QColor(0, 185, 185), QColor(20, 20, 20));
     s->setBackStyle(0);
     s->setCurPosition(5);
-    auto* keyed = new SliderPic(&host);
+    auto* keyed = new PictureSlider(&host);
     keyed->setImageSlider(solid(100, 4, kTrack));
     keyed->setImagePointer(solid(9, 9, kPointer));
     keyed->setBackStyle(0);
@@ -344,17 +344,17 @@ void TestSlider::transparentBackStyle() {
 }
 
 void TestSlider::persistence() {
-    SliderPic s;
+    PictureSlider s;
     setUp(s, 240, 13, 2, 40);
     s.setCurPosition(30);
     s.setStyle(1);
     s.setMaskColor(rgbValue(128, 0, 128));
     s.setDisabledIntense(40);
-    PropertyBag bag;
+    ControlProperties bag;
     s.WriteProperties(bag);
     QVERIFY(!bag.contains(QStringLiteral("BackStyle")));  // defaults may be left out
 
-    SliderPic t;
+    PictureSlider t;
     t.ReadProperties(bag);
     QCOMPARE(t.Min(), 2);
     QCOMPARE(t.Max(), 40);
@@ -368,23 +368,23 @@ void TestSlider::persistence() {
 
     // isSliderLeftPicSet starts false on a new slider, also when a new mask colour redraws its
     // design pictures; a slider given a left picture stores true and reads it back.
-    SliderPic fresh;
+    PictureSlider fresh;
     QVERIFY(!fresh.isSliderLeftPicSet());
     fresh.setMaskColor(rgbValue(57, 49, 57));
     QVERIFY(!fresh.isSliderLeftPicSet());
     fresh.useDesignPictures(240, 6, QColor(0, 185, 185), QColor(20, 20, 20));
     QVERIFY(fresh.isSliderLeftPicSet());
-    PropertyBag withLeft;
+    ControlProperties withLeft;
     fresh.WriteProperties(withLeft);
-    SliderPic v;
+    PictureSlider v;
     v.ReadProperties(withLeft);
     QVERIFY(v.isSliderLeftPicSet());
 
     // A saved position outside the limits is taken as read.
-    PropertyBag odd(QVariantMap{{QStringLiteral("curposition"), 20}, {QStringLiteral("Max"), 10},
+    ControlProperties odd(QVariantMap{{QStringLiteral("curposition"), 20}, {QStringLiteral("Max"), 10},
                                 {QStringLiteral("ImageSlider"), solid(100, 4, kTrack)},
                                 {QStringLiteral("ImagePointer"), solid(9, 9, kPointer)}});
-    SliderPic u;
+    PictureSlider u;
     u.ReadProperties(odd);
     QCOMPARE(u.CurPosition(), 20);
     QCOMPARE(u.positionToPointerX(20), 200);

@@ -2,10 +2,10 @@
 
 #include "FakeDialogs.h"
 #include "controls/ControlError.h"
-#include "controls/UserControl1.h"
-#include "controls/cTooltip.h"
-#include "controls/chameleonButton.h"
-#include "controls/clsCommonDialog.h"
+#include "controls/VerseRuler.h"
+#include "controls/BalloonTip.h"
+#include "controls/StyledButton.h"
+#include "controls/ColourChooser.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -57,7 +57,7 @@ void TestSmallControls::rulerLines() {
     QFETCH(int, lines);
     QFETCH(double, step);
     QFETCH(double, last);
-    const std::vector<double> xs = UserControl1::linePositions(verses, width);
+    const std::vector<double> xs = VerseRuler::linePositions(verses, width);
     QCOMPARE(int(xs.size()), lines);
     QCOMPARE(xs.front(), 0.0);
     QCOMPARE(xs[1] - xs[0], step);
@@ -66,7 +66,7 @@ void TestSmallControls::rulerLines() {
 }
 
 void TestSmallControls::rulerDrawsItsLines() {
-    UserControl1 ruler;
+    VerseRuler ruler;
     ruler.setBackColor(rgbValue(57, 49, 57));
     ruler.resize(250, 8);  // 3750 twips
     ruler.setVerses(100);
@@ -83,7 +83,7 @@ void TestSmallControls::rulerDrawsItsLines() {
 }
 
 void TestSmallControls::rulerRepaintsOnSameValue() {
-    UserControl1 ruler;
+    VerseRuler ruler;
     ruler.resize(200, 8);
     ruler.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ruler));
@@ -93,7 +93,7 @@ void TestSmallControls::rulerRepaintsOnSameValue() {
     QVERIFY(ruler.paintCount() > before);
     QVERIFY(ruler.propertiesChanged());
     int seen = 0;
-    connect(&ruler, &UserControl1::KeyDown, [&seen](int& key, int&) { seen = key; });
+    connect(&ruler, &VerseRuler::KeyDown, [&seen](int& key, int&) { seen = key; });
     QTest::keyClick(&ruler, Qt::Key_Down);
     QCOMPARE(seen, 40);
 }
@@ -110,7 +110,7 @@ void TestSmallControls::buttonColours_data() {
 
 void TestSmallControls::buttonColours() {
     QFETCH(int, scheme);
-    chameleonButton b;
+    StyledButton b;
     b.setBackColor(rgbValue(57, 49, 57));
     b.setForeColor(rgbValue(0, 185, 185));
     b.setColorScheme(scheme);
@@ -118,13 +118,13 @@ void TestSmallControls::buttonColours() {
     QTEST(b.highlightColor(), "highlight");
     QTEST(b.shadowColor(), "shadow");
     QTEST(b.textColor(), "text");
-    QCOMPARE(chameleonButton::OffsetColor(rgbValue(250, 10, 128), 10), rgbValue(255, 20, 138));
-    QCOMPARE(chameleonButton::OffsetColor(rgbValue(250, 10, 128), -20), rgbValue(230, 0, 108));
+    QCOMPARE(StyledButton::OffsetColor(rgbValue(250, 10, 128), 10), rgbValue(255, 20, 138));
+    QCOMPARE(StyledButton::OffsetColor(rgbValue(250, 10, 128), -20), rgbValue(230, 0, 108));
 }
 
 namespace {
 struct ButtonFixture {
-    chameleonButton b;
+    StyledButton b;
     int clicks = 0;
     ButtonFixture() {
         b.setButtonType(7);
@@ -134,7 +134,7 @@ struct ButtonFixture {
         b.setShowFocusRect(false);
         b.setCaption(QStringLiteral("A b o u t"));
         b.resize(60, 12);
-        QObject::connect(&b, &chameleonButton::Click, [this] { ++clicks; });
+        QObject::connect(&b, &StyledButton::Click, [this] { ++clicks; });
     }
     void sendMove(QPoint p, Qt::MouseButtons held) {
         QMouseEvent move(QEvent::MouseMove, QPointF(p), b.mapToGlobal(QPointF(p)), Qt::NoButton, held, Qt::NoModifier);
@@ -164,26 +164,26 @@ void TestSmallControls::buttonMouseStates() {
     QVERIFY(QTest::qWaitForWindowExposed(&fx.b));
     // Press, drag off, come back, drag off again and release outside: no click, drawn normal.
     QTest::mousePress(&fx.b, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StatePressed));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StatePressed));
     fx.sendMove(QPoint(80, 5), Qt::LeftButton);
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StateNormal));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StateNormal));
     fx.sendMove(QPoint(10, 5), Qt::LeftButton);
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StatePressed));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StatePressed));
     fx.sendMove(QPoint(10, -3), Qt::LeftButton);
     QTest::mouseRelease(&fx.b, Qt::LeftButton, {}, QPoint(10, -3));
     QCOMPARE(fx.clicks, 0);
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StateNormal));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StateNormal));
 
     // A right press is not drawn pressed and raises no click.
     QTest::mousePress(&fx.b, Qt::RightButton, {}, QPoint(5, 5));
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StateNormal));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StateNormal));
     QTest::mouseRelease(&fx.b, Qt::RightButton, {}, QPoint(5, 5));
     QCOMPARE(fx.clicks, 0);
 
     // A left click raises Click once and leaves the button normal.
     QTest::mouseClick(&fx.b, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(fx.clicks, 1);
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StateNormal));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StateNormal));
 }
 
 void TestSmallControls::buttonDisabledRaisesNoClick() {
@@ -213,11 +213,11 @@ void TestSmallControls::buttonSpaceClicks() {
     fx.b.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fx.b));
     QTest::keyPress(&fx.b, Qt::Key_Space);
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StatePressed));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StatePressed));
     QCOMPARE(fx.clicks, 0);
     QTest::keyRelease(&fx.b, Qt::Key_Space);
     QCOMPARE(fx.clicks, 1);
-    QCOMPARE(fx.b.drawnState(), int(chameleonButton::StateNormal));
+    QCOMPARE(fx.b.drawnState(), int(StyledButton::StateNormal));
 }
 
 void TestSmallControls::accessKey_data() {
@@ -234,19 +234,19 @@ void TestSmallControls::accessKey_data() {
 
 void TestSmallControls::accessKey() {
     QFETCH(QString, caption);
-    chameleonButton b;
+    StyledButton b;
     b.setCaption(caption);
     QTEST(b.AccessKey(), "key");
 }
 
 void TestSmallControls::accessKeyActsAsClick() {
     QWidget window;
-    auto* b = new chameleonButton(&window);
+    auto* b = new StyledButton(&window);
     b->setButtonType(7);
     b->setCaption(QStringLiteral("&Index"));
     b->resize(60, 12);
     int clicks = 0;
-    connect(b, &chameleonButton::Click, [&clicks] { ++clicks; });
+    connect(b, &StyledButton::Click, [&clicks] { ++clicks; });
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -256,17 +256,17 @@ void TestSmallControls::accessKeyActsAsClick() {
 
 void TestSmallControls::buttonPersistence() {
     ButtonFixture fx;
-    PropertyBag bag;
+    ControlProperties bag;
     fx.b.WriteProperties(bag);
     QCOMPARE(bag.ReadProperty(QStringLiteral("tx")).toString(), QStringLiteral("A b o u t"));
-    chameleonButton again;
+    StyledButton again;
     again.ReadProperties(bag);
     QCOMPARE(again.ButtonType(), 7);
     QCOMPARE(again.ColorScheme(), 2);
     QCOMPARE(again.highlightColor(), QColor(104, 96, 104));
     QVERIFY(!again.ShowFocusRect());
-    chameleonButton fresh;
-    fresh.ReadProperties(PropertyBag());
+    StyledButton fresh;
+    fresh.ReadProperties(ControlProperties());
     QCOMPARE(fresh.ButtonType(), 2);
     QCOMPARE(fresh.ColorScheme(), 1);
     QVERIFY(fresh.ShowFocusRect());
@@ -283,7 +283,7 @@ void TestSmallControls::tooltipTimesClamp_data() {
 void TestSmallControls::tooltipTimesClamp() {
     QFETCH(int, written);
     QFETCH(int, stored);
-    cTooltip tip;
+    BalloonTip tip;
     QWidget owner;
     tip.Create(&owner);
     int visible = written, delay = written;
@@ -296,7 +296,7 @@ void TestSmallControls::tooltipTimesClamp() {
 }
 
 void TestSmallControls::tooltipFont() {
-    cTooltip tip;
+    BalloonTip tip;
     QWidget owner;
     tip.Create(&owner);
     QCOMPARE(tip.MaxWidth(), 300);
@@ -325,7 +325,7 @@ void TestSmallControls::tooltipShowsToolText() {
     word->setGeometry(10, 10, 50, 20);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    cTooltip tip;
+    BalloonTip tip;
     tip.Create(&window);
     tip.setMaxWidth(200);
     tip.setVisibleTime(30000);
@@ -354,7 +354,7 @@ void TestSmallControls::tooltipShowsToolText() {
 
 void TestSmallControls::colourChooser() {
     FakeDialogs dialogs;
-    clsCommonDialog cancelled(&dialogs);
+    ColourChooser cancelled(&dialogs);
     cancelled.Color = rgbValue(0, 185, 185);
     cancelled.FLAGS = 1;
     cancelled.ShowColor();
@@ -364,7 +364,7 @@ void TestSmallControls::colourChooser() {
     QCOMPARE(cancelled.ExtendedError(), 0);
     QCOMPARE(dialogs.askedColor, QColor(0, 185, 185));
 
-    clsCommonDialog strict(&dialogs);
+    ColourChooser strict(&dialogs);
     strict.CancelError = true;
     try {
         strict.ShowColor();
@@ -375,7 +375,7 @@ void TestSmallControls::colourChooser() {
     }
 
     dialogs.colorAnswer = {true, QColor(10, 20, 30)};
-    clsCommonDialog chosen(&dialogs);
+    ColourChooser chosen(&dialogs);
     chosen.ShowColor();
     QCOMPARE(chosen.APIReturn(), 1);
     QCOMPARE(chosen.Color, rgbValue(10, 20, 30));

@@ -4,7 +4,7 @@
 
 #include "content/Archive.h"
 #include "content/Compress.h"
-#include "shell/frmAbout.h"
+#include "shell/AboutDialog.h"
 
 #include "content/TestBytes.h"
 #include "fakes/FakeDialogs.h"
@@ -77,13 +77,13 @@ QColor textColor(const QLabel* label) { return label->palette().color(QPalette::
 struct Shown {
     explicit Shown(Data data = Data::Whole, bool showAtStartup = true) {
         makeData(dir.path(), data);
-        about = std::make_unique<frmAbout>(showAtStartup, nullptr, dir.path(), &dialogs);
+        about = std::make_unique<AboutDialog>(showAtStartup, nullptr, dir.path(), &dialogs);
         about->show();
         if (!QTest::qWaitForWindowActive(about.get())) QApplication::setActiveWindow(about.get());
     }
     QTemporaryDir dir;
     FakeDialogs dialogs;
-    std::unique_ptr<frmAbout> about;
+    std::unique_ptr<AboutDialog> about;
 };
 
 }  // namespace
@@ -116,7 +116,7 @@ private slots:
         makeData(dir.path(), data);
         const QStringList before = folderEntries(dir.path());
         FakeDialogs dialogs;
-        frmAbout about(true, nullptr, dir.path(), &dialogs);
+        AboutDialog about(true, nullptr, dir.path(), &dialogs);
 
         QCOMPARE((QStringList{about.txtAbout->toPlainText(), about.txtKeyBoard->toPlainText(),
                               about.txtVersion->toPlainText()}),
@@ -136,7 +136,7 @@ private slots:
         if (data == Data::Whole || data == Data::NoArchive) {
             about.show();
             QVERIFY(QTest::qWaitForWindowExposed(&about));
-            screenshot(about, data == Data::Whole ? "frmAbout" : "frmAbout-no-main.dat");
+            screenshot(about, data == Data::Whole ? "AboutDialog" : "AboutDialog-no-main.dat");
         }
     }
 
@@ -150,7 +150,7 @@ private slots:
     void tabsByMouse() {
         QFETCH(QList<int>, clicks);
         Shown up;
-        frmAbout& d = *up.about;
+        AboutDialog& d = *up.about;
         auto checkShown = [&](int tab) {
             for (int i = 0; i < 3; ++i) {
                 QCOMPARE(isBold(d.lblTab[i]), i == tab);
@@ -171,7 +171,7 @@ private slots:
         }
         // Every page's text box has the place and size of the first one.
         for (QPlainTextEdit* box : {d.txtKeyBoard, d.txtVersion}) QCOMPARE(box->geometry(), d.txtAbout->geometry());
-        screenshot(d, QStringLiteral("frmAbout-tab%1").arg(clicks.last()));
+        screenshot(d, QStringLiteral("AboutDialog-tab%1").arg(clicks.last()));
     }
 
     void enterMovesFocus_data() {
@@ -188,7 +188,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, to);
         Shown up;
-        frmAbout& d = *up.about;
+        AboutDialog& d = *up.about;
         QSignalSpy finished(&d, &QDialog::finished);
         auto* start = d.findChild<QWidget*>(from);
         start->setFocus();
@@ -209,7 +209,7 @@ private slots:
     void startupBox() {
         QFETCH(bool, showAtStartup);
         Shown up(Data::Whole, showAtStartup);
-        frmAbout& d = *up.about;
+        AboutDialog& d = *up.about;
         QCOMPARE(d.chkStartup->isChecked(), !showAtStartup);
         QCOMPARE(d.showAtStartup(), showAtStartup);
         QTest::mouseClick(d.chkStartup, Qt::LeftButton, {}, QPoint(8, d.chkStartup->height() / 2));

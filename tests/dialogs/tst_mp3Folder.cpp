@@ -2,7 +2,7 @@
 // three-digit sura number is enough), the message for the others, the folder it reports, and
 // that a cancelled chooser or a failing save changes nothing.
 
-#include "shell/frmMP3Folder.h"
+#include "shell/Mp3FolderDialog.h"
 
 #include "fakes/FakeDialogs.h"
 
@@ -60,7 +60,7 @@ QStringList numbered(int from, int to, const char* pattern) {
 
 struct Fixture {
     explicit Fixture(std::function<void(const QString&)> onChange = {}) {
-        dialog = std::make_unique<frmMP3Folder>(kOldFolder, allSuras(), dialogs, [this, onChange](const QString& f) {
+        dialog = std::make_unique<Mp3FolderDialog>(kOldFolder, allSuras(), dialogs, [this, onChange](const QString& f) {
             if (onChange) onChange(f);
             reported << f;
         });
@@ -73,7 +73,7 @@ struct Fixture {
     }
     FakeDialogs dialogs;
     QStringList reported;
-    std::unique_ptr<frmMP3Folder> dialog;
+    std::unique_ptr<Mp3FolderDialog> dialog;
 };
 
 }  // namespace
@@ -136,7 +136,7 @@ private slots:
         }
         if (QTest::currentDataTag() == QLatin1String("empty folder")) {
             QDir().mkpath(QStringLiteral(SAROVEND_BINARY_DIR "/screenshots"));
-            QVERIFY(f.dialog->grab().save(QStringLiteral(SAROVEND_BINARY_DIR "/screenshots/frmMP3Folder.png")));
+            QVERIFY(f.dialog->grab().save(QStringLiteral(SAROVEND_BINARY_DIR "/screenshots/Mp3FolderDialog.png")));
         }
     }
 

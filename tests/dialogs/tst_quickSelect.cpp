@@ -4,8 +4,8 @@
 
 #include "core/SuraCatalogue.h"
 #include "engine/QuickSelect.h"
-#include "engine/frmQuickSuraSelect.h"
-#include "engine/frmQuickVerseSelect.h"
+#include "engine/QuickSuraDialog.h"
+#include "engine/QuickVerseDialog.h"
 
 #include "fakes/FakeDialogs.h"
 

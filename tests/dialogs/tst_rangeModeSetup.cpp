@@ -4,7 +4,7 @@
 
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
-#include "engine/frmRangeModeSetup.h"
+#include "engine/RangeModeDialog.h"
 
 #include "fakes/FakeDialogs.h"
 
@@ -38,10 +38,10 @@ struct Fixture {
     QStringList brackets;
 
     // Shows the dialog as Ctrl+R does and runs the script in it while it is up.
-    Outcome run(const std::function<void(frmRangeModeSetup&)>& script) {
+    Outcome run(const std::function<void(RangeModeDialog&)>& script) {
         Outcome out;
         dialogs.duringModal = [&](QDialog& d) {
-            auto& f = static_cast<frmRangeModeSetup&>(d);
+            auto& f = static_cast<RangeModeDialog&>(d);
             f.txtTimes->setObjectName(QStringLiteral("txtTimes"));
             f.txtPause->setObjectName(QStringLiteral("txtPause"));
             f.show();
@@ -118,7 +118,7 @@ private slots:
         fx.state.blnNextSura = flags[1];
         fx.state.blnRestartSura = flags[2];
         fx.state.blnStopRecitation = flags[3];
-        frmRangeModeSetup f(fx.state, fx.store, fx.dialogs);
+        RangeModeDialog f(fx.state, fx.store, fx.dialogs);
         QCOMPARE(f.windowTitle(), QStringLiteral("Range mode settings"));
         QCOMPARE(f.optTimes[0]->isChecked(), unlimited);
         QCOMPARE(f.optTimes[1]->isChecked(), !unlimited);
@@ -167,7 +167,7 @@ private slots:
         QFETCH(int, used);
         const bool taken = used != -999;
         Fixture fx;
-        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+        const Outcome out = fx.run([&](RangeModeDialog& f) {
             retype(field == "txtTimes" ? f.txtTimes : f.txtPause, typed);
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         });
@@ -205,7 +205,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, refused);
         Fixture fx;
-        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+        const Outcome out = fx.run([&](RangeModeDialog& f) {
             retype(f.txtTimes, "0");
             if (how == "tab") QTest::keyClick(f.txtTimes, Qt::Key_Tab);
             if (how == "pause") QTest::mouseClick(f.txtPause, Qt::LeftButton);
@@ -243,7 +243,7 @@ private slots:
         QFETCH(int, afterSura);
         Fixture fx;
         fx.state.blnNextRange = !nextRange;
-        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+        const Outcome out = fx.run([&](RangeModeDialog& f) {
             retype(f.txtTimes, "4.5");
             retype(f.txtPause, "3");
             choose(f.optTimes[unlimited ? 0 : 1]);
@@ -295,7 +295,7 @@ private slots:
         Fixture fx;
         fx.state.intNoofTimes = 5;
         const RecitationState before = fx.state;
-        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+        const Outcome out = fx.run([&](RangeModeDialog& f) {
             retype(f.txtTimes, "9");
             retype(f.txtPause, "8");
             choose(f.optTimes[0]);
@@ -343,7 +343,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         Fixture fx;
-        const Outcome out = fx.run([&](frmRangeModeSetup& f) {
+        const Outcome out = fx.run([&](RangeModeDialog& f) {
             QTest::mouseClick(f.cmdHelp[static_cast<std::size_t>(index)], Qt::LeftButton);
         });
         QCOMPARE(fx.dialogs.messages.size(), 1);

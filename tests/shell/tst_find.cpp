@@ -271,7 +271,7 @@ private slots:
         // Again: the words typed last are there, selected, so typing replaces them.
         r.window->Form_KeyDown(code, shift);
         QCOMPARE(queries, QStringList({"", "throne"}));
-        QCOMPARE(r.dialogs.modalDialogs, QStringList({"frmFindVerse", "frmFindVerse"}));
+        QCOMPARE(r.dialogs.modalDialogs, QStringList({"FindDialog", "FindDialog"}));
     }
 
     // The menu item opens the same dialog, without a sura too; closing it recites nothing.
@@ -279,7 +279,7 @@ private slots:
         Recital r;
         r.menus.next = {FindAndBookmarks::kFindId};
         r.window->MainMenu(false);
-        QCOMPARE(r.dialogs.modalDialogs, QStringList{"frmFindVerse"});
+        QCOMPARE(r.dialogs.modalDialogs, QStringList{"FindDialog"});
         QCOMPARE(r.window->cmbSura->currentIndex(), -1);
         QVERIFY(r.audio.plays().isEmpty());
     }

@@ -6,7 +6,7 @@
 #include "engine/TransportPanel.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
-#include "shell/frmTitle.h"
+#include "shell/TitleWindow.h"
 #include "support/RecitalFixture.h"
 
 #include <QDBusArgument>

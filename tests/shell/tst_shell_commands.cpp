@@ -1,14 +1,14 @@
 // The panel operations, the pop-up menus with their colour commands, and every key of the
 // window's keyboard handler, on the real window.
 
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
 #include "core/SettingsTable.h"
 #include "window/commands/KeyboardShortcuts.h"
 #include "window/commands/PanelColours.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
-#include "shell/frmTitle.h"
+#include "shell/TitleWindow.h"
 #include "support/RecitalFixture.h"
 #include "views/SuraViews.h"
 
@@ -231,7 +231,7 @@ private slots:
         MainWindow& w = *r.window;
         PopupMenus& menus = r.parts->menus();
         PanelColours& colours = r.parts->colours();
-        const std::vector<AnimatedGifCtl*> arrows = {w.paneUpArrow(panel), w.paneDownArrow(panel)};
+        const std::vector<AnimatedGifView*> arrows = {w.paneUpArrow(panel), w.paneDownArrow(panel)};
         const ColorValue red = rgbValue(200, 0, 0), blue = rgbValue(0, 0, 160);
 
         r.dialogs.nextColors = {QColor(200, 0, 0), QColor(0, 0, 160)};
@@ -239,7 +239,7 @@ private slots:
         menus.runPanelCommand(panel, 1001);
         QCOMPARE(colours.textColor(panel), red);
         QCOMPARE(colours.backColor(panel), blue);
-        for (AnimatedGifCtl* arrow : arrows) {
+        for (AnimatedGifView* arrow : arrows) {
             QCOMPARE(arrow->ForeColor(), red);
             QCOMPARE(arrow->BackColor(), blue);
         }
@@ -260,7 +260,7 @@ private slots:
         menus.runPanelCommand(panel, 1000);
         QCOMPARE(colours.textColor(panel), ColorValue(0));
         QCOMPARE(colours.backColor(panel), ColorValue(12171520));
-        for (AnimatedGifCtl* arrow : arrows) QCOMPARE(arrow->BackColor(), ColorValue(12171520));
+        for (AnimatedGifView* arrow : arrows) QCOMPARE(arrow->BackColor(), ColorValue(12171520));
     }
 
     // Always on Top is saved at once; twice leaves store and window as they were. Open MP3
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(r.shell.opened, QStringList{QString::fromStdString(r.state().strMp3Folder)});
         menus.runMainCommand(2001);
         menus.runMainCommand(1010);
-        QCOMPARE(r.dialogs.modalDialogs, QStringList({"frmRangeModeSetup", "frmAbout"}));
+        QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "AboutDialog"}));
     }
 
     // Without a sura only Ctrl+R, S and L act.
@@ -297,7 +297,7 @@ private slots:
         key(r, 82, kCtrl);
         key(r, 83);
         key(r, 83, kAlt);  // Alt+S needs a sura
-        QCOMPARE(r.dialogs.modalDialogs, QStringList({"frmRangeModeSetup", "frmQuickSuraSelect"}));
+        QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "QuickSuraDialog"}));
         QVERIFY(r.window->chkVisible[4]->isChecked());
     }
 
@@ -330,7 +330,7 @@ private slots:
         key(r, 33);
         QCOMPARE(r.window->cmbSura->selectedSura(), 1);
         key(r, 86);  // V: Move to Verse
-        QCOMPARE(r.dialogs.modalDialogs, QStringList{"frmQuickVerseSelect"});
+        QCOMPARE(r.dialogs.modalDialogs, QStringList{"QuickVerseDialog"});
     }
 
     // Recite Verse's keys wrap within the range; Alt+R and Alt+V choose the modes.
@@ -470,7 +470,7 @@ private slots:
             if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
         };
         QTest::keyClick(r.slider(2), Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(r.dialogs.modalDialogs, QStringList{"frmRangeModeSetup"});
+        QCOMPARE(r.dialogs.modalDialogs, QStringList{"RangeModeDialog"});
     }
 };
 

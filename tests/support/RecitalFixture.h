@@ -97,7 +97,7 @@ struct Recital {
     }
     RangePlayer& player() { return parts->player(); }
     RecitationState& state() { return window->state(); }
-    SliderPic* slider(int i) { return window->Slider1[static_cast<std::size_t>(i)]; }
+    PictureSlider* slider(int i) { return window->Slider1[static_cast<std::size_t>(i)]; }
     void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
     void range(int begin, int end) {
         slider(0)->setCurPosition(begin);

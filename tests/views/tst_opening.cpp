@@ -3,7 +3,7 @@
 
 #include "assembly/ProgramParts.h"
 #include "content/Archive.h"
-#include "controls/cTooltip.h"
+#include "controls/BalloonTip.h"
 #include "core/SuraOpener.h"
 #include "window/MainWindow.h"
 #include "platform/Clock.h"
@@ -191,7 +191,7 @@ private slots:
     void pagesFollowTheVerse() {
         Program p;
         p.open(2);
-        AnimatedGifCtl* page = p.w().AnimatedGifCtl1;
+        AnimatedGifView* page = p.w().AnimatedGifCtl1;
         p.show(38);
         QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("a"));
         QCOMPARE(page->CurrentFrame(), 38L);

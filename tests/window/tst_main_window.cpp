@@ -2,7 +2,7 @@
 // restart that restores the layout, colours and volume, and the rules around them.
 
 #include "window/MainWindow.h"
-#include "shell/frmTitle.h"
+#include "shell/TitleWindow.h"
 
 #include "../controls/FakeDialogs.h"
 #include "../controls/GifBuilder.h"
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(s.strCompanionPath.empty());
         QCOMPARE(s.catalogue.intVerseCount[2], std::int16_t(287));
 
-        QCOMPARE(run.dialogs.modalDialogs, QStringList{"frmAbout"});
+        QCOMPARE(run.dialogs.modalDialogs, QStringList{"AboutDialog"});
         QVERIFY(titleHiddenDuringAbout);
         QVERIFY(w.titleWindow()->isVisible());
         QVERIFY(w.isVisible());
@@ -313,7 +313,7 @@ private slots:
                 QCOMPARE(text.count(data.filePath(name)) > 0, damaged.contains(name));
         }
         if (!damaged.contains("d.dat")) {
-            for (AnimatedGifCtl* arrow : {w.AnimatedGifCtl3, w.ScrollPickthalDown, w.ScrollYusufDown, w.ScrollShakirDown})
+            for (AnimatedGifView* arrow : {w.AnimatedGifCtl3, w.ScrollPickthalDown, w.ScrollYusufDown, w.ScrollShakirDown})
                 QCOMPARE(arrow->size(), QSize(16, 13));
         }
     }

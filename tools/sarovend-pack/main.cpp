@@ -48,7 +48,7 @@ int run(std::vector<std::string> args) {
     }
     if ((command == "encode" || command == "decode") && args.size() == 2 && !compressed) {
         ByteVector bytes = readWholeFile(args[0], "sarovend-pack");
-        clsCompress codec;
+        HuffmanCodec codec;
         if (command == "encode")
             codec.EncodeByte(bytes, bytes.size());
         else

@@ -26,7 +26,7 @@ QString suraText(int sura) {
 
 AddBookmarkDialog::AddBookmarkDialog(const Bookmark& proposed, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Add Bookmark"), parent), proposed_(proposed) {
-    setObjectName(QStringLiteral("frmAddBookmark"));
+    setObjectName(QStringLiteral("AddBookmarkDialog"));
     auto* range = new QLabel(QStringLiteral("%1 %2 of sura %3, %4")
                                  .arg(proposed.begin == proposed.end ? QStringLiteral("Verse") : QStringLiteral("Verses"))
                                  .arg(rangeText(proposed.sura, proposed.begin, proposed.end).section(u':', 1))
@@ -72,7 +72,7 @@ Bookmark AddBookmarkDialog::bookmark() const {
 OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks, const PaneColours& colours,
                                                  QWidget* parent)
     : SecondaryDialog(QStringLiteral("Organise Bookmarks"), parent), original_(std::move(bookmarks)) {
-    setObjectName(QStringLiteral("frmOrganiseBookmarks"));
+    setObjectName(QStringLiteral("OrganiseBookmarksDialog"));
     lstBookmarks = new QTreeWidget(this);
     lstBookmarks->setObjectName(QStringLiteral("lstBookmarks"));
     lstBookmarks->setColumnCount(2);

@@ -176,7 +176,7 @@ private:
 
 FindDialog::FindDialog(const VerseIndex& index, const QString& query, const PaneColours& colours, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Find Verse"), parent), index_(index) {
-    setObjectName(QStringLiteral("frmFindVerse"));
+    setObjectName(QStringLiteral("FindDialog"));
     auto* prompt = new QLabel(QStringLiteral("Find the verses that hold these &words (in any order, in any translation):"), this);
     txtWords = new QLineEdit(this);
     txtWords->setObjectName(QStringLiteral("txtWords"));

@@ -3,11 +3,11 @@
 #include "core/SettingsTable.h"
 #include "window/MainWindow.h"
 #include "engine/QuickSelect.h"
-#include "engine/frmQuickSuraSelect.h"
-#include "engine/frmQuickVerseSelect.h"
-#include "engine/frmRangeModeSetup.h"
-#include "shell/frmAbout.h"
-#include "shell/frmMP3Folder.h"
+#include "engine/QuickSuraDialog.h"
+#include "engine/QuickVerseDialog.h"
+#include "engine/RangeModeDialog.h"
+#include "shell/AboutDialog.h"
+#include "shell/Mp3FolderDialog.h"
 
 namespace sarovend {
 
@@ -26,7 +26,7 @@ void DialogLauncher::moveToVerse() { p_.window->CallVerseSelecter(); }
 
 void DialogLauncher::about() {
     const bool show = readShowAboutAtStart(*p_.store);
-    frmAbout dialog(show, p_.window, p_.dataFolder, p_.dialogs);
+    AboutDialog dialog(show, p_.window, p_.dataFolder, p_.dialogs);
     bracket(false);
     p_.dialogs->execModal(dialog);
     if (p_.window->isUnloaded()) return;
@@ -38,7 +38,7 @@ void DialogLauncher::mp3Folder() {
     MainWindow& w = *p_.window;
     std::vector<int> suras;
     for (int i = 0; i < w.cmbSura->count(); ++i) suras.push_back(w.cmbSura->itemData(i).toInt());
-    frmMP3Folder dialog(QString::fromStdString(w.state().strMp3Folder), std::move(suras), *p_.dialogs,
+    Mp3FolderDialog dialog(QString::fromStdString(w.state().strMp3Folder), std::move(suras), *p_.dialogs,
                         [&w, this](const QString& folder) {
                             writeMp3Folder(*p_.store, folder);
                             p_.store->sync();

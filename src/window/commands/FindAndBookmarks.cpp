@@ -1,6 +1,6 @@
 #include "window/commands/FindAndBookmarks.h"
 
-#include "controls/OleColor.h"
+#include "controls/ColorValue.h"
 #include "core/SettingsStore.h"
 #include "core/SuraCatalogue.h"
 #include "window/MainWindow.h"

@@ -53,7 +53,7 @@ void KeyboardShortcuts::playRangeOf(int length) {
 }
 
 void KeyboardShortcuts::changeVolume(int delta) {
-    SliderPic* volume = t_.window->SliderPic1;
+    PictureSlider* volume = t_.window->SliderPic1;
     guarded([&] { volume->setCurPosition(std::clamp(volume->CurPosition() + delta, 0, 1000)); });
     guarded([&] { t_.player->applyVolume(volume->CurPosition()); });
 }

@@ -1,13 +1,13 @@
 #include "window/commands/MediaPlayerBus.h"
 
-#include "controls/SliderPic.h"
+#include "controls/PictureSlider.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
 #include "core/SuraCatalogue.h"
 #include "window/MainWindow.h"
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
-#include "shell/frmTitle.h"
+#include "shell/TitleWindow.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -295,7 +295,7 @@ void MediaPlayerBus::previous() {
 void MediaPlayerBus::raise() {
     if (w_.isUnloaded()) return;
     // From the task-bar entry the title window brings the main window back.
-    if (frmTitle* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
+    if (TitleWindow* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
     w_.show();
     w_.raise();
     w_.activateWindow();

@@ -1,6 +1,6 @@
 #include "window/commands/PanelColours.h"
 
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
 #include "window/MainWindow.h"
 #include "views/SuraViews.h"
@@ -9,7 +9,7 @@ namespace sarovend {
 
 namespace {
 
-void setArrowColors(AnimatedGifCtl* arrow, ColorValue back, ColorValue fore) {
+void setArrowColors(AnimatedGifView* arrow, ColorValue back, ColorValue fore) {
     arrow->setBackColor(back);
     arrow->setForeColor(fore);
     arrow->LoadGif(false);
@@ -31,7 +31,7 @@ void PanelColours::applyTextColor(int panel, ColorValue color) {
     if (panel == 1) {
         w_.AnimatedGifCtl1->setForeColor(color);
         views_.redrawPage();
-        for (AnimatedGifCtl* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
+        for (AnimatedGifView* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
             setArrowColors(arrow, arrow->BackColor(), color);
         MainWindow::setTextColors(w_.txtNotInstalled, MainWindow::textBackColor(w_.txtNotInstalled), color);
         return;
@@ -39,7 +39,7 @@ void PanelColours::applyTextColor(int panel, ColorValue color) {
     QTextEdit* box = w_.paneTextBox(panel);
     MainWindow::setTextColors(box, MainWindow::textBackColor(box), color);
     box->viewport()->update();
-    for (AnimatedGifCtl* arrow : {w_.paneUpArrow(panel), w_.paneDownArrow(panel)})
+    for (AnimatedGifView* arrow : {w_.paneUpArrow(panel), w_.paneDownArrow(panel)})
         setArrowColors(arrow, arrow->BackColor(), color);
 }
 
@@ -47,7 +47,7 @@ void PanelColours::applyBackColor(int panel, ColorValue color) {
     if (panel == 1) {
         w_.AnimatedGifCtl1->setBackColor(color);
         w_.AnimatedGifCtl1->update();
-        for (AnimatedGifCtl* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
+        for (AnimatedGifView* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
             setArrowColors(arrow, color, arrow->ForeColor());
         for (PictureBox* backing : {w_.Picture3, w_.Picture4}) backing->setBackColor(toQColor(color));
         MainWindow::setTextColors(w_.txtNotInstalled, color, MainWindow::textForeColor(w_.txtNotInstalled));
@@ -56,7 +56,7 @@ void PanelColours::applyBackColor(int panel, ColorValue color) {
     QTextEdit* box = w_.paneTextBox(panel);
     MainWindow::setTextColors(box, color, MainWindow::textForeColor(box));
     box->viewport()->update();
-    for (AnimatedGifCtl* arrow : {w_.paneUpArrow(panel), w_.paneDownArrow(panel)})
+    for (AnimatedGifView* arrow : {w_.paneUpArrow(panel), w_.paneDownArrow(panel)})
         setArrowColors(arrow, color, arrow->ForeColor());
 }
 

@@ -4,7 +4,7 @@
 // the companions (the panel's scroll arrows, the page's arrow backings and its "not installed"
 // text) follow it. Colours are 24-bit values, red in the low byte.
 
-#include "controls/OleColor.h"
+#include "controls/ColorValue.h"
 
 namespace sarovend {
 

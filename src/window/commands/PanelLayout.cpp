@@ -3,7 +3,7 @@
 #include "core/SuraOpener.h"
 #include "window/MainWindow.h"
 #include "shell/PanelStack.h"
-#include "shell/frmTitle.h"
+#include "shell/TitleWindow.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
@@ -121,7 +121,7 @@ void PanelLayout::toggleShade() {
 
 void PanelLayout::minimise() {
     w_.hide();
-    if (frmTitle* title = w_.titleWindow()) title->showMinimized();
+    if (TitleWindow* title = w_.titleWindow()) title->showMinimized();
 }
 
 void PanelLayout::startBorderDrag(int panel, int cursorY) {

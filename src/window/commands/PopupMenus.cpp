@@ -32,7 +32,7 @@ PopupMenus::PopupMenus(const MenuTargets& targets) : t_(targets) {
     MainWindow& w = *t_.window;
     for (int i = 1; i <= 4; ++i)
         connect(w.imgControl[static_cast<std::size_t>(i)], &QLabel::linkActivated, this, [this, i] { PanelMenu(i); });
-    connect(w.cmdAbout, &chameleonButton::Click, this, [this] { t_.dialogs->about(); });
+    connect(w.cmdAbout, &StyledButton::Click, this, [this] { t_.dialogs->about(); });
     w.imgSVIcon->installEventFilter(this);
 }
 

@@ -1,7 +1,7 @@
 #include "window/commands/SessionRequests.h"
 
 #include "window/MainWindow.h"
-#include "shell/frmTitle.h"
+#include "shell/TitleWindow.h"
 
 #include <utility>
 
@@ -12,7 +12,7 @@ SessionRequests::SessionRequests(MainWindow& window, std::function<bool(const QS
 
 void SessionRequests::raiseWindow() {
     if (w_.isUnloaded()) return;
-    if (frmTitle* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
+    if (TitleWindow* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
     w_.show();
     w_.raise();
     w_.activateWindow();

@@ -7,10 +7,10 @@
 
 namespace sarovend {
 
-class frmTitle : public QWidget {
+class TitleWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmTitle(QWidget* mainWindow);
+    explicit TitleWindow(QWidget* mainWindow);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "controls/UserControl1.h"
+#include "controls/VerseRuler.h"
 
 #include "controls/KeyCodes.h"
 
@@ -8,23 +8,23 @@
 
 namespace sarovend {
 
-UserControl1::UserControl1(QWidget* parent) : QWidget(parent) {
+VerseRuler::VerseRuler(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void UserControl1::setVerses(int value) {
+void VerseRuler::setVerses(int value) {
     verses_ = value;
     propertiesChanged_ = true;
     repaint();
 }
 
-void UserControl1::setBackColor(ColorValue value) {
+void VerseRuler::setBackColor(ColorValue value) {
     backColor_ = value;
     propertiesChanged_ = true;
     update();
 }
 
-std::vector<double> UserControl1::linePositions(int verses, double widthTwips) {
+std::vector<double> VerseRuler::linePositions(int verses, double widthTwips) {
     const int n = verses == 0 ? 10 : verses;
     std::vector<double> xs;
     if (n < 0) return xs;
@@ -35,11 +35,11 @@ std::vector<double> UserControl1::linePositions(int verses, double widthTwips) {
     return xs;
 }
 
-std::vector<double> UserControl1::linePositions() const {
+std::vector<double> VerseRuler::linePositions() const {
     return linePositions(verses_, static_cast<double>(width()) * kTwipsPerPixel);
 }
 
-void UserControl1::paintEvent(QPaintEvent*) {
+void VerseRuler::paintEvent(QPaintEvent*) {
     ++paintCount_;
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(backColor_));
@@ -52,20 +52,20 @@ void UserControl1::paintEvent(QPaintEvent*) {
     }
 }
 
-void UserControl1::keyPressEvent(QKeyEvent* event) {
+void VerseRuler::keyPressEvent(QKeyEvent* event) {
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
     emit KeyDown(keyCode, shift);
     QWidget::keyPressEvent(event);
 }
 
-void UserControl1::ReadProperties(const PropertyBag& bag) {
+void VerseRuler::ReadProperties(const ControlProperties& bag) {
     verses_ = bag.ReadProperty(QStringLiteral("verses"), 0).toInt();
     backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
     update();
 }
 
-void UserControl1::WriteProperties(PropertyBag& bag) const {
+void VerseRuler::WriteProperties(ControlProperties& bag) const {
     bag.WriteProperty(QStringLiteral("verses"), verses_, 0);
     bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
 }

@@ -1,4 +1,4 @@
-#include "controls/chameleonButton.h"
+#include "controls/StyledButton.h"
 
 #include "controls/KeyCodes.h"
 
@@ -11,21 +11,21 @@
 
 namespace sarovend {
 
-chameleonButton::chameleonButton(QWidget* parent) : QWidget(parent) {
+StyledButton::StyledButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetColors();
     takeSizes();
 }
 
-ColorValue chameleonButton::OffsetColor(ColorValue c, int d) {
+ColorValue StyledButton::OffsetColor(ColorValue c, int d) {
     const int red = std::clamp(static_cast<int>(c & 255) + d, 0, 255);
     const int green = std::clamp(static_cast<int>((c >> 8) & 255) + d, 0, 255);
     const int blue = std::clamp(static_cast<int>((c >> 16) & 255) + d, 0, 255);
     return rgbValue(red, green, blue);
 }
 
-QString chameleonButton::accessKeyOf(const QString& caption) {
+QString StyledButton::accessKeyOf(const QString& caption) {
     if (caption.size() <= 1) return {};
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != QLatin1Char('&')) continue;
@@ -38,7 +38,7 @@ QString chameleonButton::accessKeyOf(const QString& caption) {
     return {};
 }
 
-void chameleonButton::SetColors() {
+void StyledButton::SetColors() {
     switch (colorScheme_) {
     case 2: {
         const ColorValue back = resolvedColor(backColor_);
@@ -63,7 +63,7 @@ void chameleonButton::SetColors() {
     }
 }
 
-void chameleonButton::SetAccessKey() {
+void StyledButton::SetAccessKey() {
     accessKey_ = accessKeyOf(caption_);
     delete shortcut_;
     shortcut_ = nullptr;
@@ -76,7 +76,7 @@ void chameleonButton::SetAccessKey() {
     });
 }
 
-void chameleonButton::takeSizes() {
+void StyledButton::takeSizes() {
     w_ = width();
     h_ = height();
     textRect_ = QRect(0, 0, w_, h_);
@@ -84,7 +84,7 @@ void chameleonButton::takeSizes() {
     focusRect_ = QRect(QPoint(4, 4), QPoint(w_ - 5, h_ - 5));
 }
 
-void chameleonButton::DrawButton(int state, bool forced) {
+void StyledButton::DrawButton(int state, bool forced) {
     if (!forced && drawnOnce_ && state == lastState_ && caption_ == lastCaption_) return;
     if (h_ <= 0) return;
     lastState_ = state;
@@ -93,9 +93,9 @@ void chameleonButton::DrawButton(int state, bool forced) {
     update();
 }
 
-void chameleonButton::Refresh() { DrawButton(lastState_, true); }
+void StyledButton::Refresh() { DrawButton(lastState_, true); }
 
-void chameleonButton::paintEvent(QPaintEvent*) {
+void StyledButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), face_);
     if (buttonType_ != 7 || w_ <= 0 || h_ <= 0) return;
@@ -129,82 +129,82 @@ void chameleonButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void chameleonButton::resizeEvent(QResizeEvent* event) {
+void StyledButton::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     takeSizes();
     DrawButton(StateNormal, true);
 }
 
-void chameleonButton::setButtonType(int value) {
+void StyledButton::setButtonType(int value) {
     buttonType_ = value;
     markChanged();
     takeSizes();
     DrawButton(StateNormal, true);
 }
 
-void chameleonButton::setCaption(const QString& value) {
+void StyledButton::setCaption(const QString& value) {
     caption_ = value;
     markChanged();
     SetAccessKey();
     DrawButton(StateNormal, true);
 }
 
-void chameleonButton::setEnabled(bool value) {
+void StyledButton::setEnabled(bool value) {
     enabled_ = value;
     markChanged();
     DrawButton(StateNormal, true);
     QWidget::setEnabled(value);
 }
 
-void chameleonButton::setFont(const QFont& value) {
+void StyledButton::setFont(const QFont& value) {
     QWidget::setFont(value);
     markChanged();
     DrawButton(StateNormal, true);
 }
 
-void chameleonButton::setColorScheme(int value) {
+void StyledButton::setColorScheme(int value) {
     colorScheme_ = value;
     markChanged();
     SetColors();
     DrawButton(StateNormal, true);
 }
 
-void chameleonButton::setShowFocusRect(bool value) {
+void StyledButton::setShowFocusRect(bool value) {
     showFocusRect_ = value;
     markChanged();
     DrawButton(lastState_, true);
 }
 
-void chameleonButton::setBackColor(ColorValue value) {
+void StyledButton::setBackColor(ColorValue value) {
     backColor_ = value;
     markChanged();
     SetColors();
     DrawButton(lastState_, true);
 }
 
-void chameleonButton::setForeColor(ColorValue value) {
+void StyledButton::setForeColor(ColorValue value) {
     foreColor_ = value;
     markChanged();
     SetColors();
     DrawButton(lastState_, true);
 }
 
-void chameleonButton::press() {
+void StyledButton::press() {
     lastButton_ = Qt::LeftButton;
     pressedInside_ = true;
     DrawButton(StatePressed, false);
 }
 
-void chameleonButton::release() { DrawButton(StateNormal, false); }
+void StyledButton::release() { DrawButton(StateNormal, false); }
 
-void chameleonButton::clickHandling() {
+void StyledButton::clickHandling() {
     if (lastButton_ != Qt::LeftButton || !enabled_) return;
     DrawButton(StateNormal, true);
     repaint();
     emit Click();
 }
 
-void chameleonButton::mousePressEvent(QMouseEvent* event) {
+void StyledButton::mousePressEvent(QMouseEvent* event) {
     lastButton_ = event->button();
     pressedInside_ = event->button() == Qt::LeftButton;
     if (event->button() != Qt::RightButton) DrawButton(StatePressed, false);
@@ -215,7 +215,7 @@ void chameleonButton::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(button, shift, x, y);
 }
 
-void chameleonButton::mouseMoveEvent(QMouseEvent* event) {
+void StyledButton::mouseMoveEvent(QMouseEvent* event) {
     const Qt::MouseButtons held = event->buttons();
     if (held == Qt::NoButton || held == Qt::LeftButton) {
         const QPointF p = event->position();
@@ -232,7 +232,7 @@ void chameleonButton::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMove(button, shift, x, y);
 }
 
-void chameleonButton::mouseReleaseEvent(QMouseEvent* event) {
+void StyledButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::RightButton) release();
     int button = buttonCode(event->button());
     int shift = shiftState(event->modifiers());
@@ -245,14 +245,14 @@ void chameleonButton::mouseReleaseEvent(QMouseEvent* event) {
     if (click) clickHandling();
 }
 
-void chameleonButton::mouseDoubleClickEvent(QMouseEvent* event) {
+void StyledButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click presses the button again but ends in no second click.
     if (event->button() == Qt::LeftButton) lastButton_ = Qt::LeftButton;
     if (lastButton_ == Qt::LeftButton) DrawButton(StatePressed, false);
     pressedInside_ = false;
 }
 
-void chameleonButton::keyPressEvent(QKeyEvent* event) {
+void StyledButton::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Space && !event->isAutoRepeat()) {
         press();
@@ -270,7 +270,7 @@ void chameleonButton::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void chameleonButton::keyReleaseEvent(QKeyEvent* event) {
+void StyledButton::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
     if (event->key() == Qt::Key_Space) {
         release();
@@ -283,19 +283,19 @@ void chameleonButton::keyReleaseEvent(QKeyEvent* event) {
     emit KeyUp(keyCode, shift);
 }
 
-void chameleonButton::focusInEvent(QFocusEvent* event) {
+void StyledButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     hasFocus_ = true;
     DrawButton(lastState_, true);
 }
 
-void chameleonButton::focusOutEvent(QFocusEvent* event) {
+void StyledButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     hasFocus_ = false;
     DrawButton(lastState_, true);
 }
 
-void chameleonButton::ReadProperties(const PropertyBag& bag) {
+void StyledButton::ReadProperties(const ControlProperties& bag) {
     buttonType_ = bag.ReadProperty(QStringLiteral("BTYPE"), 2).toInt();
     caption_ = bag.ReadProperty(QStringLiteral("TX"), QString()).toString();
     enabled_ = bag.ReadProperty(QStringLiteral("ENAB"), true).toBool();
@@ -314,7 +314,7 @@ void chameleonButton::ReadProperties(const PropertyBag& bag) {
     DrawButton(StateNormal, true);
 }
 
-void chameleonButton::WriteProperties(PropertyBag& bag) const {
+void StyledButton::WriteProperties(ControlProperties& bag) const {
     bag.WriteProperty(QStringLiteral("BTYPE"), buttonType_);
     bag.WriteProperty(QStringLiteral("TX"), caption_);
     bag.WriteProperty(QStringLiteral("ENAB"), enabled_);

@@ -1,4 +1,4 @@
-#include "controls/PropertyBag.h"
+#include "controls/ControlProperties.h"
 
 namespace sarovend {
 
@@ -11,12 +11,12 @@ QVariantMap::const_iterator findName(const QVariantMap& values, const QString& n
 }
 }  // namespace
 
-QVariant PropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue) const {
+QVariant ControlProperties::ReadProperty(const QString& name, const QVariant& defaultValue) const {
     const auto it = findName(values_, name);
     return it == values_.cend() ? defaultValue : it.value();
 }
 
-void PropertyBag::WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) {
+void ControlProperties::WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) {
     for (auto it = values_.begin(); it != values_.end(); ++it) {
         if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
             values_.erase(it);
@@ -27,6 +27,6 @@ void PropertyBag::WriteProperty(const QString& name, const QVariant& value, cons
     values_.insert(name, value);
 }
 
-bool PropertyBag::contains(const QString& name) const { return findName(values_, name) != values_.cend(); }
+bool ControlProperties::contains(const QString& name) const { return findName(values_, name) != values_.cend(); }
 
 }  // namespace sarovend

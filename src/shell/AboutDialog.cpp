@@ -1,4 +1,4 @@
-#include "shell/frmAbout.h"
+#include "shell/AboutDialog.h"
 
 #include "content/Archive.h"
 #include "content/ContentError.h"
@@ -95,9 +95,9 @@ QString memberText(const ByteVector& bytes) {
 
 }  // namespace
 
-frmAbout::frmAbout(bool showAtStartup, QWidget* parent, const QString& dataFolder, Dialogs* dialogs)
+AboutDialog::AboutDialog(bool showAtStartup, QWidget* parent, const QString& dataFolder, Dialogs* dialogs)
     : SecondaryDialog(QStringLiteral("About Sarovend"), parent) {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("AboutDialog"));
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(0);
@@ -167,11 +167,11 @@ frmAbout::frmAbout(bool showAtStartup, QWidget* parent, const QString& dataFolde
     if (!dataFolder.isEmpty()) loadTexts(dataFolder, dialogs);
 }
 
-bool frmAbout::showAtStartup() const { return !chkStartup->isChecked(); }
+bool AboutDialog::showAtStartup() const { return !chkStartup->isChecked(); }
 
-int frmAbout::currentTab() const { return pages_->currentIndex(); }
+int AboutDialog::currentTab() const { return pages_->currentIndex(); }
 
-bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -197,22 +197,22 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     return SecondaryDialog::eventFilter(watched, event);
 }
 
-int frmAbout::tabIndexOf(const QObject* object) const {
+int AboutDialog::tabIndexOf(const QObject* object) const {
     for (std::size_t i = 0; i < lblTab.size(); ++i)
         if (lblTab[i] == object) return static_cast<int>(i);
     return -1;
 }
 
-void frmAbout::lblTab_MouseDown(int Index) { setTabColor(lblTab[static_cast<std::size_t>(Index)], kTabPressedColor); }
+void AboutDialog::lblTab_MouseDown(int Index) { setTabColor(lblTab[static_cast<std::size_t>(Index)], kTabPressedColor); }
 
-void frmAbout::lblTab_MouseUp(int Index) {
+void AboutDialog::lblTab_MouseUp(int Index) {
     QLabel* released = lblTab[static_cast<std::size_t>(Index)];
     setTabColor(released, kTabColor);
     for (QLabel* label : lblTab) setTabBold(label, label == released);
     pages_->setCurrentIndex(Index);
 }
 
-void frmAbout::loadTexts(const QString& dataFolder, Dialogs* dialogs) {
+void AboutDialog::loadTexts(const QString& dataFolder, Dialogs* dialogs) {
     const QString archive = QDir(dataFolder).filePath(QStringLiteral("main.dat"));
     const std::filesystem::path archivePath = archive.toStdString();
     const std::array<QPlainTextEdit*, 3> boxes = {txtAbout, txtKeyBoard, txtVersion};

@@ -1,8 +1,8 @@
-#include "controls/AnimatedGifCtl.h"
+#include "controls/AnimatedGifView.h"
 
 #include "controls/ControlDialogs.h"
 #include "controls/KeyCodes.h"
-#include "controls/clsCommonDialog.h"
+#include "controls/ColourChooser.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,78 +23,78 @@ const QString kNotGifTitle = QStringLiteral("Not a Valid  File!");
 const QString kNoFileText = QStringLiteral("Sorry, you must first select an  file to Load");
 }  // namespace
 
-AnimatedGifCtl::AnimatedGifCtl(QWidget* parent) : QWidget(parent) {
+AnimatedGifView::AnimatedGifView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
-    commonDialog_ = new clsCommonDialog(nullptr, this);
+    commonDialog_ = new ColourChooser(nullptr, this);
     timer_ = new QTimer(this);  // never started: the control does not animate
 }
 
-AnimatedGifCtl::~AnimatedGifCtl() { delete commonDialog_; }
+AnimatedGifView::~AnimatedGifView() { delete commonDialog_; }
 
-void AnimatedGifCtl::setDialogs(ControlDialogs* dialogs) {
+void AnimatedGifView::setDialogs(ControlDialogs* dialogs) {
     dialogs_ = dialogs;
     delete commonDialog_;
-    commonDialog_ = new clsCommonDialog(dialogs_, this);
+    commonDialog_ = new ColourChooser(dialogs_, this);
 }
 
-ControlDialogs& AnimatedGifCtl::dialogs() const { return dialogs_ ? *dialogs_ : ControlDialogs::current(); }
+ControlDialogs& AnimatedGifView::dialogs() const { return dialogs_ ? *dialogs_ : ControlDialogs::current(); }
 
-QRgb AnimatedGifCtl::backRgb() const { return toQColor(backColor_).rgb(); }
+QRgb AnimatedGifView::backRgb() const { return toQColor(backColor_).rgb(); }
 
-void AnimatedGifCtl::setBackColor(ColorValue value) {
+void AnimatedGifView::setBackColor(ColorValue value) {
     backColor_ = value;
     markChanged();
     update();
 }
 
-void AnimatedGifCtl::setForeColor(ColorValue value) {
+void AnimatedGifView::setForeColor(ColorValue value) {
     foreColor_ = value;
     markChanged();
 }
 
-void AnimatedGifCtl::setStrGifFileName(const QString& value) {
+void AnimatedGifView::setStrGifFileName(const QString& value) {
     strGifFileName_ = value;
     markChanged();
 }
 
-void AnimatedGifCtl::setGifData(const QByteArray& bytes, const QString& name) {
+void AnimatedGifView::setGifData(const QByteArray& bytes, const QString& name) {
     sourceBytes_ = bytes;
     sourceName_ = name;
     setStrGifFileName(name);
 }
 
-void AnimatedGifCtl::setStrSura(const QString& value) {
+void AnimatedGifView::setStrSura(const QString& value) {
     strSura_ = value;
     markChanged();
 }
 
-void AnimatedGifCtl::setPicture(const QPixmap& value) {
+void AnimatedGifView::setPicture(const QPixmap& value) {
     picture_ = value;
     markChanged();
     update();
 }
 
-void AnimatedGifCtl::setMaskPicture(const QPixmap& value) {
+void AnimatedGifView::setMaskPicture(const QPixmap& value) {
     maskPicture_ = value;
     markChanged();
 }
 
-void AnimatedGifCtl::setMaskColor(ColorValue value) {
+void AnimatedGifView::setMaskColor(ColorValue value) {
     maskColor_ = value;
     markChanged();
 }
 
-void AnimatedGifCtl::setBorderStyle(int value) {
+void AnimatedGifView::setBorderStyle(int value) {
     borderStyle_ = value;
     markChanged();
     update();
 }
 
-void AnimatedGifCtl::setUserDelay(long value) { userDelay_ = std::clamp(value, 1L, 1000L); }
+void AnimatedGifView::setUserDelay(long value) { userDelay_ = std::clamp(value, 1L, 1000L); }
 
-void AnimatedGifCtl::setUserDelay(const QString& value) {
+void AnimatedGifView::setUserDelay(const QString& value) {
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
     // "nan" and "inf" read as numbers here, but are none.
@@ -102,12 +102,12 @@ void AnimatedGifCtl::setUserDelay(const QString& value) {
     setUserDelay(ok ? static_cast<long>(std::clamp(number, -1e9, 1e9)) : 10L);
 }
 
-void AnimatedGifCtl::clearSurface() {
+void AnimatedGifView::clearSurface() {
     surfaceCleared_ = true;
     update();
 }
 
-void AnimatedGifCtl::reset() {
+void AnimatedGifView::reset() {
     renderedFrame_ = -1;
     gif_.clear();
     canvas_ = QImage();
@@ -121,7 +121,7 @@ void AnimatedGifCtl::reset() {
 
 // The first damage found in a load is kept in lastError and told once; later finds of the
 // same load are not.
-void AnimatedGifCtl::noteDamage(const QString& what) {
+void AnimatedGifView::noteDamage(const QString& what) {
     if (damageReported_) return;
     damageReported_ = true;
     lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, what);
@@ -129,13 +129,13 @@ void AnimatedGifCtl::noteDamage(const QString& what) {
     pendingTitle_.clear();
 }
 
-void AnimatedGifCtl::showPendingMessage() {
+void AnimatedGifView::showPendingMessage() {
     if (pendingMessage_.isEmpty()) return;
     const QString text = std::exchange(pendingMessage_, QString());
     dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
 }
 
-void AnimatedGifCtl::LoadGif(bool getFname) {
+void AnimatedGifView::LoadGif(bool getFname) {
     StopGif();
     clearSurface();
     reset();
@@ -156,7 +156,7 @@ void AnimatedGifCtl::LoadGif(bool getFname) {
     }
 }
 
-void AnimatedGifCtl::readAndPrepare() {
+void AnimatedGifView::readAndPrepare() {
     if (strGifFileName_.isEmpty()) return;
     QByteArray bytes;
     if (!sourceBytes_.isNull() && sourceName_ == strGifFileName_) {
@@ -208,14 +208,14 @@ void AnimatedGifCtl::readAndPrepare() {
     if (!damage.isEmpty()) noteDamage(damage);
 }
 
-void AnimatedGifCtl::PaintGif(long curframe) {
+void AnimatedGifView::PaintGif(long curframe) {
     if (strGifFileName_.isEmpty()) return;
     stopRender_ = false;
     currentFrame_ = curframe;
     RenderGif(curframe);
 }
 
-bool AnimatedGifCtl::renderInto(long ctr) {
+bool AnimatedGifView::renderInto(long ctr) {
     if (gif_.frames.empty() || stopRender_ || canvas_.isNull()) return false;
     if (ctr < 0 || ctr >= static_cast<long>(gif_.frames.size())) return false;
     const auto i = static_cast<std::size_t>(ctr);
@@ -236,22 +236,22 @@ bool AnimatedGifCtl::renderInto(long ctr) {
     return true;
 }
 
-void AnimatedGifCtl::RenderGif(long ctr) {
+void AnimatedGifView::RenderGif(long ctr) {
     if (renderInto(ctr)) update();
     showPendingMessage();
 }
 
-void AnimatedGifCtl::StopGif() {
+void AnimatedGifView::StopGif() {
     stopRender_ = true;
     StopTimer();
 }
 
-void AnimatedGifCtl::StopTimer() {
+void AnimatedGifView::StopTimer() {
     stopRender_ = true;
     timer_->setInterval(0);
 }
 
-void AnimatedGifCtl::StartTimer() {
+void AnimatedGifView::StartTimer() {
     if (!strGifFileName_.isEmpty()) {
         stopRender_ = false;
         timer_->setInterval(0);
@@ -260,9 +260,9 @@ void AnimatedGifCtl::StartTimer() {
     }
 }
 
-void AnimatedGifCtl::Refresh() { repaint(); }
+void AnimatedGifView::Refresh() { repaint(); }
 
-void AnimatedGifCtl::SetBackColor() {
+void AnimatedGifView::SetBackColor() {
     commonDialog_->Color = backColor_;
     commonDialog_->FLAGS = 1;
     commonDialog_->ShowColor();
@@ -272,13 +272,13 @@ void AnimatedGifCtl::SetBackColor() {
     }
 }
 
-void AnimatedGifCtl::fGetGifFileName() {
+void AnimatedGifView::fGetGifFileName() {
     const QString name = dialogs().openFileName(this, QStringLiteral("Please Select an  File"),
                                                 QStringLiteral("Animated Gif (*.GIF *.gif)"));
     if (!name.isEmpty() && name != strGifFileName_) setStrGifFileName(name);
 }
 
-void AnimatedGifCtl::ReadProperties(const PropertyBag& bag) {
+void AnimatedGifView::ReadProperties(const ControlProperties& bag) {
     backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
     foreColor_ = bag.ReadProperty(QStringLiteral("forecolor"), 0).toUInt();
     strGifFileName_ = bag.ReadProperty(QStringLiteral("strGifFileName"), QString()).toString();
@@ -291,7 +291,7 @@ void AnimatedGifCtl::ReadProperties(const PropertyBag& bag) {
     update();
 }
 
-void AnimatedGifCtl::WriteProperties(PropertyBag& bag) const {
+void AnimatedGifView::WriteProperties(ControlProperties& bag) const {
     bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
     bag.WriteProperty(QStringLiteral("forecolor"), foreColor_, 0u);
     bag.WriteProperty(QStringLiteral("strGifFileName"), strGifFileName_, QString());
@@ -302,7 +302,7 @@ void AnimatedGifCtl::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
 }
 
-void AnimatedGifCtl::paintEvent(QPaintEvent*) {
+void AnimatedGifView::paintEvent(QPaintEvent*) {
     // Repainting the surface paints the current frame again. Drawing the frame the canvas
     // already holds once more with the same back colour changes nothing, so that is skipped;
     // a new back colour (which disposal 2 fills with) or a cleared surface draws it again.
@@ -312,7 +312,7 @@ void AnimatedGifCtl::paintEvent(QPaintEvent*) {
             renderInto(currentFrame_);
         // Damage found here is told from the event loop, not from inside the paint event.
         if (!pendingMessage_.isEmpty())
-            QMetaObject::invokeMethod(this, &AnimatedGifCtl::showPendingMessage, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &AnimatedGifView::showPendingMessage, Qt::QueuedConnection);
     }
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(backColor_));
@@ -324,19 +324,19 @@ void AnimatedGifCtl::paintEvent(QPaintEvent*) {
     }
 }
 
-void AnimatedGifCtl::resizeEvent(QResizeEvent* event) {
+void AnimatedGifView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit Resize();
 }
 
-void AnimatedGifCtl::keyPressEvent(QKeyEvent* event) {
+void AnimatedGifView::keyPressEvent(QKeyEvent* event) {
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
     emit KeyDown(keyCode, shift);
     QWidget::keyPressEvent(event);
 }
 
-void AnimatedGifCtl::mousePressEvent(QMouseEvent* event) {
+void AnimatedGifView::mousePressEvent(QMouseEvent* event) {
     int button = buttonCode(event->button());
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
@@ -344,7 +344,7 @@ void AnimatedGifCtl::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(button, shift, x, y);
 }
 
-void AnimatedGifCtl::mouseReleaseEvent(QMouseEvent* event) {
+void AnimatedGifView::mouseReleaseEvent(QMouseEvent* event) {
     int button = buttonCode(event->button());
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
@@ -353,9 +353,9 @@ void AnimatedGifCtl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
 }
 
-void AnimatedGifCtl::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void AnimatedGifView::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
 
-void AnimatedGifCtl::mouseMoveEvent(QMouseEvent* event) {
+void AnimatedGifView::mouseMoveEvent(QMouseEvent* event) {
     int button = buttonsCode(event->buttons());
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());

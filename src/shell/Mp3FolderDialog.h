@@ -23,7 +23,7 @@ namespace sarovend {
 
 class Dialogs;
 
-class frmMP3Folder : public SecondaryDialog {
+class Mp3FolderDialog : public SecondaryDialog {
     Q_OBJECT
 public:
     // Receives a newly taken folder, ending in "/". When it throws, the message box tells the
@@ -33,7 +33,7 @@ public:
     // strMp3Folder: the current folder; suraNumbers: the suras of the sura list, in list order.
     // dialogs (the folder chooser and the message box) must outlive the dialog; parent: the
     // main window.
-    frmMP3Folder(const QString& strMp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
+    Mp3FolderDialog(const QString& strMp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
                  FolderChanged folderChanged, QWidget* parent = nullptr);
 
     // The path of a sura's recording in folder: "/" between the two unless folder ends in one.

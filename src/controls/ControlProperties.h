@@ -8,10 +8,10 @@
 
 namespace sarovend {
 
-class PropertyBag {
+class ControlProperties {
 public:
-    PropertyBag() = default;
-    explicit PropertyBag(QVariantMap values) : values_(std::move(values)) {}
+    ControlProperties() = default;
+    explicit ControlProperties(QVariantMap values) : values_(std::move(values)) {}
 
     // The value stored under the name, or defaultValue when there is none.
     QVariant ReadProperty(const QString& name, const QVariant& defaultValue = {}) const;

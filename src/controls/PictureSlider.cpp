@@ -1,4 +1,4 @@
-#include "controls/SliderPic.h"
+#include "controls/PictureSlider.h"
 
 #include "controls/ControlError.h"
 #include "controls/KeyCodes.h"
@@ -37,9 +37,9 @@ void drawKeyed(QImage& dst, const QImage& src, int x, int y, int width, int heig
 
 }  // namespace
 
-long long SliderPic::roundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+long long PictureSlider::roundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
 
-QRgb SliderPic::disabledPixel(QRgb pixel, int intense, int style, ColorValue maskColor) {
+QRgb PictureSlider::disabledPixel(QRgb pixel, int intense, int style, ColorValue maskColor) {
     const int k = style == 1 ? -intense : intense;
     auto channel = [k](int c) {
         const long long v = c >= 128 ? c + k : roundHalfEven(c + 2.5 * k);
@@ -50,14 +50,14 @@ QRgb SliderPic::disabledPixel(QRgb pixel, int intense, int style, ColorValue mas
     return qRgb(static_cast<int>(value & 255), static_cast<int>((value >> 8) & 255), static_cast<int>((value >> 16) & 255));
 }
 
-SliderPic::SliderPic(QWidget* parent) : QWidget(parent) {
+PictureSlider::PictureSlider(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     // A new slider carries its design pictures, but like every property it starts at its
     // default: isSliderLeftPicSet false, so the left picture is held and not drawn.
     applyDesignPictures(120, 6, QColor(0, 185, 185), QColor(28, 24, 30));
 }
 
-SliderPic::Pictures SliderPic::designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent,
+PictureSlider::Pictures PictureSlider::designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent,
                                                    const QColor& groove) {
     Pictures p;
     trackWidth = std::max(trackWidth, 4);
@@ -98,7 +98,7 @@ SliderPic::Pictures SliderPic::designPicturesAlpha(int trackWidth, int trackHeig
     return p;
 }
 
-SliderPic::Pictures SliderPic::designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
+PictureSlider::Pictures PictureSlider::designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
                                               const QColor& accent, const QColor& groove) {
     const Pictures alpha = designPicturesAlpha(trackWidth, trackHeight, accent, groove);
     auto flatten = [&](const QImage& image) {
@@ -111,12 +111,12 @@ SliderPic::Pictures SliderPic::designPictures(int trackWidth, int trackHeight, C
     return {flatten(alpha.slider), flatten(alpha.left), flatten(alpha.pointer)};
 }
 
-void SliderPic::useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
+void PictureSlider::useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
     isSliderLeftPicSet_ = true;  // given a left picture, as setting ImageLeft does
     applyDesignPictures(trackWidth, trackHeight, accent, groove);
 }
 
-void SliderPic::applyDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
+void PictureSlider::applyDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
     usesDesignPictures_ = true;
     designTrackWidth_ = trackWidth;
     designTrackHeight_ = trackHeight;
@@ -135,21 +135,21 @@ void SliderPic::applyDesignPictures(int trackWidth, int trackHeight, const QColo
     resizeControl();
 }
 
-void SliderPic::setEnabled(bool value) {
+void PictureSlider::setEnabled(bool value) {
     enabled_ = value;
     markChanged();
     QWidget::setEnabled(value);
     resizeControl();
 }
 
-void SliderPic::setCurPosition(int value) {
+void PictureSlider::setCurPosition(int value) {
     curPosition_ = std::clamp(value, min_, max_);
     markChanged();
     recomputePointerX();
     redraw();
 }
 
-void SliderPic::setMin(int value) {
+void PictureSlider::setMin(int value) {
     if (!(value < max_)) throw ControlError(kErrSliderMinimum, kSource, QStringLiteral("Minimum must be less than Maximum"));
     min_ = value;
     if (curPosition_ < min_) curPosition_ = min_;
@@ -158,7 +158,7 @@ void SliderPic::setMin(int value) {
     redraw();
 }
 
-void SliderPic::setMax(int value) {
+void PictureSlider::setMax(int value) {
     if (!(value > min_)) throw ControlError(kErrSliderMaximum, kSource, QStringLiteral("Maximum must be greater than Minimum"));
     max_ = value;
     if (curPosition_ > max_) curPosition_ = max_;
@@ -167,7 +167,7 @@ void SliderPic::setMax(int value) {
     redraw();
 }
 
-void SliderPic::setImageSlider(const QImage& value) {
+void PictureSlider::setImageSlider(const QImage& value) {
     usesDesignPictures_ = false;
     imageSlider_ = value.convertToFormat(QImage::Format_ARGB32);
     trackWidth_ = value.width();
@@ -177,14 +177,14 @@ void SliderPic::setImageSlider(const QImage& value) {
     resizeControl();
 }
 
-void SliderPic::setImageLeft(const QImage& value) {
+void PictureSlider::setImageLeft(const QImage& value) {
     usesDesignPictures_ = false;
     imageLeft_ = value.isNull() ? QImage() : value.convertToFormat(QImage::Format_ARGB32);
     isSliderLeftPicSet_ = !value.isNull();
     markChanged();
 }
 
-void SliderPic::setImagePointer(const QImage& value) {
+void PictureSlider::setImagePointer(const QImage& value) {
     usesDesignPictures_ = false;
     imagePointer_ = value.convertToFormat(QImage::Format_ARGB32);
     pointerWidth_ = value.width();
@@ -194,18 +194,18 @@ void SliderPic::setImagePointer(const QImage& value) {
     resizeControl();
 }
 
-void SliderPic::setStyle(int value) {
+void PictureSlider::setStyle(int value) {
     style_ = value;
     markChanged();
 }
 
-void SliderPic::setBackStyle(int value) {
+void PictureSlider::setBackStyle(int value) {
     backStyle_ = value;
     markChanged();
     resizeControl();
 }
 
-void SliderPic::setMaskColor(ColorValue value) {
+void PictureSlider::setMaskColor(ColorValue value) {
     maskColor_ = value;
     markChanged();
     if (usesDesignPictures_) {
@@ -215,33 +215,33 @@ void SliderPic::setMaskColor(ColorValue value) {
     }
 }
 
-void SliderPic::setDisabledStyle(int value) {
+void PictureSlider::setDisabledStyle(int value) {
     disabledStyle_ = value;
     markChanged();
     redraw();
 }
 
-void SliderPic::setDisabledIntense(int value) {
+void PictureSlider::setDisabledIntense(int value) {
     if (value < 0 || value > 85) return;
     disabledIntense_ = value;
     markChanged();
     redraw();
 }
 
-int SliderPic::positionToPointerX(int position) const {
+int PictureSlider::positionToPointerX(int position) const {
     if (max_ == min_) return 0;
     return static_cast<int>(roundHalfEven(static_cast<double>(position - min_) * trackWidth_ / (static_cast<double>(max_) - min_)));
 }
 
-int SliderPic::mouseXToPosition(double x) const {
+int PictureSlider::mouseXToPosition(double x) const {
     if (trackWidth_ == 0) return min_;
     const double value = (x - trackX_) * (static_cast<double>(max_) - min_) / trackWidth_ + min_;
     return static_cast<int>(std::clamp<long long>(roundHalfEven(value), INT32_MIN, INT32_MAX));
 }
 
-void SliderPic::recomputePointerX() { pointerX_ = positionToPointerX(curPosition_); }
+void PictureSlider::recomputePointerX() { pointerX_ = positionToPointerX(curPosition_); }
 
-void SliderPic::resizeControl() {
+void PictureSlider::resizeControl() {
     if (pointerHeight_ < trackHeight_) {
         pointerY_ = static_cast<int>(roundHalfEven((trackHeight_ - pointerHeight_) / 2.0));
         trackY_ = 0;
@@ -257,7 +257,7 @@ void SliderPic::resizeControl() {
     redraw();
 }
 
-void SliderPic::redraw() {
+void PictureSlider::redraw() {
     const QRgb mask = maskRgb(maskColor_);
     surface_ = QImage(std::max(ctlWidth_, 1), std::max(ctlHeight_, 1), QImage::Format_RGB32);
     surface_.fill(mask);
@@ -318,19 +318,19 @@ void SliderPic::redraw() {
     update();
 }
 
-void SliderPic::paintEvent(QPaintEvent*) {
+void PictureSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, shown_);
 }
 
-void SliderPic::keyPressEvent(QKeyEvent* event) {
+void PictureSlider::keyPressEvent(QKeyEvent* event) {
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
     emit KeyDown(keyCode, shift);
     QWidget::keyPressEvent(event);
 }
 
-void SliderPic::moveToMouse(double x) {
+void PictureSlider::moveToMouse(double x) {
     x = std::clamp(x, static_cast<double>(trackX_), static_cast<double>(trackX_ + trackWidth_));
     pointerX_ = static_cast<int>(roundHalfEven(x - trackX_));
     int newPosition = mouseXToPosition(x);
@@ -340,7 +340,7 @@ void SliderPic::moveToMouse(double x) {
     redraw();
 }
 
-void SliderPic::mousePressEvent(QMouseEvent* event) {
+void PictureSlider::mousePressEvent(QMouseEvent* event) {
     int button = buttonCode(event->button());
     int shift = shiftState(event->modifiers());
     auto fx = static_cast<float>(event->position().x());
@@ -357,19 +357,19 @@ void SliderPic::mousePressEvent(QMouseEvent* event) {
     dragging_ = false;
 }
 
-void SliderPic::mouseMoveEvent(QMouseEvent* event) {
+void PictureSlider::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton) || !dragging_) return;
     moveToMouse(event->position().x());
 }
 
-void SliderPic::mouseReleaseEvent(QMouseEvent* event) {
+void PictureSlider::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dragging_ = false;
     if (pressed_ && rect().contains(event->position().toPoint())) emit Click();
     pressed_ = false;
 }
 
-void SliderPic::ReadProperties(const PropertyBag& bag) {
+void PictureSlider::ReadProperties(const ControlProperties& bag) {
     enabled_ = bag.ReadProperty(QStringLiteral("Enabled"), true).toBool();
     curPosition_ = bag.ReadProperty(QStringLiteral("CurPosition"), 0).toInt();
     min_ = bag.ReadProperty(QStringLiteral("Min"), 0).toInt();
@@ -397,7 +397,7 @@ void SliderPic::ReadProperties(const PropertyBag& bag) {
     resizeControl();
 }
 
-void SliderPic::WriteProperties(PropertyBag& bag) const {
+void PictureSlider::WriteProperties(ControlProperties& bag) const {
     bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
     bag.WriteProperty(QStringLiteral("CurPosition"), curPosition_, 0);
     bag.WriteProperty(QStringLiteral("Min"), min_, 0);

@@ -3,18 +3,18 @@
 // fills the track left of the pointer. It holds an integer position between Min and Max and
 // reports the changes the mouse makes. Units inside are pixels.
 
-#include "controls/OleColor.h"
-#include "controls/PropertyBag.h"
+#include "controls/ColorValue.h"
+#include "controls/ControlProperties.h"
 
 #include <QImage>
 #include <QWidget>
 
 namespace sarovend {
 
-class SliderPic : public QWidget {
+class PictureSlider : public QWidget {
     Q_OBJECT
 public:
-    explicit SliderPic(QWidget* parent = nullptr);
+    explicit PictureSlider(QWidget* parent = nullptr);
 
     // --- Properties ---
     bool Enabled() const { return enabled_; }
@@ -56,8 +56,8 @@ public:
     void useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
 
     // --- Persistence ---
-    void ReadProperties(const PropertyBag& bag);
-    void WriteProperties(PropertyBag& bag) const;
+    void ReadProperties(const ControlProperties& bag);
+    void WriteProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
 
     // --- Geometry (pixels) and arithmetic ---

@@ -43,12 +43,12 @@ class Dialogs;
 class SettingsStore;
 struct RecitationState;
 
-class frmRangeModeSetup : public EngineDialog {
+class RangeModeDialog : public EngineDialog {
     Q_OBJECT
 public:
     // Loads the values of state into the controls. state, store and dialogs (its message boxes)
     // must outlive the dialog; parent: the main window.
-    frmRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
+    RangeModeDialog(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The controls, by their design names.
     QGroupBox* Frame1 = nullptr;

@@ -1,4 +1,4 @@
-#include "shell/frmTitle.h"
+#include "shell/TitleWindow.h"
 
 #include <QCloseEvent>
 
@@ -8,16 +8,16 @@ namespace {
 constexpr int kOffScreenTopPx = 150000 / 15;  // 150000 twips
 }
 
-frmTitle::frmTitle(QWidget* mainWindow) : QWidget(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+TitleWindow::TitleWindow(QWidget* mainWindow) : QWidget(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
                                           main_(mainWindow) {
-    setObjectName(QStringLiteral("frmTitle"));
+    setObjectName(QStringLiteral("TitleWindow"));
     setWindowTitle(QStringLiteral("Sarovend 3.0"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(200, 1);
     move(0, kOffScreenTopPx);
 }
 
-void frmTitle::changeEvent(QEvent* event) {
+void TitleWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !main_) return;
     if (isMinimized()) {
@@ -29,12 +29,12 @@ void frmTitle::changeEvent(QEvent* event) {
     }
 }
 
-void frmTitle::closeEvent(QCloseEvent* event) {
+void TitleWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (main_) main_->close();
 }
 
-void frmTitle::moveEvent(QMoveEvent* event) {
+void TitleWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (y() != kOffScreenTopPx && !isMinimized()) move(x(), kOffScreenTopPx);
 }

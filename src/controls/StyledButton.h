@@ -2,8 +2,8 @@
 // A small owner-drawn push button in the flat framed look (button type 7), with an access key
 // taken from its caption.
 
-#include "controls/OleColor.h"
-#include "controls/PropertyBag.h"
+#include "controls/ColorValue.h"
+#include "controls/ControlProperties.h"
 
 #include <QFont>
 #include <QRect>
@@ -14,10 +14,10 @@ class QShortcut;
 
 namespace sarovend {
 
-class chameleonButton : public QWidget {
+class StyledButton : public QWidget {
     Q_OBJECT
 public:
-    explicit chameleonButton(QWidget* parent = nullptr);
+    explicit StyledButton(QWidget* parent = nullptr);
 
     enum DrawState { StateNormal = 0, StatePressed = 2 };
 
@@ -57,8 +57,8 @@ public:
     // Redraws in the current state (the host's notification that asks for it).
     void Refresh();
 
-    void ReadProperties(const PropertyBag& bag);
-    void WriteProperties(PropertyBag& bag) const;
+    void ReadProperties(const ControlProperties& bag);
+    void WriteProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
 
 signals:

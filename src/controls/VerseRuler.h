@@ -2,18 +2,18 @@
 // The verse ruler: evenly spaced red tick lines on a coloured background, placed under the
 // range sliders so that the ticks mark verse positions along their tracks.
 
-#include "controls/OleColor.h"
-#include "controls/PropertyBag.h"
+#include "controls/ColorValue.h"
+#include "controls/ControlProperties.h"
 
 #include <QWidget>
 #include <vector>
 
 namespace sarovend {
 
-class UserControl1 : public QWidget {
+class VerseRuler : public QWidget {
     Q_OBJECT
 public:
-    explicit UserControl1(QWidget* parent = nullptr);
+    explicit VerseRuler(QWidget* parent = nullptr);
 
     int Verses() const { return verses_; }
     void setVerses(int value);  // stores and repaints at once, even when unchanged
@@ -24,8 +24,8 @@ public:
     static std::vector<double> linePositions(int verses, double widthTwips);
     std::vector<double> linePositions() const;
 
-    void ReadProperties(const PropertyBag& bag);
-    void WriteProperties(PropertyBag& bag) const;
+    void ReadProperties(const ControlProperties& bag);
+    void WriteProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
     int paintCount() const { return paintCount_; }
 

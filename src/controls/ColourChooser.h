@@ -1,7 +1,7 @@
 #pragma once
 // The colour chooser behind the panel menu's colour commands.
 
-#include "controls/OleColor.h"
+#include "controls/ColorValue.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,10 +13,10 @@ namespace sarovend {
 
 class ControlDialogs;
 
-class clsCommonDialog {
+class ColourChooser {
 public:
     // dialogs: the chooser to ask (not owned; nullptr: the current dialogs).
-    explicit clsCommonDialog(ControlDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    explicit ColourChooser(ControlDialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
     // In: the initial colour; out: the chosen colour.
     ColorValue Color = 0;

@@ -17,7 +17,7 @@ namespace sarovend {
 
 class Dialogs;
 
-class frmQuickVerseSelect : public QuickNumberDialog {
+class QuickVerseDialog : public QuickNumberDialog {
     Q_OBJECT
 public:
     struct Actions {
@@ -28,7 +28,7 @@ public:
     };
 
     // dialogs: the message box of a number too large.
-    frmQuickVerseSelect(Dialogs& dialogs, Actions actions, QWidget* parent = nullptr);
+    QuickVerseDialog(Dialogs& dialogs, Actions actions, QWidget* parent = nullptr);
 
     // The entry count of the open sura (intVerseCount); the caller sets it before showing.
     std::int16_t TotalVerseNos() const { return TotalVerseNos_; }

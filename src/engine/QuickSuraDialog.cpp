@@ -1,17 +1,17 @@
-#include "engine/frmQuickSuraSelect.h"
+#include "engine/QuickSuraDialog.h"
 
 #include "core/SuraCatalogue.h"
 
 namespace sarovend {
 
-frmQuickSuraSelect::frmQuickSuraSelect(Actions actions, QWidget* parent)
+QuickSuraDialog::QuickSuraDialog(Actions actions, QWidget* parent)
     : QuickNumberDialog(QStringLiteral("Quick Sura Select"), QStringLiteral("Type the Sura no and Press Enter Key. "),
                         QStringLiteral("Sura No"), QStringLiteral("0123456789vV"), parent),
       actions_(std::move(actions)) {
-    setObjectName(QStringLiteral("frmQuickSuraSelect"));
+    setObjectName(QStringLiteral("QuickSuraDialog"));
 }
 
-void frmQuickSuraSelect::acceptKey(int& KeyAscii) {
+void QuickSuraDialog::acceptKey(int& KeyAscii) {
     const bool verseNext = KeyAscii == 'v' || KeyAscii == 'V';
     const long sura = typedValue();
     if ((KeyAscii == 13 || verseNext) && sura >= 1 && sura <= kSuraCount) {
@@ -23,13 +23,13 @@ void frmQuickSuraSelect::acceptKey(int& KeyAscii) {
     // Otherwise the key goes to the box: a "v" after a number out of range is typed.
 }
 
-void frmQuickSuraSelect::txtSuraNo_Change() {
+void QuickSuraDialog::txtSuraNo_Change() {
     if (typedValueWithDigit() <= kSuraCount) return;
     const long sura = typedValue();
     if (sura <= kSuraCount) openSura(sura);
 }
 
-void frmQuickSuraSelect::openSura(long sura) {
+void QuickSuraDialog::openSura(long sura) {
     done(Accepted);
     if (actions_.selectSura) actions_.selectSura(static_cast<int>(sura - 1));
 }

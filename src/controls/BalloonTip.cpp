@@ -1,4 +1,4 @@
-#include "controls/cTooltip.h"
+#include "controls/BalloonTip.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,10 +17,10 @@ namespace {
 constexpr int kMaxTime = 32767;
 }
 
-cTooltip::cTooltip(QObject* parent) : QObject(parent) {
+BalloonTip::BalloonTip(QObject* parent) : QObject(parent) {
     delayTimer_ = new QTimer(this);
     delayTimer_->setSingleShot(true);
-    connect(delayTimer_, &QTimer::timeout, this, &cTooltip::showTip);
+    connect(delayTimer_, &QTimer::timeout, this, &BalloonTip::showTip);
     popTimer_ = new QTimer(this);
     popTimer_->setSingleShot(true);
     connect(popTimer_, &QTimer::timeout, this, [this] {
@@ -30,9 +30,9 @@ cTooltip::cTooltip(QObject* parent) : QObject(parent) {
     maxWidth_ = 300;
 }
 
-cTooltip::~cTooltip() { Destroy(); }
+BalloonTip::~BalloonTip() { Destroy(); }
 
-void cTooltip::Create(QWidget* lngHwndParent) {
+void BalloonTip::Create(QWidget* lngHwndParent) {
     Destroy();
     owner_ = lngHwndParent;
     tip_ = new QLabel(lngHwndParent, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
@@ -47,7 +47,7 @@ void cTooltip::Create(QWidget* lngHwndParent) {
     tip_->setMaximumWidth(maxWidth_);
 }
 
-void cTooltip::Destroy() {
+void BalloonTip::Destroy() {
     delayTimer_->stop();
     popTimer_->stop();
     delete tip_;
@@ -55,22 +55,22 @@ void cTooltip::Destroy() {
     font_.reset();
 }
 
-void cTooltip::setMaxWidth(int value) {
+void BalloonTip::setMaxWidth(int value) {
     maxWidth_ = value;
     if (tip_) tip_->setMaximumWidth(std::max(value, 1));
 }
 
-void cTooltip::setVisibleTime(int& lngTime) {
+void BalloonTip::setVisibleTime(int& lngTime) {
     lngTime = std::clamp(lngTime, 0, kMaxTime);
     visibleTime_ = lngTime;
 }
 
-void cTooltip::setDelayTime(int& lngTime) {
+void BalloonTip::setDelayTime(int& lngTime) {
     lngTime = std::clamp(lngTime, 0, kMaxTime);
     delayTime_ = lngTime;
 }
 
-void cTooltip::setFont(const QFont* objFont) {
+void BalloonTip::setFont(const QFont* objFont) {
     if (!objFont) return;
     // Pixel height from the whole point size at the screen's vertical resolution.
     const int points = static_cast<int>(std::lround(objFont->pointSizeF() > 0 ? objFont->pointSizeF() : objFont->pointSize()));
@@ -82,26 +82,26 @@ void cTooltip::setFont(const QFont* objFont) {
     applyFont();
 }
 
-void cTooltip::applyFont() {
+void BalloonTip::applyFont() {
     if (tip_ && font_) {
         tip_->setFont(*font_);
         tip_->adjustSize();
     }
 }
 
-cTooltip::Tool* cTooltip::findTool(const QWidget* w) {
+BalloonTip::Tool* BalloonTip::findTool(const QWidget* w) {
     for (Tool& t : tools_)
         if (t.widget == w) return &t;
     return nullptr;
 }
 
-const cTooltip::Tool* cTooltip::findTool(const QWidget* w) const {
+const BalloonTip::Tool* BalloonTip::findTool(const QWidget* w) const {
     for (const Tool& t : tools_)
         if (t.widget == w) return &t;
     return nullptr;
 }
 
-void cTooltip::AddControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
+void BalloonTip::AddControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
     if (!ctlTool) return;
     if (Tool* t = findTool(ctlTool)) {
         t->caption = strCaption;
@@ -113,7 +113,7 @@ void cTooltip::AddControl(QWidget* ctlTool, const QString& strCaption, bool blnC
     ctlTool->installEventFilter(this);
 }
 
-void cTooltip::UpdateControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
+void BalloonTip::UpdateControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
     Tool* t = findTool(ctlTool);
     if (!t) return;
     t->caption = strCaption;
@@ -127,12 +127,12 @@ void cTooltip::UpdateControl(QWidget* ctlTool, const QString& strCaption, bool b
     }
 }
 
-QString cTooltip::toolText(const QWidget* ctlTool) const {
+QString BalloonTip::toolText(const QWidget* ctlTool) const {
     const Tool* t = findTool(ctlTool);
     return t ? t->caption : QString();
 }
 
-void cTooltip::showTip() {
+void BalloonTip::showTip() {
     if (!tip_ || !hovered_) return;
     const Tool* t = findTool(hovered_);
     // A blank text has nothing to show: no empty box appears.
@@ -157,13 +157,13 @@ void cTooltip::showTip() {
     popTimer_->start(visibleTime_);
 }
 
-void cTooltip::hideTip() {
+void BalloonTip::hideTip() {
     delayTimer_->stop();
     popTimer_->stop();
     if (tip_) tip_->hide();
 }
 
-bool cTooltip::eventFilter(QObject* watched, QEvent* event) {
+bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !findTool(w)) return QObject::eventFilter(watched, event);
     switch (event->type()) {

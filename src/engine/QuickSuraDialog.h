@@ -10,7 +10,7 @@
 
 namespace sarovend {
 
-class frmQuickSuraSelect : public QuickNumberDialog {
+class QuickSuraDialog : public QuickNumberDialog {
     Q_OBJECT
 public:
     struct Actions {
@@ -22,7 +22,7 @@ public:
         std::function<void()> CallVerseSelecter;
     };
 
-    explicit frmQuickSuraSelect(Actions actions, QWidget* parent = nullptr);
+    explicit QuickSuraDialog(Actions actions, QWidget* parent = nullptr);
 
 protected:
     void acceptKey(int& KeyAscii) override;

@@ -1,4 +1,4 @@
-#include "shell/frmMP3Folder.h"
+#include "shell/Mp3FolderDialog.h"
 
 #include "content/SuraContent.h"
 #include "platform/Dialogs.h"
@@ -35,11 +35,11 @@ bool readableRecording(const QString& path) {
 
 }  // namespace
 
-frmMP3Folder::frmMP3Folder(const QString& strMp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
+Mp3FolderDialog::Mp3FolderDialog(const QString& strMp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
                            FolderChanged folderChanged, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Set Sarovend MP3 Folder"), parent), suraNumbers_(std::move(suraNumbers)),
       dialogs_(dialogs), folderChanged_(std::move(folderChanged)) {
-    setObjectName(QStringLiteral("frmMP3Folder"));
+    setObjectName(QStringLiteral("Mp3FolderDialog"));
 
     lblCurrentFolder = new QLabel(QStringLiteral("Current MP3 Folder"), this);
     txtMP3Folder = new QLineEdit(this);
@@ -54,7 +54,7 @@ frmMP3Folder::frmMP3Folder(const QString& strMp3Folder, std::vector<int> suraNum
         button->setAutoDefault(false);
         button->setMinimumWidth(90);
     }
-    connect(cmdSet, &QPushButton::clicked, this, &frmMP3Folder::cmdSet_Click);
+    connect(cmdSet, &QPushButton::clicked, this, &Mp3FolderDialog::cmdSet_Click);
     connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -72,16 +72,16 @@ frmMP3Folder::frmMP3Folder(const QString& strMp3Folder, std::vector<int> suraNum
     showFolder(strMp3Folder);
 }
 
-QString frmMP3Folder::recordingPath(const QString& folder, int sura) {
+QString Mp3FolderDialog::recordingPath(const QString& folder, int sura) {
     return withTrailingSlash(folder) + QString::fromStdString(threeDigitSuraNumber(sura)) + QLatin1String(".mp3");
 }
 
-void frmMP3Folder::showFolder(const QString& folder) {
+void Mp3FolderDialog::showFolder(const QString& folder) {
     txtMP3Folder->setText(folder);
     txtMP3Folder->setCursorPosition(0);
 }
 
-void frmMP3Folder::cmdSet_Click() {
+void Mp3FolderDialog::cmdSet_Click() {
     const QString path = dialogs_.chooseFolder(this, QStringLiteral("Choose the MP3 Folder for Sarovend"),
                                                txtMP3Folder->text());
     if (path.isEmpty()) return;

@@ -1,13 +1,13 @@
-#include "controls/clsCommonDialog.h"
+#include "controls/ColourChooser.h"
 
 #include "controls/ControlDialogs.h"
 #include "controls/ControlError.h"
 
 namespace sarovend {
 
-clsCommonDialog::clsCommonDialog(ControlDialogs* dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
+ColourChooser::ColourChooser(ControlDialogs* dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
 
-void clsCommonDialog::ShowColor() {
+void ColourChooser::ShowColor() {
     Action = 3;
     apiReturn_ = 0;
     extendedError_ = 0;
@@ -19,7 +19,7 @@ void clsCommonDialog::ShowColor() {
         Color = fromQColor(answer.color);
         return;
     }
-    if (CancelError) throw ControlError(kErrCancelPressed, QStringLiteral("clsCommonDialog"), QStringLiteral("Cancel Pressed"));
+    if (CancelError) throw ControlError(kErrCancelPressed, QStringLiteral("ColourChooser"), QStringLiteral("Cancel Pressed"));
 }
 
 }  // namespace sarovend

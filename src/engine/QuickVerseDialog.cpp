@@ -1,25 +1,25 @@
-#include "engine/frmQuickVerseSelect.h"
+#include "engine/QuickVerseDialog.h"
 
 #include "platform/Dialogs.h"
 
 namespace sarovend {
 
-frmQuickVerseSelect::frmQuickVerseSelect(Dialogs& dialogs, Actions actions, QWidget* parent)
+QuickVerseDialog::QuickVerseDialog(Dialogs& dialogs, Actions actions, QWidget* parent)
     : QuickNumberDialog(QStringLiteral("Move to Verse"), QStringLiteral("Type the Verse no and Press Enter Key. "),
                         QStringLiteral("Verse No"), QStringLiteral("0123456789"), parent),
       dialogs_(dialogs),
       actions_(std::move(actions)) {
-    setObjectName(QStringLiteral("frmQuickVerseSelect"));
+    setObjectName(QStringLiteral("QuickVerseDialog"));
 }
 
-bool frmQuickVerseSelect::opensWithVerse() const {
+bool QuickVerseDialog::opensWithVerse() const {
     const int sura = actions_.openSura ? actions_.openSura() : 0;
     return sura == 1 || sura == 9;
 }
 
-long frmQuickVerseSelect::verseCount() const { return opensWithVerse() ? TotalVerseNos_ : TotalVerseNos_ - 1; }
+long QuickVerseDialog::verseCount() const { return opensWithVerse() ? TotalVerseNos_ : TotalVerseNos_ - 1; }
 
-void frmQuickVerseSelect::acceptKey(int& KeyAscii) {
+void QuickVerseDialog::acceptKey(int& KeyAscii) {
     const long verse = typedValue();
     if (KeyAscii == 13 && verse >= 0 && verse <= verseCount()) {
         KeyAscii = 0;
@@ -29,7 +29,7 @@ void frmQuickVerseSelect::acceptKey(int& KeyAscii) {
     }
 }
 
-void frmQuickVerseSelect::txtSuraNo_Change() {
+void QuickVerseDialog::txtSuraNo_Change() {
     if (typedValueWithDigit() <= TotalVerseNos_) return;
     done(Accepted);
     const long verse = typedValue();
@@ -41,7 +41,7 @@ void frmQuickVerseSelect::txtSuraNo_Change() {
     }
 }
 
-void frmQuickVerseSelect::moveTo(long verse) {
+void QuickVerseDialog::moveTo(long verse) {
     // verse <= V, which fits 16 bits.
     std::int16_t intVerse = static_cast<std::int16_t>(verse);
     if (actions_.CallSetText) actions_.CallSetText(intVerse);

@@ -1,4 +1,4 @@
-#include "controls/OleColor.h"
+#include "controls/ColorValue.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -6,8 +6,8 @@
 // not animate.
 
 #include "controls/GifFile.h"
-#include "controls/OleColor.h"
-#include "controls/PropertyBag.h"
+#include "controls/ColorValue.h"
+#include "controls/ControlProperties.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -20,13 +20,13 @@ class QTimer;
 namespace sarovend {
 
 class ControlDialogs;
-class clsCommonDialog;
+class ColourChooser;
 
-class AnimatedGifCtl : public QWidget {
+class AnimatedGifView : public QWidget {
     Q_OBJECT
 public:
-    explicit AnimatedGifCtl(QWidget* parent = nullptr);
-    ~AnimatedGifCtl() override;
+    explicit AnimatedGifView(QWidget* parent = nullptr);
+    ~AnimatedGifView() override;
 
     // The dialogs used for messages and the colour chooser (not owned; nullptr: the current ones).
     void setDialogs(ControlDialogs* dialogs);
@@ -90,8 +90,8 @@ public:
     void fGetGifFileName();
 
     // --- Persistence in the form's property store ---
-    void ReadProperties(const PropertyBag& bag);
-    void WriteProperties(PropertyBag& bag) const;
+    void ReadProperties(const ControlProperties& bag);
+    void WriteProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
 
     // --- Inspection ---
@@ -133,7 +133,7 @@ private:
     void markChanged() { propertiesChanged_ = true; }
 
     ControlDialogs* dialogs_ = nullptr;
-    clsCommonDialog* commonDialog_ = nullptr;
+    ColourChooser* commonDialog_ = nullptr;
     QTimer* timer_ = nullptr;
 
     ColorValue backColor_ = kSysButtonFace;

@@ -1,4 +1,4 @@
-#include "engine/frmRangeModeSetup.h"
+#include "engine/RangeModeDialog.h"
 
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
@@ -61,9 +61,9 @@ QPushButton* makeHelpButton(QWidget* parent) {
 
 }  // namespace
 
-frmRangeModeSetup::frmRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent)
+RangeModeDialog::RangeModeDialog(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent)
     : EngineDialog(QStringLiteral("Range mode settings"), parent), state_(state), store_(store), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("frmRangeModeSetup"));
+    setObjectName(QStringLiteral("RangeModeDialog"));
 
     Frame1 = new QGroupBox(this);
     Label1[0] = new QLabel(QStringLiteral("Recite selected range "), Frame1);
@@ -134,7 +134,7 @@ frmRangeModeSetup::frmRangeModeSetup(RecitationState& state, SettingsStore& stor
 
     for (int i = 0; i < 4; ++i)
         connect(cmdHelp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdHelp_Click(i); });
-    connect(cmdOK, &QPushButton::clicked, this, &frmRangeModeSetup::cmdOK_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &RangeModeDialog::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // The form's own defaults, which loading then changes.
@@ -144,7 +144,7 @@ frmRangeModeSetup::frmRangeModeSetup(RecitationState& state, SettingsStore& stor
     Form_Load();
 }
 
-void frmRangeModeSetup::Form_Load() {
+void RangeModeDialog::Form_Load() {
     if (state_.intNoofTimes != 0) {
         optTimes[1]->setChecked(true);
         txtTimes->setText(QString::number(state_.intNoofTimes));
@@ -160,7 +160,7 @@ void frmRangeModeSetup::Form_Load() {
         if (flags[i]) optSuraComplete[i]->setChecked(true);
 }
 
-bool frmRangeModeSetup::eventFilter(QObject* watched, QEvent* event) {
+bool RangeModeDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field) return EngineDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
@@ -182,14 +182,14 @@ bool frmRangeModeSetup::eventFilter(QObject* watched, QEvent* event) {
     return EngineDialog::eventFilter(watched, event);
 }
 
-bool frmRangeModeSetup::settleLeftField() {
+bool RangeModeDialog::settleLeftField() {
     QLineEdit* field = leftField_;
     leftField_ = nullptr;
     if (!field || !isVisible() || field->hasFocus()) return true;
     return validateField(field);
 }
 
-bool frmRangeModeSetup::validateField(QLineEdit* field) {
+bool RangeModeDialog::validateField(QLineEdit* field) {
     const auto value = parseNumericText(field->text());
     const bool accepted = field == txtTimes ? value && *value > 0 : value.has_value();
     if (accepted) return true;
@@ -203,7 +203,7 @@ bool frmRangeModeSetup::validateField(QLineEdit* field) {
     return false;
 }
 
-void frmRangeModeSetup::cmdOK_Click() {
+void RangeModeDialog::cmdOK_Click() {
     leftField_ = nullptr;
     if (!validateField(txtTimes) || !validateField(txtPause)) return;
 
@@ -229,7 +229,7 @@ void frmRangeModeSetup::cmdOK_Click() {
     accept();
 }
 
-void frmRangeModeSetup::cmdHelp_Click(int Index) {
+void RangeModeDialog::cmdHelp_Click(int Index) {
     if (!settleLeftField()) return;
     dialogs_.message(this, QMessageBox::Information, kHelpTitle, helpText(Index), QMessageBox::Ok);
 }
@@ -237,7 +237,7 @@ void frmRangeModeSetup::cmdHelp_Click(int Index) {
 int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,
                        const TitleWindowBracket& ShowTitleWindow, QWidget* parent) {
     // On the heap: should its parent go while it is up, the dialog goes with it.
-    QPointer<frmRangeModeSetup> dialog = new frmRangeModeSetup(state, store, dialogs, parent);
+    QPointer<RangeModeDialog> dialog = new RangeModeDialog(state, store, dialogs, parent);
     const int result = execBracketed(*dialog, dialogs, ShowTitleWindow);
     delete dialog.data();
     return result;

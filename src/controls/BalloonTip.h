@@ -15,11 +15,11 @@ class QWidget;
 
 namespace sarovend {
 
-class cTooltip : public QObject {
+class BalloonTip : public QObject {
     Q_OBJECT
 public:
-    explicit cTooltip(QObject* parent = nullptr);
-    ~cTooltip() override;
+    explicit BalloonTip(QObject* parent = nullptr);
+    ~BalloonTip() override;
 
     void Create(QWidget* lngHwndParent);
     void Destroy();

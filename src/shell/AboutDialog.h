@@ -28,14 +28,14 @@ namespace sarovend {
 
 class Dialogs;
 
-class frmAbout : public SecondaryDialog {
+class AboutDialog : public SecondaryDialog {
     Q_OBJECT
 public:
     // showAtStartup: the stored choice "About"/"Show3"; the box "Don't show this screen on
     // startup" is its opposite. dataFolder: the folder holding main.dat; when empty, no texts
     // are read. dialogs: where a text that cannot be read is reported (the desktop's own
     // message box when null); it must outlive the constructor. parent: the main window.
-    explicit frmAbout(bool showAtStartup, QWidget* parent = nullptr, const QString& dataFolder = QString(),
+    explicit AboutDialog(bool showAtStartup, QWidget* parent = nullptr, const QString& dataFolder = QString(),
                       Dialogs* dialogs = nullptr);
 
     // The choice to save as "About"/"Show3" when the dialog closes.
