@@ -90,7 +90,7 @@ public:
         std::mt19937 rng(5);
         const ByteVector& prose = englishText();
         for (int sura = 1; sura <= kSuraCount; ++sura) {
-            const int count = catalogue.intVerseCount[sura];
+            const int count = catalogue.verseCount[sura];
             ByteVector timings, lines;
             for (int i = 0; i < count; ++i) {
                 appendInt32LE(timings, i * 9000);
@@ -122,7 +122,7 @@ void BM_BuildVerseTable_Sura2(benchmark::State& state) {
     static DataFolder data;
     for (auto _ : state) {
         VerseTable table = buildVerseTable(data.path(), 2, 287);
-        benchmark::DoNotOptimize(table.udtVerses.data());
+        benchmark::DoNotOptimize(table.verses.data());
     }
 }
 BENCHMARK(BM_BuildVerseTable_Sura2)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,7 @@ QString dataFolder() {
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
     catalogue.FillVerseNo();
-    return catalogue.intVerseCount;
+    return catalogue.verseCount;
 }
 
 // Two-word queries as a user types them: English words, the transliteration's, one with

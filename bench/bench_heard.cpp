@@ -1,8 +1,8 @@
 // The range as heard: entries 3 to 4 of sura 1 of the demo set recited three times with a pause
 // of one second, into a null sink of the sound server whose monitor parec records; the sound
 // recorded is held against the recording:
-//   - hN_start_ms, hN_end_ms: where hearing N starts and ends in the recording, less lngStart of
-//     the range's first entry and lngEnd of its last (negative: early);
+//   - hN_start_ms, hN_end_ms: where hearing N starts and ends in the recording, less startMs of
+//     the range's first entry and endMs of its last (negative: early);
 //   - gapN_excess_ms: the silence heard between hearings N and N+1, less the pause;
 //   - where that silence goes, as a mean over the gaps (tied to the clock through the times parec
 //     delivered its blocks): from the last sample heard to the end seen by whoever decides the
@@ -109,8 +109,8 @@ QString pactl(const QStringList& args) {
 struct Reference {
     AudioFormat format;
     std::vector<std::int16_t> first;  // the first channel of the whole file
-    std::int32_t lngStart = 0;
-    std::int32_t lngEnd = 0;
+    std::int32_t startMs = 0;
+    std::int32_t endMs = 0;
     std::int64_t startFrame = 0;  // where the audio service starts and stops the range
     std::int64_t stopFrame = 0;
 };
@@ -120,8 +120,8 @@ bool loadReference(Reference& ref, std::string* why) {
     try {
         const std::string name = QStringLiteral("%1.pos").arg(kSura, 3, 10, QLatin1Char('0')).toStdString();
         const auto table = readPosTable(readMember((demo() + "/data/pos.dat").toStdString(), name, MemberKind::Raw), kEnd + 1, name);
-        ref.lngStart = table[kBegin].start;
-        ref.lngEnd = table[kEnd].end;
+        ref.startMs = table[kBegin].start;
+        ref.endMs = table[kEnd].end;
     } catch (const std::exception& e) {
         *why = std::string("cannot read the timings: ") + e.what();
         return false;
@@ -134,8 +134,8 @@ bool loadReference(Reference& ref, std::string* why) {
     const std::size_t frames = decoder->read(pcm.data(), static_cast<std::size_t>(decoder->lengthFrames()));
     ref.first.resize(frames);
     for (std::size_t i = 0; i < frames; ++i) ref.first[i] = pcm[i * channels];
-    ref.startFrame = std::int64_t{ref.lngStart} * ref.format.rate / 1000;
-    ref.stopFrame = std::int64_t{ref.lngEnd} * ref.format.rate / 1000;
+    ref.startFrame = std::int64_t{ref.startMs} * ref.format.rate / 1000;
+    ref.stopFrame = std::int64_t{ref.endMs} * ref.format.rate / 1000;
     // Sound within a millisecond on both sides of each end, so that an early or a late end shows.
     const auto sounding = [&](std::int64_t from, std::int64_t to) {
         for (std::int64_t i = std::max<std::int64_t>(from, 0); i < std::min<std::int64_t>(to, static_cast<std::int64_t>(frames)); ++i)
@@ -505,7 +505,7 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
         parts.player().Play();
         QElapsedTimer reciting;
         reciting.start();
-        const qint64 longest = kHearings * (g_ref.lngEnd - g_ref.lngStart) + (kHearings - 1) * kPauseSec * 1000 + 5000;
+        const qint64 longest = kHearings * (g_ref.endMs - g_ref.startMs) + (kHearings - 1) * kPauseSec * 1000 + 5000;
         while (parts.player().trackingOn() && reciting.elapsed() < longest) runEventLoop(50);
         runEventLoop(300);  // the last sound comes out of the sink
         capture.stop();
@@ -527,7 +527,7 @@ void heardFromPlainPlays(benchmark::State& state, int busyProcesses) {
     const std::string device = "\"" + recordingPath().toStdString() + "\"";
     service.send("open " + device + " type MPEGVideo");
     service.send("setaudio " + device + " volume to 1000");
-    const std::string play = "play " + device + " from " + std::to_string(g_ref.lngStart) + " to " + std::to_string(g_ref.lngEnd);
+    const std::string play = "play " + device + " from " + std::to_string(g_ref.startMs) + " to " + std::to_string(g_ref.endMs);
     const std::string status = "status " + device + " position";
     const BusyProcesses busy(busyProcesses);
     for (auto _ : state) {
@@ -544,7 +544,7 @@ void heardFromPlainPlays(benchmark::State& state, int busyProcesses) {
             events.plays.push_back(steadyUs());
             service.send(play);
             const double sent = steadyUs();
-            while (std::atol(service.send(status).c_str()) < g_ref.lngEnd && steadyUs() - sent < 1e6 * 30)
+            while (std::atol(service.send(status).c_str()) < g_ref.endMs && steadyUs() - sent < 1e6 * 30)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             events.endsSeen.push_back(steadyUs());
             if (i + 1 < kHearings) std::this_thread::sleep_for(std::chrono::seconds(kPauseSec));

@@ -51,7 +51,7 @@ struct Program {
     }
     void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
     void show(int entry) {
-        window->state().lngCurVerse = entry;
+        window->state().currentEntry = entry;
         window->SetText();
     }
     QTemporaryDir config;
@@ -104,10 +104,10 @@ void BM_Baseline_ThreePlainTextBoxes(benchmark::State& state) {
     int entry = 10;
     for (auto _ : state) {
         entry = entry == 10 ? 11 : 10;
-        const VerseEntry& verse = p.window->state().udtVerses[static_cast<std::size_t>(entry)];
-        boxes[0]->setPlainText(QString::fromLatin1(verse.strPickthal.c_str()));
-        boxes[1]->setPlainText(QString::fromLatin1(verse.strYusuf.c_str()));
-        boxes[2]->setPlainText(QString::fromLatin1(verse.strShakir.c_str()));
+        const VerseEntry& verse = p.window->state().verses[static_cast<std::size_t>(entry)];
+        boxes[0]->setPlainText(QString::fromLatin1(verse.pickthal.c_str()));
+        boxes[1]->setPlainText(QString::fromLatin1(verse.yusuf.c_str()));
+        boxes[2]->setPlainText(QString::fromLatin1(verse.shakir.c_str()));
         QCoreApplication::processEvents();
     }
 }

@@ -50,7 +50,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
                TranslationPane{w.txtShakir, w.ScrollShakirUp, w.ScrollShakirDown, w.Label4[2]}};
     v.txtTest = w.txtTest;
     v.activeColorLabel = w.Label1[1];
-    v.tooltip = &w.objTooltip;
+    v.tooltip = &w.balloonTip;
     v.dataFolder = services.dataFolder;
     v.dialogs = services.dialogs;
     v.dialogParent = &w;
@@ -117,10 +117,10 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     q.catalogue = &w.state().catalogue;
     q.openSura = [&w] { return w.cmbSura->selectedSura(); };
     q.selectSura = [&w](int listIndex) { w.cmbSura->setCurrentIndex(listIndex); };
-    q.CallSetText = [&w](std::int16_t& intVerse) { w.CallSetText(intVerse); };
+    q.CallSetText = [&w](std::int16_t& verse) { w.CallSetText(verse); };
     q.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
-    q.ShowTitleWindow = [&w](bool blnShow) {
-        if (!w.isUnloaded()) w.ShowTitleWindow(blnShow);
+    q.ShowTitleWindow = [&w](bool visible) {
+        if (!w.isUnloaded()) w.ShowTitleWindow(visible);
     };
     quick_ = std::make_unique<QuickSelect>(std::move(q));
     transport_->setVerseSelecter([quick = quick_.get()] { quick->CallVerseSelecter(); });
@@ -141,8 +141,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     f.dialogs = services.dialogs;
     f.colours = colours_.get();
     f.dataFolder = services.dataFolder;
-    f.ShowTitleWindow = [&w](bool blnShow) {
-        if (!w.isUnloaded()) w.ShowTitleWindow(blnShow);
+    f.ShowTitleWindow = [&w](bool visible) {
+        if (!w.isUnloaded()) w.ShowTitleWindow(visible);
     };
     f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
     verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
@@ -175,8 +175,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
         w.cmbSura->setCurrentIndex(listIndex);
         return w.cmbSura->currentIndex() == listIndex;
     };
-    c.CallSetTextAndRange = [&w](std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
-        w.CallSetTextAndRange(intVerseBegin, intVerseEnd);
+    c.CallSetTextAndRange = [&w](std::int16_t& verseBegin, std::int16_t& verseEnd) {
+        w.CallSetTextAndRange(verseBegin, verseEnd);
     };
     c.shuttingDown = [&w] { return w.isUnloaded(); };
     clipboard_ = std::make_unique<ClipboardLink>(std::move(c), QGuiApplication::clipboard());
@@ -192,7 +192,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     h.Label4 = w.Label4;
     h.cmdIndex = w.cmdIndex;
     h.window = &w;
-    h.SetTopMost = [&w](bool blnTopMost) { SetTopMost(&w, blnTopMost); };
+    h.SetTopMost = [&w](bool topMost) { SetTopMost(&w, topMost); };
     h.dialogs = services.dialogs;
     h.store = &w.settingsStore();
     h.help = services.help;

@@ -191,16 +191,16 @@ ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::st
     return bytes;
 }
 
-void DecodeMember(const std::filesystem::path& strDatFile, const std::string& strMember,
+void DecodeMember(const std::filesystem::path& archiveFile, const std::string& member,
                   const std::filesystem::path& outputFolder) {
     HuffmanCodec codec;
-    codec.DecodeFile(outputFolder / strMember, readStoredMember(strDatFile, strMember));
+    codec.DecodeFile(outputFolder / member, readStoredMember(archiveFile, member));
 }
 
-void ExtractMember(const std::filesystem::path& strDatFile, const std::string& strMember,
+void ExtractMember(const std::filesystem::path& archiveFile, const std::string& member,
                    const std::filesystem::path& outputFolder) {
     HuffmanCodec codec;
-    codec.ExtractFile(outputFolder / strMember, readStoredMember(strDatFile, strMember));
+    codec.ExtractFile(outputFolder / member, readStoredMember(archiveFile, member));
 }
 
 ByteVector buildArchive(const std::vector<PackInput>& members) {

@@ -74,11 +74,11 @@ ByteVector readMember(const std::filesystem::path& archive, std::string_view mem
 // useful when the rest is lost. A missing archive or member still raises its error.
 ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::string_view member);
 
-// Writes the decoded member to outputFolder/strMember, replacing any file of that name.
-void DecodeMember(const std::filesystem::path& strDatFile, const std::string& strMember,
+// Writes the decoded member to outputFolder/member, replacing any file of that name.
+void DecodeMember(const std::filesystem::path& archiveFile, const std::string& member,
                   const std::filesystem::path& outputFolder);
-// Writes the stored bytes of the member to outputFolder/strMember unchanged.
-void ExtractMember(const std::filesystem::path& strDatFile, const std::string& strMember,
+// Writes the stored bytes of the member to outputFolder/member unchanged.
+void ExtractMember(const std::filesystem::path& archiveFile, const std::string& member,
                    const std::filesystem::path& outputFolder);
 
 // Builds an archive from members' stored bytes: the bytes, the directory and the trailer.

@@ -16,7 +16,7 @@ void HuffmanCodec::DecodeByte(ByteVector& ByteArray, std::size_t ByteLen) {
 void HuffmanCodec::DecodeFile(const std::filesystem::path& DestFile, ByteVector ByteArray) {
     DecodeByte(ByteArray, ByteArray.size());
     replaceFile(DestFile, ByteArray, "clsHuffman.DecodeFile()");
-    blnDecoded = true;
+    fileDecoded = true;
 }
 
 void HuffmanCodec::ExtractFile(const std::filesystem::path& DestFile, const ByteVector& ByteArray) {
@@ -41,7 +41,7 @@ void HuffmanCodec::writeAt(const std::filesystem::path& DestFile, const ByteVect
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     if (!out) throw ContentError(kErrBadFileNameOrNumber, source, "Cannot write " + DestFile.string());
-    strLastSize = std::to_string(bytes.size());
+    lastSize = std::to_string(bytes.size());
 }
 
 void HuffmanCodec::EncodeFile(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,

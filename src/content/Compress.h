@@ -62,7 +62,7 @@ public:
     // Decodes the first ByteLen bytes of ByteArray in place: afterwards it holds exactly the
     // decoded bytes. On the identification error it is left untouched.
     void DecodeByte(ByteVector& ByteArray, std::size_t ByteLen);
-    // Decodes ByteArray, replaces DestFile by the decoded bytes and sets blnDecoded.
+    // Decodes ByteArray, replaces DestFile by the decoded bytes and sets fileDecoded.
     void DecodeFile(const std::filesystem::path& DestFile, ByteVector ByteArray);
     // Replaces DestFile by ByteArray unchanged.
     void ExtractFile(const std::filesystem::path& DestFile, const ByteVector& ByteArray);
@@ -71,7 +71,7 @@ public:
     // exactly the stream.
     void EncodeByte(ByteVector& ByteArray, std::size_t ByteLen);
     // Encodes the whole of SourceFile and writes the stream into DestFile at the 1-based byte
-    // position Position (decimal text), keeping the rest of DestFile; strLastSize receives the
+    // position Position (decimal text), keeping the rest of DestFile; lastSize receives the
     // stream's length.
     void EncodeFile(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
                     const std::string& Position);
@@ -89,8 +89,8 @@ public:
     // Throws the checksum error when the last decode was not intact.
     void checkLastDecode() const;
 
-    std::string strLastSize;   // length of the stream last written by EncodeFile/AddFiles
-    bool blnDecoded = false;   // set when DecodeFile has written its file
+    std::string lastSize;   // length of the stream last written by EncodeFile/AddFiles
+    bool fileDecoded = false;  // set when DecodeFile has written its file
 
 private:
     void writeAt(const std::filesystem::path& DestFile, const ByteVector& bytes, const std::string& Position,

@@ -284,20 +284,20 @@ private:
         const std::string archiveName = pageArchiveName(sura);
         if (archiveName != kSharedPages && !reportArchive(archiveName, sura, true)) return frames;
         for (const PageEntry& page : pagesOf(sura, count)) {
-            const std::string member = threeDigitSuraNumber(sura) + page.strPage + ".svf";
+            const std::string member = threeDigitSuraNumber(sura) + page.page + ".svf";
             const auto bytes = read(archiveName, member, MemberKind::Compressed, sura);
             if (!bytes) continue;
             const PictureReading picture = in_.readPicture(*bytes);
-            const std::size_t expected = static_cast<std::size_t>(page.intLastEntry - page.intFirstEntry + 1);
+            const std::size_t expected = static_cast<std::size_t>(page.lastEntry - page.firstEntry + 1);
             if (!picture.damage.empty())
                 problem(archiveName, member, sura, -1, "damaged picture: " + picture.damage);
             else if (picture.frames.size() != expected)
                 problem(archiveName, member, sura, -1,
                         plural(picture.frames.size(), "frame", "frames") + ", the page table gives it " +
-                            std::to_string(expected) + " (" + verseName(sura, page.intFirstEntry) + " to " +
-                            verseName(sura, page.intLastEntry) + ")");
+                            std::to_string(expected) + " (" + verseName(sura, page.firstEntry) + " to " +
+                            verseName(sura, page.lastEntry) + ")");
             for (std::size_t k = 0; k < picture.frames.size() && k < expected; ++k) {
-                const std::size_t entry = static_cast<std::size_t>(page.intFirstEntry) + k;
+                const std::size_t entry = static_cast<std::size_t>(page.firstEntry) + k;
                 if (entry < frames.size()) frames[entry] = picture.frames[k];
             }
         }
@@ -338,26 +338,26 @@ private:
         if (!bytes) return;
         const std::vector<WordBox> words = readWordMap(*bytes);
         std::size_t used = 0;
-        for (const WordBox& w : words) used += kWordRecordBytes + w.strMeaning.size();
+        for (const WordBox& w : words) used += kWordRecordBytes + w.meaning.size();
         if (used != bytes->size())
             problem(kWordMaps, member, sura, -1,
                     "wrong size: " + std::to_string(bytes->size() - used) + " bytes after the last whole word record");
         for (std::size_t i = 0; i < words.size(); ++i) {
             const WordBox& w = words[i];
-            const std::string box = "word box " + std::to_string(i + 1) + " (" + std::to_string(w.intLeft) + ", " +
-                                    std::to_string(w.intTop) + ")-(" + std::to_string(w.intRight) + ", " +
-                                    std::to_string(w.intBottom) + ")";
-            if (w.intEntry < 0 || w.intEntry >= count) {
+            const std::string box = "word box " + std::to_string(i + 1) + " (" + std::to_string(w.left) + ", " +
+                                    std::to_string(w.top) + ")-(" + std::to_string(w.right) + ", " +
+                                    std::to_string(w.bottom) + ")";
+            if (w.entry < 0 || w.entry >= count) {
                 problem(kWordMaps, member, sura, -1,
-                        box + " belongs to entry " + std::to_string(w.intEntry) + ", which the sura does not have");
+                        box + " belongs to entry " + std::to_string(w.entry) + ", which the sura does not have");
                 continue;
             }
-            const auto& frame = frames[static_cast<std::size_t>(w.intEntry)];
+            const auto& frame = frames[static_cast<std::size_t>(w.entry)];
             if (!frame) continue;
-            const bool fits = 0 <= w.intLeft && w.intLeft < w.intRight && w.intRight <= frame->width &&
-                              0 <= w.intTop && w.intTop < w.intBottom && w.intBottom <= frame->height;
+            const bool fits = 0 <= w.left && w.left < w.right && w.right <= frame->width &&
+                              0 <= w.top && w.top < w.bottom && w.bottom <= frame->height;
             if (!fits)
-                problem(kWordMaps, member, sura, w.intEntry,
+                problem(kWordMaps, member, sura, w.entry,
                         box + " does not fit its frame of " + std::to_string(frame->width) + " x " +
                             std::to_string(frame->height) + " px");
         }

@@ -101,7 +101,7 @@ std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member) {
         const std::size_t length = readUInt16LE(p + 10);
         if (member.size() - pos - 12 < length) break;  // cut inside its meaning
         WordBox box{readInt16LE(p), readInt16LE(p + 2), readInt16LE(p + 4), readInt16LE(p + 6), readInt16LE(p + 8), {}};
-        box.strMeaning.assign(reinterpret_cast<const char*>(p + 12), length);
+        box.meaning.assign(reinterpret_cast<const char*>(p + 12), length);
         pos += 12 + length;
         words.push_back(std::move(box));
     }
@@ -112,27 +112,27 @@ VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, in
                            const std::function<void()>& betweenMembers) {
     const std::string number = threeDigitSuraNumber(sura);
     VerseTable table;
-    table.udtVerses.resize(static_cast<std::size_t>(count));
+    table.verses.resize(static_cast<std::size_t>(count));
     const std::string posName = number + ".pos";
-    table.lngPosTable = readPosTable(readMember(dataFolder / "pos.dat", posName, MemberKind::Raw), count, posName);
-    for (std::size_t i = 0; i < table.udtVerses.size(); ++i) {
-        table.udtVerses[i].lngStart = table.lngPosTable[i].start;
-        table.udtVerses[i].lngEnd = table.lngPosTable[i].end;
+    table.positionTable = readPosTable(readMember(dataFolder / "pos.dat", posName, MemberKind::Raw), count, posName);
+    for (std::size_t i = 0; i < table.verses.size(); ++i) {
+        table.verses[i].startMs = table.positionTable[i].start;
+        table.verses[i].endMs = table.positionTable[i].end;
     }
     struct Source {
         const char* archive;
         Translation translation;
         std::string VerseEntry::*field;
     };
-    const Source sources[] = {{"p.dat", Translation::Pickthal, &VerseEntry::strPickthal},
-                              {"y.dat", Translation::Yusuf, &VerseEntry::strYusuf},
-                              {"s.dat", Translation::Shakir, &VerseEntry::strShakir}};
-    const std::string txtName = number + ".txt";
+    const Source sources[] = {{"p.dat", Translation::Pickthal, &VerseEntry::pickthal},
+                              {"y.dat", Translation::Yusuf, &VerseEntry::yusuf},
+                              {"s.dat", Translation::Shakir, &VerseEntry::shakir}};
+    const std::string memberName = number + ".txt";
     for (const Source& s : sources) {
-        ByteVector member = readMember(dataFolder / s.archive, txtName, MemberKind::Compressed);
+        ByteVector member = readMember(dataFolder / s.archive, memberName, MemberKind::Compressed);
         if (betweenMembers) betweenMembers();
-        auto lines = readTranslationLines(member, s.translation, sura, count, std::string(s.archive) + "/" + txtName);
-        for (std::size_t i = 0; i < lines.size(); ++i) table.udtVerses[i].*s.field = std::move(lines[i]);
+        auto lines = readTranslationLines(member, s.translation, sura, count, std::string(s.archive) + "/" + memberName);
+        for (std::size_t i = 0; i < lines.size(); ++i) table.verses[i].*s.field = std::move(lines[i]);
     }
     return table;
 }

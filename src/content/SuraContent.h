@@ -26,11 +26,11 @@
 namespace sarovend {
 
 struct VerseEntry {
-    std::int32_t lngStart = 0;
-    std::int32_t lngEnd = 0;
-    std::string strYusuf;
-    std::string strShakir;
-    std::string strPickthal;
+    std::int32_t startMs = 0;
+    std::int32_t endMs = 0;
+    std::string yusuf;
+    std::string shakir;
+    std::string pickthal;
 };
 
 struct PosRecord {
@@ -39,18 +39,18 @@ struct PosRecord {
 };
 
 struct PageEntry {
-    std::string strPage;        // "a" to "i"
-    std::int16_t intFirstEntry = 0;
-    std::int16_t intLastEntry = 0;
+    std::string page;        // "a" to "i"
+    std::int16_t firstEntry = 0;
+    std::int16_t lastEntry = 0;
 };
 
 struct WordBox {
-    std::int16_t intEntry = 0;
-    std::int16_t intLeft = 0;
-    std::int16_t intTop = 0;
-    std::int16_t intRight = 0;
-    std::int16_t intBottom = 0;
-    std::string strMeaning;
+    std::int16_t entry = 0;
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    std::int16_t right = 0;
+    std::int16_t bottom = 0;
+    std::string meaning;
 };
 
 enum class Translation { Pickthal, Yusuf, Shakir };
@@ -89,8 +89,8 @@ std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member);
 // Pickthal, Yusuf Ali and Shakir lines from p.dat, y.dat and s.dat. `betweenMembers`, when
 // set, runs after each translation member has been read (the window lets pending events run).
 struct VerseTable {
-    std::vector<VerseEntry> udtVerses;
-    std::vector<PosRecord> lngPosTable;
+    std::vector<VerseEntry> verses;
+    std::vector<PosRecord> positionTable;
 };
 VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, int count,
                            const std::function<void()>& betweenMembers = {});

@@ -55,7 +55,7 @@ void AnimatedGifView::setForeColor(ColorValue value) {
 }
 
 void AnimatedGifView::setStrGifFileName(const QString& value) {
-    strGifFileName_ = value;
+    gifFileName_ = value;
     markChanged();
 }
 
@@ -66,7 +66,7 @@ void AnimatedGifView::setGifData(const QByteArray& bytes, const QString& name) {
 }
 
 void AnimatedGifView::setStrSura(const QString& value) {
-    strSura_ = value;
+    sura_ = value;
     markChanged();
 }
 
@@ -124,7 +124,7 @@ void AnimatedGifView::reset() {
 void AnimatedGifView::noteDamage(const QString& what) {
     if (damageReported_) return;
     damageReported_ = true;
-    lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(strGifFileName_, what);
+    lastError_ = QStringLiteral("The picture %1 is damaged: %2.").arg(gifFileName_, what);
     pendingMessage_ = lastError_;
     pendingTitle_.clear();
 }
@@ -140,8 +140,8 @@ void AnimatedGifView::LoadGif(bool getFname) {
     clearSurface();
     reset();
     if (getFname) {
-        strGifFileName_.clear();
-        fGetGifFileName();
+        gifFileName_.clear();
+        loadGifFileName();
     }
     const bool busy = isVisible();
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -150,24 +150,24 @@ void AnimatedGifView::LoadGif(bool getFname) {
     if (busy) QApplication::restoreOverrideCursor();
     // Told only now, with the normal pointer back.
     showPendingMessage();
-    if (!strGifFileName_.isEmpty()) {
+    if (!gifFileName_.isEmpty()) {
         setUserDelay(0L);
         PaintGif(0);
     }
 }
 
 void AnimatedGifView::readAndPrepare() {
-    if (strGifFileName_.isEmpty()) return;
+    if (gifFileName_.isEmpty()) return;
     QByteArray bytes;
-    if (!sourceBytes_.isNull() && sourceName_ == strGifFileName_) {
+    if (!sourceBytes_.isNull() && sourceName_ == gifFileName_) {
         bytes = sourceBytes_;
     } else {
-        QFile file(strGifFileName_);
+        QFile file(gifFileName_);
         if (!file.open(QIODevice::ReadOnly)) {
             // No box here: the container knows which of its pictures may be missing (the
             // arrows and pages are part of the installed data) and reads lastError.
-            lastError_ = QStringLiteral("The picture %1 cannot be read: %2").arg(strGifFileName_, file.errorString());
-            strGifFileName_.clear();
+            lastError_ = QStringLiteral("The picture %1 cannot be read: %2").arg(gifFileName_, file.errorString());
+            gifFileName_.clear();
             return;
         }
         bytes = file.readAll();
@@ -176,7 +176,7 @@ void AnimatedGifView::readAndPrepare() {
     const GifParseResult parsed = gif_.parse(std::move(bytes), foreColor_, changeTransparentColor_);
     if (!parsed.isGif) {
         gif_.clear();
-        strGifFileName_.clear();
+        gifFileName_.clear();
         pendingMessage_ = kNotGifText;
         pendingTitle_ = kNotGifTitle;
         return;
@@ -200,7 +200,7 @@ void AnimatedGifView::readAndPrepare() {
         noteDamage(damage);
         gif_.clear();
         canvas_ = QImage();
-        strGifFileName_.clear();
+        gifFileName_.clear();
         return;
     }
     numberOfFrames_ = static_cast<long>(gif_.frames.size()) - 1;
@@ -209,7 +209,7 @@ void AnimatedGifView::readAndPrepare() {
 }
 
 void AnimatedGifView::PaintGif(long curframe) {
-    if (strGifFileName_.isEmpty()) return;
+    if (gifFileName_.isEmpty()) return;
     stopRender_ = false;
     currentFrame_ = curframe;
     RenderGif(curframe);
@@ -252,7 +252,7 @@ void AnimatedGifView::StopTimer() {
 }
 
 void AnimatedGifView::StartTimer() {
-    if (!strGifFileName_.isEmpty()) {
+    if (!gifFileName_.isEmpty()) {
         stopRender_ = false;
         timer_->setInterval(0);
     } else {
@@ -272,30 +272,30 @@ void AnimatedGifView::SetBackColor() {
     }
 }
 
-void AnimatedGifView::fGetGifFileName() {
+void AnimatedGifView::loadGifFileName() {
     const QString name = dialogs().openFileName(this, QStringLiteral("Please Select an  File"),
                                                 QStringLiteral("Animated Gif (*.GIF *.gif)"));
-    if (!name.isEmpty() && name != strGifFileName_) setStrGifFileName(name);
+    if (!name.isEmpty() && name != gifFileName_) setStrGifFileName(name);
 }
 
 void AnimatedGifView::ReadProperties(const ControlProperties& bag) {
     backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
     foreColor_ = bag.ReadProperty(QStringLiteral("forecolor"), 0).toUInt();
-    strGifFileName_ = bag.ReadProperty(QStringLiteral("strGifFileName"), QString()).toString();
-    strSura_ = bag.ReadProperty(QStringLiteral("strSura"), QStringLiteral("0")).toString();
+    gifFileName_ = bag.ReadProperty(QStringLiteral("gifFileName"), QString()).toString();
+    sura_ = bag.ReadProperty(QStringLiteral("sura"), QStringLiteral("0")).toString();
     picture_ = bag.ReadProperty(QStringLiteral("Picture")).value<QPixmap>();
     maskPicture_ = bag.ReadProperty(QStringLiteral("MaskPicture")).value<QPixmap>();
     maskColor_ = bag.ReadProperty(QStringLiteral("MaskColor"), kSysButtonFace).toUInt();
     borderStyle_ = bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt();
-    displaySavedGifFileName_ = !strGifFileName_.isEmpty() && QFileInfo::exists(strGifFileName_);
+    displaySavedGifFileName_ = !gifFileName_.isEmpty() && QFileInfo::exists(gifFileName_);
     update();
 }
 
 void AnimatedGifView::WriteProperties(ControlProperties& bag) const {
     bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
     bag.WriteProperty(QStringLiteral("forecolor"), foreColor_, 0u);
-    bag.WriteProperty(QStringLiteral("strGifFileName"), strGifFileName_, QString());
-    bag.WriteProperty(QStringLiteral("strSura"), strSura_, QStringLiteral("0"));
+    bag.WriteProperty(QStringLiteral("gifFileName"), gifFileName_, QString());
+    bag.WriteProperty(QStringLiteral("sura"), sura_, QStringLiteral("0"));
     if (!picture_.isNull()) bag.WriteProperty(QStringLiteral("Picture"), picture_);
     if (!maskPicture_.isNull()) bag.WriteProperty(QStringLiteral("MaskPicture"), maskPicture_);
     bag.WriteProperty(QStringLiteral("MaskColor"), maskColor_, kSysButtonFace);
@@ -306,7 +306,7 @@ void AnimatedGifView::paintEvent(QPaintEvent*) {
     // Repainting the surface paints the current frame again. Drawing the frame the canvas
     // already holds once more with the same back colour changes nothing, so that is skipped;
     // a new back colour (which disposal 2 fills with) or a cleared surface draws it again.
-    if (!strGifFileName_.isEmpty() && !gif_.frames.empty()) {
+    if (!gifFileName_.isEmpty() && !gif_.frames.empty()) {
         stopRender_ = false;
         if (surfaceCleared_ || renderedFrame_ != currentFrame_ || renderedBack_ != backRgb())
             renderInto(currentFrame_);

@@ -39,13 +39,13 @@ public:
     void setForeColor(ColorValue value);
 
     // The file to load. A non-empty name also means an image is loaded.
-    const QString& strGifFileName() const { return strGifFileName_; }
+    const QString& gifFileName() const { return gifFileName_; }
     void setStrGifFileName(const QString& value);
     // Gives the bytes of the picture directly (a member read into memory): LoadGif then
-    // reads these instead of the file, and strGifFileName becomes name.
+    // reads these instead of the file, and gifFileName becomes name.
     void setGifData(const QByteArray& bytes, const QString& name);
 
-    const QString& strSura() const { return strSura_; }
+    const QString& sura() const { return sura_; }
     void setStrSura(const QString& value);
     const QPixmap& Picture() const { return picture_; }
     void setPicture(const QPixmap& value);
@@ -86,8 +86,8 @@ public:
     void SetBackColor();
     static std::uint8_t GetRGB(std::int64_t RGBval, int Num) { return gifColorComponent(RGBval, Num); }
     void ShowAboutBox() {}
-    // Asks for a file; the chosen name becomes strGifFileName when it differs.
-    void fGetGifFileName();
+    // Asks for a file; the chosen name becomes gifFileName when it differs.
+    void loadGifFileName();
 
     // --- Persistence in the form's property store ---
     void ReadProperties(const ControlProperties& bag);
@@ -138,10 +138,10 @@ private:
 
     ColorValue backColor_ = kSysButtonFace;
     ColorValue foreColor_ = 0;
-    QString strGifFileName_;
+    QString gifFileName_;
     QByteArray sourceBytes_;    // given with setGifData; else the file is read
     QString sourceName_;
-    QString strSura_ = QStringLiteral("0");
+    QString sura_ = QStringLiteral("0");
     QPixmap picture_, maskPicture_;
     ColorValue maskColor_ = kSysButtonFace;
     int borderStyle_ = 0;

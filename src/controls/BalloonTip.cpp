@@ -32,10 +32,10 @@ BalloonTip::BalloonTip(QObject* parent) : QObject(parent) {
 
 BalloonTip::~BalloonTip() { Destroy(); }
 
-void BalloonTip::Create(QWidget* lngHwndParent) {
+void BalloonTip::Create(QWidget* parentWidget) {
     Destroy();
-    owner_ = lngHwndParent;
-    tip_ = new QLabel(lngHwndParent, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+    owner_ = parentWidget;
+    tip_ = new QLabel(parentWidget, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
     tip_->setTextFormat(Qt::PlainText);  // "&" shows as it is
     tip_->setWordWrap(true);
     tip_->setMargin(3);
@@ -60,23 +60,23 @@ void BalloonTip::setMaxWidth(int value) {
     if (tip_) tip_->setMaximumWidth(std::max(value, 1));
 }
 
-void BalloonTip::setVisibleTime(int& lngTime) {
-    lngTime = std::clamp(lngTime, 0, kMaxTime);
-    visibleTime_ = lngTime;
+void BalloonTip::setVisibleTime(int& timeMs) {
+    timeMs = std::clamp(timeMs, 0, kMaxTime);
+    visibleTime_ = timeMs;
 }
 
-void BalloonTip::setDelayTime(int& lngTime) {
-    lngTime = std::clamp(lngTime, 0, kMaxTime);
-    delayTime_ = lngTime;
+void BalloonTip::setDelayTime(int& timeMs) {
+    timeMs = std::clamp(timeMs, 0, kMaxTime);
+    delayTime_ = timeMs;
 }
 
-void BalloonTip::setFont(const QFont* objFont) {
-    if (!objFont) return;
+void BalloonTip::setFont(const QFont* textFont) {
+    if (!textFont) return;
     // Pixel height from the whole point size at the screen's vertical resolution.
-    const int points = static_cast<int>(std::lround(objFont->pointSizeF() > 0 ? objFont->pointSizeF() : objFont->pointSize()));
+    const int points = static_cast<int>(std::lround(textFont->pointSizeF() > 0 ? textFont->pointSizeF() : textFont->pointSize()));
     const int dpi = tip_ ? tip_->logicalDpiY() : 96;
     const int pixels = std::max(1, (points * dpi + 36) / 72);
-    auto font = std::make_unique<QFont>(*objFont);
+    auto font = std::make_unique<QFont>(*textFont);
     font->setPixelSize(pixels);
     font_ = std::move(font);  // the previous font, if any, goes
     applyFont();
@@ -101,25 +101,25 @@ const BalloonTip::Tool* BalloonTip::findTool(const QWidget* w) const {
     return nullptr;
 }
 
-void BalloonTip::AddControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
-    if (!ctlTool) return;
-    if (Tool* t = findTool(ctlTool)) {
-        t->caption = strCaption;
-        t->center = blnCenterTip;
+void BalloonTip::AddControl(QWidget* control, const QString& caption, bool centerTip) {
+    if (!control) return;
+    if (Tool* t = findTool(control)) {
+        t->caption = caption;
+        t->center = centerTip;
         return;
     }
-    tools_.push_back(Tool{ctlTool, strCaption, blnCenterTip});
-    ctlTool->setMouseTracking(true);
-    ctlTool->installEventFilter(this);
+    tools_.push_back(Tool{control, caption, centerTip});
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
 }
 
-void BalloonTip::UpdateControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip) {
-    Tool* t = findTool(ctlTool);
+void BalloonTip::UpdateControl(QWidget* control, const QString& caption, bool centerTip) {
+    Tool* t = findTool(control);
     if (!t) return;
-    t->caption = strCaption;
-    t->center = blnCenterTip;
-    if (hovered_ == ctlTool && tip_ && tip_->isVisible()) {
-        if (strCaption.trimmed().isEmpty()) {
+    t->caption = caption;
+    t->center = centerTip;
+    if (hovered_ == control && tip_ && tip_->isVisible()) {
+        if (caption.trimmed().isEmpty()) {
             hideTip();
         } else {
             showTip();
@@ -127,8 +127,8 @@ void BalloonTip::UpdateControl(QWidget* ctlTool, const QString& strCaption, bool
     }
 }
 
-QString BalloonTip::toolText(const QWidget* ctlTool) const {
-    const Tool* t = findTool(ctlTool);
+QString BalloonTip::toolText(const QWidget* control) const {
+    const Tool* t = findTool(control);
     return t ? t->caption : QString();
 }
 

@@ -21,28 +21,28 @@ public:
     explicit BalloonTip(QObject* parent = nullptr);
     ~BalloonTip() override;
 
-    void Create(QWidget* lngHwndParent);
+    void Create(QWidget* parentWidget);
     void Destroy();
 
     int MaxWidth() const { return maxWidth_; }
     void setMaxWidth(int value);
     // Times in milliseconds, clamped to 0..32767 (the caller's variable is clamped too).
     int VisibleTime() const { return visibleTime_; }
-    void setVisibleTime(int& lngTime);
-    void setVisibleTime(int&& lngTime) { setVisibleTime(lngTime); }
+    void setVisibleTime(int& timeMs);
+    void setVisibleTime(int&& timeMs) { setVisibleTime(timeMs); }
     int DelayTime() const { return delayTime_; }
-    void setDelayTime(int& lngTime);
-    void setDelayTime(int&& lngTime) { setDelayTime(lngTime); }
+    void setDelayTime(int& timeMs);
+    void setDelayTime(int&& timeMs) { setDelayTime(timeMs); }
     // A null description changes nothing.
-    void setFont(const QFont* objFont);
+    void setFont(const QFont* textFont);
     // The font the object owns now (none before the first setFont).
     const QFont* ownedFont() const { return font_.get(); }
 
-    void AddControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip = false);
-    void UpdateControl(QWidget* ctlTool, const QString& strCaption, bool blnCenterTip = false);
+    void AddControl(QWidget* control, const QString& caption, bool centerTip = false);
+    void UpdateControl(QWidget* control, const QString& caption, bool centerTip = false);
 
     // The tip text of a tool (empty when not added), and the tip window while shown.
-    QString toolText(const QWidget* ctlTool) const;
+    QString toolText(const QWidget* control) const;
     QLabel* tipWindow() const { return tip_.data(); }
 
 protected:

@@ -23,12 +23,12 @@ public:
     virtual ~TextViews() = default;
     // Brings every view to the current verse entry; never fails as a whole.
     virtual void SetText() = 0;
-    // Jumps to a verse number typed by the user; intVerse becomes the entry index.
-    virtual void CallSetText(std::int16_t& intVerse) = 0;
+    // Jumps to a verse number typed by the user; verse becomes the entry index.
+    virtual void CallSetText(std::int16_t& verse) = 0;
     // The page table of the open sura.
     virtual void FillGifPositions() = 0;
     // Shows the frame of an entry of a multi-page sura, loading its page when needed.
-    virtual void ShowVersePage(std::int32_t& intVerse) = 0;
+    virtual void ShowVersePage(std::int32_t& verse) = 0;
     // Loads the open sura's page image ("" for a single-image sura); throws ContentError when
     // its archive is there but the member cannot be read.
     virtual void LoadGifFile(const std::string& letter) = 0;
@@ -40,7 +40,7 @@ public:
 class TransportCommands {
 public:
     virtual ~TransportCommands() = default;
-    virtual void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) = 0;
+    virtual void CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) = 0;
     virtual void CallVerseSelecter() = 0;
 };
 
@@ -55,7 +55,7 @@ public:
 class MenuCommands {
 public:
     virtual ~MenuCommands() = default;
-    virtual void MainMenu(bool blnCalledFromSysMenu) = 0;
+    virtual void MainMenu(bool calledFromSystemMenu) = 0;
     // The menu of content panel 1..4.
     virtual void PanelMenu(int index) = 0;
 };

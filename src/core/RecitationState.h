@@ -22,48 +22,48 @@ inline constexpr std::int32_t kCommentaryIdleColor = 8421376;  // red 0, green 1
 
 struct RecitationState {
     // The open sura (its selection is cmbSura's).
-    std::string strSuraNo;     // "001" to "114"
-    std::string strMp3Device;  // the quoted recording path, the device name of every audio command
-    bool blnOpening = false;
+    std::string suraNumber;     // "001" to "114"
+    std::string mp3Device;  // the quoted recording path, the device name of every audio command
+    bool opening = false;
 
-    // Verse table of the open sura, entry 0 to intVerseCount(n) - 1.
-    std::vector<VerseEntry> udtVerses;
-    std::vector<PosRecord> lngPosTable;
-    SuraCatalogue catalogue;  // catalogue.intVerseCount, filled by FillVerseNo at start-up
+    // Verse table of the open sura, entry 0 to verseCount(n) - 1.
+    std::vector<VerseEntry> verses;
+    std::vector<PosRecord> positionTable;
+    SuraCatalogue catalogue;  // catalogue.verseCount, filled by FillVerseNo at start-up
 
     // Current verse.
-    std::int32_t lngCurVerse = 0;
-    std::int32_t lngVerseNo = 0;
+    std::int32_t currentEntry = 0;
+    std::int32_t verseNumber = 0;
 
     // Playback and range mode.
-    bool blnPaused = false;
-    std::int16_t intRepeatsLeft = 0;
-    std::int32_t intNoofTimes = 1;  // 0 = unlimited
-    std::int32_t intPause = 1;      // seconds
-    bool blnNextRange = true;
-    bool blnNextSura = true;
-    bool blnRestartSura = false;
-    bool blnStopRecitation = false;
+    bool paused = false;
+    std::int16_t repeatsLeft = 0;
+    std::int32_t repeatCount = 1;  // 0 = unlimited
+    std::int32_t pauseSeconds = 1;      // seconds
+    bool nextRangeFollows = true;
+    bool nextSuraFollows = true;
+    bool restartSura = false;
+    bool stopRecitation = false;
 
     // Arabic page, word map and commentary of the open sura.
-    bool blnMultiPage = false;
-    std::vector<PageEntry> udtPages;
-    std::string strCurPage;
-    std::vector<std::int16_t> intVerseHeights;  // twips, indices 1..entry count (index 0 unused)
-    std::vector<WordBox> udtWords;              // indices 1..intWordCount are kept at 0..count-1
-    std::int16_t intWordCount = 0;
-    bool blnMouseBusy = false;
-    std::string strCommentaryVerses;
-    std::string strCompanionPath;  // "" while the companion program has not been found
-    bool blnNoArabic = false;
-    bool blnDecoded = false;
+    bool multiPage = false;
+    std::vector<PageEntry> pages;
+    std::string currentPage;
+    std::vector<std::int16_t> verseHeights;  // twips, indices 1..entry count (index 0 unused)
+    std::vector<WordBox> words;              // indices 1..wordCount are kept at 0..count-1
+    std::int16_t wordCount = 0;
+    bool mouseBusy = false;
+    std::string commentaryVerses;
+    std::string companionPath;  // "" while the companion program has not been found
+    bool noArabic = false;
+    bool decoded = false;
 
     // Window and program.
-    std::string strMp3Folder;  // ends in the path separator
-    bool blnAlwaysOnTop = false;
-    bool blnLoaded = false;
-    std::int32_t lngPanelColor = kPanelColor;
-    std::string strLastSize;
+    std::string mp3Folder;  // ends in the path separator
+    bool alwaysOnTop = false;
+    bool loaded = false;
+    std::int32_t panelColor = kPanelColor;
+    std::string lastSize;
 };
 
 }  // namespace sarovend

@@ -125,21 +125,21 @@ bool isConsistentOrder(const std::array<QString, kContentPanes>& tags) {
 }
 
 void setRangeMode(RecitationState& state, const RangeModeSettings& v) {
-    state.intNoofTimes = v.intNoofTimes;
-    state.intPause = v.intPause;
-    state.blnNextRange = v.blnNextRange;
-    state.blnNextSura = v.blnNextSura;
-    state.blnRestartSura = v.blnRestartSura;
-    state.blnStopRecitation = v.blnStopRecitation;
+    state.repeatCount = v.repeatCount;
+    state.pauseSeconds = v.pauseSeconds;
+    state.nextRangeFollows = v.nextRangeFollows;
+    state.nextSuraFollows = v.nextSuraFollows;
+    state.restartSura = v.restartSura;
+    state.stopRecitation = v.stopRecitation;
 }
 
 StartupSettings readStartupSettings(const SettingsStore& store, const QString& applicationFolder) {
     StartupSettings s;
 
     const QString defaultFolder = QDir(applicationFolder).filePath(QStringLiteral("mp3")) + QLatin1Char('/');
-    s.strMp3Folder = store.readText(kAppSV, QStringLiteral("Main"), QStringLiteral("MP3Folder"), defaultFolder);
-    if (s.strMp3Folder.trimmed().isEmpty()) s.strMp3Folder = defaultFolder;
-    if (!s.strMp3Folder.endsWith(QLatin1Char('/'))) s.strMp3Folder += QLatin1Char('/');
+    s.mp3Folder = store.readText(kAppSV, QStringLiteral("Main"), QStringLiteral("MP3Folder"), defaultFolder);
+    if (s.mp3Folder.trimmed().isEmpty()) s.mp3Folder = defaultFolder;
+    if (!s.mp3Folder.endsWith(QLatin1Char('/'))) s.mp3Folder += QLatin1Char('/');
 
     // "NO" (or anything that is not a number) means no saved position: the window is centred.
     if (const auto top = readInt(store, kAppSV, QStringLiteral("Main"), QStringLiteral("Top"))) {
@@ -148,7 +148,7 @@ StartupSettings readStartupSettings(const SettingsStore& store, const QString& a
                                 std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     }
 
-    s.blnAlwaysOnTop = readFlagOr(store, QStringLiteral("AlwaysOnTop"), QStringLiteral("Value"), false);
+    s.alwaysOnTop = readFlagOr(store, QStringLiteral("AlwaysOnTop"), QStringLiteral("Value"), false);
 
     std::array<QString, kContentPanes> tags;
     for (int i = 0; i < kContentPanes; ++i) {
@@ -177,16 +177,16 @@ StartupSettings readStartupSettings(const SettingsStore& store, const QString& a
     const QString range = QStringLiteral("RangeModeSetup");
     // Read as the range mode dialog converts what it stores: "2.5" is a count of 2.
     const auto times = parseNumericText(store.readText(kAppSV, range, QStringLiteral("NoofTimes"), {}));
-    s.intNoofTimes = times && *times >= 0 ? *times : 1;
-    s.intPause = parseNumericText(store.readText(kAppSV, range, QStringLiteral("Pause"), {})).value_or(1);
-    s.blnNextRange = readFlagOr(store, range, QStringLiteral("NextRange"), true);
-    s.blnNextSura = readFlagOr(store, range, QStringLiteral("NextSura"), true);
-    s.blnRestartSura = readFlagOr(store, range, QStringLiteral("RestartSura"), false);
-    s.blnStopRecitation = readFlagOr(store, range, QStringLiteral("StopRecitation"), false);
+    s.repeatCount = times && *times >= 0 ? *times : 1;
+    s.pauseSeconds = parseNumericText(store.readText(kAppSV, range, QStringLiteral("Pause"), {})).value_or(1);
+    s.nextRangeFollows = readFlagOr(store, range, QStringLiteral("NextRange"), true);
+    s.nextSuraFollows = readFlagOr(store, range, QStringLiteral("NextSura"), true);
+    s.restartSura = readFlagOr(store, range, QStringLiteral("RestartSura"), false);
+    s.stopRecitation = readFlagOr(store, range, QStringLiteral("StopRecitation"), false);
 
     s.showAboutAtStart = readShowAboutAtStart(store);
 
-    s.strCompanionPath = store.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), defaultCompanionPath());
+    s.companionPath = store.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), defaultCompanionPath());
     return s;
 }
 
@@ -223,13 +223,13 @@ void writeShutdownSettings(SettingsStore& store, const ShutdownSettings& v) {
     store.writeText(kAppSV, main, QStringLiteral("CurVerse"), num(v.position.curVerse));
 }
 
-void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop) {
+void writeAlwaysOnTop(SettingsStore& store, bool alwaysOnTop) {
     store.writeText(kAppSV, QStringLiteral("AlwaysOnTop"), QStringLiteral("Value"),
-                    blnAlwaysOnTop ? QStringLiteral("True") : QStringLiteral("False"));
+                    alwaysOnTop ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder) {
-    store.writeText(kAppSV, QStringLiteral("Main"), QStringLiteral("MP3Folder"), strMp3Folder);
+void writeMp3Folder(SettingsStore& store, const QString& mp3Folder) {
+    store.writeText(kAppSV, QStringLiteral("Main"), QStringLiteral("MP3Folder"), mp3Folder);
 }
 
 bool readShowAboutAtStart(const SettingsStore& store) {
@@ -249,23 +249,23 @@ void writeShowAboutAtStart(SettingsStore& store, bool show) {
 }
 
 void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& v) {
-    writeRangeModeSettings(store, v, QString::number(v.intNoofTimes), QString::number(v.intPause));
+    writeRangeModeSettings(store, v, QString::number(v.repeatCount), QString::number(v.pauseSeconds));
 }
 
-void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& v, const QString& strNoofTimes,
-                            const QString& strPause) {
+void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& v, const QString& repeatCountText,
+                            const QString& pauseText) {
     const QString range = QStringLiteral("RangeModeSetup");
     const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-    store.writeText(kAppSV, range, QStringLiteral("NoofTimes"), strNoofTimes);
-    store.writeText(kAppSV, range, QStringLiteral("Pause"), strPause);
-    store.writeText(kAppSV, range, QStringLiteral("NextRange"), flag(v.blnNextRange));
-    store.writeText(kAppSV, range, QStringLiteral("NextSura"), flag(v.blnNextSura));
-    store.writeText(kAppSV, range, QStringLiteral("RestartSura"), flag(v.blnRestartSura));
-    store.writeText(kAppSV, range, QStringLiteral("StopRecitation"), flag(v.blnStopRecitation));
+    store.writeText(kAppSV, range, QStringLiteral("NoofTimes"), repeatCountText);
+    store.writeText(kAppSV, range, QStringLiteral("Pause"), pauseText);
+    store.writeText(kAppSV, range, QStringLiteral("NextRange"), flag(v.nextRangeFollows));
+    store.writeText(kAppSV, range, QStringLiteral("NextSura"), flag(v.nextSuraFollows));
+    store.writeText(kAppSV, range, QStringLiteral("RestartSura"), flag(v.restartSura));
+    store.writeText(kAppSV, range, QStringLiteral("StopRecitation"), flag(v.stopRecitation));
 }
 
-void writeCompanionPath(SettingsStore& store, const QString& strCompanionPath) {
-    store.writeText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), strCompanionPath);
+void writeCompanionPath(SettingsStore& store, const QString& companionPath) {
+    store.writeText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), companionPath);
 }
 
 }  // namespace sarovend

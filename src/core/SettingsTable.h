@@ -37,12 +37,12 @@ struct PaneSettings {
 
 // The range mode: repetitions, pause, and what follows a range and the end of a sura.
 struct RangeModeSettings {
-    std::int32_t intNoofTimes = 1;
-    std::int32_t intPause = 1;
-    bool blnNextRange = true;
-    bool blnNextSura = true;
-    bool blnRestartSura = false;
-    bool blnStopRecitation = false;
+    std::int32_t repeatCount = 1;
+    std::int32_t pauseSeconds = 1;
+    bool nextRangeFollows = true;
+    bool nextSuraFollows = true;
+    bool restartSura = false;
+    bool stopRecitation = false;
 };
 
 struct RecitationState;
@@ -51,15 +51,15 @@ void setRangeMode(RecitationState& state, const RangeModeSettings& values);
 
 // What start-up reads (the range mode among it).
 struct StartupSettings : RangeModeSettings {
-    QString strMp3Folder;               // ends in "/"
+    QString mp3Folder;               // ends in "/"
     std::optional<int> topTwips;        // absent: centre the window
     int leftTwips = 0;
-    bool blnAlwaysOnTop = false;
+    bool alwaysOnTop = false;
     bool orderSaved = false;            // Arabic/p present: the tags below were stored
     std::array<PaneSettings, kContentPanes> panes{};
     int volume = kDefaultVolume;        // 0..1000
     bool showAboutAtStart = true;
-    QString strCompanionPath;
+    QString companionPath;
 };
 
 // applicationFolder: the folder of the program; the default MP3 folder is its "mp3" folder.
@@ -86,17 +86,17 @@ struct ShutdownSettings {
 void writeShutdownSettings(SettingsStore& store, const ShutdownSettings& values);
 
 // The values that dialogs and commands write at once.
-void writeAlwaysOnTop(SettingsStore& store, bool blnAlwaysOnTop);
-void writeMp3Folder(SettingsStore& store, const QString& strMp3Folder);
+void writeAlwaysOnTop(SettingsStore& store, bool alwaysOnTop);
+void writeMp3Folder(SettingsStore& store, const QString& mp3Folder);
 // The About dialog's start-up choice.
 bool readShowAboutAtStart(const SettingsStore& store);
 void writeShowAboutAtStart(SettingsStore& store, bool show);
 void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& values);
 // The range mode as the range mode dialog stores it: the count ("0" for unlimited) and the pause
 // as the user typed them, then the four flags as "1"/"0".
-void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& flags, const QString& strNoofTimes,
-                            const QString& strPause);
-void writeCompanionPath(SettingsStore& store, const QString& strCompanionPath);
+void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& flags, const QString& repeatCountText,
+                            const QString& pauseText);
+void writeCompanionPath(SettingsStore& store, const QString& companionPath);
 
 // The recitation speed in per cent (section "Speed", key "Percent"): 50..200; an absent or
 // malformed value, or one outside that range, reads as 100.

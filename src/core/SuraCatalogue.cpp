@@ -50,15 +50,15 @@ std::string_view suraName(int sura) {
 int linkVerseOfEntry(int sura, int entry) { return sura == 1 || sura == 9 ? entry + 1 : entry; }
 
 void SuraCatalogue::FillVerseNo() {
-    intVerseCount[0] = 0;
+    verseCount[0] = 0;
     for (int sura = 1; sura <= kSuraCount; ++sura)
-        intVerseCount[static_cast<std::size_t>(sura)] = kVerseEntryCounts[static_cast<std::size_t>(sura - 1)];
+        verseCount[static_cast<std::size_t>(sura)] = kVerseEntryCounts[static_cast<std::size_t>(sura - 1)];
 }
 
 std::string suraNumberText(int sura) { return threeDigitSuraNumber(sura); }
 
-std::string recordingPath(const std::string& strMp3Folder, int sura) {
-    return strMp3Folder + suraNumberText(sura) + ".mp3";
+std::string recordingPath(const std::string& mp3Folder, int sura) {
+    return mp3Folder + suraNumberText(sura) + ".mp3";
 }
 
 bool recordingExists(const std::string& path) {
@@ -69,7 +69,7 @@ bool recordingExists(const std::string& path) {
     return std::filesystem::is_regular_file(status);
 }
 
-void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& strMp3Folder,
+void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& mp3Folder,
               const std::function<bool(const std::string&)>& fileExists) {
     const std::string_view mark = kMp3MissingMark;
     for (std::size_t i = 0; i < itemTexts.size() && i < itemSuras.size(); ++i) {
@@ -77,7 +77,7 @@ void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemS
         for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) text.erase(at, mark.size());
         bool exists = true;
         try {
-            exists = fileExists(recordingPath(strMp3Folder, itemSuras[i]));
+            exists = fileExists(recordingPath(mp3Folder, itemSuras[i]));
         } catch (...) {
             continue;  // a failing look-up is skipped, as every step of the scan is
         }

@@ -24,8 +24,8 @@ int linkVerseOfEntry(int sura, int entry);
 
 // Verse-entry counts, indexed by sura number 1..114 (index 0 unused).
 struct SuraCatalogue {
-    std::array<std::int16_t, kSuraCount + 1> intVerseCount{};
-    // Fills intVerseCount; called once at start-up before anything reads it.
+    std::array<std::int16_t, kSuraCount + 1> verseCount{};
+    // Fills verseCount; called once at start-up before anything reads it.
     void FillVerseNo();
 };
 
@@ -33,7 +33,7 @@ struct SuraCatalogue {
 std::string suraNumberText(int sura);
 
 // The recording of a sura: the MP3 folder (ending in a separator) + "NNN.mp3".
-std::string recordingPath(const std::string& strMp3Folder, int sura);
+std::string recordingPath(const std::string& mp3Folder, int sura);
 
 // Whether a recording is there: path names a regular file (a symbolic link is followed). A
 // folder or anything else of that name is no recording. Throws std::filesystem::filesystem_error
@@ -44,7 +44,7 @@ bool recordingExists(const std::string& path);
 // item, every " (mp3 missing)" is removed and one is appended when the recording does not
 // exist. itemSuras[i] is the sura number carried by item i. A failing existence test counts
 // as "missing not known": that item's mark is only removed.
-void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& strMp3Folder,
+void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& mp3Folder,
               const std::function<bool(const std::string&)>& fileExists);
 
 }  // namespace sarovend

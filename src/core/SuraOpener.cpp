@@ -33,14 +33,14 @@ QString SuraOpener::shadeTitle(const QString& itemText) {
 }
 
 VerseTable SuraOpener::readVerseTable(int sura) {
-    const int count = c_.state->catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+    const int count = c_.state->catalogue.verseCount[static_cast<std::size_t>(sura)];
     return buildVerseTable(c_.dataFolder.toStdString(), sura, count, c_.letEventsRun);
 }
 
 SuraOpener::SuraMembers SuraOpener::readMembers(int sura) {
     const std::filesystem::path data = c_.dataFolder.toStdString();
     const std::string number = threeDigitSuraNumber(sura);
-    const int count = c_.state->catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+    const int count = c_.state->catalogue.verseCount[static_cast<std::size_t>(sura)];
     SuraMembers m;
     m.verses = readVerseTable(sura);
     if (suraHasFrameHeights(sura))
@@ -56,10 +56,10 @@ SuraOpener::SuraMembers SuraOpener::readMembers(int sura) {
 
 void SuraOpener::applyVerseTable(VerseTable table, int sura) {
     RecitationState& s = *c_.state;
-    s.udtVerses = std::move(table.udtVerses);
-    s.lngPosTable = std::move(table.lngPosTable);
+    s.verses = std::move(table.verses);
+    s.positionTable = std::move(table.positionTable);
     // The range sliders span the new table: Begin at its first entry, End at its last.
-    const int last = std::max(1, static_cast<int>(s.udtVerses.size()) - 1);
+    const int last = std::max(1, static_cast<int>(s.verses.size()) - 1);
     for (PictureSlider* slider : {c_.Slider1[0], c_.Slider1[1]}) slider->setMax(last);
     c_.Slider1[0]->setCurPosition(0);
     c_.Slider1[1]->setCurPosition(last);
@@ -80,8 +80,8 @@ void SuraOpener::LoadSuraDetails() {
 void SuraOpener::openSelectedSura() {
     RecitationState& s = *c_.state;
     // 1. Nothing selected, or an opening already running.
-    if (c_.cmbSura->currentIndex() < 0 || s.blnOpening) return;
-    s.blnOpening = true;
+    if (c_.cmbSura->currentIndex() < 0 || s.opening) return;
+    s.opening = true;
     const int index = c_.cmbSura->currentIndex();
     const int n = c_.cmbSura->selectedSura();
 
@@ -97,7 +97,7 @@ void SuraOpener::openSelectedSura() {
         // The sura that was open stays; so does its item in the selector.
         const QSignalBlocker block(c_.cmbSura);
         c_.cmbSura->setCurrentIndex(openIndex_);
-        s.blnOpening = false;
+        s.opening = false;
         showError(QString::fromStdString(error.description()));
         return;
     }
@@ -113,10 +113,10 @@ void SuraOpener::openSelectedSura() {
     applyVerseTable(std::move(m.verses), n);
     c_.views->FillGifPositions();
     // 5. The three-digit number.
-    s.strSuraNo = threeDigitSuraNumber(n);
+    s.suraNumber = threeDigitSuraNumber(n);
     // 6. Frame heights (suras 2 to 77; others keep theirs). 7. The commentary line.
-    if (m.heights) s.intVerseHeights = std::move(*m.heights);
-    s.strCommentaryVerses = std::move(m.commentary);
+    if (m.heights) s.verseHeights = std::move(*m.heights);
+    s.commentaryVerses = std::move(m.commentary);
     // 8. No word box.
     c_.views->hideWordBox();
     // 9. Current Verse spans the range; 10. the ruler's ticks, at most 100.
@@ -129,7 +129,7 @@ void SuraOpener::openSelectedSura() {
     // 12. The Arabic page.
     QString pageError;
     try {
-        if (s.blnMultiPage) {
+        if (s.multiPage) {
             std::int32_t first = 0;
             c_.views->ShowVersePage(first);
         } else {
@@ -139,22 +139,22 @@ void SuraOpener::openSelectedSura() {
         pageError = QString::fromStdString(error.description());
     }
     // 13. The recording.
-    s.strMp3Device = "\"" + s.strMp3Folder + s.strSuraNo + ".mp3\"";
+    s.mp3Device = "\"" + s.mp3Folder + s.suraNumber + ".mp3\"";
     // 14. No word boxes yet; the page arrows hidden.
-    s.intWordCount = 0;
+    s.wordCount = 0;
     c_.AnimatedGifCtl2->hide();
     c_.AnimatedGifCtl3->hide();
     // 15. The word map.
     if (suraHasFrameHeights(n)) {
-        s.udtWords.clear();
+        s.words.clear();
         c_.wordHint->hide();
     } else {
-        s.udtWords = std::move(m.words);
-        s.intWordCount = static_cast<std::int16_t>(std::min<std::size_t>(s.udtWords.size(), INT16_MAX));
+        s.words = std::move(m.words);
+        s.wordCount = static_cast<std::int16_t>(std::min<std::size_t>(s.words.size(), INT16_MAX));
         c_.wordHint->show();
     }
     // 16. The opening entry.
-    s.lngCurVerse = 0;
+    s.currentEntry = 0;
     // 17. The shade title names the sura.
     if (c_.isShadeMode && c_.isShadeMode()) {
         c_.shadeTitle->setText(shadeTitle(c_.cmbSura->currentText()));
@@ -164,11 +164,11 @@ void SuraOpener::openSelectedSura() {
     c_.views->SetText();
     // 19. The recording is opened, not played.
     sendAudio("close all");
-    sendAudio("open " + s.strMp3Device + " type MPEGVideo");
-    sendAudio("set " + s.strMp3Device + " time format milliseconds");
+    sendAudio("open " + s.mp3Device + " type MPEGVideo");
+    sendAudio("set " + s.mp3Device + " time format milliseconds");
     // 20. Done.
     openIndex_ = index;
-    s.blnOpening = false;
+    s.opening = false;
 
     if (!pageError.isEmpty()) showError(pageError);
     if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.cmbSura->setCurrentIndex(chosenMeanwhile);

@@ -12,7 +12,7 @@ namespace sarovend {
 class Dialogs;
 
 // The bracket around every modal dialog: MainWindow::ShowTitleWindow.
-using TitleWindowBracket = std::function<void(bool blnShow)>;
+using TitleWindowBracket = std::function<void(bool visible)>;
 
 // The title of the plain message boxes these dialogs show.
 inline constexpr char kEngineMessageTitle[] = "Sarovend";

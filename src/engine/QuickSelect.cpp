@@ -33,7 +33,7 @@ void QuickSelect::showQuickSuraSelect() {
 void QuickSelect::CallVerseSelecter() {
     const int sura = in_.openSura ? in_.openSura() : 0;
     if (!verseSelect_ || sura < 1 || sura > kSuraCount) return;
-    verseSelect_->setTotalVerseNos(in_.catalogue->intVerseCount[static_cast<std::size_t>(sura)]);
+    verseSelect_->setTotalVerseNos(in_.catalogue->verseCount[static_cast<std::size_t>(sura)]);
     run(*verseSelect_);
 }
 

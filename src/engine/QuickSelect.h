@@ -10,9 +10,9 @@
 //     in.catalogue = &w.state().catalogue;
 //     in.openSura = [&w] { return w.cmbSura->selectedSura(); };
 //     in.selectSura = [&w](int listIndex) { w.cmbSura->setCurrentIndex(listIndex); };
-//     in.CallSetText = [&w](std::int16_t& intVerse) { w.CallSetText(intVerse); };
+//     in.CallSetText = [&w](std::int16_t& verse) { w.CallSetText(verse); };
 //     in.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
-//     in.ShowTitleWindow = [&w](bool blnShow) { if (!w.isUnloaded()) w.ShowTitleWindow(blnShow); };
+//     in.ShowTitleWindow = [&w](bool visible) { if (!w.isUnloaded()) w.ShowTitleWindow(visible); };
 //     auto quick = std::make_unique<QuickSelect>(std::move(in));  // gone before w
 //     transport.setVerseSelecter([q = quick.get()] { q->CallVerseSelecter(); });
 // Key S then calls quick->showQuickSuraSelect(), key V w.CallVerseSelecter().
@@ -36,10 +36,10 @@ struct SuraCatalogue;
 struct QuickSelectInputs {
     Dialogs* dialogs = nullptr;                   // required: runs the dialogs, shows their messages
     QWidget* parent = nullptr;                    // the main window
-    const SuraCatalogue* catalogue = nullptr;     // required: intVerseCount
+    const SuraCatalogue* catalogue = nullptr;     // required: verseCount
     std::function<int()> openSura;                // sura number of the selected cmbSura item, 0 for none
     std::function<void(int listIndex)> selectSura;  // selects a cmbSura item, which opens its sura
-    std::function<void(std::int16_t& intVerse)> CallSetText;  // MainWindow::CallSetText
+    std::function<void(std::int16_t& verse)> CallSetText;  // MainWindow::CallSetText
     // What a sura number ended with "v" calls for the new sura; empty: CallVerseSelecter below.
     std::function<void()> CallVerseSelecter;
     std::function<void()> letEventsRun;           // empty: QCoreApplication::processEvents
@@ -55,7 +55,7 @@ public:
 
     // Key S: Quick Sura Select, modally, bracketed.
     void showQuickSuraSelect();
-    // Key V and CallVerseSelecter: Move to Verse with TotalVerseNos = intVerseCount of the open
+    // Key V and CallVerseSelecter: Move to Verse with TotalVerseNos = verseCount of the open
     // sura, modally, bracketed. Does nothing while no sura is open.
     void CallVerseSelecter();
 

@@ -43,8 +43,8 @@ void QuickVerseDialog::txtSuraNo_Change() {
 
 void QuickVerseDialog::moveTo(long verse) {
     // verse <= V, which fits 16 bits.
-    std::int16_t intVerse = static_cast<std::int16_t>(verse);
-    if (actions_.CallSetText) actions_.CallSetText(intVerse);
+    std::int16_t verse16 = static_cast<std::int16_t>(verse);
+    if (actions_.CallSetText) actions_.CallSetText(verse16);
 }
 
 }  // namespace sarovend

@@ -24,13 +24,13 @@ public:
         // The sura number of cmbSura's selected item (0 while none is open).
         std::function<int()> openSura;
         // MainWindow::CallSetText: shows the typed verse number and recites from it.
-        std::function<void(std::int16_t& intVerse)> CallSetText;
+        std::function<void(std::int16_t& verse)> CallSetText;
     };
 
     // dialogs: the message box of a number too large.
     QuickVerseDialog(Dialogs& dialogs, Actions actions, QWidget* parent = nullptr);
 
-    // The entry count of the open sura (intVerseCount); the caller sets it before showing.
+    // The entry count of the open sura (verseCount); the caller sets it before showing.
     std::int16_t TotalVerseNos() const { return TotalVerseNos_; }
     void setTotalVerseNos(std::int16_t TotalVerseNos) { TotalVerseNos_ = TotalVerseNos; }
 

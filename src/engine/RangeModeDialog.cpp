@@ -145,17 +145,17 @@ RangeModeDialog::RangeModeDialog(RecitationState& state, SettingsStore& store, D
 }
 
 void RangeModeDialog::Form_Load() {
-    if (state_.intNoofTimes != 0) {
+    if (state_.repeatCount != 0) {
         optTimes[1]->setChecked(true);
-        txtTimes->setText(QString::number(state_.intNoofTimes));
+        txtTimes->setText(QString::number(state_.repeatCount));
     } else {
         optTimes[0]->setChecked(true);
         txtTimes->setText(QStringLiteral("1"));
     }
-    txtPause->setText(QString::number(state_.intPause));
-    chkNextRange->setChecked(state_.blnNextRange);
+    txtPause->setText(QString::number(state_.pauseSeconds));
+    chkNextRange->setChecked(state_.nextRangeFollows);
     // Each option whose flag is set is selected in turn; with none set, the form's default stays.
-    const std::array<bool, 3> flags = {state_.blnNextSura, state_.blnRestartSura, state_.blnStopRecitation};
+    const std::array<bool, 3> flags = {state_.nextSuraFollows, state_.restartSura, state_.stopRecitation};
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i]) optSuraComplete[i]->setChecked(true);
 }
@@ -208,22 +208,22 @@ void RangeModeDialog::cmdOK_Click() {
     if (!validateField(txtTimes) || !validateField(txtPause)) return;
 
     RangeModeSettings values;
-    QString strNoofTimes;
+    QString repeatCountText;
     if (optTimes[0]->isChecked()) {
-        values.intNoofTimes = 0;
-        strNoofTimes = QStringLiteral("0");
+        values.repeatCount = 0;
+        repeatCountText = QStringLiteral("0");
     } else {
-        values.intNoofTimes = *parseNumericText(txtTimes->text());
-        strNoofTimes = txtTimes->text();
+        values.repeatCount = *parseNumericText(txtTimes->text());
+        repeatCountText = txtTimes->text();
     }
-    values.intPause = *parseNumericText(txtPause->text());
-    values.blnNextRange = chkNextRange->isChecked();
-    values.blnNextSura = optSuraComplete[0]->isChecked();
-    values.blnRestartSura = optSuraComplete[1]->isChecked();
-    values.blnStopRecitation = optSuraComplete[2]->isChecked();
+    values.pauseSeconds = *parseNumericText(txtPause->text());
+    values.nextRangeFollows = chkNextRange->isChecked();
+    values.nextSuraFollows = optSuraComplete[0]->isChecked();
+    values.restartSura = optSuraComplete[1]->isChecked();
+    values.stopRecitation = optSuraComplete[2]->isChecked();
 
     setRangeMode(state_, values);
-    writeRangeModeSettings(store_, values, strNoofTimes, txtPause->text());
+    writeRangeModeSettings(store_, values, repeatCountText, txtPause->text());
     // On disk at once. A store that cannot be written is told at shut-down, which writes again.
     store_.sync();
     accept();

@@ -1,8 +1,8 @@
 #pragma once
 // The "Range mode settings" dialog: how many times a range is recited, whether the next range
 // follows, the pause after a range and what follows the end of a sura. It edits the six
-// range-mode values of the recitation state (intNoofTimes, intPause, blnNextRange, blnNextSura,
-// blnRestartSura, blnStopRecitation) and writes them to the settings store at once on OK.
+// range-mode values of the recitation state (repeatCount, pauseSeconds, nextRangeFollows, nextSuraFollows,
+// restartSura, stopRecitation) and writes them to the settings store at once on OK.
 //
 // The two number fields take a numeric text (see parseNumericText): blanks around, a sign,
 // digits with a decimal point and an exponent. Its value is the nearest integer, a half going to
@@ -13,7 +13,7 @@
 // - txtPause is accepted when it is numeric: "0" and "-1" are accepted (a pause of 0 waits one
 //   timer granule; the range player waits a negative pause as 0). Other text is refused with
 //   "please enter a number".
-// - Counts above 32767 are accepted, stored as typed and kept whole in intNoofTimes (32-bit);
+// - Counts above 32767 are accepted, stored as typed and kept whole in repeatCount (32-bit);
 //   the range player counts them as 32767 repetitions left.
 // - Numeric texts whose value lies beyond the 32-bit range ("1e10", "99999999999") are refused
 //   with the field's message, like any text that cannot be a count or a pause, so OK never meets
@@ -88,7 +88,7 @@ private:
 // changes is in state and in the store when it returns. Returns the result code of execModal.
 // From the main window w:
 //     showRangeModeSetup(w.state(), *services.store, *services.dialogs,
-//                        [&w](bool blnShow) { if (!w.isUnloaded()) w.ShowTitleWindow(blnShow); }, &w);
+//                        [&w](bool visible) { if (!w.isUnloaded()) w.ShowTitleWindow(visible); }, &w);
 int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,
                        const TitleWindowBracket& ShowTitleWindow, QWidget* parent);
 

@@ -54,31 +54,31 @@ void RangePlayer::send(const std::string& command) {
 
 long RangePlayer::position() {
     if (!p_.audio) return 0;
-    const std::string reply = p_.audio->sendCommand("status " + p_.state->strMp3Device + " position");
+    const std::string reply = p_.audio->sendCommand("status " + p_.state->mp3Device + " position");
     long value = 0;
     const auto [end, error] = std::from_chars(reply.data(), reply.data() + reply.size(), value);
     return error == std::errc() ? value : 0;
 }
 
 bool RangePlayer::hasEntry(int entry) const {
-    return entry >= 0 && static_cast<std::size_t>(entry) < p_.state->udtVerses.size();
+    return entry >= 0 && static_cast<std::size_t>(entry) < p_.state->verses.size();
 }
 std::int32_t RangePlayer::startOf(int entry) const {
-    return hasEntry(entry) ? p_.state->udtVerses[static_cast<std::size_t>(entry)].lngStart : 0;
+    return hasEntry(entry) ? p_.state->verses[static_cast<std::size_t>(entry)].startMs : 0;
 }
 std::int32_t RangePlayer::endOf(int entry) const {
-    return hasEntry(entry) ? p_.state->udtVerses[static_cast<std::size_t>(entry)].lngEnd : 0;
+    return hasEntry(entry) ? p_.state->verses[static_cast<std::size_t>(entry)].endMs : 0;
 }
 
 void RangePlayer::playRange(int from, int to) {
-    const std::string& device = p_.state->strMp3Device;
+    const std::string& device = p_.state->mp3Device;
     // Opening a recording sets the audio service back to the recording's own speed.
     send("set " + device + " speed " + std::to_string(speedPct_));
     send("play " + device + " from " + std::to_string(startOf(from)) + " to " + std::to_string(endOf(to)));
 }
 
 void RangePlayer::applyVolume(int position) {
-    send("setaudio " + p_.state->strMp3Device + " volume to " + std::to_string(position));
+    send("setaudio " + p_.state->mp3Device + " volume to " + std::to_string(position));
 }
 
 void RangePlayer::applyVolume() {
@@ -87,7 +87,7 @@ void RangePlayer::applyVolume() {
 
 void RangePlayer::setSpeed(int percent) {
     speedPct_ = std::clamp(percent, 50, 200);
-    if (!p_.state->strMp3Device.empty()) send("set " + p_.state->strMp3Device + " speed " + std::to_string(speedPct_));
+    if (!p_.state->mp3Device.empty()) send("set " + p_.state->mp3Device + " speed " + std::to_string(speedPct_));
     currentVerseMoved();
 }
 
@@ -100,13 +100,13 @@ void RangePlayer::setRangeToolTips() {
 void RangePlayer::Play() {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
-    if (s.blnPaused) {
+    if (s.paused) {
         pauseToggle();
         return;
     }
     interrupt();
     disableTracking();
-    s.blnPaused = false;
+    s.paused = false;
     p_.views->hideWordBox();
     if (Keyboard()) {
         const int current = p_.range->position(R::Current);
@@ -116,18 +116,18 @@ void RangePlayer::Play() {
     } else {
         playRange(p_.range->position(R::Begin), p_.range->position(R::End));
         applyVolume();
-        s.intRepeatsLeft = static_cast<std::int16_t>(std::clamp<std::int32_t>(s.intNoofTimes, 0, INT16_MAX));
+        s.repeatsLeft = static_cast<std::int16_t>(std::clamp<std::int32_t>(s.repeatCount, 0, INT16_MAX));
         enableTracking();
         p_.range->setPosition(R::Current, p_.range->position(R::Begin));
     }
-    s.lngCurVerse = p_.range->position(R::Current);
+    s.currentEntry = p_.range->position(R::Current);
     p_.views->SetText();
     setRangeToolTips();
 }
 
 void RangePlayer::Stop() {
     interrupt();
-    send("stop " + p_.state->strMp3Device);
+    send("stop " + p_.state->mp3Device);
     p_.range->setPosition(R::Current, p_.range->position(R::Begin));
     disableTracking();
 }
@@ -136,12 +136,12 @@ void RangePlayer::pauseToggle() {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
     interrupt();
-    if (s.blnPaused) {
-        send("resume " + s.strMp3Device);
-        s.blnPaused = false;
+    if (s.paused) {
+        send("resume " + s.mp3Device);
+        s.paused = false;
     } else {
-        send("pause " + s.strMp3Device);
-        s.blnPaused = true;
+        send("pause " + s.mp3Device);
+        s.paused = true;
     }
 }
 
@@ -162,7 +162,7 @@ void RangePlayer::previousSura() {
 }
 
 void RangePlayer::modeChanged() {
-    send("stop " + p_.state->strMp3Device);
+    send("stop " + p_.state->mp3Device);
     Play();
 }
 
@@ -200,33 +200,33 @@ void RangePlayer::previousRange() {
 
 void RangePlayer::nextVerse() {
     RecitationState& s = *p_.state;
-    s.blnMouseBusy = true;
+    s.mouseBusy = true;
     p_.views->hideWordBox();
     const int current = p_.range->position(R::Current);
     p_.range->setPosition(R::Current, current != p_.range->position(R::End) ? current + 1 : p_.range->position(R::Begin));
     Play();
-    s.blnMouseBusy = false;
+    s.mouseBusy = false;
 }
 
 void RangePlayer::previousVerse() {
     RecitationState& s = *p_.state;
-    s.blnMouseBusy = true;
+    s.mouseBusy = true;
     p_.views->hideWordBox();
     const int current = p_.range->position(R::Current);
     p_.range->setPosition(R::Current, current != p_.range->position(R::Begin) ? current - 1 : p_.range->position(R::End));
     Play();
-    s.blnMouseBusy = false;
+    s.mouseBusy = false;
 }
 
 void RangePlayer::pageMouseDown(int button) {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
-    s.blnMouseBusy = true;
+    s.mouseBusy = true;
     p_.views->hideWordBox();
     interrupt();
     const auto showAndRelease = [&] {
         p_.views->SetText();
-        s.blnMouseBusy = false;
+        s.mouseBusy = false;
     };
     if (button == 1) {
         const int current = p_.range->position(R::Current);
@@ -253,21 +253,21 @@ void RangePlayer::pageMouseDown(int button) {
         showAndRelease();
         return;
     }
-    s.lngCurVerse = p_.range->position(R::Current);
+    s.currentEntry = p_.range->position(R::Current);
     showAndRelease();
 }
 
-void RangePlayer::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
+void RangePlayer::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
     RecitationState& s = *p_.state;
     const int sura = p_.suras->selectedSura();
     if (sura == 1 || sura == 9) {
-        --intVerseBegin;
-        if (intVerseEnd != intVerseBegin) --intVerseEnd;
+        --verseBegin;
+        if (verseEnd != verseBegin) --verseEnd;
     }
-    p_.range->setPosition(R::Begin, intVerseBegin);
-    p_.range->setPosition(R::End, intVerseEnd);
+    p_.range->setPosition(R::Begin, verseBegin);
+    p_.range->setPosition(R::End, verseEnd);
     p_.range->setPosition(R::Current, p_.range->position(R::Begin));
-    s.lngCurVerse = p_.range->position(R::Begin);
+    s.currentEntry = p_.range->position(R::Begin);
     p_.views->SetText();
     applyVolume();
     pageMouseDown(1);
@@ -298,12 +298,12 @@ void RangePlayer::reschedule() {
     if (!trackingOn() || inTick_) return;
     long sleep = kLongestSleepMs;
     const RecitationState& s = *p_.state;
-    if (Auto() && !s.blnPaused) {
+    if (Auto() && !s.paused) {
         // The position the tick read, when it changed nothing; else a fresh one.
         const long now = quietPosition_ >= 0 ? std::exchange(quietPosition_, -1) : position();
         const int end = p_.range->position(R::End);
         long next = hasEntry(end) ? endOf(end) : std::numeric_limits<long>::max();
-        if (p_.range->position(R::Current) != end && hasEntry(s.lngCurVerse)) next = std::min<long>(next, endOf(s.lngCurVerse));
+        if (p_.range->position(R::Current) != end && hasEntry(s.currentEntry)) next = std::min<long>(next, endOf(s.currentEntry));
         // The position moves speed/100 ms a millisecond.
         if (next != std::numeric_limits<long>::max())
             sleep = std::clamp((next - now) * 100 / speedPct_ - kWakeEarlyMs, 1L, kLongestSleepMs);
@@ -319,12 +319,12 @@ void RangePlayer::tick() {
         const long P = position();
         quietPosition_ = P;
         // The verse advance: one entry a tick.
-        if (p_.range->position(R::Current) != p_.range->position(R::End) && hasEntry(s.lngCurVerse) &&
-            P >= endOf(s.lngCurVerse)) {
+        if (p_.range->position(R::Current) != p_.range->position(R::End) && hasEntry(s.currentEntry) &&
+            P >= endOf(s.currentEntry)) {
             quietPosition_ = -1;
             p_.views->hideWordBox();
-            ++s.lngCurVerse;
-            p_.range->setPosition(R::Current, s.lngCurVerse);
+            ++s.currentEntry;
+            p_.range->setPosition(R::Current, s.currentEntry);
             p_.views->SetText();
         }
         // The end of the range, in the same tick.
@@ -341,16 +341,16 @@ void RangePlayer::tick() {
 
 void RangePlayer::endOfRange() {
     RecitationState& s = *p_.state;
-    if (s.intNoofTimes == 0) {
+    if (s.repeatCount == 0) {
         repetitionStep();
-    } else if (s.intRepeatsLeft > 1) {
-        --s.intRepeatsLeft;
+    } else if (s.repeatsLeft > 1) {
+        --s.repeatsLeft;
         repetitionStep();
-    } else if (s.intRepeatsLeft == 1) {
+    } else if (s.repeatsLeft == 1) {
         if (p_.range->position(R::Current) == p_.range->maximum(R::Current)) {
             afterSuraStep();
-        } else if (s.blnNextRange) {
-            if (waitAndStillWanted(s.intPause)) nextRange();
+        } else if (s.nextRangeFollows) {
+            if (waitAndStillWanted(s.pauseSeconds)) nextRange();
         } else {
             disableTracking();  // the device has stopped at the range end
         }
@@ -364,24 +364,24 @@ bool RangePlayer::waitAndStillWanted(std::int32_t sec) {
 }
 
 void RangePlayer::repetitionStep() {
-    if (!waitAndStillWanted(p_.state->intPause)) return;
+    if (!waitAndStillWanted(p_.state->pauseSeconds)) return;
     const int begin = p_.range->position(R::Begin);
     p_.range->setPosition(R::Current, begin);
     playRange(begin, p_.range->position(R::End));
     applyVolume();
-    p_.state->lngCurVerse = p_.range->position(R::Current);
+    p_.state->currentEntry = p_.range->position(R::Current);
     p_.views->SetText();
 }
 
 void RangePlayer::afterSuraStep() {
     const RecitationState& s = *p_.state;
-    if (s.blnNextSura) {
+    if (s.nextSuraFollows) {
         const int sura = p_.suras->selectedSura();
         if (sura >= 114) {
             disableTracking();
             return;
         }
-        if (!waitAndStillWanted(s.intPause)) return;
+        if (!waitAndStillWanted(s.pauseSeconds)) return;
         const bool wholeSura = p_.range->position(R::End) == p_.range->maximum(R::End) &&
                                p_.range->position(R::Begin) == p_.range->minimum(R::Begin);
         const int length = wholeSura ? 0 : stepLength();
@@ -396,13 +396,13 @@ void RangePlayer::afterSuraStep() {
         if (!wholeSura && p_.range->maximum(R::Begin) >= length)
             p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
         Play();
-    } else if (s.blnRestartSura) {
-        if (!waitAndStillWanted(s.intPause)) return;
+    } else if (s.restartSura) {
+        if (!waitAndStillWanted(s.pauseSeconds)) return;
         const int length = stepLength();
         p_.range->setPosition(R::Begin, p_.range->minimum(R::Begin));
         p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
         Play();
-    } else if (s.blnStopRecitation) {
+    } else if (s.stopRecitation) {
         disableTracking();
     }
 }

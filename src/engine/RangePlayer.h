@@ -93,7 +93,7 @@ public:
     void previousVerse();
     // A mouse press on the Arabic page (button 1 left, 2 right).
     void pageMouseDown(int button);
-    void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd);
+    void CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
     // "setaudio" with the volume slider's position.
     void applyVolume(int position);
     void applyVolume();

@@ -49,7 +49,7 @@ void TransportPanel::modeChosen(int index) {
 void TransportPanel::rangeSliderMoved(int index, int newPosition) {
     PictureSlider* slider = c_.Slider1[static_cast<std::size_t>(index)];
     if (index == 2) {
-        state_.lngCurVerse = newPosition;
+        state_.currentEntry = newPosition;
         views_.hideWordBox();
         views_.SetText();
         player_.currentVerseMoved();
@@ -59,8 +59,8 @@ void TransportPanel::rangeSliderMoved(int index, int newPosition) {
     if (sura != 0) slider->setToolTip(SuraSelector::rangeToolTip(newPosition, sura));
 }
 
-void TransportPanel::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
-    player_.CallSetTextAndRange(intVerseBegin, intVerseEnd);
+void TransportPanel::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
+    player_.CallSetTextAndRange(verseBegin, verseEnd);
 }
 
 void TransportPanel::CallVerseSelecter() {

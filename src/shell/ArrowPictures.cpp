@@ -31,10 +31,10 @@ QStringList loadArrowPictures(std::span<const ArrowPicture> arrows, Dialogs& dia
         AnimatedGifView* arrow = a.arrow;
         arrow->setBackColor(a.backColor);
         arrow->setForeColor(a.foreColor);
-        if (arrow->strGifFileName().isEmpty()) continue;
+        if (arrow->gifFileName().isEmpty()) continue;
         ControlDialogs* own = arrow->ownDialogs();
         arrow->setDialogs(&gathered);
-        gathered.file = arrow->strGifFileName();
+        gathered.file = arrow->gifFileName();
         arrow->LoadGif(false);
         arrow->setDialogs(own);
         if (arrow->NumberofFrames() >= 0 && arrow->gif().screenWidth > 0 && arrow->gif().screenHeight > 0)

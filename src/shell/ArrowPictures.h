@@ -23,7 +23,7 @@ struct ArrowPicture {
     ColorValue foreColor = 0;
 };
 
-// Gives each arrow its colours and loads the picture its strGifFileName names (nothing to load
+// Gives each arrow its colours and loads the picture its gifFileName names (nothing to load
 // when that is empty), sizing the arrow to the picture. What the loads report reaches the user
 // in at most one message through `dialogs`. Returns the damaged files, each once.
 QStringList loadArrowPictures(std::span<const ArrowPicture> arrows, Dialogs& dialogs, QWidget* parent);

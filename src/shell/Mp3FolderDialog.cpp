@@ -35,7 +35,7 @@ bool readableRecording(const QString& path) {
 
 }  // namespace
 
-Mp3FolderDialog::Mp3FolderDialog(const QString& strMp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
+Mp3FolderDialog::Mp3FolderDialog(const QString& mp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
                            FolderChanged folderChanged, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Set Sarovend MP3 Folder"), parent), suraNumbers_(std::move(suraNumbers)),
       dialogs_(dialogs), folderChanged_(std::move(folderChanged)) {
@@ -69,7 +69,7 @@ Mp3FolderDialog::Mp3FolderDialog(const QString& strMp3Folder, std::vector<int> s
     layout->addLayout(buttons);
     fixBorder();
 
-    showFolder(strMp3Folder);
+    showFolder(mp3Folder);
 }
 
 QString Mp3FolderDialog::recordingPath(const QString& folder, int sura) {

@@ -6,7 +6,7 @@
 // regular file named by the three-digit sura number ("001.mp3" .. "114.mp3"). A folder without
 // any gets the message "No Mp3 Files readable by Sarovend found in " and the folder; the dialog
 // then stays up and the old folder stays in force. A taken folder, with a trailing "/", goes to
-// the folderChanged callback (the caller saves it as "Main"/"MP3Folder", makes it strMp3Folder
+// the folderChanged callback (the caller saves it as "Main"/"MP3Folder", makes it mp3Folder
 // and marks the missing recordings), is shown in txtMP3Folder, and the dialog is hidden with
 // accept(); it may be kept and shown again. Cancelling the folder chooser changes nothing.
 
@@ -28,12 +28,12 @@ class Mp3FolderDialog : public SecondaryDialog {
 public:
     // Receives a newly taken folder, ending in "/". When it throws, the message box tells the
     // error's description and the change goes no further.
-    using FolderChanged = std::function<void(const QString& strMp3Folder)>;
+    using FolderChanged = std::function<void(const QString& mp3Folder)>;
 
-    // strMp3Folder: the current folder; suraNumbers: the suras of the sura list, in list order.
+    // mp3Folder: the current folder; suraNumbers: the suras of the sura list, in list order.
     // dialogs (the folder chooser and the message box) must outlive the dialog; parent: the
     // main window.
-    Mp3FolderDialog(const QString& strMp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
+    Mp3FolderDialog(const QString& mp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
                  FolderChanged folderChanged, QWidget* parent = nullptr);
 
     // The path of a sura's recording in folder: "/" between the two unless folder ends in one.

@@ -48,40 +48,40 @@ int ArabicPageView::openSura() const { return controls_.cmbSura->selectedSura();
 
 void ArabicPageView::FillGifPositions() {
     RecitationState& s = *controls_.state;
-    s.strCurPage.clear();
-    s.blnMultiPage = true;
+    s.currentPage.clear();
+    s.multiPage = true;
     const int sura = openSura();
     if (singleImage(sura)) {
-        s.blnMultiPage = false;
+        s.multiPage = false;
         return;
     }
-    s.udtPages = pagesOfSura(sura);
+    s.pages = pagesOfSura(sura);
 }
 
-void ArabicPageView::ShowVersePage(std::int32_t& intVerse) {
+void ArabicPageView::ShowVersePage(std::int32_t& verse) {
     RecitationState& s = *controls_.state;
     const PageEntry* page = nullptr;
-    for (const PageEntry& entry : s.udtPages) {
-        if (entry.intFirstEntry <= intVerse && intVerse <= entry.intLastEntry) {
+    for (const PageEntry& entry : s.pages) {
+        if (entry.firstEntry <= verse && verse <= entry.lastEntry) {
             page = &entry;
             break;
         }
     }
     if (!page) return;
-    if (page->strPage != s.strCurPage) {
+    if (page->page != s.currentPage) {
         try {
-            LoadGifFile(page->strPage);
+            LoadGifFile(page->page);
         } catch (const ContentError&) {
             // Ignored here: the view stays empty until a page loads.
         }
-        s.strCurPage = page->strPage;
+        s.currentPage = page->page;
     }
-    controls_.AnimatedGifCtl1->PaintGif(intVerse - page->intFirstEntry);
+    controls_.AnimatedGifCtl1->PaintGif(verse - page->firstEntry);
 }
 
 void ArabicPageView::LoadGifFile(const std::string& letter) {
     RecitationState& s = *controls_.state;
-    if (s.blnNoArabic || controls_.arabicPanel->isHidden()) return;
+    if (s.noArabic || controls_.arabicPanel->isHidden()) return;
     const int sura = openSura();
     const QString container = QDir(controls_.dataFolder).filePath(QString::fromStdString(pageArchiveName(sura)));
     if (!QFileInfo(container).isFile()) {
@@ -90,8 +90,8 @@ void ArabicPageView::LoadGifFile(const std::string& letter) {
     }
     controls_.AnimatedGifCtl1->show();
     controls_.txtNotInstalled->hide();
-    const std::string member = s.strSuraNo + letter + ".svf";
-    s.blnDecoded = false;
+    const std::string member = s.suraNumber + letter + ".svf";
+    s.decoded = false;
     ByteVector bytes;
     try {
         bytes = readMember(container.toStdString(), member, MemberKind::Compressed);
@@ -99,7 +99,7 @@ void ArabicPageView::LoadGifFile(const std::string& letter) {
         clearPage();
         throw;
     }
-    s.blnDecoded = true;
+    s.decoded = true;
     controls_.AnimatedGifCtl1->setGifData(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
         QString::fromStdString(member));
@@ -129,29 +129,29 @@ void ArabicPageView::scrollToTop() {
     controls_.AnimatedGifCtl2->hide();
 }
 
-void ArabicPageView::showFrame(std::int32_t lngCurVerse) {
-    if (controls_.state->blnMultiPage)
-        ShowVersePage(lngCurVerse);
+void ArabicPageView::showFrame(std::int32_t currentEntry) {
+    if (controls_.state->multiPage)
+        ShowVersePage(currentEntry);
     else
-        controls_.AnimatedGifCtl1->PaintGif(lngCurVerse);
+        controls_.AnimatedGifCtl1->PaintGif(currentEntry);
 }
 
-void ArabicPageView::decideDownArrow(long lngVerseNo) {
+void ArabicPageView::decideDownArrow(long verseNumber) {
     const int sura = openSura();
     if (sura < 2 || sura > 77) {
         controls_.AnimatedGifCtl3->hide();
         return;
     }
-    if (lngVerseNo == 0) return;
-    const auto& heights = controls_.state->intVerseHeights;
-    if (lngVerseNo < 0 || static_cast<std::size_t>(lngVerseNo) >= heights.size()) return;
+    if (verseNumber == 0) return;
+    const auto& heights = controls_.state->verseHeights;
+    if (verseNumber < 0 || static_cast<std::size_t>(verseNumber) >= heights.size()) return;
     controls_.AnimatedGifCtl3->setVisible(std::abs(topTwips_) + viewportHeightTwips() + kDownArrowSlackTwips <
-                                          heights[static_cast<std::size_t>(lngVerseNo)]);
+                                          heights[static_cast<std::size_t>(verseNumber)]);
 }
 
 int ArabicPageView::verseHeightTwips() const {
-    const auto& heights = controls_.state->intVerseHeights;
-    const long verse = controls_.state->lngVerseNo;
+    const auto& heights = controls_.state->verseHeights;
+    const long verse = controls_.state->verseNumber;
     return verse >= 0 && static_cast<std::size_t>(verse) < heights.size() ? heights[static_cast<std::size_t>(verse)] : 0;
 }
 
@@ -159,7 +159,7 @@ void ArabicPageView::keyStep(bool down) {
     const int sura = openSura();
     if (sura < 2 || sura > 77) return;
     if (down) {
-        if (controls_.state->lngVerseNo == 0) return;
+        if (controls_.state->verseNumber == 0) return;
         if (!controls_.AnimatedGifCtl3->isHidden() &&
             std::abs(topTwips_) + viewportHeightTwips() <= verseHeightTwips()) {
             setTop(topTwips_ - kKeyStepTwips);

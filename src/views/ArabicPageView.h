@@ -22,9 +22,9 @@ public:
 
     // The page table of the open sura (none for a single-image sura); no page loaded yet.
     void FillGifPositions();
-    // Shows the frame of verse entry intVerse of a multi-page sura, loading its page first
+    // Shows the frame of verse entry verse of a multi-page sura, loading its page first
     // when another one is loaded. A page that cannot be read leaves the view empty.
-    void ShowVersePage(std::int32_t& intVerse);
+    void ShowVersePage(std::int32_t& verse);
     // Loads the open sura's image, or page letter of it, into the page control. Throws
     // ContentError when the archive is there but the member cannot be read; the view is then
     // empty.
@@ -35,8 +35,8 @@ public:
     // viewport. The down arrow is decided again for where the page stands whenever the viewport
     // changes height.
     void scrollToTop();
-    void showFrame(std::int32_t lngCurVerse);
-    void decideDownArrow(long lngVerseNo);
+    void showFrame(std::int32_t currentEntry);
+    void decideDownArrow(long verseNumber);
 
     // The arrows act when pressed and again when released: one click moves two steps.
     void downArrowStep();

@@ -25,7 +25,7 @@ ClipboardLink::ClipboardLink(ClipboardLinkInputs inputs, QClipboard* clipboard, 
     }
 }
 
-bool ClipboardLink::acting() const { return in_.state->blnLoaded && !(in_.shuttingDown && in_.shuttingDown()); }
+bool ClipboardLink::acting() const { return in_.state->loaded && !(in_.shuttingDown && in_.shuttingDown()); }
 
 void ClipboardLink::clipboardTextChanged(const QString& text) {
     if (!acting()) return;
@@ -41,7 +41,7 @@ void ClipboardLink::follow(const VerseLink& link) {
 void ClipboardLink::followPending() {
     // A link that arrives while one is being followed is taken up by the loop below.
     if (following_) return;
-    if (in_.state->blnOpening) {
+    if (in_.state->opening) {
         retry_.start();
         return;
     }
@@ -49,7 +49,7 @@ void ClipboardLink::followPending() {
     while (pending_ && acting()) {
         const VerseLink link = *std::exchange(pending_, std::nullopt);
         // Selecting the sura opens it, letting events run; a newer link may come in meanwhile.
-        if (!in_.selectSura(link.sura - 1) || in_.state->blnOpening || pending_) continue;
+        if (!in_.selectSura(link.sura - 1) || in_.state->opening || pending_) continue;
         std::int16_t first = link.first;
         std::int16_t last = link.last;
         in_.CallSetTextAndRange(first, last);

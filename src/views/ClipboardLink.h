@@ -1,5 +1,5 @@
 #pragma once
-// The clipboard verse link: once start-up is over (blnLoaded), text such as "2:255" or
+// The clipboard verse link: once start-up is over (loaded), text such as "2:255" or
 // "36:1-12" put on the desktop's clipboard by any program opens that sura, sets that verse or
 // range and recites it (the text's rules: views/VerseLinkText.h). Any other text is ignored
 // without a message, and so is text already on the clipboard at start.
@@ -25,12 +25,12 @@ namespace sarovend {
 struct RecitationState;
 
 struct ClipboardLinkInputs {
-    const RecitationState* state = nullptr;  // required: blnLoaded, blnOpening
+    const RecitationState* state = nullptr;  // required: loaded, opening
     // Selects item listIndex of the sura selector, which opens that sura when it was not the
     // open one; true when that item is the selected one afterwards. Required.
     std::function<bool(int listIndex)> selectSura;
     // Sets the range to these verse numbers and recites it. Required.
-    std::function<void(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd)> CallSetTextAndRange;
+    std::function<void(std::int16_t& verseBegin, std::int16_t& verseEnd)> CallSetTextAndRange;
     // True once shut-down has run; empty: never.
     std::function<bool()> shuttingDown;
 };

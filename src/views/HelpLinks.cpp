@@ -91,12 +91,12 @@ bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
 void HelpLinks::inform(const QString& title, const QString& text) {
     if (p_.SetTopMost) p_.SetTopMost(false);
     p_.dialogs->message(p_.window, QMessageBox::Information, title, text, QMessageBox::Ok);
-    if (p_.SetTopMost) p_.SetTopMost(p_.state->blnAlwaysOnTop);
+    if (p_.SetTopMost) p_.SetTopMost(p_.state->alwaysOnTop);
 }
 
 bool HelpLinks::findCompanion() {
     RecitationState& s = *p_.state;
-    if (!s.strCompanionPath.empty()) return true;
+    if (!s.companionPath.empty()) return true;
     inform(kProgramTitle, QStringLiteral("Clicking C will open this verse in Morvantel.\n"
                                          "You need to have Morvantel software installed in your computer.\n"
                                          "If you already have Morvantel installed then please locate the "
@@ -110,7 +110,7 @@ bool HelpLinks::findCompanion() {
         inform(kProgramTitle, QStringLiteral("Morvantel files not found. Please reinstall Morvantel 2.0"));
         return false;
     }
-    s.strCompanionPath = folder.toStdString();
+    s.companionPath = folder.toStdString();
     writeCompanionPath(*p_.store, folder);
     p_.store->sync();
     return true;
@@ -123,11 +123,11 @@ void HelpLinks::Label4_Click(int Index) {
     if (!findCompanion()) return;
     // Only the Shakir file was looked for: the pane's own file may be missing, which the help
     // viewer tells.
-    const QString file = QDir(QString::fromStdString(p_.state->strCompanionPath))
+    const QString file = QDir(QString::fromStdString(p_.state->companionPath))
                              .filePath(QLatin1StringView(kHelpFiles[static_cast<std::size_t>(Index)]));
     if (!p_.help) return;
     p_.help->showContents(file);
-    const QString topic = QString::number(sura) + u':' + QString::number(p_.state->lngVerseNo);
+    const QString topic = QString::number(sura) + u':' + QString::number(p_.state->verseNumber);
     p_.help->runMacro(file, jumpMacro(file, topic));
 }
 

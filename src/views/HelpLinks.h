@@ -37,7 +37,7 @@ struct HelpLinkParts {
     StyledButton* cmdIndex = nullptr;
     QWidget* window = nullptr;          // owns the message boxes and the folder browser
     // Takes the window into (true) or out of the top-most layer.
-    std::function<void(bool blnTopMost)> SetTopMost;
+    std::function<void(bool topMost)> SetTopMost;
     Dialogs* dialogs = nullptr;
     SettingsStore* store = nullptr;     // receives the companion's folder
     HelpService* help = nullptr;        // null: the help files open nowhere

@@ -20,39 +20,39 @@ void SuraViews::SetText() {
     //    belonged to the verse shown before.
     page_.scrollToTop();
     words_.hideBox();
-    page_.showFrame(s.lngCurVerse);
+    page_.showFrame(s.currentEntry);
 
     // 3. The three translations.
-    const bool entryExists = s.lngCurVerse >= 0 && static_cast<std::size_t>(s.lngCurVerse) < s.udtVerses.size();
-    if (entryExists) panes_.showVerse(s.udtVerses[static_cast<std::size_t>(s.lngCurVerse)]);
+    const bool entryExists = s.currentEntry >= 0 && static_cast<std::size_t>(s.currentEntry) < s.verses.size();
+    if (entryExists) panes_.showVerse(s.verses[static_cast<std::size_t>(s.currentEntry)]);
 
     // 4. The verse number shown to the user.
-    s.lngVerseNo = sura == 9 ? s.lngCurVerse + 1 : s.lngCurVerse;
+    s.verseNumber = sura == 9 ? s.currentEntry + 1 : s.currentEntry;
 
     // 5. The page's down arrow.
-    page_.decideDownArrow(s.lngVerseNo);
+    page_.decideDownArrow(s.verseNumber);
 
     // 6. The current-verse slider's tooltip.
-    controls_.currentVerseSlider->setToolTip(QString::number(s.lngVerseNo));
+    controls_.currentVerseSlider->setToolTip(QString::number(s.verseNumber));
 
     // 7. The "C" labels.
-    panes_.colourCommentary(s.strCommentaryVerses, s.lngVerseNo);
+    panes_.colourCommentary(s.commentaryVerses, s.verseNumber);
 
     // 8. The panes' arrows.
     panes_.updateArrows();
 }
 
-void SuraViews::CallSetText(std::int16_t& intVerse) {
+void SuraViews::CallSetText(std::int16_t& verse) {
     RecitationState& s = *controls_.state;
     const int sura = controls_.cmbSura->selectedSura();
     if (sura == 9) {
-        --intVerse;
-        if (intVerse == -1) return;
+        --verse;
+        if (verse == -1) return;
     }
-    if (sura == 1) --intVerse;
-    if (intVerse < 0 || static_cast<std::size_t>(intVerse) >= s.udtVerses.size()) return;
-    s.lngCurVerse = intVerse;
-    controls_.currentVerseSlider->setCurPosition(intVerse);
+    if (sura == 1) --verse;
+    if (verse < 0 || static_cast<std::size_t>(verse) >= s.verses.size()) return;
+    s.currentEntry = verse;
+    controls_.currentVerseSlider->setCurPosition(verse);
     SetText();
     if (reciteFromCurrent_) reciteFromCurrent_();
 }
@@ -61,9 +61,9 @@ void SuraViews::redrawPage() {
     RecitationState& s = *controls_.state;
     if (controls_.cmbSura->selectedSura() == 0) return;
     try {
-        if (s.blnMultiPage) {
-            s.strCurPage.clear();
-            std::int32_t verse = s.lngVerseNo;
+        if (s.multiPage) {
+            s.currentPage.clear();
+            std::int32_t verse = s.verseNumber;
             page_.ShowVersePage(verse);
         } else {
             page_.LoadGifFile(std::string());
@@ -76,7 +76,7 @@ void SuraViews::redrawPage() {
 
 void SuraViews::paneResized(int panel) {
     if (panel == 1)
-        page_.decideDownArrow(controls_.state->lngVerseNo);
+        page_.decideDownArrow(controls_.state->verseNumber);
     else if (panel >= 2 && panel <= 4)
         panes_.keyReleased(panel - 2);
 }

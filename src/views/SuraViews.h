@@ -19,9 +19,9 @@ public:
     void SetText() override;
     // Steps to the entry of the typed verse number and shows it; a number that names no
     // entry changes nothing.
-    void CallSetText(std::int16_t& intVerse) override;
+    void CallSetText(std::int16_t& verse) override;
     void FillGifPositions() override { page_.FillGifPositions(); }
-    void ShowVersePage(std::int32_t& intVerse) override { page_.ShowVersePage(intVerse); }
+    void ShowVersePage(std::int32_t& verse) override { page_.ShowVersePage(verse); }
     void LoadGifFile(const std::string& letter) override { page_.LoadGifFile(letter); }
     void hideWordBox() override { words_.hideBox(); }
     // The Arabic page drawn again from its image (after a colour change or the panel reopened),

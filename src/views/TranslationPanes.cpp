@@ -27,13 +27,13 @@ TranslationPanes::TranslationPanes(const ViewControls& controls) : controls_(con
 }
 
 void TranslationPanes::showVerse(const VerseEntry& verse) {
-    setPaneText(pane(0).box, fromCodePage(verse.strPickthal));
-    setPaneText(pane(2).box, fromCodePage(verse.strShakir));
-    setPaneText(pane(1).box, fromCodePage(verse.strYusuf));
+    setPaneText(pane(0).box, fromCodePage(verse.pickthal));
+    setPaneText(pane(2).box, fromCodePage(verse.shakir));
+    setPaneText(pane(1).box, fromCodePage(verse.yusuf));
 }
 
-void TranslationPanes::colourCommentary(const std::string& strCommentaryVerses, long lngVerseNo) {
-    const QColor colour = commentaryListsVerse(strCommentaryVerses, lngVerseNo)
+void TranslationPanes::colourCommentary(const std::string& commentaryVerses, long verseNumber) {
+    const QColor colour = commentaryListsVerse(commentaryVerses, verseNumber)
                               ? controls_.activeColorLabel->palette().color(QPalette::WindowText)
                               : toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
     for (const TranslationPane& p : controls_.panes) {
@@ -55,7 +55,7 @@ void TranslationPanes::updateArrows() {
     }
 }
 
-bool TranslationPanes::IsScrollable(QTextEdit* txt, bool blnScroll) {
+bool TranslationPanes::IsScrollable(QTextEdit* txt, bool fromTop) {
     QTextEdit* probe = controls_.txtTest;
     probe->resize(txt->size());
     probe->setFont(txt->font());
@@ -64,7 +64,7 @@ bool TranslationPanes::IsScrollable(QTextEdit* txt, bool blnScroll) {
     probe->setPlainText(txt->toPlainText());
     const std::vector<TextLine> lines = layoutLines(probe->document(), viewportWidth(txt));
     double offset = 0;
-    if (blnScroll) {
+    if (fromTop) {
         const int first = firstVisibleLine(txt);
         if (first > 0) offset = lineOffset(lines, static_cast<std::size_t>(first));
     }

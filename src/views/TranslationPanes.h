@@ -20,14 +20,14 @@ public:
     // The verse entry's lines, Pickthal, then Shakir, then Yusuf Ali, each from its top.
     void showVerse(const VerseEntry& verse);
     // All three "C" labels active when the commentary line lists the verse, else idle.
-    void colourCommentary(const std::string& strCommentaryVerses, long lngVerseNo);
+    void colourCommentary(const std::string& commentaryVerses, long verseNumber);
     // Each pane's down arrow shows when its text does not fit; a text that fits hides both.
     void updateArrows();
 
-    // True when text lies below what txt shows: counted from the top (blnScroll false) or
+    // True when text lies below what txt shows: counted from the top (fromTop false) or
     // from its first visible line (true). Measured on the probe, a text box of the panes' kind
     // and font laid out at txt's width; txt is not disturbed.
-    bool IsScrollable(QTextEdit* txt, bool blnScroll);
+    bool IsScrollable(QTextEdit* txt, bool fromTop);
 
     void downArrowClicked(int pane);
     void upArrowClicked(int pane);

@@ -21,31 +21,31 @@ void WordMeaning::hideBox() { controls_.picWord->resize(0, 0); }
 
 void WordMeaning::pointerMoved(float X, float Y) {
     const RecitationState& s = *controls_.state;
-    if (s.intWordCount == 0) return;
+    if (s.wordCount == 0) return;
     PictureBox* box = controls_.picWord;
-    if (!s.blnMouseBusy) box->show();
+    if (!s.mouseBusy) box->show();
     const long x = std::lround(X);
     const long y = std::lround(Y);
-    const std::size_t count = std::min(s.udtWords.size(), static_cast<std::size_t>(s.intWordCount));
+    const std::size_t count = std::min(s.words.size(), static_cast<std::size_t>(s.wordCount));
     for (std::size_t i = 0; i < count; ++i) {
-        const WordBox& word = s.udtWords[i];
-        if (word.intEntry != s.lngCurVerse) continue;
-        if (!(word.intLeft <= x && x < word.intRight && word.intTop <= y && y < word.intBottom)) continue;
-        const int width = word.intRight - word.intLeft;
-        const int height = word.intBottom - word.intTop;
+        const WordBox& word = s.words[i];
+        if (word.entry != s.currentEntry) continue;
+        if (!(word.left <= x && x < word.right && word.top <= y && y < word.bottom)) continue;
+        const int width = word.right - word.left;
+        const int height = word.bottom - word.top;
         QImage picture(width, height, QImage::Format_RGB32);
         picture.fill(QColor(255, 255, 0));
         {
             QPainter painter(&picture);
             painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-            const QRect source(word.intLeft, word.intTop, width, height);
+            const QRect source(word.left, word.top, width, height);
             painter.drawImage(QPoint(0, 0), controls_.AnimatedGifCtl1->hdc().copy(source).convertToFormat(QImage::Format_RGB32));
         }
         box->setPicture(QPixmap::fromImage(picture));
-        box->setGeometry(controls_.AnimatedGifCtl1->x() + word.intLeft, controls_.AnimatedGifCtl1->y() + word.intTop,
+        box->setGeometry(controls_.AnimatedGifCtl1->x() + word.left, controls_.AnimatedGifCtl1->y() + word.top,
                          width, height);
         if (*controls_.tooltip)
-            (*controls_.tooltip)->UpdateControl(box, fromCodePage(word.strMeaning).trimmed(), false);
+            (*controls_.tooltip)->UpdateControl(box, fromCodePage(word.meaning).trimmed(), false);
         return;
     }
     box->resize(0, 0);

@@ -57,11 +57,11 @@ QColor qcolor(ColorValue value) { return toQColor(value); }
 
 }  // namespace
 
-void SetTopMost(QWidget* window, bool blnTopMost) {
-    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == blnTopMost) return;
+void SetTopMost(QWidget* window, bool topMost) {
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topMost) return;
     const bool visible = window->isVisible();
     const QPoint position = window->pos();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, blnTopMost);  // hides a shown window
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);  // hides a shown window
     window->move(position);
     if (visible) window->show();
 }
@@ -426,33 +426,33 @@ void MainWindow::SetOrder() {
         if (placement.topPx[j]) Picture1[j]->move(0, *placement.topPx[j]);
         if (j >= 1) {
             // The boxes mirror the tags without acting on the change.
-            blnSyncingChecks = true;
+            syncingChecks = true;
             const QSignalBlocker block(chkVisible[j]);
             chkVisible[j]->setChecked(placement.visible[j]);
-            blnSyncingChecks = false;
+            syncingChecks = false;
         }
     }
     setFixedSize(Picture1[0]->width(), placement.totalHeightPx);
 }
 
-void MainWindow::ShowTitleWindow(bool blnShow) {
-    if (!blnShow) {
+void MainWindow::ShowTitleWindow(bool visible) {
+    if (!visible) {
         SetTopMost(this, false);
         titleWindow_->hide();
     } else {
         titleWindow_->show();
-        SetTopMost(this, state_.blnAlwaysOnTop);
+        SetTopMost(this, state_.alwaysOnTop);
     }
 }
 
-void MainWindow::CheckMp3() { cmbSura->CheckMp3(state_.strMp3Folder); }
+void MainWindow::CheckMp3() { cmbSura->CheckMp3(state_.mp3Folder); }
 
 void MainWindow::sendAudio(const std::string& command) {
     if (services_.audio) services_.audio->sendCommand(command);
 }
 
 void MainWindow::applyPanelColors() {
-    const QColor panel = qcolor(static_cast<ColorValue>(state_.lngPanelColor));
+    const QColor panel = qcolor(static_cast<ColorValue>(state_.panelColor));
     const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
     const QColor teal = qcolor(static_cast<ColorValue>(kCommentaryIdleColor));
     auto paint = [](QWidget* w, const QColor& back, const QColor* fore) {
@@ -465,7 +465,7 @@ void MainWindow::applyPanelColors() {
         w->setPalette(pal);
     };
     for (PictureOption* option : optVerseAdvance) paint(option, panel, nullptr);
-    UserControl11->setBackColor(static_cast<ColorValue>(state_.lngPanelColor));
+    UserControl11->setBackColor(static_cast<ColorValue>(state_.panelColor));
     for (std::size_t i = 1; i <= 4; ++i) {
         paint(chkVisible[i], panel, &accent);
         QPalette pal = chkVisible[i]->palette();
@@ -477,9 +477,9 @@ void MainWindow::applyPanelColors() {
     for (QLabel* label : Label1) paint(label, panel, nullptr);
     for (QLabel* label : Label2) paint(label, panel, nullptr);
     for (QLabel* label : Label4) paint(label, panel, &teal);
-    for (PictureSlider* slider : Slider1) slider->setMaskColor(static_cast<ColorValue>(state_.lngPanelColor));
+    for (PictureSlider* slider : Slider1) slider->setMaskColor(static_cast<ColorValue>(state_.panelColor));
     for (StyledButton* button : {cmdAbout, cmdSettings, cmdIndex}) {
-        button->setBackColor(static_cast<ColorValue>(state_.lngPanelColor));
+        button->setBackColor(static_cast<ColorValue>(state_.panelColor));
         button->setForeColor(static_cast<ColorValue>(kAccentColor));
     }
 }
@@ -489,10 +489,10 @@ void MainWindow::Form_Load() {
     const StartupSettings settings = readStartupSettings(store, services_.applicationFolder);
 
     // 1. The accent and control-panel colours.
-    state_.lngPanelColor = kPanelColor;
+    state_.panelColor = kPanelColor;
 
     // 2. The MP3 folder.
-    state_.strMp3Folder = settings.strMp3Folder.toStdString();
+    state_.mp3Folder = settings.mp3Folder.toStdString();
 
     // 3. Where the window stands: the saved place (twips), else the middle of the screen.
     const int designHeightPx = kControlPanelFullPx + 125 + 3 * 66;
@@ -517,8 +517,8 @@ void MainWindow::Form_Load() {
     applyPanelColors();
 
     // 6. Always on top.
-    state_.blnAlwaysOnTop = settings.blnAlwaysOnTop;
-    SetTopMost(this, state_.blnAlwaysOnTop);
+    state_.alwaysOnTop = settings.alwaysOnTop;
+    SetTopMost(this, state_.alwaysOnTop);
 
     // 7. Pane colours.
     const auto& arabic = settings.panes[0];
@@ -545,7 +545,7 @@ void MainWindow::Form_Load() {
 
     // 12. Caption and label text in the accent colour; the selector on the accent.
     const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
-    const QColor panel = qcolor(static_cast<ColorValue>(state_.lngPanelColor));
+    const QColor panel = qcolor(static_cast<ColorValue>(state_.panelColor));
     for (std::size_t i = 0; i <= 4; ++i) {
         for (QLabel* label : {Label1[i], Label2[i]}) {
             QPalette pal = label->palette();
@@ -579,14 +579,14 @@ void MainWindow::Form_Load() {
     setRangeMode(state_, settings);
 
     // 16. The companion program: kept only while its Shakir help file is there (any letter case).
-    state_.strCompanionPath = settings.strCompanionPath.toStdString();
+    state_.companionPath = settings.companionPath.toStdString();
     {
-        const QDir companion(settings.strCompanionPath);
+        const QDir companion(settings.companionPath);
         bool found = false;
-        if (!settings.strCompanionPath.isEmpty() && companion.exists())
+        if (!settings.companionPath.isEmpty() && companion.exists())
             for (const QString& name : companion.entryList(QDir::Files))
                 if (name.toLower() == QLatin1String("morvs.hlp")) found = true;
-        if (!found) state_.strCompanionPath.clear();
+        if (!found) state_.companionPath.clear();
     }
 
     // 17. Registering the MP3 device type has no counterpart here: the audio service opens
@@ -619,18 +619,18 @@ void MainWindow::Form_Load() {
     SliderPic1->setCurPosition(settings.volume);
 
     // 21. The word-meaning tooltip.
-    objTooltip = std::make_unique<BalloonTip>();
-    objTooltip->Create(this);
-    objTooltip->setMaxWidth(200);
-    objTooltip->setVisibleTime(30000);
-    objTooltip->setDelayTime(0);
+    balloonTip = std::make_unique<BalloonTip>();
+    balloonTip->Create(this);
+    balloonTip->setMaxWidth(200);
+    balloonTip->setVisibleTime(30000);
+    balloonTip->setDelayTime(0);
     {
         QFont font(QStringLiteral("Arial"));
         font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
         font.setPointSize(12);
-        objTooltip->setFont(&font);
+        balloonTip->setFont(&font);
     }
-    objTooltip->AddControl(picWord, QStringLiteral(" "), false);
+    balloonTip->AddControl(picWord, QStringLiteral(" "), false);
 
     // 22. Missing-recording marks.
     CheckMp3();
@@ -657,10 +657,10 @@ void MainWindow::Form_Load() {
     }
 
     // 26. The command line "NOARABIC": no Arabic page images.
-    state_.blnNoArabic = services_.commandWords.join(QLatin1Char(' ')) == QLatin1String("NOARABIC");
+    state_.noArabic = services_.commandWords.join(QLatin1Char(' ')) == QLatin1String("NOARABIC");
 
     // 27. Start-up is over; the clipboard link may act.
-    state_.blnLoaded = true;
+    state_.loaded = true;
 
     // 28. The program's icon.
     setWindowIcon(PanelArt::programIcon(colors_));
@@ -695,7 +695,7 @@ void MainWindow::Form_Unload() {
     out.position.rangeBegin = Slider1[0]->CurPosition();
     out.position.rangeEnd = Slider1[1]->CurPosition();
     out.position.currentPos = Slider1[2]->CurPosition();
-    out.position.curVerse = state_.lngCurVerse;
+    out.position.curVerse = state_.currentEntry;
     writeShutdownSettings(store, out);
     if (!store.sync()) {
         services_.dialogs->message(this, QMessageBox::Warning, QStringLiteral("Sarovend"),
@@ -729,28 +729,28 @@ void MainWindow::LoadSuraDetails() {
 void MainWindow::FillGifPositions() {
     if (parts_.views) parts_.views->FillGifPositions();
 }
-void MainWindow::CallSetText(std::int16_t& intVerse) {
-    if (parts_.views) parts_.views->CallSetText(intVerse);
+void MainWindow::CallSetText(std::int16_t& verse) {
+    if (parts_.views) parts_.views->CallSetText(verse);
 }
-void MainWindow::CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
-    if (parts_.transport) parts_.transport->CallSetTextAndRange(intVerseBegin, intVerseEnd);
+void MainWindow::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
+    if (parts_.transport) parts_.transport->CallSetTextAndRange(verseBegin, verseEnd);
 }
 void MainWindow::CallVerseSelecter() {
     if (parts_.transport) parts_.transport->CallVerseSelecter();
 }
-void MainWindow::MainMenu(bool blnCalledFromSysMenu) {
-    if (parts_.menus) parts_.menus->MainMenu(blnCalledFromSysMenu);
+void MainWindow::MainMenu(bool calledFromSystemMenu) {
+    if (parts_.menus) parts_.menus->MainMenu(calledFromSystemMenu);
 }
 void MainWindow::Form_KeyDown(int& KeyCode, int& Shift) {
     if (parts_.keyboard) parts_.keyboard->Form_KeyDown(KeyCode, Shift);
 }
 
 void MainWindow::Dragging(const QPoint& cursor) {
-    lngDragX = static_cast<long>(cursor.x()) * kTwips;
-    lngDragY = static_cast<long>(cursor.y()) * kTwips;
-    lngDragLeft = static_cast<long>(x()) * kTwips;
-    lngDragTop = static_cast<long>(y()) * kTwips;
-    blnMoving = true;
+    dragX = static_cast<long>(cursor.x()) * kTwips;
+    dragY = static_cast<long>(cursor.y()) * kTwips;
+    dragLeft = static_cast<long>(x()) * kTwips;
+    dragTop = static_cast<long>(y()) * kTwips;
+    moving = true;
 }
 
 // Presses on a panel's background or on a caption label: the left button drags the window, the
@@ -760,18 +760,18 @@ bool MainWindow::mouseOnBackground(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint cursor = mouse->globalPosition().toPoint();
     if (event->type() == QEvent::MouseMove) {
-        if (!blnMoving) return false;
+        if (!moving) return false;
         if (!(mouse->buttons() & Qt::LeftButton)) {
-            blnMoving = false;
+            moving = false;
             return false;
         }
-        move(static_cast<int>((lngDragLeft + static_cast<long>(cursor.x()) * kTwips - lngDragX) / kTwips),
-             static_cast<int>((lngDragTop + static_cast<long>(cursor.y()) * kTwips - lngDragY) / kTwips));
+        move(static_cast<int>((dragLeft + static_cast<long>(cursor.x()) * kTwips - dragX) / kTwips),
+             static_cast<int>((dragTop + static_cast<long>(cursor.y()) * kTwips - dragY) / kTwips));
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (mouse->button() == Qt::LeftButton && blnMoving) {
-            blnMoving = false;
+        if (mouse->button() == Qt::LeftButton && moving) {
+            moving = false;
             return true;
         }
         return false;

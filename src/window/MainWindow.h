@@ -38,7 +38,7 @@ namespace sarovend {
 class TitleWindow;
 
 // Puts a window on top of all others or takes it off, without moving or sizing it.
-void SetTopMost(QWidget* window, bool blnTopMost);
+void SetTopMost(QWidget* window, bool topMost);
 
 // What the main window is built with; everything is passed in, nothing is made inside.
 struct MainWindowServices {
@@ -77,7 +77,7 @@ public:
     void SetOrder();
     // Brackets every modal dialog: false takes the window off the top layer and hides the title
     // window; true shows the title window and restores the always-on-top state.
-    void ShowTitleWindow(bool blnShow);
+    void ShowTitleWindow(bool visible);
     // Refreshes the missing-recording marks of the selector.
     void CheckMp3();
     // Lays out one content pane's inside for its height (border strip, viewport or text box,
@@ -92,10 +92,10 @@ public:
     void SetText();
     void LoadSuraDetails();
     void FillGifPositions();
-    void CallSetText(std::int16_t& intVerse);
-    void CallSetTextAndRange(std::int16_t& intVerseBegin, std::int16_t& intVerseEnd);
+    void CallSetText(std::int16_t& verse);
+    void CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
     void CallVerseSelecter();
-    void MainMenu(bool blnCalledFromSysMenu);
+    void MainMenu(bool calledFromSystemMenu);
     // Starts a window drag at the cursor (screen pixels): the window follows the cursor until
     // the button is released.
     void Dragging(const QPoint& cursor);
@@ -160,11 +160,11 @@ public:
     QPixmap MainClosed;
     QTimer* Timer1 = nullptr;
     // True while SetOrder writes the visibility boxes: their own handling must not act then.
-    bool blnSyncingChecks = false;
+    bool syncingChecks = false;
     // Window drag: the cursor and the window's place at its start, twips.
-    bool blnMoving = false;
-    long lngDragX = 0, lngDragY = 0, lngDragLeft = 0, lngDragTop = 0;
-    std::unique_ptr<BalloonTip> objTooltip;
+    bool moving = false;
+    long dragX = 0, dragY = 0, dragLeft = 0, dragTop = 0;
+    std::unique_ptr<BalloonTip> balloonTip;
 
     // The text box and the two arrows of translation pane 2..4.
     QTextEdit* paneTextBox(int pane) const;

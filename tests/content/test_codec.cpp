@@ -291,9 +291,9 @@ void TestCodec::stringAndFileForms() {
     replaceFile(folder / "src", bytesOf("aab"), "test");
     replaceFile(folder / "dest", bytesOf("0123456789"), "test");
     codec.AddFiles(folder / "src", folder / "dest", "3");
-    QCOMPARE(QString::fromStdString(codec.strLastSize), QStringLiteral("3"));
+    QCOMPARE(QString::fromStdString(codec.lastSize), QStringLiteral("3"));
     codec.EncodeFile(folder / "src", folder / "dest", "11");
-    QCOMPARE(QString::fromStdString(codec.strLastSize), QStringLiteral("17"));
+    QCOMPARE(QString::fromStdString(codec.lastSize), QStringLiteral("17"));
     ByteVector dest = readWholeFile(folder / "dest", "test");
     QCOMPARE(toQt(ByteVector(dest.begin(), dest.begin() + 10)), QByteArray("01aab56789"));
     QCOMPARE(toQt(ByteVector(dest.begin() + 10, dest.end())), toQt(encodeStream(bytesOf("aab"))));
@@ -308,7 +308,7 @@ void TestCodec::stringAndFileForms() {
         }
     }
     codec.DecodeFile(folder / "decoded", encodeStream(bytesOf("abcabc")));
-    QVERIFY(codec.blnDecoded);
+    QVERIFY(codec.fileDecoded);
     QCOMPARE(toQt(readWholeFile(folder / "decoded", "test")), QByteArray("abcabc"));
 }
 

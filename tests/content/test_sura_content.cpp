@@ -64,16 +64,16 @@ void TestSuraContent::verseTableOfSura9() {
     int yields = 0;
     VerseTable table = buildVerseTable(folder, 9, 129, [&] { ++yields; });
     QCOMPARE(yields, 3);
-    QCOMPARE(table.udtVerses.size(), std::size_t(129));
-    QCOMPARE(table.udtVerses[128].lngStart, 128000);
-    QCOMPARE(table.udtVerses[128].lngEnd, 128999);
-    QCOMPARE(QString::fromStdString(table.udtVerses[0].strYusuf),
+    QCOMPARE(table.verses.size(), std::size_t(129));
+    QCOMPARE(table.verses[128].startMs, 128000);
+    QCOMPARE(table.verses[128].endMs, 128999);
+    QCOMPARE(QString::fromStdString(table.verses[0].yusuf),
              QStringLiteral("  9: 1.  A (declaration) of immunity from Allah and His Messenger, to those of the "
                             "Pagans with whom ye have contracted mutual alliances:-"));
-    QVERIFY(table.udtVerses[0].strPickthal.rfind("  9: 1.  Freedom from obligation", 0) == 0);
-    QVERIFY(table.udtVerses[0].strShakir.rfind("  9: 1.  (This is a declaration of)", 0) == 0);
-    QCOMPARE(QString::fromStdString(table.udtVerses[1].strPickthal), QStringLiteral("9:1 p line"));
-    QCOMPARE(QString::fromStdString(table.udtVerses[128].strShakir), QStringLiteral("9:128 s line"));
+    QVERIFY(table.verses[0].pickthal.rfind("  9: 1.  Freedom from obligation", 0) == 0);
+    QVERIFY(table.verses[0].shakir.rfind("  9: 1.  (This is a declaration of)", 0) == 0);
+    QCOMPARE(QString::fromStdString(table.verses[1].pickthal), QStringLiteral("9:1 p line"));
+    QCOMPARE(QString::fromStdString(table.verses[128].shakir), QStringLiteral("9:128 s line"));
     // The data folder is left as it was: no member files are written into it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
@@ -83,13 +83,13 @@ void TestSuraContent::verseTableOfSura1() {
     const std::filesystem::path folder = dir.path().toStdString();
     writeDataFolder(folder);
     VerseTable table = buildVerseTable(folder, 1, 7);
-    QCOMPARE(table.udtVerses.size(), std::size_t(7));
-    QCOMPARE(QString::fromStdString(table.udtVerses[0].strPickthal),
+    QCOMPARE(table.verses.size(), std::size_t(7));
+    QCOMPARE(QString::fromStdString(table.verses[0].pickthal),
              QStringLiteral("In the name of Allah, the Beneficent, the Merciful."));
-    QCOMPARE(QString::fromStdString(table.udtVerses[0].strYusuf),
+    QCOMPARE(QString::fromStdString(table.verses[0].yusuf),
              QStringLiteral("In the name of Allah, Most Gracious, Most Merciful."));
-    QCOMPARE(QString::fromStdString(table.udtVerses[6].strYusuf), QStringLiteral("1:6 y line"));
-    QCOMPARE(table.lngPosTable[6].start, 6000);
+    QCOMPARE(QString::fromStdString(table.verses[6].yusuf), QStringLiteral("1:6 y line"));
+    QCOMPARE(table.positionTable[6].start, 6000);
 }
 
 void TestSuraContent::missingContentIsAnError() {
@@ -150,17 +150,17 @@ void TestSuraContent::wordMap() {
     for (char c : std::string("Lord")) member.push_back(static_cast<std::uint8_t>(c));
     auto words = readWordMap(member);
     QCOMPARE(words.size(), std::size_t(2));
-    QCOMPARE(words[0].intEntry, std::int16_t(1));
-    QCOMPARE(words[0].intRight, std::int16_t(100));
-    QVERIFY(words[0].strMeaning.empty());
-    QCOMPARE(words[1].intBottom, std::int16_t(8));
-    QCOMPARE(QString::fromStdString(words[1].strMeaning), QStringLiteral("Lord"));
+    QCOMPARE(words[0].entry, std::int16_t(1));
+    QCOMPARE(words[0].right, std::int16_t(100));
+    QVERIFY(words[0].meaning.empty());
+    QCOMPARE(words[1].bottom, std::int16_t(8));
+    QCOMPARE(QString::fromStdString(words[1].meaning), QStringLiteral("Lord"));
     // Cut inside the second record's meaning, then inside its fixed fields: the first stays.
     for (std::size_t cut : {member.size() - 1, std::size_t(17), std::size_t(12)}) {
         member.resize(cut);
         words = readWordMap(member);
         QCOMPARE(words.size(), std::size_t(1));
-        QCOMPARE(words[0].intRight, std::int16_t(100));
+        QCOMPARE(words[0].right, std::int16_t(100));
     }
 }
 

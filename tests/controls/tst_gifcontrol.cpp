@@ -424,7 +424,7 @@ void TestGifControl::notAGifIsRefused() {
     fx.load(QByteArray("\x89PNG\r\n\x1a\n and more", 18));
     QCOMPARE(fx.dialogs.messages, QStringList{QStringLiteral("Sorry, not an  file")});
     QCOMPARE(fx.dialogs.titles, QStringList{QStringLiteral("Not a Valid  File!")});
-    QVERIFY(fx.ctl.strGifFileName().isEmpty());
+    QVERIFY(fx.ctl.gifFileName().isEmpty());
     QCOMPARE(fx.ctl.NumberofFrames(), 0L);
     fx.ctl.PaintGif(0);  // nothing set: nothing happens
     QVERIFY(fx.ctl.canvas().isNull());
@@ -436,7 +436,7 @@ void TestGifControl::missingFileIsLeftToTheContainer() {
     fx.ctl.LoadGif(false);
     QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(fx.ctl.lastError().contains(QStringLiteral("/nonexistent/u.dat")));
-    QVERIFY(fx.ctl.strGifFileName().isEmpty());
+    QVERIFY(fx.ctl.gifFileName().isEmpty());
     QCOMPARE(fx.ctl.NumberofFrames(), 0L);
 }
 
@@ -463,7 +463,7 @@ void TestGifControl::damagedFilesNeverCrash() {
     fx.dialogs.messages.clear();
     fx.load(huge);
     QCOMPARE(fx.dialogs.messages.size(), 1);
-    QVERIFY(fx.ctl.strGifFileName().isEmpty());
+    QVERIFY(fx.ctl.gifFileName().isEmpty());
 }
 
 void TestGifControl::truncatedFileKeepsWholeFrames() {
@@ -476,7 +476,7 @@ void TestGifControl::truncatedFileKeepsWholeFrames() {
     QCOMPARE(fx.ctl.NumberofFrames(), 0L);
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.dialogs.messages[0].contains(QStringLiteral("damaged")));
-    QVERIFY(!fx.ctl.strGifFileName().isEmpty());
+    QVERIFY(!fx.ctl.gifFileName().isEmpty());
     QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[3]));
 }
 
@@ -548,7 +548,7 @@ void TestGifControl::readsFileFromDisk() {
     fx.ctl.WriteProperties(bag);
     AnimatedGifView again;
     again.ReadProperties(bag);
-    QCOMPARE(again.strGifFileName(), path);
+    QCOMPARE(again.gifFileName(), path);
     QVERIFY(again.DisplaySavedGifFileName());
     QCOMPARE(again.ForeColor(), rgbValue(0, 0, 255));
     QCOMPARE(again.NumberofFrames(), 0L);  // reading the properties loads nothing

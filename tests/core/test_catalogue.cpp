@@ -56,7 +56,7 @@ void TestCatalogue::namesAndCounts() {
     catalogue.FillVerseNo();
     for (int sura = 1; sura <= kSuraCount; ++sura) {
         actualNames << QString::fromUtf8(suraDisplayName(sura));
-        actualCounts << catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+        actualCounts << catalogue.verseCount[static_cast<std::size_t>(sura)];
     }
     QCOMPARE(actualNames, names);
     QCOMPARE(actualCounts, counts);

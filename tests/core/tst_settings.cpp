@@ -24,9 +24,9 @@ private slots:
         QTemporaryDir dir;
         SettingsStore store(dir.path());
         const StartupSettings s = readStartupSettings(store, QStringLiteral("/opt/sv"));
-        QCOMPARE(s.strMp3Folder, QStringLiteral("/opt/sv/mp3/"));
+        QCOMPARE(s.mp3Folder, QStringLiteral("/opt/sv/mp3/"));
         QVERIFY(!s.topTwips.has_value());
-        QCOMPARE(s.blnAlwaysOnTop, false);
+        QCOMPARE(s.alwaysOnTop, false);
         QCOMPARE(s.orderSaved, false);
         for (int i = 0; i < kContentPanes; ++i) {
             const auto& pane = s.panes[static_cast<std::size_t>(i)];
@@ -36,11 +36,11 @@ private slots:
             QCOMPARE(pane.heightPx, kPaneDesignHeightPx[static_cast<std::size_t>(i)]);
         }
         QCOMPARE(s.volume, 500);
-        QCOMPARE(s.intNoofTimes, 1);
-        QCOMPARE(s.intPause, 1);
-        QVERIFY(s.blnNextRange && s.blnNextSura && !s.blnRestartSura && !s.blnStopRecitation);
+        QCOMPARE(s.repeatCount, 1);
+        QCOMPARE(s.pauseSeconds, 1);
+        QVERIFY(s.nextRangeFollows && s.nextSuraFollows && !s.restartSura && !s.stopRecitation);
         QVERIFY(s.showAboutAtStart);
-        QCOMPARE(s.strCompanionPath, defaultCompanionPath());
+        QCOMPARE(s.companionPath, defaultCompanionPath());
         const SavedPosition p = readSavedPosition(store);
         QCOMPARE(p.sura, -1);
         QVERIFY(!p.rangeBegin && !p.rangeEnd && !p.currentPos);
@@ -109,17 +109,17 @@ private slots:
         store.writeText(kAppSV, section, key, text);
         const StartupSettings s = readStartupSettings(store, QStringLiteral("/opt/sv"));
         const QMap<QString, QString> fields{
-            {"top", QString::number(s.blnAlwaysOnTop)},
-            {"nextRange", QString::number(s.blnNextRange)},
-            {"nextSura", QString::number(s.blnNextSura)},
+            {"top", QString::number(s.alwaysOnTop)},
+            {"nextRange", QString::number(s.nextRangeFollows)},
+            {"nextSura", QString::number(s.nextSuraFollows)},
             {"volume", QString::number(s.volume)},
-            {"times", QString::number(s.intNoofTimes)},
-            {"pause", QString::number(s.intPause)},
+            {"times", QString::number(s.repeatCount)},
+            {"pause", QString::number(s.pauseSeconds)},
             {"shakirBack", QString::number(s.panes[3].backColor)},
             {"yusufHeight", QString::number(s.panes[2].heightPx)},
             {"arabicHeight", QString::number(s.panes[0].heightPx)},
             {"about", QString::number(s.showAboutAtStart)},
-            {"folder", s.strMp3Folder},
+            {"folder", s.mp3Folder},
             {"top twips", s.topTwips ? QString::number(*s.topTwips) : QStringLiteral("none")},
             {"speed", QString::number(readRecitationSpeed(store))},
         };
@@ -220,12 +220,12 @@ private slots:
         }
         SettingsStore store(dir.path());
         const StartupSettings s = readStartupSettings(store, {});
-        QCOMPARE(s.strMp3Folder, QStringLiteral("/srv/recitations/"));
+        QCOMPARE(s.mp3Folder, QStringLiteral("/srv/recitations/"));
         QVERIFY(!s.showAboutAtStart);
-        QCOMPARE(s.intNoofTimes, 0);
-        QCOMPARE(s.intPause, 7);
-        QVERIFY(!s.blnNextRange && !s.blnNextSura && s.blnRestartSura && !s.blnStopRecitation);
-        QCOMPARE(s.strCompanionPath, QStringLiteral("/opt/companion"));
+        QCOMPARE(s.repeatCount, 0);
+        QCOMPARE(s.pauseSeconds, 7);
+        QVERIFY(!s.nextRangeFollows && !s.nextSuraFollows && s.restartSura && !s.stopRecitation);
+        QCOMPARE(s.companionPath, QStringLiteral("/opt/companion"));
         QVERIFY(QFile::exists(store.filePath(kAppCompanion)));
     }
 
@@ -234,7 +234,7 @@ private slots:
         SettingsStore store(dir.path());
         writeAlwaysOnTop(store, true);
         QCOMPARE(store.readText(kAppSV, "AlwaysOnTop", "Value", {}), QStringLiteral("True"));
-        QVERIFY(readStartupSettings(store, {}).blnAlwaysOnTop);
+        QVERIFY(readStartupSettings(store, {}).alwaysOnTop);
         writeAlwaysOnTop(store, false);
         QCOMPARE(store.readText(kAppSV, "AlwaysOnTop", "Value", {}), QStringLiteral("False"));
     }

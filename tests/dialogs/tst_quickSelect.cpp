@@ -32,9 +32,9 @@ struct Window {
             log << QStringLiteral("select %1%2").arg(listIndex).arg(quick->suraSelect().isVisible() ? " while up" : "");
             openSura = listIndex + 1;
         };
-        in.CallSetText = [this](std::int16_t& intVerse) { log << QStringLiteral("verse %1").arg(intVerse); };
+        in.CallSetText = [this](std::int16_t& verse) { log << QStringLiteral("verse %1").arg(verse); };
         in.letEventsRun = [this] { log << QStringLiteral("events"); };
-        in.ShowTitleWindow = [this](bool blnShow) { log << (blnShow ? "show title" : "hide title"); };
+        in.ShowTitleWindow = [this](bool visible) { log << (visible ? "show title" : "hide title"); };
         quick = std::make_unique<QuickSelect>(std::move(in));
         dialogs.duringModal = [this](QDialog& d) { typeInto(d); };
     }
@@ -126,7 +126,7 @@ private slots:
         w.scripts = {keys};
         w.quick->CallVerseSelecter();
         QCOMPARE(w.actions(), expected);
-        QCOMPARE(w.quick->verseSelect().TotalVerseNos(), w.catalogue.intVerseCount[static_cast<std::size_t>(sura)]);
+        QCOMPARE(w.quick->verseSelect().TotalVerseNos(), w.catalogue.verseCount[static_cast<std::size_t>(sura)]);
         for (const auto& m : w.dialogs.messages) QCOMPARE(m.title, QStringLiteral("Sarovend"));
     }
 

@@ -112,12 +112,12 @@ private slots:
         QFETCH(QString, pauseText);
         QFETCH(int, afterSura);
         Fixture fx;
-        fx.state.intNoofTimes = times;
-        fx.state.intPause = pause;
-        fx.state.blnNextRange = flags[0];
-        fx.state.blnNextSura = flags[1];
-        fx.state.blnRestartSura = flags[2];
-        fx.state.blnStopRecitation = flags[3];
+        fx.state.repeatCount = times;
+        fx.state.pauseSeconds = pause;
+        fx.state.nextRangeFollows = flags[0];
+        fx.state.nextSuraFollows = flags[1];
+        fx.state.restartSura = flags[2];
+        fx.state.stopRecitation = flags[3];
         RangeModeDialog f(fx.state, fx.store, fx.dialogs);
         QCOMPARE(f.windowTitle(), QStringLiteral("Range mode settings"));
         QCOMPARE(f.optTimes[0]->isChecked(), unlimited);
@@ -175,7 +175,7 @@ private slots:
         if (taken) {
             QVERIFY(out.messages.isEmpty());
             QVERIFY(!out.open);
-            QCOMPARE(field == "txtTimes" ? fx.state.intNoofTimes : fx.state.intPause, used);
+            QCOMPARE(field == "txtTimes" ? fx.state.repeatCount : fx.state.pauseSeconds, used);
             const QString key = field == "txtTimes" ? "NoofTimes" : "Pause";
             QCOMPARE(fx.store.readText(kAppSV, "RangeModeSetup", key, "absent"), typed);
         } else {
@@ -183,8 +183,8 @@ private slots:
             QVERIFY(out.open);
             QCOMPARE(out.focused, field);
             QCOMPARE(out.selected, typed);
-            QCOMPARE(fx.state.intNoofTimes, before.intNoofTimes);
-            QCOMPARE(fx.state.intPause, before.intPause);
+            QCOMPARE(fx.state.repeatCount, before.repeatCount);
+            QCOMPARE(fx.state.pauseSeconds, before.pauseSeconds);
             QVERIFY(!fx.storeHasRangeMode());
         }
     }
@@ -224,7 +224,7 @@ private slots:
             QVERIFY(out.messages.isEmpty());
             QVERIFY(!out.open);
         }
-        QCOMPARE(fx.state.intNoofTimes, 1);
+        QCOMPARE(fx.state.repeatCount, 1);
         QVERIFY(!fx.storeHasRangeMode());
     }
 
@@ -242,7 +242,7 @@ private slots:
         QFETCH(bool, nextRange);
         QFETCH(int, afterSura);
         Fixture fx;
-        fx.state.blnNextRange = !nextRange;
+        fx.state.nextRangeFollows = !nextRange;
         const Outcome out = fx.run([&](RangeModeDialog& f) {
             retype(f.txtTimes, "4.5");
             retype(f.txtPause, "3");
@@ -255,12 +255,12 @@ private slots:
         QVERIFY(!out.open);
         QCOMPARE(fx.brackets, (QStringList{"hide", "show"}));
 
-        QCOMPARE(fx.state.intNoofTimes, unlimited ? 0 : 4);
-        QCOMPARE(fx.state.intPause, 3);
-        QCOMPARE(fx.state.blnNextRange, nextRange);
-        QCOMPARE(fx.state.blnNextSura, afterSura == 0);
-        QCOMPARE(fx.state.blnRestartSura, afterSura == 1);
-        QCOMPARE(fx.state.blnStopRecitation, afterSura == 2);
+        QCOMPARE(fx.state.repeatCount, unlimited ? 0 : 4);
+        QCOMPARE(fx.state.pauseSeconds, 3);
+        QCOMPARE(fx.state.nextRangeFollows, nextRange);
+        QCOMPARE(fx.state.nextSuraFollows, afterSura == 0);
+        QCOMPARE(fx.state.restartSura, afterSura == 1);
+        QCOMPARE(fx.state.stopRecitation, afterSura == 2);
 
         // Another store on the same folder sees the values: they are on disk.
         SettingsStore disk(fx.dir.path());
@@ -275,12 +275,12 @@ private slots:
         QCOMPARE(stored("StopRecitation"), afterSura == 2 ? QStringLiteral("1") : QStringLiteral("0"));
         // The next start reads what this session uses.
         const StartupSettings next = readStartupSettings(disk, {});
-        QCOMPARE(next.intNoofTimes, fx.state.intNoofTimes);
-        QCOMPARE(next.intPause, fx.state.intPause);
-        QCOMPARE(next.blnNextRange, fx.state.blnNextRange);
-        QCOMPARE(next.blnNextSura, fx.state.blnNextSura);
-        QCOMPARE(next.blnRestartSura, fx.state.blnRestartSura);
-        QCOMPARE(next.blnStopRecitation, fx.state.blnStopRecitation);
+        QCOMPARE(next.repeatCount, fx.state.repeatCount);
+        QCOMPARE(next.pauseSeconds, fx.state.pauseSeconds);
+        QCOMPARE(next.nextRangeFollows, fx.state.nextRangeFollows);
+        QCOMPARE(next.nextSuraFollows, fx.state.nextSuraFollows);
+        QCOMPARE(next.restartSura, fx.state.restartSura);
+        QCOMPARE(next.stopRecitation, fx.state.stopRecitation);
     }
 
     // Cancel after changing every control leaves the six settings and the store as they were.
@@ -293,7 +293,7 @@ private slots:
     void cancelChangesNothing() {
         QFETCH(QString, how);
         Fixture fx;
-        fx.state.intNoofTimes = 5;
+        fx.state.repeatCount = 5;
         const RecitationState before = fx.state;
         const Outcome out = fx.run([&](RangeModeDialog& f) {
             retype(f.txtTimes, "9");
@@ -309,12 +309,12 @@ private slots:
         QVERIFY(!out.open);
         QVERIFY(out.messages.isEmpty());
         QCOMPARE(fx.brackets, (QStringList{"hide", "show"}));
-        QCOMPARE(fx.state.intNoofTimes, before.intNoofTimes);
-        QCOMPARE(fx.state.intPause, before.intPause);
-        QCOMPARE(fx.state.blnNextRange, before.blnNextRange);
-        QCOMPARE(fx.state.blnNextSura, before.blnNextSura);
-        QCOMPARE(fx.state.blnRestartSura, before.blnRestartSura);
-        QCOMPARE(fx.state.blnStopRecitation, before.blnStopRecitation);
+        QCOMPARE(fx.state.repeatCount, before.repeatCount);
+        QCOMPARE(fx.state.pauseSeconds, before.pauseSeconds);
+        QCOMPARE(fx.state.nextRangeFollows, before.nextRangeFollows);
+        QCOMPARE(fx.state.nextSuraFollows, before.nextSuraFollows);
+        QCOMPARE(fx.state.restartSura, before.restartSura);
+        QCOMPARE(fx.state.stopRecitation, before.stopRecitation);
         QVERIFY(!fx.storeHasRangeMode());
         QVERIFY(!QFile::exists(fx.store.filePath(kAppSV)));
     }

@@ -27,12 +27,12 @@ private slots:
         r.player().Play();
         QVERIFY(r.player().trackingOn());
         QCOMPARE(r.audio.plays(), QStringList{r.span(0, 10)});
-        QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state().strMp3Device) + " volume to 500");
+        QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state().mp3Device) + " volume to 500");
         r.tickAt(r.endOf(0) - 1);
         QCOMPARE(r.current(), 0);
         r.tickAt(r.endOf(0));
         QCOMPARE(r.current(), 1);
-        QCOMPARE(r.state().lngCurVerse, 1);
+        QCOMPARE(r.state().currentEntry, 1);
         QVERIFY(r.window->txtPickthal->toPlainText().startsWith("  2: 1."));
         // Past three verse ends at once: caught up over three ticks.
         r.tickAt(r.endOf(3) + 5);
@@ -81,7 +81,7 @@ private slots:
             r.menus.next = {3150};
             r.parts->menus().MainMenu(false);
             r.player().Play();
-            const QString device = QString::fromStdString(r.state().strMp3Device);
+            const QString device = QString::fromStdString(r.state().mp3Device);
             const qsizetype play = r.audio.commands.indexOf(QRegularExpression("play .*"));
             QVERIFY2(play > 0, qPrintable(r.audio.commands.join(" | ")));
             QCOMPARE(r.audio.commands[play - 1], "set " + device + " speed 150");
@@ -134,9 +134,9 @@ private slots:
     void repetitions() {
         QFETCH(bool, nextRange);
         Recital r;
-        r.state().intNoofTimes = 3;
-        r.state().intPause = 2;
-        r.state().blnNextRange = nextRange;
+        r.state().repeatCount = 3;
+        r.state().pauseSeconds = 2;
+        r.state().nextRangeFollows = nextRange;
         r.open(1);
         r.range(1, 2);
         r.player().Play();
@@ -156,7 +156,7 @@ private slots:
     // An unlimited count repeats the range at the sura's end; the next sura never starts.
     void unlimitedNeverLeavesTheSura() {
         Recital r;
-        r.state().intNoofTimes = 0;
+        r.state().repeatCount = 0;
         r.open(114);
         r.player().Play();
         for (int hearing = 0; hearing < 4; ++hearing) r.playThrough(6);
@@ -189,9 +189,9 @@ private slots:
         QFETCH(int, nextEnd);
         QFETCH(int, waits);
         Recital r;
-        r.state().blnNextSura = follow == "next";
-        r.state().blnRestartSura = follow == "restart";
-        r.state().blnStopRecitation = follow == "stop";
+        r.state().nextSuraFollows = follow == "next";
+        r.state().restartSura = follow == "restart";
+        r.state().stopRecitation = follow == "stop";
         r.open(sura);
         const int last = r.slider(1)->Max();
         r.range(begin, last);
@@ -210,8 +210,8 @@ private slots:
     // again then uses that length.
     void nextRangeAtTheSurasEnd() {
         Recital r;
-        r.state().blnNextSura = false;
-        r.state().blnRestartSura = true;
+        r.state().nextSuraFollows = false;
+        r.state().restartSura = true;
         r.open(1);
         r.range(0, 3);
         r.player().nextRange();
@@ -238,13 +238,13 @@ private slots:
     // Play, Stop and the pause toggle.
     void transport() {
         Recital r;
-        r.state().intNoofTimes = 2;
+        r.state().repeatCount = 2;
         r.open(1);
         r.range(1, 3);
         r.player().Play();
         r.tickAt(r.endOf(1));
         r.player().pauseToggle();
-        QVERIFY(r.state().blnPaused);
+        QVERIFY(r.state().paused);
         const long held = r.position();
         r.clock.advance(5000);
         r.player().tick();
@@ -253,7 +253,7 @@ private slots:
         // Play while paused only resumes: no new play, the repetitions stay.
         const qsizetype plays = r.audio.plays().size();
         r.player().Play();
-        QVERIFY(!r.state().blnPaused);
+        QVERIFY(!r.state().paused);
         QCOMPARE(r.audio.plays().size(), plays);
         QVERIFY(r.audio.commands.last().startsWith("resume "));
         // Stop, then Play: from Begin with the full count.
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(!r.player().trackingOn());
         QCOMPARE(r.current(), 1);
         r.player().Play();
-        QCOMPARE(r.state().intRepeatsLeft, std::int16_t(2));
+        QCOMPARE(r.state().repeatsLeft, std::int16_t(2));
         QCOMPARE(r.audio.plays().last(), r.span(1, 3));
         // Recite Verse: Play plays the current verse alone; no tracking.
         r.window->optVerseAdvance[1]->setValue(true);
@@ -293,7 +293,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, repeats);
         Recital r;
-        r.state().intNoofTimes = 2;
+        r.state().repeatCount = 2;
         r.open(1);
         r.range(1, 2);
         r.player().Play();
@@ -340,7 +340,7 @@ private slots:
         r.range(2, 5);
         r.window->optVerseAdvance[verseMode ? 1 : 0]->setValue(true);
         r.slider(2)->setCurPosition(current);
-        r.state().lngCurVerse = current;
+        r.state().currentEntry = current;
         r.player().pageMouseDown(button);
         if (played.isEmpty()) {
             QVERIFY(r.audio.plays().isEmpty());
@@ -349,9 +349,9 @@ private slots:
             QCOMPARE(r.audio.plays().last(), r.span(played.section('-', 0, 0).toInt(), played.section('-', 1).toInt()));
         }
         QCOMPARE(r.current(), currentAfter);
-        QCOMPARE(r.state().lngCurVerse, r.current());
+        QCOMPARE(r.state().currentEntry, r.current());
         QCOMPARE(r.player().trackingOn(), tracking);
-        QVERIFY(!r.state().blnMouseBusy);
+        QVERIFY(!r.state().mouseBusy);
     }
 
     // A verse link: verse numbers become entries (one less in suras 1 and 9), clamped.
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(r.slider(0)->CurPosition(), begin);
         QCOMPARE(r.slider(1)->CurPosition(), end);
         QCOMPARE(r.current(), begin);
-        QCOMPARE(r.state().lngCurVerse, begin);
+        QCOMPARE(r.state().currentEntry, begin);
         QCOMPARE(r.audio.plays(), QStringList{r.span(begin, end)});
         QVERIFY(r.player().trackingOn());
     }

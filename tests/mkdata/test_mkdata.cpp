@@ -80,7 +80,7 @@ std::string text(const ByteVector& bytes) { return std::string(bytes.begin(), by
 int entryCount(int sura) {
     SuraCatalogue catalogue;
     catalogue.FillVerseNo();
-    return catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+    return catalogue.verseCount[static_cast<std::size_t>(sura)];
 }
 
 std::vector<std::string> memberNames(const fs::path& archive) {
@@ -359,21 +359,21 @@ void TestMkdata::wordMaps() {
         std::vector<int> perEntry(gif.frames.size(), 0);
         for (std::size_t i = 0; i < words.size(); ++i) {
             const WordBox& w = words[i];
-            QVERIFY(w.intEntry >= 0 && w.intEntry < int(gif.frames.size()));
-            ++perEntry[std::size_t(w.intEntry)];
-            const GifFrame& frame = gif.frames[std::size_t(w.intEntry)];
-            QVERIFY(0 <= w.intLeft && w.intLeft < w.intRight && w.intRight <= kFrameWidth);
-            QVERIFY(0 <= w.intTop && w.intTop < w.intBottom && w.intBottom <= frame.height);
-            QVERIFY(!w.strMeaning.empty());
+            QVERIFY(w.entry >= 0 && w.entry < int(gif.frames.size()));
+            ++perEntry[std::size_t(w.entry)];
+            const GifFrame& frame = gif.frames[std::size_t(w.entry)];
+            QVERIFY(0 <= w.left && w.left < w.right && w.right <= kFrameWidth);
+            QVERIFY(0 <= w.top && w.top < w.bottom && w.bottom <= frame.height);
+            QVERIFY(!w.meaning.empty());
             // The box lies over the word's ink and no other box of the entry overlaps it.
             int inkPixels = 0;
-            for (int y = w.intTop; y < w.intBottom; ++y)
-                for (int x = w.intLeft; x < w.intRight; ++x) inkPixels += frame.ink(x, y);
-            QVERIFY2(inkPixels > 20, qPrintable(QString("%1 entry %2 word %3").arg(sura).arg(w.intEntry).arg(i)));
+            for (int y = w.top; y < w.bottom; ++y)
+                for (int x = w.left; x < w.right; ++x) inkPixels += frame.ink(x, y);
+            QVERIFY2(inkPixels > 20, qPrintable(QString("%1 entry %2 word %3").arg(sura).arg(w.entry).arg(i)));
             for (std::size_t j = 0; j < i; ++j) {
                 const WordBox& o = words[j];
-                const bool overlap = o.intEntry == w.intEntry && o.intLeft < w.intRight && w.intLeft < o.intRight &&
-                                     o.intTop < w.intBottom && w.intTop < o.intBottom;
+                const bool overlap = o.entry == w.entry && o.left < w.right && w.left < o.right &&
+                                     o.top < w.bottom && w.top < o.bottom;
                 QVERIFY(!overlap);
             }
         }
@@ -381,15 +381,15 @@ void TestMkdata::wordMaps() {
     }
     // Sura 1, verse 1 (entry 0): four words, right to left, meanings from the transliteration.
     const auto fatiha = readWordMap(readMember(data_ / "wm.dat", "001.qwf", MemberKind::Compressed));
-    QCOMPARE(fatiha[0].strMeaning, std::string("Bismi"));
-    QCOMPARE(fatiha[1].strMeaning, std::string("Allahi"));
-    QVERIFY(fatiha[0].intLeft > fatiha[1].intRight - 1);
-    QCOMPARE(fatiha[4].intEntry, std::int16_t(1));
+    QCOMPARE(fatiha[0].meaning, std::string("Bismi"));
+    QCOMPARE(fatiha[1].meaning, std::string("Allahi"));
+    QVERIFY(fatiha[0].left > fatiha[1].right - 1);
+    QCOMPARE(fatiha[4].entry, std::int16_t(1));
     // A vocative prefix written apart in the transliteration stays with its word.
     const auto nas = readWordMap(readMember(data_ / "wm.dat", "114.qwf", MemberKind::Compressed));
     std::vector<std::string> last;
     for (const WordBox& w : nas)
-        if (w.intEntry == 6) last.push_back(w.strMeaning);
+        if (w.entry == 6) last.push_back(w.meaning);
     QCOMPARE(last, (std::vector<std::string>{"Mina", "aljinnati", "wa alnnasm"}));
 }
 

@@ -29,7 +29,7 @@ using FB = FindAndBookmarks;
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
     catalogue.FillVerseNo();
-    return catalogue.intVerseCount;
+    return catalogue.verseCount;
 }
 
 QStringList texts(const std::vector<MenuItem>& items) {

@@ -29,7 +29,7 @@ constexpr int kKeyF = 70;
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
     catalogue.FillVerseNo();
-    return catalogue.intVerseCount;
+    return catalogue.verseCount;
 }
 
 const VerseIndex& demoIndex() {

@@ -231,7 +231,7 @@ private slots:
             OnBus p;
             Client client;
             QTemporaryDir empty;
-            p.r.state().strMp3Folder = (empty.path() + "/").toStdString();
+            p.r.state().mp3Folder = (empty.path() + "/").toStdString();
             p.r.open(1);
             client.player("Play");
             for (int look = 0; look < 4; ++look) {
@@ -273,7 +273,7 @@ private slots:
         p.r.open(sura);
         p.r.range(begin, end);
         p.r.slider(2)->setCurPosition(begin);
-        p.r.state().lngCurVerse = begin;
+        p.r.state().currentEntry = begin;
         verseMode(p.r, verse);
         client.player(method);
         QCOMPARE(client.metadata().value("xesam:title").toString(), title);
@@ -310,9 +310,9 @@ private slots:
 
         p.r.open(9);
         m = client.metadata();
-        const VerseEntry first = p.r.state().udtVerses[0];
+        const VerseEntry first = p.r.state().verses[0];
         QCOMPARE(m.value("xesam:title").toString(), QStringLiteral("9:1 AT-TAWBA"));
-        QCOMPARE(m.value("mpris:length").toLongLong(), qlonglong(first.lngEnd - first.lngStart) * 1000);
+        QCOMPARE(m.value("mpris:length").toLongLong(), qlonglong(first.endMs - first.startMs) * 1000);
         const QString firstId = m.value("mpris:trackid").value<QDBusObjectPath>().path();
         QVERIFY(firstId.startsWith("/org/sarovend/"));
 
@@ -347,7 +347,7 @@ private slots:
         QVERIFY(client.set("Volume", value));
         QCOMPARE(p.r.window->SliderPic1->CurPosition(), position);
         QCOMPARE(p.r.audio.commands.last(), QStringLiteral("setaudio %1 volume to %2")
-                                                .arg(QString::fromStdString(p.r.state().strMp3Device))
+                                                .arg(QString::fromStdString(p.r.state().mp3Device))
                                                 .arg(position));
         QTRY_COMPARE_WITH_TIMEOUT(client.announced("Volume").toDouble(), position / 1000.0, kSlowMs);
     }

@@ -268,18 +268,18 @@ private slots:
     void alwaysOnTopAndFolder() {
         Recital r;
         PopupMenus& menus = r.parts->menus();
-        const bool before = r.state().blnAlwaysOnTop;
+        const bool before = r.state().alwaysOnTop;
         menus.runMainCommand(2005);
-        QCOMPARE(r.state().blnAlwaysOnTop, !before);
+        QCOMPARE(r.state().alwaysOnTop, !before);
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !before);
         SettingsStore reread(r.config.path());
         QCOMPARE(reread.readText(kAppSV, "AlwaysOnTop", "Value", {}), before ? QStringLiteral("False") : QStringLiteral("True"));
         menus.runMainCommand(2005);
-        QCOMPARE(r.state().blnAlwaysOnTop, before);
+        QCOMPARE(r.state().alwaysOnTop, before);
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
 
         menus.runMainCommand(2004);
-        QCOMPARE(r.shell.opened, QStringList{QString::fromStdString(r.state().strMp3Folder)});
+        QCOMPARE(r.shell.opened, QStringList{QString::fromStdString(r.state().mp3Folder)});
         menus.runMainCommand(2001);
         menus.runMainCommand(1010);
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "AboutDialog"}));
@@ -321,9 +321,9 @@ private slots:
         QCOMPARE(r.slider(1)->CurPosition(), r.slider(1)->Max());
         QCOMPARE(r.audio.plays().last(), r.span(0, r.slider(1)->Max()));
         key(r, 80);  // P pauses
-        QVERIFY(r.state().blnPaused);
+        QVERIFY(r.state().paused);
         key(r, 80);
-        QVERIFY(!r.state().blnPaused);
+        QVERIFY(!r.state().paused);
         r.open(1);
         key(r, 34);  // Page Down: the next sura of the list
         QCOMPARE(r.window->cmbSura->selectedSura(), 2);
@@ -366,7 +366,7 @@ private slots:
         key(r, 83, kAlt);
         key(r, 65, kAlt);
         QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "h"}));
-        QVERIFY(!r.state().blnPaused);  // Alt+P is the panel, not the pause
+        QVERIFY(!r.state().paused);  // Alt+P is the panel, not the pause
 
         r.window->SliderPic1->setCurPosition(950);
         key(r, 107);
@@ -384,7 +384,7 @@ private slots:
         r.open(2);
         MainWindow& w = *r.window;
         // The tallest verse of the sura.
-        const auto& heights = r.state().intVerseHeights;
+        const auto& heights = r.state().verseHeights;
         const auto tallest = std::max_element(heights.begin() + 1, heights.end()) - heights.begin();
         std::int16_t verse = static_cast<std::int16_t>(tallest);
         w.CallSetText(verse);
@@ -438,7 +438,7 @@ private slots:
         r.open(2);
         r.range(5, 9);
         r.slider(2)->setCurPosition(7);
-        r.state().lngCurVerse = 7;
+        r.state().currentEntry = 7;
         r.window->close();  // shut-down saves the position
 
         Recital again(r.store.folder());
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(again.slider(0)->CurPosition(), 5);
         QCOMPARE(again.slider(1)->CurPosition(), 9);
         QCOMPARE(again.current(), 7);
-        QCOMPARE(again.state().lngCurVerse, 7);
+        QCOMPARE(again.state().currentEntry, 7);
         QVERIFY(again.audio.plays().isEmpty());
 
         Recital fresh;

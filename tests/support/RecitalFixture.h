@@ -104,10 +104,10 @@ struct Recital {
         slider(1)->setCurPosition(end);
     }
     int current() { return slider(2)->CurPosition(); }
-    long position() { return std::stol(service.send("status " + state().strMp3Device + " position")); }
-    std::int32_t endOf(int entry) { return state().udtVerses[static_cast<std::size_t>(entry)].lngEnd; }
+    long position() { return std::stol(service.send("status " + state().mp3Device + " position")); }
+    std::int32_t endOf(int entry) { return state().verses[static_cast<std::size_t>(entry)].endMs; }
     QString span(int from, int to) {
-        return QString::number(state().udtVerses[static_cast<std::size_t>(from)].lngStart) + "-" +
+        return QString::number(state().verses[static_cast<std::size_t>(from)].startMs) + "-" +
                QString::number(endOf(to));
     }
     // The clock moved until the recording reaches ms (it must be playing), then one tick.

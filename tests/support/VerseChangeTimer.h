@@ -33,15 +33,15 @@ public:
 
     void SetText() override {
         views_.SetText();
-        if (!timing || state_.lngCurVerse <= 0) return;
-        const std::string reply = audio_.sendCommand("status " + state_.strMp3Device + " position");
+        if (!timing || state_.currentEntry <= 0) return;
+        const std::string reply = audio_.sendCommand("status " + state_.mp3Device + " position");
         const long position = std::atol(reply.c_str());
-        const auto before = static_cast<std::size_t>(state_.lngCurVerse - 1);
-        changes.push_back({state_.lngCurVerse, position - state_.udtVerses[before].lngEnd, clock_.nowMs()});
+        const auto before = static_cast<std::size_t>(state_.currentEntry - 1);
+        changes.push_back({state_.currentEntry, position - state_.verses[before].endMs, clock_.nowMs()});
     }
-    void CallSetText(std::int16_t& intVerse) override { views_.CallSetText(intVerse); }
+    void CallSetText(std::int16_t& verse) override { views_.CallSetText(verse); }
     void FillGifPositions() override { views_.FillGifPositions(); }
-    void ShowVersePage(std::int32_t& intVerse) override { views_.ShowVersePage(intVerse); }
+    void ShowVersePage(std::int32_t& verse) override { views_.ShowVersePage(verse); }
     void LoadGifFile(const std::string& letter) override { views_.LoadGifFile(letter); }
     void hideWordBox() override { views_.hideWordBox(); }
 

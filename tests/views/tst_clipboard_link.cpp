@@ -30,16 +30,16 @@ struct Linked {
         in.selectSura = [this](int listIndex) {
             calls << QStringLiteral("select %1").arg(listIndex);
             if (duringOpening) {
-                state.blnOpening = true;
+                state.opening = true;
                 std::exchange(duringOpening, {})();
-                state.blnOpening = false;
+                state.opening = false;
             }
             if (!opens) return false;
             selected = listIndex;
             return true;
         };
-        in.CallSetTextAndRange = [this](std::int16_t& intVerseBegin, std::int16_t& intVerseEnd) {
-            calls << QStringLiteral("recite %1-%2").arg(intVerseBegin).arg(intVerseEnd);
+        in.CallSetTextAndRange = [this](std::int16_t& verseBegin, std::int16_t& verseEnd) {
+            calls << QStringLiteral("recite %1-%2").arg(verseBegin).arg(verseEnd);
         };
         in.shuttingDown = [this] { return shutDown; };
         link = std::make_unique<ClipboardLink>(std::move(in), QGuiApplication::clipboard());
@@ -164,7 +164,7 @@ private slots:
         Linked l;
         copy(QStringLiteral("2:255"));
         QCOMPARE(l.calls, QStringList());
-        l.state.blnLoaded = true;
+        l.state.loaded = true;
         copy(QStringLiteral(" 36:1-12 "));
         QCOMPARE(l.calls, QStringList({"select 35", "recite 1-12"}));
         l.calls.clear();
@@ -178,7 +178,7 @@ private slots:
     // The selection went back to the sura that was open: the old sura is not recited.
     void suraThatDoesNotOpenRecitesNothing() {
         Linked l;
-        l.state.blnLoaded = true;
+        l.state.loaded = true;
         l.opens = false;
         copy(QStringLiteral("9:3"));
         QCOMPARE(l.calls, QStringList({"select 8"}));
@@ -188,7 +188,7 @@ private slots:
     // replaced is not recited, the newer link is.
     void newerLinkDuringItsOpening() {
         Linked l;
-        l.state.blnLoaded = true;
+        l.state.loaded = true;
         l.duringOpening = [] { copy(QStringLiteral("9:3")); };
         copy(QStringLiteral("2:255"));
         QCOMPARE(l.calls, QStringList({"select 1", "select 8", "recite 3-3"}));
@@ -199,13 +199,13 @@ private slots:
     // newest link copied meanwhile is followed.
     void waitsForAnOpening() {
         Linked l;
-        l.state.blnLoaded = true;
-        l.state.blnOpening = true;
+        l.state.loaded = true;
+        l.state.opening = true;
         copy(QStringLiteral("2:255"));
         copy(QStringLiteral("114:1-3"));
         QTest::qWait(200);
         QCOMPARE(l.calls, QStringList());
-        l.state.blnOpening = false;
+        l.state.opening = false;
         QTRY_COMPARE(l.calls, QStringList({"select 113", "recite 1-3"}));
         QTest::qWait(200);
         QCOMPARE(l.calls.size(), 2);

@@ -66,7 +66,7 @@ struct Program {
     }
     void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
     void show(int entry) {
-        window->state().lngCurVerse = entry;
+        window->state().currentEntry = entry;
         window->SetText();
     }
     void clickC(int label) { QTest::mouseClick(window->Label4[static_cast<std::size_t>(label)], Qt::LeftButton); }
@@ -81,7 +81,7 @@ struct Program {
         const SettingsStore later(config.path());
         return later.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), QStringLiteral("(none)"));
     }
-    std::string companionPath() const { return window->state().strCompanionPath; }
+    std::string companionPath() const { return window->state().companionPath; }
 
     QTemporaryDir config;
     QTemporaryDir programFolder;
@@ -153,7 +153,7 @@ private slots:
         touch(folder.filePath(QStringLiteral("MorvS.hlp")));
         Program p(folder.path());
         p.open(9);
-        QCOMPARE(p.window->state().lngCurVerse, 0);
+        QCOMPARE(p.window->state().currentEntry, 0);
         p.clickC(2);
         const QString file = folder.filePath(QStringLiteral("MorvS.hlp"));
         QCOMPARE(p.help.requests, (QStringList{"contents " + file, "macro " + file + u' ' + macro(file, "9:1")}));

@@ -47,7 +47,7 @@ struct Program {
     void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
     // Moves to an entry as the Current Verse slider does.
     void show(int entry) {
-        window->state().lngCurVerse = entry;
+        window->state().currentEntry = entry;
         window->SetText();
     }
     RecitationState& state() { return window->state(); }
@@ -134,8 +134,8 @@ private slots:
         MainWindow& w = p.w();
         const RecitationState& s = p.state();
 
-        QVERIFY(!s.blnOpening);
-        QCOMPARE(static_cast<int>(s.udtVerses.size()), lastEntry + 1);
+        QVERIFY(!s.opening);
+        QCOMPARE(static_cast<int>(s.verses.size()), lastEntry + 1);
         for (int i = 0; i < 3; ++i) QCOMPARE(w.Slider1[static_cast<std::size_t>(i)]->Max(), lastEntry);
         QCOMPARE(w.Slider1[0]->CurPosition(), 0);
         QCOMPARE(w.Slider1[1]->CurPosition(), lastEntry);
@@ -144,26 +144,26 @@ private slots:
         QCOMPARE(w.Slider1[1]->toolTip(), endTip);
         QCOMPARE(w.Slider1[1]->property("Tag").toString(), QStringLiteral("0"));
         QCOMPARE(w.UserControl11->Verses(), rulerTicks);
-        QCOMPARE(s.lngCurVerse, 0);
-        QCOMPARE(s.strSuraNo, QString("%1").arg(sura, 3, 10, QLatin1Char('0')).toStdString());
+        QCOMPARE(s.currentEntry, 0);
+        QCOMPARE(s.suraNumber, QString("%1").arg(sura, 3, 10, QLatin1Char('0')).toStdString());
 
         // The recording is closed and the new one opened, not played.
-        const QString device = "\"" + QString::fromStdString(s.strMp3Folder) + QString::fromStdString(s.strSuraNo) + ".mp3\"";
-        QVERIFY(device.endsWith(QString::fromStdString(s.strSuraNo) + ".mp3\""));
-        QCOMPARE(QString::fromStdString(s.strMp3Device), device);
+        const QString device = "\"" + QString::fromStdString(s.mp3Folder) + QString::fromStdString(s.suraNumber) + ".mp3\"";
+        QVERIFY(device.endsWith(QString::fromStdString(s.suraNumber) + ".mp3\""));
+        QCOMPARE(QString::fromStdString(s.mp3Device), device);
         QCOMPARE(p.audio.commands, (QStringList{"close all", "open " + device + " type MPEGVideo",
                                                 "set " + device + " time format milliseconds"}));
 
         // Heights for suras 2 to 77; a word map and its hint for the others.
         const bool heights = sura >= 2 && sura <= 77;
-        QCOMPARE(s.intVerseHeights.size(), heights ? std::size_t(lastEntry + 2) : std::size_t(0));
-        QCOMPARE(s.intWordCount > 0, wordMap);
+        QCOMPARE(s.verseHeights.size(), heights ? std::size_t(lastEntry + 2) : std::size_t(0));
+        QCOMPARE(s.wordCount > 0, wordMap);
         QCOMPARE(w.Label1[5]->isVisibleTo(&w), wordMap);
 
         // Every view shows the opening entry.
         QCOMPARE(text(w.txtPickthal), firstPickthal);
-        QCOMPARE(s.lngVerseNo, sura == 9 ? 1 : 0);
-        QCOMPARE(w.Slider1[2]->toolTip(), QString::number(s.lngVerseNo));
+        QCOMPARE(s.verseNumber, sura == 9 ? 1 : 0);
+        QCOMPARE(w.Slider1[2]->toolTip(), QString::number(s.verseNumber));
         QVERIFY(w.AnimatedGifCtl1->NumberofFrames() > 0);
         QCOMPARE(w.AnimatedGifCtl1->CurrentFrame(), 0L);
         QVERIFY(!w.txtNotInstalled->isVisibleTo(&w));
@@ -175,7 +175,7 @@ private slots:
     // window-shade mode the caption names the new sura, missing mark included, letter-spaced.
     void recordingFolderWithBlanksAndShadeTitle() {
         Program p;
-        p.state().strMp3Folder = "/music/My Reciter/";
+        p.state().mp3Folder = "/music/My Reciter/";
         p.w().CheckMp3();
         p.w().Picture1[0]->setPicture(p.w().MainClosed);
         QVERIFY(p.w().isShadeMode());
@@ -193,15 +193,15 @@ private slots:
         p.open(2);
         AnimatedGifView* page = p.w().AnimatedGifCtl1;
         p.show(38);
-        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("a"));
+        QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("a"));
         QCOMPARE(page->CurrentFrame(), 38L);
         p.show(39);
-        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("b"));
-        QCOMPARE(page->strGifFileName(), QStringLiteral("002b.svf"));
+        QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("b"));
+        QCOMPARE(page->gifFileName(), QStringLiteral("002b.svf"));
         QCOMPARE(page->CurrentFrame(), 0L);
         QCOMPARE(page->NumberofFrames(), 40L);  // the last frame's number: entries 39 to 79
         p.show(286);
-        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("i"));
+        QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("i"));
         QCOMPARE(page->CurrentFrame(), 286L - 267L);
     }
 
@@ -210,9 +210,9 @@ private slots:
         Program p;
         p.open(9);
         p.show(128);
-        QCOMPARE(p.state().lngVerseNo, 129);
+        QCOMPARE(p.state().verseNumber, 129);
         QCOMPARE(p.w().Slider1[2]->toolTip(), QStringLiteral("129"));
-        QCOMPARE(QString::fromStdString(p.state().strCurPage), QStringLiteral("d"));
+        QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("d"));
         QCOMPARE(p.w().AnimatedGifCtl1->CurrentFrame(), 28L);
     }
 
@@ -225,8 +225,8 @@ private slots:
         ArabicPageView& view = p.parts->views().page();
         const int viewport = w.Picture2->height() * kTwips;
         QCOMPARE(viewport, 1575);
-        p.state().intVerseHeights[5] = 2000;
-        p.state().intVerseHeights[6] = 1900;  // 1575 + 325: fits
+        p.state().verseHeights[5] = 2000;
+        p.state().verseHeights[6] = 1900;  // 1575 + 325: fits
         p.show(6);
         QVERIFY(!w.AnimatedGifCtl3->isVisibleTo(&w));
         p.show(5);
@@ -323,46 +323,46 @@ private slots:
         p.open(78);
         MainWindow& w = p.w();
         const RecitationState& s = p.state();
-        QVERIFY(s.intWordCount > 0);
-        const WordBox word = s.udtWords.front();
-        QCOMPARE(word.intEntry, std::int16_t(0));
+        QVERIFY(s.wordCount > 0);
+        const WordBox word = s.words.front();
+        QCOMPARE(word.entry, std::int16_t(0));
         WordMeaning& meaning = p.parts->views().words();
-        meaning.pointerMoved(word.intLeft, word.intTop);  // the top left corner is inside
-        QCOMPARE(w.picWord->geometry(), QRect(word.intLeft, word.intTop, word.intRight - word.intLeft,
-                                              word.intBottom - word.intTop));
+        meaning.pointerMoved(word.left, word.top);  // the top left corner is inside
+        QCOMPARE(w.picWord->geometry(), QRect(word.left, word.top, word.right - word.left,
+                                              word.bottom - word.top));
         QVERIFY(w.picWord->isVisibleTo(&w));
-        QCOMPARE(w.objTooltip->toolText(w.picWord), QString::fromLatin1(word.strMeaning.c_str()).trimmed());
+        QCOMPARE(w.balloonTip->toolText(w.picWord), QString::fromLatin1(word.meaning.c_str()).trimmed());
         const QImage box = w.picWord->Picture().toImage();
         const QImage page = w.AnimatedGifCtl1->hdc();
         bool ink = false;
         for (int y = 0; y < box.height(); ++y)
             for (int x = 0; x < box.width(); ++x) {
-                const QRgb under = page.pixel(word.intLeft + x, word.intTop + y);
+                const QRgb under = page.pixel(word.left + x, word.top + y);
                 QCOMPARE(box.pixel(x, y) & 0xFFFFFF, under & 0xFFFF00);
                 ink = ink || qRed(under) < 128;
             }
         QVERIFY(ink);
-        meaning.pointerMoved(word.intRight, word.intBottom - 1);  // the right edge is outside it
+        meaning.pointerMoved(word.right, word.bottom - 1);  // the right edge is outside it
         QCOMPARE(w.picWord->size(), QSize(0, 0));
-        meaning.pointerMoved(word.intRight - 1, word.intBottom - 1);
-        QCOMPARE(w.picWord->size(), QSize(word.intRight - word.intLeft, word.intBottom - word.intTop));
-        meaning.pointerMoved(word.intLeft, word.intBottom);  // so is the bottom edge
+        meaning.pointerMoved(word.right - 1, word.bottom - 1);
+        QCOMPARE(w.picWord->size(), QSize(word.right - word.left, word.bottom - word.top));
+        meaning.pointerMoved(word.left, word.bottom);  // so is the bottom edge
         QCOMPARE(w.picWord->size(), QSize(0, 0));
         // A new verse takes the box away; boxes of other entries do not answer.
-        meaning.pointerMoved(word.intLeft, word.intTop);
+        meaning.pointerMoved(word.left, word.top);
         p.show(1);
         QCOMPARE(w.picWord->size(), QSize(0, 0));
-        meaning.pointerMoved(word.intLeft, word.intTop);
+        meaning.pointerMoved(word.left, word.top);
         bool entryOneHere = false;
-        for (const WordBox& b : s.udtWords)
-            if (b.intEntry == 1 && b.intLeft <= word.intLeft && word.intLeft < b.intRight && b.intTop <= word.intTop &&
-                word.intTop < b.intBottom)
+        for (const WordBox& b : s.words)
+            if (b.entry == 1 && b.left <= word.left && word.left < b.right && b.top <= word.top &&
+                word.top < b.bottom)
                 entryOneHere = true;
         if (!entryOneHere) QCOMPARE(w.picWord->size(), QSize(0, 0));
 
         // Sura 2 has no word map: nothing shows.
         p.open(2);
-        QCOMPARE(s.intWordCount, std::int16_t(0));
+        QCOMPARE(s.wordCount, std::int16_t(0));
         meaning.pointerMoved(40, 20);
         QCOMPARE(w.picWord->size(), QSize(0, 0));
         QVERIFY(!w.Label1[5]->isVisibleTo(&w));
@@ -414,25 +414,25 @@ private slots:
         MainWindow& w = p.w();
         const QString pickthal = text(w.txtPickthal);
         const QStringList commands = p.audio.commands;
-        const QString page = w.AnimatedGifCtl1->strGifFileName();
+        const QString page = w.AnimatedGifCtl1->gifFileName();
 
         p.open(9);
         QCOMPARE(p.dialogs.messages.size(), 1);
         QCOMPARE(p.dialogs.messages[0].icon, QMessageBox::Critical);
         QVERIFY(!p.dialogs.messages[0].text.isEmpty());
         const RecitationState& s = p.state();
-        QVERIFY(!s.blnOpening);
+        QVERIFY(!s.opening);
         QCOMPARE(w.cmbSura->selectedSura(), 2);
-        QCOMPARE(s.udtVerses.size(), std::size_t(287));
-        QCOMPARE(s.strSuraNo, std::string("002"));
-        QCOMPARE(s.lngCurVerse, 5);
+        QCOMPARE(s.verses.size(), std::size_t(287));
+        QCOMPARE(s.suraNumber, std::string("002"));
+        QCOMPARE(s.currentEntry, 5);
         QCOMPARE(text(w.txtPickthal), pickthal);
         QCOMPARE(w.Slider1[1]->Max(), 286);
-        QCOMPARE(w.AnimatedGifCtl1->strGifFileName(), page);
+        QCOMPARE(w.AnimatedGifCtl1->gifFileName(), page);
         QCOMPARE(p.audio.commands, commands);
         // Another sura still opens.
         p.open(114);
-        QCOMPARE(s.udtVerses.size(), std::size_t(7));
+        QCOMPARE(s.verses.size(), std::size_t(7));
     }
 
     // Another sura chosen while an opening lets events run does not open by itself; it opens
@@ -442,8 +442,8 @@ private slots:
         QTimer::singleShot(0, p.window.get(), [&p] { p.open(114); });
         p.open(2);
         QCOMPARE(p.w().cmbSura->selectedSura(), 114);
-        QCOMPARE(p.state().udtVerses.size(), std::size_t(7));
-        QCOMPARE(p.state().strSuraNo, std::string("114"));
+        QCOMPARE(p.state().verses.size(), std::size_t(7));
+        QCOMPARE(p.state().suraNumber, std::string("114"));
         QCOMPARE(p.audio.commands.filter("open ").size(), 2);
     }
 
@@ -451,7 +451,7 @@ private slots:
     void damagedWordMap() {
         Program whole;
         whole.open(78);
-        const int complete = whole.state().intWordCount;
+        const int complete = whole.state().wordCount;
         QVERIFY(complete > 10);
         for (bool decodesToNothing : {false, true}) {
             DataCopy data;
@@ -461,10 +461,10 @@ private slots:
             });
             Program p(data.path());
             p.open(78);
-            QCOMPARE(p.state().udtVerses.size(), std::size_t(41));
+            QCOMPARE(p.state().verses.size(), std::size_t(41));
             QVERIFY(p.dialogs.messages.isEmpty());
-            QVERIFY(p.state().intWordCount < complete);
-            if (decodesToNothing) QCOMPARE(p.state().intWordCount, std::int16_t(0));
+            QVERIFY(p.state().wordCount < complete);
+            if (decodesToNothing) QCOMPARE(p.state().wordCount, std::int16_t(0));
         }
     }
 
@@ -488,7 +488,7 @@ private slots:
         p.show(3);
         auto verse = static_cast<std::int16_t>(typed);
         p.w().CallSetText(verse);
-        QCOMPARE(p.state().lngCurVerse, entry < 0 ? 3 : entry);
+        QCOMPARE(p.state().currentEntry, entry < 0 ? 3 : entry);
         QCOMPARE(p.w().Slider1[2]->CurPosition(), entry < 0 ? 0 : entry);
     }
 };

@@ -78,7 +78,7 @@ class RecordingMenus final : public MenuCommands {
 public:
     QList<bool> menus;
     QList<int> panelMenus;
-    void MainMenu(bool blnCalledFromSysMenu) override { menus << blnCalledFromSysMenu; }
+    void MainMenu(bool calledFromSystemMenu) override { menus << calledFromSystemMenu; }
     void PanelMenu(int index) override { panelMenus << index; }
 };
 
@@ -118,13 +118,13 @@ private slots:
         }
         QCOMPARE(w.SliderPic1->CurPosition(), 500);
         const RecitationState& s = w.state();
-        QCOMPARE(s.intNoofTimes, 1);
-        QCOMPARE(s.intPause, 1);
-        QVERIFY(s.blnNextRange && s.blnNextSura && !s.blnRestartSura && !s.blnStopRecitation);
-        QVERIFY(s.blnLoaded);
-        QVERIFY(!s.blnNoArabic);
-        QVERIFY(s.strCompanionPath.empty());
-        QCOMPARE(s.catalogue.intVerseCount[2], std::int16_t(287));
+        QCOMPARE(s.repeatCount, 1);
+        QCOMPARE(s.pauseSeconds, 1);
+        QVERIFY(s.nextRangeFollows && s.nextSuraFollows && !s.restartSura && !s.stopRecitation);
+        QVERIFY(s.loaded);
+        QVERIFY(!s.noArabic);
+        QVERIFY(s.companionPath.empty());
+        QCOMPARE(s.catalogue.verseCount[2], std::int16_t(287));
 
         QCOMPARE(run.dialogs.modalDialogs, QStringList{"AboutDialog"});
         QVERIFY(titleHiddenDuringAbout);
@@ -241,7 +241,7 @@ private slots:
         QTemporaryDir dir;
         Run run(dir.path(), words);
         run.window->Form_Load();
-        QCOMPARE(run.window->state().blnNoArabic, noArabic);
+        QCOMPARE(run.window->state().noArabic, noArabic);
     }
 
     void closingWithNoSuraWritesMinusOne() {
@@ -374,7 +374,7 @@ private slots:
         };
         QLabel* caption = w.Label1[0];
         send(caption, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-        QVERIFY(w.blnMoving);
+        QVERIFY(w.moving);
         // The window follows the cursor: a move of (30, 20) from where the press was.
         const QPoint pressGlobal = caption->mapToGlobal(QPoint(5, 5));
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(pressGlobal + QPoint(30, 20)), Qt::NoButton,
@@ -382,18 +382,18 @@ private slots:
         QApplication::sendEvent(caption, &move);
         QCOMPARE(w.pos(), QPoint(230, 120));
         send(caption, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
-        QVERIFY(!w.blnMoving);
+        QVERIFY(!w.moving);
         // Presses on controls do not drag.
         send(w.cmdPlay, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
         send(w.cmdPlay, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
-        QVERIFY(!w.blnMoving);
+        QVERIFY(!w.moving);
         // Right button: labels and the control panel open the main menu, a pane its own menu.
         send(w.Label2[1], QEvent::MouseButtonPress, {2, 2}, Qt::RightButton, Qt::RightButton);
         send(w.Picture1[0], QEvent::MouseButtonPress, {300, 122}, Qt::RightButton, Qt::RightButton);
         send(w.Picture1[3], QEvent::MouseButtonPress, {3, 30}, Qt::RightButton, Qt::RightButton);
         QCOMPARE(menus.menus, (QList<bool>{true, true}));
         QCOMPARE(menus.panelMenus, QList<int>{3});
-        QVERIFY(!w.blnMoving);
+        QVERIFY(!w.moving);
     }
 
     void selectorMarksAndKeys() {

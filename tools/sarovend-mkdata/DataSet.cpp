@@ -89,7 +89,7 @@ int entryCount(int sura) {
         c.FillVerseNo();
         return c;
     }();
-    return catalogue.intVerseCount[static_cast<std::size_t>(sura)];
+    return catalogue.verseCount[static_cast<std::size_t>(sura)];
 }
 
 // The entries of a sura as the data files see them.

@@ -78,7 +78,7 @@ DataSetCheckInputs programCheckInputs() {
             c.FillVerseNo();
             return c;
         }();
-        return static_cast<int>(catalogue.intVerseCount[static_cast<std::size_t>(sura)]);
+        return static_cast<int>(catalogue.verseCount[static_cast<std::size_t>(sura)]);
     };
     inputs.pagesOfSura = pagesOfSura;
     inputs.readPicture = readGifFrames;

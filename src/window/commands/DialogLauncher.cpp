@@ -11,12 +11,12 @@
 
 namespace sarovend {
 
-void DialogLauncher::bracket(bool blnShow) {
-    if (!p_.window->isUnloaded()) p_.window->ShowTitleWindow(blnShow);
+void DialogLauncher::bracket(bool visible) {
+    if (!p_.window->isUnloaded()) p_.window->ShowTitleWindow(visible);
 }
 
 void DialogLauncher::rangeModeSettings() {
-    showRangeModeSetup(p_.window->state(), *p_.store, *p_.dialogs, [this](bool blnShow) { bracket(blnShow); },
+    showRangeModeSetup(p_.window->state(), *p_.store, *p_.dialogs, [this](bool visible) { bracket(visible); },
                        p_.window);
 }
 
@@ -38,11 +38,11 @@ void DialogLauncher::mp3Folder() {
     MainWindow& w = *p_.window;
     std::vector<int> suras;
     for (int i = 0; i < w.cmbSura->count(); ++i) suras.push_back(w.cmbSura->itemData(i).toInt());
-    Mp3FolderDialog dialog(QString::fromStdString(w.state().strMp3Folder), std::move(suras), *p_.dialogs,
+    Mp3FolderDialog dialog(QString::fromStdString(w.state().mp3Folder), std::move(suras), *p_.dialogs,
                         [&w, this](const QString& folder) {
                             writeMp3Folder(*p_.store, folder);
                             p_.store->sync();
-                            w.state().strMp3Folder = folder.toStdString();
+                            w.state().mp3Folder = folder.toStdString();
                             w.CheckMp3();
                         },
                         &w);

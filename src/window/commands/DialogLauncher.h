@@ -32,7 +32,7 @@ public:
     void mp3Folder() override;
 
 private:
-    void bracket(bool blnShow);
+    void bracket(bool visible);
 
     DialogLauncherParts p_;
 };

@@ -59,7 +59,7 @@ const find::VerseIndex& FindAndBookmarks::currentIndex() {
     if (!index_ || stamps != indexedFiles_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         index_ = std::make_unique<find::VerseIndex>(
-            find::VerseIndex::build(p_.dataFolder.toStdString(), p_.window->state().catalogue.intVerseCount));
+            find::VerseIndex::build(p_.dataFolder.toStdString(), p_.window->state().catalogue.verseCount));
         QApplication::restoreOverrideCursor();
         indexedFiles_ = std::move(stamps);
     }
@@ -83,7 +83,7 @@ void FindAndBookmarks::findVerse() {
 
 void FindAndBookmarks::loadBookmarks() {
     if (bookmarks_) return;
-    StoredBookmarks stored = readBookmarks(*p_.store, p_.window->state().catalogue.intVerseCount);
+    StoredBookmarks stored = readBookmarks(*p_.store, p_.window->state().catalogue.verseCount);
     bookmarks_ = std::move(stored.list);
     damaged_ = std::move(stored.damaged);
     if (damaged_.isEmpty()) return;
@@ -115,7 +115,7 @@ void FindAndBookmarks::saveBookmarks() {
 void FindAndBookmarks::addBookmark() {
     MainWindow& w = *p_.window;
     const int sura = w.cmbSura->selectedSura();
-    if (sura == 0 || w.state().udtVerses.empty()) return;
+    if (sura == 0 || w.state().verses.empty()) return;
     loadBookmarks();
     int begin = w.Slider1[0]->CurPosition();
     int end = w.Slider1[1]->CurPosition();

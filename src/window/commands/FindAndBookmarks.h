@@ -41,7 +41,7 @@ struct FindAndBookmarksParts {
     PanelColours* colours = nullptr;  // the results take the Pickthal pane's colours; null: the defaults
     QString dataFolder;               // p.dat, y.dat and s.dat
     // The bracket around each modal dialog (MainWindow::ShowTitleWindow); empty: none.
-    std::function<void(bool blnShow)> ShowTitleWindow;
+    std::function<void(bool visible)> ShowTitleWindow;
     // Opens the sura and recites the verses; required.
     std::function<void(const VerseLink& link)> recite;
 };

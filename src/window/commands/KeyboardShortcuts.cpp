@@ -65,7 +65,7 @@ void KeyboardShortcuts::restoreSavedPosition() {
     guarded([&] { w.Slider1[0]->setCurPosition(saved.rangeBegin.value_or(w.Slider1[0]->Min())); });
     guarded([&] { w.Slider1[1]->setCurPosition(saved.rangeEnd.value_or(w.Slider1[1]->Max())); });
     guarded([&] { w.Slider1[2]->setCurPosition(saved.currentPos.value_or(w.Slider1[2]->Min())); });
-    w.state().lngCurVerse = saved.curVerse;
+    w.state().currentEntry = saved.curVerse;
     if (w.cmbSura->currentIndex() >= 0) guarded([&] { t_.views->SetText(); });
 }
 

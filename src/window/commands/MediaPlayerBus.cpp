@@ -167,11 +167,11 @@ MediaPlayerBus::~MediaPlayerBus() {
 }
 
 bool MediaPlayerBus::suraOpen() const {
-    return w_.cmbSura->currentIndex() >= 0 && !w_.state().strMp3Device.empty();
+    return w_.cmbSura->currentIndex() >= 0 && !w_.state().mp3Device.empty();
 }
 
 std::string MediaPlayerBus::audioStatus(const char* item) const {
-    const std::string& device = w_.state().strMp3Device;
+    const std::string& device = w_.state().mp3Device;
     if (!audio_ || device.empty() || device == unanswered_) return {};
     std::string reply = audio_->sendCommand("status " + device + " " + item);
     // A recording that did not open fails every question (and each failure is logged): it is
@@ -189,7 +189,7 @@ QString MediaPlayerBus::playbackStatus() const {
     // between repetitions; Recite Verse plays one verse without it, so the recording tells.
     const std::string mode = audioStatus("mode");
     const bool tracking = player_.trackingOn();
-    if (mode == "paused" || (tracking && w_.state().blnPaused)) return QStringLiteral("Paused");
+    if (mode == "paused" || (tracking && w_.state().paused)) return QStringLiteral("Paused");
     if (mode == "playing" || tracking) return QStringLiteral("Playing");
     return QStringLiteral("Stopped");
 }
@@ -203,11 +203,11 @@ QVariantMap MediaPlayerBus::metadata() const {
     const RecitationState& s = w_.state();
     const int sura = w_.cmbSura->selectedSura();
     m.insert(QStringLiteral("mpris:trackid"),
-             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(s.lngCurVerse))));
-    m.insert(QStringLiteral("xesam:title"), verseTitle(sura, s.lngVerseNo));
-    if (s.lngCurVerse >= 0 && static_cast<std::size_t>(s.lngCurVerse) < s.udtVerses.size()) {
-        const VerseEntry& verse = s.udtVerses[static_cast<std::size_t>(s.lngCurVerse)];
-        m.insert(QStringLiteral("mpris:length"), qlonglong(std::max(verse.lngEnd - verse.lngStart, 0)) * 1000);
+             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(s.currentEntry))));
+    m.insert(QStringLiteral("xesam:title"), verseTitle(sura, s.verseNumber));
+    if (s.currentEntry >= 0 && static_cast<std::size_t>(s.currentEntry) < s.verses.size()) {
+        const VerseEntry& verse = s.verses[static_cast<std::size_t>(s.currentEntry)];
+        m.insert(QStringLiteral("mpris:length"), qlonglong(std::max(verse.endMs - verse.startMs, 0)) * 1000);
     }
     return m;
 }
@@ -239,12 +239,12 @@ void MediaPlayerBus::setRate(double value) {
 qlonglong MediaPlayerBus::positionUs() const {
     if (!suraOpen()) return 0;
     const RecitationState& s = w_.state();
-    if (s.lngCurVerse < 0 || static_cast<std::size_t>(s.lngCurVerse) >= s.udtVerses.size()) return 0;
-    const VerseEntry& verse = s.udtVerses[static_cast<std::size_t>(s.lngCurVerse)];
+    if (s.currentEntry < 0 || static_cast<std::size_t>(s.currentEntry) >= s.verses.size()) return 0;
+    const VerseEntry& verse = s.verses[static_cast<std::size_t>(s.currentEntry)];
     const std::string reply = audioStatus("position");
     long ms = 0;
     [[maybe_unused]] const auto parsed = std::from_chars(reply.data(), reply.data() + reply.size(), ms);
-    return qlonglong(std::clamp<long>(ms - verse.lngStart, 0, std::max(verse.lngEnd - verse.lngStart, 0))) * 1000;
+    return qlonglong(std::clamp<long>(ms - verse.startMs, 0, std::max(verse.endMs - verse.startMs, 0))) * 1000;
 }
 
 void MediaPlayerBus::play() {
@@ -311,7 +311,7 @@ void MediaPlayerBus::quit() {
 
 void MediaPlayerBus::refresh() {
     // A sura being opened shows its new number before its first verse: looked at afterwards.
-    if (!registered() || w_.isUnloaded() || w_.state().blnOpening) return;
+    if (!registered() || w_.isUnloaded() || w_.state().opening) return;
     const QVariantMap changed = changes();
     if (changed.isEmpty()) return;
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),

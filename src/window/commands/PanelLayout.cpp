@@ -81,7 +81,7 @@ void PanelLayout::moveDown(int panel) {
 }
 
 void PanelLayout::visibilityClicked(int panel) {
-    if (w_.blnSyncingChecks || panel < 1 || panel > 4) return;
+    if (w_.syncingChecks || panel < 1 || panel > 4) return;
     w_.Slider1[2]->setFocus();
     if (!w_.chkVisible[static_cast<std::size_t>(panel)]->isChecked()) {
         closePanel(panel);
@@ -125,7 +125,7 @@ void PanelLayout::minimise() {
 }
 
 void PanelLayout::startBorderDrag(int panel, int cursorY) {
-    if (panel < 1 || panel > 4 || resizePane_ != 0 || w_.blnMoving) return;
+    if (panel < 1 || panel > 4 || resizePane_ != 0 || w_.moving) return;
     resizePane_ = panel;
     resizeY_ = cursorY;
     resizeHeight_ = w_.Picture1[static_cast<std::size_t>(panel)]->height();

@@ -76,7 +76,7 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
     if (t_.verses) std::ranges::move(t_.verses->mainMenuItems(), std::back_inserter(items));
     if (full) items.push_back(item(1003, QStringLiteral("&Minimize")));
     items.push_back(item(1002, QStringLiteral("&WindowShade Mode"), t_.window->isShadeMode()));
-    items.push_back(item(2005, QStringLiteral("&Always on Top"), t_.window->state().blnAlwaysOnTop));
+    items.push_back(item(2005, QStringLiteral("&Always on Top"), t_.window->state().alwaysOnTop));
     if (full) {
         items.push_back(separator(1001));
         items.push_back(item(1000, QStringLiteral("&Close")));
@@ -99,8 +99,8 @@ std::vector<MenuItem> PopupMenus::panelMenuItems(int panel) const {
             item(1004, QStringLiteral("&Close"))};
 }
 
-void PopupMenus::MainMenu(bool blnCalledFromSysMenu) {
-    const int id = t_.picker->pick(t_.window, mainMenuItems(blnCalledFromSysMenu));
+void PopupMenus::MainMenu(bool calledFromSystemMenu) {
+    const int id = t_.picker->pick(t_.window, mainMenuItems(calledFromSystemMenu));
     runMainCommand(id);
 }
 
@@ -121,7 +121,7 @@ void PopupMenus::runMainCommand(int id) {
     case 1005: t_.panels->togglePanel(3); break;
     case 2001: t_.dialogs->rangeModeSettings(); break;
     case 2004:
-        if (t_.shell) t_.shell->openFolder(QString::fromStdString(w.state().strMp3Folder));
+        if (t_.shell) t_.shell->openFolder(QString::fromStdString(w.state().mp3Folder));
         break;
     case 2002: t_.dialogs->mp3Folder(); break;
     case 1003: t_.panels->minimise(); break;
@@ -136,7 +136,7 @@ void PopupMenus::runMainCommand(int id) {
 
 void PopupMenus::toggleAlwaysOnTop() {
     MainWindow& w = *t_.window;
-    bool& onTop = w.state().blnAlwaysOnTop;
+    bool& onTop = w.state().alwaysOnTop;
     onTop = !onTop;
     if (t_.store) {
         t_.store->writeText(QStringLiteral("SV"), QStringLiteral("AlwaysOnTop"), QStringLiteral("Value"),

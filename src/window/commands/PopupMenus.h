@@ -51,10 +51,10 @@ public:
     // another button the full main menu).
     explicit PopupMenus(const MenuTargets& targets);
 
-    void MainMenu(bool blnCalledFromSysMenu) override;
+    void MainMenu(bool calledFromSystemMenu) override;
     void PanelMenu(int panel) override;
 
-    std::vector<MenuItem> mainMenuItems(bool blnCalledFromSysMenu) const;
+    std::vector<MenuItem> mainMenuItems(bool calledFromSystemMenu) const;
     std::vector<MenuItem> panelMenuItems(int panel) const;
     void runMainCommand(int id);
     void runPanelCommand(int panel, int id);

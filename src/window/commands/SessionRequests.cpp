@@ -20,7 +20,7 @@ void SessionRequests::raiseWindow() {
 
 void SessionRequests::handle(const QString& request) {
     if (w_.isUnloaded()) return;
-    if (!w_.state().blnLoaded) {
+    if (!w_.state().loaded) {
         waiting_ = request;
         return;
     }
