@@ -136,7 +136,7 @@ void PaintGif(benchmark::State& state) {
 }
 
 // The same, with the control shown: each frame is also painted onto the window's surface.
-void PaintGif_Shown(benchmark::State& state) {
+void PaintGifShown(benchmark::State& state) {
     Quiet quiet;
     AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
@@ -180,7 +180,7 @@ void Baseline_QImageCopy(benchmark::State& state) {
 BENCHMARK(LoadGif)->ArgName("paint_another_frame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_DGifSlurp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintGif)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PaintGif_Shown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintGifShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Baseline_QImageCopy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -148,7 +148,7 @@ void BM_LastKeystrokeToResultList(benchmark::State& state) {
     std::unique_ptr<QKeyEvent> press, release;
     const auto prepare = [&](std::size_t query) {
         const QString& words = kQueries[query];
-        dialog.txtWords->setText(words.chopped(1));
+        dialog.wordsEdit->setText(words.chopped(1));
         QCoreApplication::processEvents();
         const QString last = words.right(1);
         const char16_t letter = last.at(0).toLower().unicode();
@@ -157,10 +157,10 @@ void BM_LastKeystrokeToResultList(benchmark::State& state) {
         release = std::make_unique<QKeyEvent>(QEvent::KeyRelease, key, Qt::NoModifier, last);
     };
     eachQuery(state, prepare, [&](std::size_t query) {
-        QCoreApplication::sendEvent(dialog.txtWords, press.get());
-        QCoreApplication::sendEvent(dialog.txtWords, release.get());
+        QCoreApplication::sendEvent(dialog.wordsEdit, press.get());
+        QCoreApplication::sendEvent(dialog.wordsEdit, release.get());
         QCoreApplication::processEvents();  // the list laid out and painted
-        if (dialog.txtWords->text() != kQueries[query]) state.SkipWithError("the key did not reach the field");
+        if (dialog.wordsEdit->text() != kQueries[query]) state.SkipWithError("the key did not reach the field");
     });
 }
 BENCHMARK(BM_LastKeystrokeToResultList)->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -487,10 +487,10 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
     };
     ProgramParts parts(window, services);
     program = &parts;
-    window.Form_Load();
-    window.cmbSura->setCurrentIndex(kSura - 1);
-    window.Slider1[0]->setCurPosition(kBegin);
-    window.Slider1[1]->setCurPosition(kEnd);
+    window.startUp();
+    window.suraSelector->setCurrentIndex(kSura - 1);
+    window.rangeSliders[0]->setCurPosition(kBegin);
+    window.rangeSliders[1]->setCurPosition(kEnd);
     const BusyProcesses busy(busyProcesses);
     for (auto _ : state) {
         events = {};

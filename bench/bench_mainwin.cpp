@@ -1,4 +1,4 @@
-// Start-up to the window shown: MainWindow built, Form_Load run (settings read, panels laid out,
+// Start-up to the window shown: MainWindow built, startUp run (settings read, panels laid out,
 // selector filled and checked against the MP3 folder, window shown) until the window system
 // reports it exposed. Baseline: a plain QWidget of the same size shown the same way.
 // Runs on the desktop in $DISPLAY when there is one, else offscreen.
@@ -61,7 +61,7 @@ void BM_StartupToWindowShown(benchmark::State& state) {
         services.applicationFolder = dir.path();
         services.endProgram = [] {};
         MainWindow w(std::move(services));
-        w.Form_Load();
+        w.startUp();
         waitExposed(w);
         benchmark::DoNotOptimize(w.isVisible());
     }

@@ -46,10 +46,10 @@ struct Program {
         s.endProgram = [] {};
         window = std::make_unique<MainWindow>(std::move(s));
         parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder(), .dialogs = &dialogs, .clock = &clock});
-        window->Form_Load();
+        window->startUp();
         QCoreApplication::processEvents();
     }
-    void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
+    void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     void show(int entry) {
         window->state().currentEntry = entry;
         window->SetText();

@@ -78,8 +78,8 @@ void recite(benchmark::State& state, SinkChoice choice, int speedPct = 100) {
     s.endProgram = [] {};
     MainWindow window(std::move(s));
     ProgramParts parts(window, ProgramServices{.dataFolder = demo() + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
-    window.Form_Load();
-    window.cmbSura->setCurrentIndex(77);
+    window.startUp();
+    window.suraSelector->setCurrentIndex(77);
 
     // A player of its own over the same window, with measured views and a timer of its own.
     TimedRangePlayer timed(window, parts.views(), audio, clock, 500);

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
                                                .programFolder = programFolder});
     QObject::connect(&instance, &SingleInstance::requested, &parts.sessionRequests(), &SessionRequests::handle);
     closeOnEndRequest(window);
-    window.Form_Load();
+    window.startUp();
     if (window.isUnloaded()) return 0;  // asked to end during start-up: shut-down has run
     if (!command.verse.isEmpty()) parts.sessionRequests().handle(request);
     parts.sessionRequests().startupFinished();

@@ -36,20 +36,20 @@ void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     ViewControls v;
     v.state = &w.state();
-    v.cmbSura = w.cmbSura;
-    v.currentVerseSlider = w.Slider1[2];
-    v.arabicPanel = w.Picture1[1];
-    v.Picture2 = w.Picture2;
-    v.AnimatedGifCtl1 = w.AnimatedGifCtl1;
-    v.AnimatedGifCtl2 = w.AnimatedGifCtl2;
-    v.AnimatedGifCtl3 = w.AnimatedGifCtl3;
-    v.txtNotInstalled = w.txtNotInstalled;
-    v.picWord = w.picWord;
-    v.panes = {TranslationPane{w.txtPickthal, w.ScrollPickthalUp, w.ScrollPickthalDown, w.Label4[0]},
-               TranslationPane{w.txtYusuf, w.ScrollYusufUp, w.ScrollYusufDown, w.Label4[1]},
-               TranslationPane{w.txtShakir, w.ScrollShakirUp, w.ScrollShakirDown, w.Label4[2]}};
-    v.txtTest = w.txtTest;
-    v.activeColorLabel = w.Label1[1];
+    v.suraSelector = w.suraSelector;
+    v.currentVerseSlider = w.rangeSliders[2];
+    v.arabicPanel = w.panelBoxes[1];
+    v.arabicViewport = w.arabicViewport;
+    v.arabicPage = w.arabicPage;
+    v.arabicUpArrow = w.arabicUpArrow;
+    v.arabicDownArrow = w.arabicDownArrow;
+    v.notInstalledNotice = w.notInstalledNotice;
+    v.wordBox = w.wordBox;
+    v.panes = {TranslationPane{w.pickthalText, w.pickthalUpArrow, w.pickthalDownArrow, w.companionLinks[0]},
+               TranslationPane{w.yusufText, w.yusufUpArrow, w.yusufDownArrow, w.companionLinks[1]},
+               TranslationPane{w.shakirText, w.shakirUpArrow, w.shakirDownArrow, w.companionLinks[2]}};
+    v.textProbe = w.textProbe;
+    v.activeColorLabel = w.captionLabels[1];
     v.tooltip = &w.balloonTip;
     v.dataFolder = services.dataFolder;
     v.dialogs = services.dialogs;
@@ -58,14 +58,14 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
 
     OpeningControls o;
     o.state = &w.state();
-    o.cmbSura = w.cmbSura;
-    o.Slider1 = w.Slider1;
-    o.UserControl11 = w.UserControl11;
-    o.picWord = w.picWord;
-    o.AnimatedGifCtl2 = w.AnimatedGifCtl2;
-    o.AnimatedGifCtl3 = w.AnimatedGifCtl3;
-    o.wordHint = w.Label1[5];
-    o.shadeTitle = w.Label1[0];
+    o.suraSelector = w.suraSelector;
+    o.rangeSliders = w.rangeSliders;
+    o.verseRuler = w.verseRuler;
+    o.wordBox = w.wordBox;
+    o.arabicUpArrow = w.arabicUpArrow;
+    o.arabicDownArrow = w.arabicDownArrow;
+    o.wordHint = w.captionLabels[5];
+    o.shadeTitle = w.captionLabels[0];
     o.isShadeMode = [&w] { return w.isShadeMode(); };
     o.views = views_.get();
     o.audio = services.audio;
@@ -75,8 +75,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     o.letEventsRun = [] { QCoreApplication::processEvents(); };
     opening_ = std::make_unique<SuraOpener>(std::move(o));
 
-    range_ = std::make_unique<SliderRange>(w.Slider1);
-    suras_ = std::make_unique<SelectorChoice>(w.cmbSura);
+    range_ = std::make_unique<SliderRange>(w.rangeSliders);
+    suras_ = std::make_unique<SelectorChoice>(w.suraSelector);
     RangePlayerParts r;
     r.state = &w.state();
     r.range = range_.get();
@@ -84,9 +84,9 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     r.clock = services.clock;
     r.views = views_.get();
     r.suras = suras_.get();
-    r.Timer1 = w.Timer1;
-    r.reciteRange = [&w] { return w.optVerseAdvance[0]->Value(); };
-    r.volume = [&w] { return w.SliderPic1->CurPosition(); };
+    r.trackingTimer = w.trackingTimer;
+    r.reciteRange = [&w] { return w.reciteModeOptions[0]->Value(); };
+    r.volume = [&w] { return w.volumeSlider->CurPosition(); };
     r.letEventsRun = [] { QCoreApplication::processEvents(); };
     r.waitEx = services.waitEx;
     r.shuttingDown = [&w] { return w.isUnloaded(); };
@@ -98,25 +98,25 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     });
 
     TransportControls t;
-    t.cmdPlay = w.cmdPlay;
-    t.cmdPause = w.cmdPause;
-    t.cmdStop = w.cmdStop;
-    t.cmdPrev = w.cmdPrev;
-    t.cmdNext = w.cmdNext;
-    t.optVerseAdvance = w.optVerseAdvance;
-    t.Slider1 = w.Slider1;
-    t.SliderPic1 = w.SliderPic1;
-    t.AnimatedGifCtl1 = w.AnimatedGifCtl1;
-    t.picWord = w.picWord;
-    t.cmbSura = w.cmbSura;
+    t.playButton = w.playButton;
+    t.pauseButton = w.pauseButton;
+    t.stopButton = w.stopButton;
+    t.previousButton = w.previousButton;
+    t.nextButton = w.nextButton;
+    t.reciteModeOptions = w.reciteModeOptions;
+    t.rangeSliders = w.rangeSliders;
+    t.volumeSlider = w.volumeSlider;
+    t.arabicPage = w.arabicPage;
+    t.wordBox = w.wordBox;
+    t.suraSelector = w.suraSelector;
     transport_ = std::make_unique<TransportPanel>(t, w.state(), *player_, *views_);
 
     QuickSelectInputs q;
     q.dialogs = services.dialogs;
     q.parent = &w;
     q.catalogue = &w.state().catalogue;
-    q.openSura = [&w] { return w.cmbSura->selectedSura(); };
-    q.selectSura = [&w](int listIndex) { w.cmbSura->setCurrentIndex(listIndex); };
+    q.openSura = [&w] { return w.suraSelector->selectedSura(); };
+    q.selectSura = [&w](int listIndex) { w.suraSelector->setCurrentIndex(listIndex); };
     q.CallSetText = [&w](std::int16_t& verse) { w.CallSetText(verse); };
     q.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
     q.ShowTitleWindow = [&w](bool visible) {
@@ -172,8 +172,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     ClipboardLinkInputs c;
     c.state = &w.state();
     c.selectSura = [&w](int listIndex) {
-        w.cmbSura->setCurrentIndex(listIndex);
-        return w.cmbSura->currentIndex() == listIndex;
+        w.suraSelector->setCurrentIndex(listIndex);
+        return w.suraSelector->currentIndex() == listIndex;
     };
     c.CallSetTextAndRange = [&w](std::int16_t& verseBegin, std::int16_t& verseEnd) {
         w.CallSetTextAndRange(verseBegin, verseEnd);
@@ -188,9 +188,9 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
 
     HelpLinkParts h;
     h.state = &w.state();
-    h.cmbSura = w.cmbSura;
-    h.Label4 = w.Label4;
-    h.cmdIndex = w.cmdIndex;
+    h.suraSelector = w.suraSelector;
+    h.companionLinks = w.companionLinks;
+    h.helpIndexButton = w.helpIndexButton;
     h.window = &w;
     h.SetTopMost = [&w](bool topMost) { SetTopMost(&w, topMost); };
     h.dialogs = services.dialogs;

@@ -128,7 +128,7 @@ private:
     QColor designAccent_, designGroove_;
     Pictures designAlpha_;
 
-    QImage surface_;            // picMain: RGB32
+    QImage surface_;            // drawingSurface: RGB32
     QImage shown_;              // what paintEvent draws (mask colour transparent when BackStyle 0)
 };
 

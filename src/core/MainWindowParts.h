@@ -8,7 +8,7 @@
 
 namespace sarovend {
 
-// Opening the sura selected in cmbSura, run on every change of its selection.
+// Opening the sura selected in suraSelector, run on every change of its selection.
 class SuraOpening {
 public:
     virtual ~SuraOpening() = default;
@@ -48,7 +48,7 @@ public:
 class KeyboardCommands {
 public:
     virtual ~KeyboardCommands() = default;
-    virtual void Form_KeyDown(int& KeyCode, int& Shift) = 0;
+    virtual void keyPressed(int& KeyCode, int& Shift) = 0;
 };
 
 // The pop-up menus.

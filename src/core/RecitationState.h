@@ -4,7 +4,7 @@
 // per-sura tables as a whole, shut-down writes the persisted ones back.
 //
 // The range itself (Range Begin, Range End, Current Verse) and the open sura (the selection of
-// cmbSura) live in their controls, not here.
+// suraSelector) live in their controls, not here.
 
 #include "content/SuraContent.h"
 #include "core/SuraCatalogue.h"
@@ -21,7 +21,7 @@ inline constexpr std::int32_t kPanelColor = 3748153;       // red 57, green 49, 
 inline constexpr std::int32_t kCommentaryIdleColor = 8421376;  // red 0, green 128, blue 128
 
 struct RecitationState {
-    // The open sura (its selection is cmbSura's).
+    // The open sura (its selection is suraSelector's).
     std::string suraNumber;     // "001" to "114"
     std::string mp3Device;  // the quoted recording path, the device name of every audio command
     bool opening = false;

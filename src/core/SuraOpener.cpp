@@ -60,15 +60,15 @@ void SuraOpener::applyVerseTable(VerseTable table, int sura) {
     s.positionTable = std::move(table.positionTable);
     // The range sliders span the new table: Begin at its first entry, End at its last.
     const int last = std::max(1, static_cast<int>(s.verses.size()) - 1);
-    for (PictureSlider* slider : {c_.Slider1[0], c_.Slider1[1]}) slider->setMax(last);
-    c_.Slider1[0]->setCurPosition(0);
-    c_.Slider1[1]->setCurPosition(last);
-    for (PictureSlider* slider : {c_.Slider1[0], c_.Slider1[1]})
+    for (PictureSlider* slider : {c_.rangeSliders[0], c_.rangeSliders[1]}) slider->setMax(last);
+    c_.rangeSliders[0]->setCurPosition(0);
+    c_.rangeSliders[1]->setCurPosition(last);
+    for (PictureSlider* slider : {c_.rangeSliders[0], c_.rangeSliders[1]})
         slider->setToolTip(SuraSelector::rangeToolTip(slider->CurPosition(), sura));
 }
 
 void SuraOpener::LoadSuraDetails() {
-    const int sura = c_.cmbSura->selectedSura();
+    const int sura = c_.suraSelector->selectedSura();
     if (sura == 0) return;
     try {
         applyVerseTable(readVerseTable(sura), sura);
@@ -80,10 +80,10 @@ void SuraOpener::LoadSuraDetails() {
 void SuraOpener::openSelectedSura() {
     RecitationState& s = *c_.state;
     // 1. Nothing selected, or an opening already running.
-    if (c_.cmbSura->currentIndex() < 0 || s.opening) return;
+    if (c_.suraSelector->currentIndex() < 0 || s.opening) return;
     s.opening = true;
-    const int index = c_.cmbSura->currentIndex();
-    const int n = c_.cmbSura->selectedSura();
+    const int index = c_.suraSelector->currentIndex();
+    const int n = c_.suraSelector->selectedSura();
 
     // 2. Pending events run once.
     c_.letEventsRun();
@@ -95,18 +95,18 @@ void SuraOpener::openSelectedSura() {
         m = readMembers(n);
     } catch (const ContentError& error) {
         // The sura that was open stays; so does its item in the selector.
-        const QSignalBlocker block(c_.cmbSura);
-        c_.cmbSura->setCurrentIndex(openIndex_);
+        const QSignalBlocker block(c_.suraSelector);
+        c_.suraSelector->setCurrentIndex(openIndex_);
         s.opening = false;
         showError(QString::fromStdString(error.description()));
         return;
     }
 
     // A selection made while the members were read is honoured once this opening is over.
-    const int chosenMeanwhile = c_.cmbSura->currentIndex();
+    const int chosenMeanwhile = c_.suraSelector->currentIndex();
     if (chosenMeanwhile != index) {
-        const QSignalBlocker block(c_.cmbSura);
-        c_.cmbSura->setCurrentIndex(index);
+        const QSignalBlocker block(c_.suraSelector);
+        c_.suraSelector->setCurrentIndex(index);
     }
 
     // 3. The verse table and the range sliders. 4. The page table.
@@ -120,12 +120,12 @@ void SuraOpener::openSelectedSura() {
     // 8. No word box.
     c_.views->hideWordBox();
     // 9. Current Verse spans the range; 10. the ruler's ticks, at most 100.
-    const int last = c_.Slider1[1]->Max();
-    c_.Slider1[2]->setMax(last);
-    c_.UserControl11->setVerses(std::min(last, 100));
+    const int last = c_.rangeSliders[1]->Max();
+    c_.rangeSliders[2]->setMax(last);
+    c_.verseRuler->setVerses(std::min(last, 100));
     // 11. Current Verse at the first entry; no remembered range step.
-    c_.Slider1[2]->setCurPosition(0);
-    c_.Slider1[1]->setProperty("Tag", QStringLiteral("0"));
+    c_.rangeSliders[2]->setCurPosition(0);
+    c_.rangeSliders[1]->setProperty("Tag", QStringLiteral("0"));
     // 12. The Arabic page.
     QString pageError;
     try {
@@ -142,8 +142,8 @@ void SuraOpener::openSelectedSura() {
     s.mp3Device = "\"" + s.mp3Folder + s.suraNumber + ".mp3\"";
     // 14. No word boxes yet; the page arrows hidden.
     s.wordCount = 0;
-    c_.AnimatedGifCtl2->hide();
-    c_.AnimatedGifCtl3->hide();
+    c_.arabicUpArrow->hide();
+    c_.arabicDownArrow->hide();
     // 15. The word map.
     if (suraHasFrameHeights(n)) {
         s.words.clear();
@@ -157,7 +157,7 @@ void SuraOpener::openSelectedSura() {
     s.currentEntry = 0;
     // 17. The shade title names the sura.
     if (c_.isShadeMode && c_.isShadeMode()) {
-        c_.shadeTitle->setText(shadeTitle(c_.cmbSura->currentText()));
+        c_.shadeTitle->setText(shadeTitle(c_.suraSelector->currentText()));
         c_.shadeTitle->adjustSize();
     }
     // 18. Every view shows entry 0.
@@ -171,7 +171,7 @@ void SuraOpener::openSelectedSura() {
     s.opening = false;
 
     if (!pageError.isEmpty()) showError(pageError);
-    if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.cmbSura->setCurrentIndex(chosenMeanwhile);
+    if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.suraSelector->setCurrentIndex(chosenMeanwhile);
 }
 
 void SuraOpener::showError(const QString& description) {

@@ -1,5 +1,5 @@
 #pragma once
-// Opening the sura selected in cmbSura: its verse table, frame heights, commentary list and
+// Opening the sura selected in suraSelector: its verse table, frame heights, commentary list and
 // word map are read, the range, current verse and ruler are reset to the whole sura, the
 // Arabic page is prepared, the views show the opening entry and the recording is opened.
 //
@@ -35,14 +35,14 @@ struct RecitationState;
 
 struct OpeningControls {
     RecitationState* state = nullptr;
-    SuraSelector* cmbSura = nullptr;
-    std::array<PictureSlider*, 3> Slider1{};
-    VerseRuler* UserControl11 = nullptr;
-    PictureBox* picWord = nullptr;
-    AnimatedGifView* AnimatedGifCtl2 = nullptr;  // the page's up arrow
-    AnimatedGifView* AnimatedGifCtl3 = nullptr;  // the page's down arrow
-    QLabel* wordHint = nullptr;                 // Label1[5]
-    QLabel* shadeTitle = nullptr;               // Label1[0]
+    SuraSelector* suraSelector = nullptr;
+    std::array<PictureSlider*, 3> rangeSliders{};
+    VerseRuler* verseRuler = nullptr;
+    PictureBox* wordBox = nullptr;
+    AnimatedGifView* arabicUpArrow = nullptr;  // the page's up arrow
+    AnimatedGifView* arabicDownArrow = nullptr;  // the page's down arrow
+    QLabel* wordHint = nullptr;                 // captionLabels[5]
+    QLabel* shadeTitle = nullptr;               // captionLabels[0]
     std::function<bool()> isShadeMode;          // the control panel shows its closed picture
     TextViews* views = nullptr;
     AudioChannel* audio = nullptr;  // null: commands go nowhere

@@ -10,23 +10,23 @@ namespace sarovend {
 QuickNumberDialog::QuickNumberDialog(const QString& caption, const QString& what, const QString& unit,
                                      const QString& typable, QWidget* parent)
     : EngineDialog(caption, parent), typable_(typable) {
-    Label1[0] = new QLabel(what, this);
-    Label2 = new QLabel(unit, this);
-    txtSuraNo = new QLineEdit(this);
-    txtSuraNo->setContextMenuPolicy(Qt::NoContextMenu);
-    txtSuraNo->setAcceptDrops(false);
-    txtSuraNo->setMaximumWidth(txtSuraNo->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
-    txtSuraNo->installEventFilter(this);
-    Label1[1] = new QLabel(QStringLiteral("Press Esc to close"), this);
+    textLabels[0] = new QLabel(what, this);
+    unitLabel = new QLabel(unit, this);
+    numberEdit = new QLineEdit(this);
+    numberEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    numberEdit->setAcceptDrops(false);
+    numberEdit->setMaximumWidth(numberEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+    numberEdit->installEventFilter(this);
+    textLabels[1] = new QLabel(QStringLiteral("Press Esc to close"), this);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Label1[0], 0, 0, 1, 2);
-    layout->addWidget(Label2, 1, 0);
-    layout->addWidget(txtSuraNo, 1, 1, Qt::AlignLeft);
-    layout->addWidget(Label1[1], 2, 0, 1, 2);
+    layout->addWidget(textLabels[0], 0, 0, 1, 2);
+    layout->addWidget(unitLabel, 1, 0);
+    layout->addWidget(numberEdit, 1, 1, Qt::AlignLeft);
+    layout->addWidget(textLabels[1], 2, 0, 1, 2);
     fixBorder();
 
-    connect(txtSuraNo, &QLineEdit::textChanged, this, [this] { txtSuraNo_Change(); });
+    connect(numberEdit, &QLineEdit::textChanged, this, [this] { numberChanged(); });
 }
 
 long QuickNumberDialog::valueOf(const QString& text) {
@@ -38,11 +38,11 @@ long QuickNumberDialog::valueOf(const QString& text) {
     return value;
 }
 
-long QuickNumberDialog::typedValue() const { return valueOf(txtSuraNo->text()); }
+long QuickNumberDialog::typedValue() const { return valueOf(numberEdit->text()); }
 
-long QuickNumberDialog::typedValueWithDigit() const { return valueOf(txtSuraNo->text() + QLatin1Char('0')); }
+long QuickNumberDialog::typedValueWithDigit() const { return valueOf(numberEdit->text() + QLatin1Char('0')); }
 
-void QuickNumberDialog::txtSuraNo_KeyPress(int& KeyAscii) {
+void QuickNumberDialog::numberKeyTyped(int& KeyAscii) {
     if (KeyAscii == 27) {
         KeyAscii = 0;
         done(Rejected);
@@ -54,11 +54,11 @@ void QuickNumberDialog::txtSuraNo_KeyPress(int& KeyAscii) {
 }
 
 bool QuickNumberDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtSuraNo && event->type() == QEvent::KeyPress) {
+    if (watched == numberEdit && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty()) {
             int KeyAscii = text.at(0).unicode();
-            txtSuraNo_KeyPress(KeyAscii);
+            numberKeyTyped(KeyAscii);
             if (KeyAscii == 0) return true;
         }
     }
@@ -66,8 +66,8 @@ bool QuickNumberDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QuickNumberDialog::showEvent(QShowEvent* event) {
-    txtSuraNo->clear();
-    txtSuraNo->setFocus();
+    numberEdit->clear();
+    numberEdit->setFocus();
     EngineDialog::showEvent(event);
 }
 

@@ -4,7 +4,7 @@
 // dialog is hidden, not destroyed, when it finishes; its text box is emptied each time it is
 // shown.
 //
-// Keys typed into txtSuraNo reach txtSuraNo_KeyPress as their character (KeyAscii) before the
+// Keys typed into numberEdit reach numberKeyTyped as their character (KeyAscii) before the
 // box sees them; keys without a character (arrows, Delete, Home) are the box's own. The box
 // has no context menu and takes no drops, so its text holds only what the filters let through.
 
@@ -20,9 +20,9 @@ namespace sarovend {
 class QuickNumberDialog : public EngineDialog {
     Q_OBJECT
 public:
-    QLineEdit* txtSuraNo = nullptr;
-    std::array<QLabel*, 2> Label1{};
-    QLabel* Label2 = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    std::array<QLabel*, 2> textLabels{};
+    QLabel* unitLabel = nullptr;
 
     // The leading decimal value of a text, 0 when it starts with no digit ("12v" gives 12).
     // Values beyond kValueLimit count as kValueLimit, which is larger than any number compared.
@@ -34,11 +34,11 @@ protected:
     QuickNumberDialog(const QString& caption, const QString& what, const QString& unit, const QString& typable,
                       QWidget* parent);
 
-    // A key typed into txtSuraNo whose character (KeyAscii: 13 Enter, or one of typable) has
+    // A key typed into numberEdit whose character (KeyAscii: 13 Enter, or one of typable) has
     // passed the filter; set KeyAscii to 0 to discard the key.
     virtual void acceptKey(int& KeyAscii) = 0;
-    // The text of txtSuraNo changed (also when it is emptied).
-    virtual void txtSuraNo_Change() = 0;
+    // The text of numberEdit changed (also when it is emptied).
+    virtual void numberChanged() = 0;
 
     // The value of the text, and of the text with a "0" appended: above a limit, no further digit
     // can follow.
@@ -49,10 +49,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // KeyAscii: the character of a key typed into txtSuraNo (8 Backspace, 13 Enter, 27 Esc).
+    // KeyAscii: the character of a key typed into numberEdit (8 Backspace, 13 Enter, 27 Esc).
     // Any other character than those and the typable ones is discarded; Esc is discarded and
     // closes the dialog. Set to 0: the key is discarded.
-    void txtSuraNo_KeyPress(int& KeyAscii);
+    void numberKeyTyped(int& KeyAscii);
 
     QString typable_;
 };

@@ -8,8 +8,8 @@
 //     in.dialogs = services.dialogs;
 //     in.parent = &w;
 //     in.catalogue = &w.state().catalogue;
-//     in.openSura = [&w] { return w.cmbSura->selectedSura(); };
-//     in.selectSura = [&w](int listIndex) { w.cmbSura->setCurrentIndex(listIndex); };
+//     in.openSura = [&w] { return w.suraSelector->selectedSura(); };
+//     in.selectSura = [&w](int listIndex) { w.suraSelector->setCurrentIndex(listIndex); };
 //     in.CallSetText = [&w](std::int16_t& verse) { w.CallSetText(verse); };
 //     in.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
 //     in.ShowTitleWindow = [&w](bool visible) { if (!w.isUnloaded()) w.ShowTitleWindow(visible); };
@@ -37,8 +37,8 @@ struct QuickSelectInputs {
     Dialogs* dialogs = nullptr;                   // required: runs the dialogs, shows their messages
     QWidget* parent = nullptr;                    // the main window
     const SuraCatalogue* catalogue = nullptr;     // required: verseCount
-    std::function<int()> openSura;                // sura number of the selected cmbSura item, 0 for none
-    std::function<void(int listIndex)> selectSura;  // selects a cmbSura item, which opens its sura
+    std::function<int()> openSura;                // sura number of the selected suraSelector item, 0 for none
+    std::function<void(int listIndex)> selectSura;  // selects a suraSelector item, which opens its sura
     std::function<void(std::int16_t& verse)> CallSetText;  // MainWindow::CallSetText
     // What a sura number ended with "v" calls for the new sura; empty: CallVerseSelecter below.
     std::function<void()> CallVerseSelecter;

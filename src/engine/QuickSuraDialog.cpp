@@ -23,7 +23,7 @@ void QuickSuraDialog::acceptKey(int& KeyAscii) {
     // Otherwise the key goes to the box: a "v" after a number out of range is typed.
 }
 
-void QuickSuraDialog::txtSuraNo_Change() {
+void QuickSuraDialog::numberChanged() {
     if (typedValueWithDigit() <= kSuraCount) return;
     const long sura = typedValue();
     if (sura <= kSuraCount) openSura(sura);

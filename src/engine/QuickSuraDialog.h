@@ -14,7 +14,7 @@ class QuickSuraDialog : public QuickNumberDialog {
     Q_OBJECT
 public:
     struct Actions {
-        // Selects list index (sura number - 1) in cmbSura, which opens the sura.
+        // Selects list index (sura number - 1) in suraSelector, which opens the sura.
         std::function<void(int listIndex)> selectSura;
         // Lets the window process its pending events (the opening's last steps).
         std::function<void()> letEventsRun;
@@ -26,7 +26,7 @@ public:
 
 protected:
     void acceptKey(int& KeyAscii) override;
-    void txtSuraNo_Change() override;
+    void numberChanged() override;
 
 private:
     // Hides the dialog and selects the sura.

@@ -29,7 +29,7 @@ void QuickVerseDialog::acceptKey(int& KeyAscii) {
     }
 }
 
-void QuickVerseDialog::txtSuraNo_Change() {
+void QuickVerseDialog::numberChanged() {
     if (typedValueWithDigit() <= TotalVerseNos_) return;
     done(Accepted);
     const long verse = typedValue();

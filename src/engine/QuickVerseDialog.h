@@ -21,7 +21,7 @@ class QuickVerseDialog : public QuickNumberDialog {
     Q_OBJECT
 public:
     struct Actions {
-        // The sura number of cmbSura's selected item (0 while none is open).
+        // The sura number of suraSelector's selected item (0 while none is open).
         std::function<int()> openSura;
         // MainWindow::CallSetText: shows the typed verse number and recites from it.
         std::function<void(std::int16_t& verse)> CallSetText;
@@ -36,7 +36,7 @@ public:
 
 protected:
     void acceptKey(int& KeyAscii) override;
-    void txtSuraNo_Change() override;
+    void numberChanged() override;
 
 private:
     // The verse count V of the open sura.

@@ -65,99 +65,99 @@ RangeModeDialog::RangeModeDialog(RecitationState& state, SettingsStore& store, D
     : EngineDialog(QStringLiteral("Range mode settings"), parent), state_(state), store_(store), dialogs_(dialogs) {
     setObjectName(QStringLiteral("RangeModeDialog"));
 
-    Frame1 = new QGroupBox(this);
-    Label1[0] = new QLabel(QStringLiteral("Recite selected range "), Frame1);
-    optTimes[0] = new QRadioButton(QStringLiteral("Unlimited times"), Frame1);
-    optTimes[1] = new QRadioButton(Frame1);
-    txtTimes = new QLineEdit(QStringLiteral("1"), Frame1);
-    txtTimes->setAlignment(Qt::AlignRight);
-    Label2 = new QLabel(QStringLiteral("time(s)"), Frame1);
-    cmdHelp[0] = makeHelpButton(Frame1);
-    cmdHelp[0]->setToolTip(QStringLiteral("Help"));
-    chkNextRange = new QCheckBox(QStringLiteral("Recite next Range after current Range"), Frame1);
-    cmdHelp[1] = makeHelpButton(Frame1);
-    Label1[1] = new QLabel(QStringLiteral("Pause "), Frame1);
-    txtPause = new QLineEdit(QStringLiteral("1"), Frame1);
-    txtPause->setAlignment(Qt::AlignRight);
-    Label1[2] = new QLabel(QStringLiteral("second(s) after Range"), Frame1);
-    cmdHelp[2] = makeHelpButton(Frame1);
-    Frame2 = new QGroupBox(QStringLiteral("After Current Sura"), Frame1);
-    optSuraComplete[0] = new QRadioButton(QStringLiteral("Recite Next Sura"), Frame2);
-    optSuraComplete[1] = new QRadioButton(QStringLiteral("Recite same sura again"), Frame2);
-    optSuraComplete[2] = new QRadioButton(QStringLiteral("Stop Recitation"), Frame2);
-    cmdHelp[3] = makeHelpButton(Frame2);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    rangeModeBox = new QGroupBox(this);
+    textLabels[0] = new QLabel(QStringLiteral("Recite selected range "), rangeModeBox);
+    repeatOptions[0] = new QRadioButton(QStringLiteral("Unlimited times"), rangeModeBox);
+    repeatOptions[1] = new QRadioButton(rangeModeBox);
+    timesEdit = new QLineEdit(QStringLiteral("1"), rangeModeBox);
+    timesEdit->setAlignment(Qt::AlignRight);
+    unitLabel = new QLabel(QStringLiteral("time(s)"), rangeModeBox);
+    helpButtons[0] = makeHelpButton(rangeModeBox);
+    helpButtons[0]->setToolTip(QStringLiteral("Help"));
+    nextRangeCheck = new QCheckBox(QStringLiteral("Recite next Range after current Range"), rangeModeBox);
+    helpButtons[1] = makeHelpButton(rangeModeBox);
+    textLabels[1] = new QLabel(QStringLiteral("Pause "), rangeModeBox);
+    pauseEdit = new QLineEdit(QStringLiteral("1"), rangeModeBox);
+    pauseEdit->setAlignment(Qt::AlignRight);
+    textLabels[2] = new QLabel(QStringLiteral("second(s) after Range"), rangeModeBox);
+    helpButtons[2] = makeHelpButton(rangeModeBox);
+    afterSuraBox = new QGroupBox(QStringLiteral("After Current Sura"), rangeModeBox);
+    afterSuraOptions[0] = new QRadioButton(QStringLiteral("Recite Next Sura"), afterSuraBox);
+    afterSuraOptions[1] = new QRadioButton(QStringLiteral("Recite same sura again"), afterSuraBox);
+    afterSuraOptions[2] = new QRadioButton(QStringLiteral("Stop Recitation"), afterSuraBox);
+    helpButtons[3] = makeHelpButton(afterSuraBox);
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
 
     auto* timesGroup = new QButtonGroup(this);
-    for (QRadioButton* option : optTimes) timesGroup->addButton(option);
+    for (QRadioButton* option : repeatOptions) timesGroup->addButton(option);
     auto* suraGroup = new QButtonGroup(this);
-    for (QRadioButton* option : optSuraComplete) suraGroup->addButton(option);
-    for (QLineEdit* field : {txtTimes, txtPause}) {
+    for (QRadioButton* option : afterSuraOptions) suraGroup->addButton(option);
+    for (QLineEdit* field : {timesEdit, pauseEdit}) {
         field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
         field->installEventFilter(this);
     }
 
     // Layout, in the order the focus moves through the controls.
-    auto* frame1 = new QGridLayout(Frame1);
-    frame1->addWidget(Label1[0], 0, 0, 1, 2);
-    frame1->addWidget(optTimes[0], 1, 0);
-    frame1->addWidget(cmdHelp[0], 1, 1, Qt::AlignRight);
+    auto* frame1 = new QGridLayout(rangeModeBox);
+    frame1->addWidget(textLabels[0], 0, 0, 1, 2);
+    frame1->addWidget(repeatOptions[0], 1, 0);
+    frame1->addWidget(helpButtons[0], 1, 1, Qt::AlignRight);
     auto* times = new QHBoxLayout;
-    times->addWidget(optTimes[1]);
-    times->addWidget(txtTimes);
-    times->addWidget(Label2);
+    times->addWidget(repeatOptions[1]);
+    times->addWidget(timesEdit);
+    times->addWidget(unitLabel);
     times->addStretch();
     frame1->addLayout(times, 2, 0);
-    frame1->addWidget(chkNextRange, 3, 0);
-    frame1->addWidget(cmdHelp[1], 3, 1, Qt::AlignRight);
+    frame1->addWidget(nextRangeCheck, 3, 0);
+    frame1->addWidget(helpButtons[1], 3, 1, Qt::AlignRight);
     auto* pause = new QHBoxLayout;
-    pause->addWidget(Label1[1]);
-    pause->addWidget(txtPause);
-    pause->addWidget(Label1[2]);
+    pause->addWidget(textLabels[1]);
+    pause->addWidget(pauseEdit);
+    pause->addWidget(textLabels[2]);
     pause->addStretch();
     frame1->addLayout(pause, 4, 0);
-    frame1->addWidget(cmdHelp[2], 4, 1, Qt::AlignRight);
-    auto* frame2 = new QGridLayout(Frame2);
-    for (int i = 0; i < 3; ++i) frame2->addWidget(optSuraComplete[static_cast<std::size_t>(i)], i, 0);
-    frame2->addWidget(cmdHelp[3], 0, 1, Qt::AlignRight);
-    frame1->addWidget(Frame2, 5, 0, 1, 2);
+    frame1->addWidget(helpButtons[2], 4, 1, Qt::AlignRight);
+    auto* frame2 = new QGridLayout(afterSuraBox);
+    for (int i = 0; i < 3; ++i) frame2->addWidget(afterSuraOptions[static_cast<std::size_t>(i)], i, 0);
+    frame2->addWidget(helpButtons[3], 0, 1, Qt::AlignRight);
+    frame1->addWidget(afterSuraBox, 5, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Frame1);
+    layout->addWidget(rangeModeBox);
     layout->addLayout(buttons);
     fixBorder();
 
     for (int i = 0; i < 4; ++i)
-        connect(cmdHelp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdHelp_Click(i); });
-    connect(cmdOK, &QPushButton::clicked, this, &RangeModeDialog::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(helpButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { helpClicked(i); });
+    connect(okButton, &QPushButton::clicked, this, &RangeModeDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // The form's own defaults, which loading then changes.
-    optTimes[1]->setChecked(true);
-    chkNextRange->setChecked(true);
-    optSuraComplete[0]->setChecked(true);
-    Form_Load();
+    repeatOptions[1]->setChecked(true);
+    nextRangeCheck->setChecked(true);
+    afterSuraOptions[0]->setChecked(true);
+    startUp();
 }
 
-void RangeModeDialog::Form_Load() {
+void RangeModeDialog::startUp() {
     if (state_.repeatCount != 0) {
-        optTimes[1]->setChecked(true);
-        txtTimes->setText(QString::number(state_.repeatCount));
+        repeatOptions[1]->setChecked(true);
+        timesEdit->setText(QString::number(state_.repeatCount));
     } else {
-        optTimes[0]->setChecked(true);
-        txtTimes->setText(QStringLiteral("1"));
+        repeatOptions[0]->setChecked(true);
+        timesEdit->setText(QStringLiteral("1"));
     }
-    txtPause->setText(QString::number(state_.pauseSeconds));
-    chkNextRange->setChecked(state_.nextRangeFollows);
+    pauseEdit->setText(QString::number(state_.pauseSeconds));
+    nextRangeCheck->setChecked(state_.nextRangeFollows);
     // Each option whose flag is set is selected in turn; with none set, the form's default stays.
     const std::array<bool, 3> flags = {state_.nextSuraFollows, state_.restartSura, state_.stopRecitation};
     for (std::size_t i = 0; i < flags.size(); ++i)
-        if (flags[i]) optSuraComplete[i]->setChecked(true);
+        if (flags[i]) afterSuraOptions[i]->setChecked(true);
 }
 
 bool RangeModeDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -170,7 +170,7 @@ bool RangeModeDialog::eventFilter(QObject* watched, QEvent* event) {
         // The window losing the focus (to a message box, another program) leaves no field; the
         // focus given back to a refused field leaves none either; Cancel checks nothing.
         const bool leavesField = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                                 !restoringFocus_ && QApplication::focusWidget() != cmdCancel;
+                                 !restoringFocus_ && QApplication::focusWidget() != cancelButton;
         // Checked once the press or key that moved the focus is over, or before OK or a help
         // button acts on that press: neither acts while the field is refused, and the field
         // is refused once.
@@ -191,10 +191,10 @@ bool RangeModeDialog::settleLeftField() {
 
 bool RangeModeDialog::validateField(QLineEdit* field) {
     const auto value = parseNumericText(field->text());
-    const bool accepted = field == txtTimes ? value && *value > 0 : value.has_value();
+    const bool accepted = field == timesEdit ? value && *value > 0 : value.has_value();
     if (accepted) return true;
     dialogs_.message(this, QMessageBox::NoIcon, QString::fromLatin1(kEngineMessageTitle),
-                     field == txtTimes ? QStringLiteral("please enter a number greater than 0 ")
+                     field == timesEdit ? QStringLiteral("please enter a number greater than 0 ")
                                        : QStringLiteral("please enter a number"));
     restoringFocus_ = true;
     field->setFocus(Qt::OtherFocusReason);
@@ -203,33 +203,33 @@ bool RangeModeDialog::validateField(QLineEdit* field) {
     return false;
 }
 
-void RangeModeDialog::cmdOK_Click() {
+void RangeModeDialog::okClicked() {
     leftField_ = nullptr;
-    if (!validateField(txtTimes) || !validateField(txtPause)) return;
+    if (!validateField(timesEdit) || !validateField(pauseEdit)) return;
 
     RangeModeSettings values;
     QString repeatCountText;
-    if (optTimes[0]->isChecked()) {
+    if (repeatOptions[0]->isChecked()) {
         values.repeatCount = 0;
         repeatCountText = QStringLiteral("0");
     } else {
-        values.repeatCount = *parseNumericText(txtTimes->text());
-        repeatCountText = txtTimes->text();
+        values.repeatCount = *parseNumericText(timesEdit->text());
+        repeatCountText = timesEdit->text();
     }
-    values.pauseSeconds = *parseNumericText(txtPause->text());
-    values.nextRangeFollows = chkNextRange->isChecked();
-    values.nextSuraFollows = optSuraComplete[0]->isChecked();
-    values.restartSura = optSuraComplete[1]->isChecked();
-    values.stopRecitation = optSuraComplete[2]->isChecked();
+    values.pauseSeconds = *parseNumericText(pauseEdit->text());
+    values.nextRangeFollows = nextRangeCheck->isChecked();
+    values.nextSuraFollows = afterSuraOptions[0]->isChecked();
+    values.restartSura = afterSuraOptions[1]->isChecked();
+    values.stopRecitation = afterSuraOptions[2]->isChecked();
 
     setRangeMode(state_, values);
-    writeRangeModeSettings(store_, values, repeatCountText, txtPause->text());
+    writeRangeModeSettings(store_, values, repeatCountText, pauseEdit->text());
     // On disk at once. A store that cannot be written is told at shut-down, which writes again.
     store_.sync();
     accept();
 }
 
-void RangeModeDialog::cmdHelp_Click(int Index) {
+void RangeModeDialog::helpClicked(int Index) {
     if (!settleLeftField()) return;
     dialogs_.message(this, QMessageBox::Information, kHelpTitle, helpText(Index), QMessageBox::Ok);
 }

@@ -7,10 +7,10 @@
 // The two number fields take a numeric text (see parseNumericText): blanks around, a sign,
 // digits with a decimal point and an exponent. Its value is the nearest integer, a half going to
 // the even neighbour, and the store keeps the text as typed.
-// - txtTimes is accepted when its value is greater than 0: "2.5" is accepted, stored as typed
+// - timesEdit is accepted when its value is greater than 0: "2.5" is accepted, stored as typed
 //   and used as 2; "0", "-3" and also "0.4" and "0.5" (which round to 0 and would mean
 //   unlimited) are refused with "please enter a number greater than 0 ".
-// - txtPause is accepted when it is numeric: "0" and "-1" are accepted (a pause of 0 waits one
+// - pauseEdit is accepted when it is numeric: "0" and "-1" are accepted (a pause of 0 waits one
 //   timer granule; the range player waits a negative pause as 0). Other text is refused with
 //   "please enter a number".
 // - Counts above 32767 are accepted, stored as typed and kept whole in repeatCount (32-bit);
@@ -51,26 +51,26 @@ public:
     RangeModeDialog(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The controls, by their design names.
-    QGroupBox* Frame1 = nullptr;
-    std::array<QLabel*, 3> Label1{};
-    std::array<QRadioButton*, 2> optTimes{};
-    QLineEdit* txtTimes = nullptr;
-    QLabel* Label2 = nullptr;
-    std::array<QPushButton*, 4> cmdHelp{};
-    QCheckBox* chkNextRange = nullptr;
-    QLineEdit* txtPause = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    std::array<QRadioButton*, 3> optSuraComplete{};
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QGroupBox* rangeModeBox = nullptr;
+    std::array<QLabel*, 3> textLabels{};
+    std::array<QRadioButton*, 2> repeatOptions{};
+    QLineEdit* timesEdit = nullptr;
+    QLabel* unitLabel = nullptr;
+    std::array<QPushButton*, 4> helpButtons{};
+    QCheckBox* nextRangeCheck = nullptr;
+    QLineEdit* pauseEdit = nullptr;
+    QGroupBox* afterSuraBox = nullptr;
+    std::array<QRadioButton*, 3> afterSuraOptions{};
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
-    void cmdOK_Click();
-    void cmdHelp_Click(int Index);
+    void startUp();
+    void okClicked();
+    void helpClicked(int Index);
     // The field's check on leaving it; a refused field gets its message and the focus back.
     bool validateField(QLineEdit* field);
     // Checks the field the focus last left, unless that is done or the focus is back in it.

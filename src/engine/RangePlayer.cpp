@@ -33,20 +33,20 @@ RangePlayer::RangePlayer(RangePlayerParts parts) : p_(std::move(parts)) {
     if (!p_.letEventsRun) p_.letEventsRun = [] {};
     if (!p_.shuttingDown) p_.shuttingDown = [] { return false; };
     if (!p_.waitEx) p_.waitEx = [this](std::int32_t sec) { WaitEx(sec); };
-    p_.Timer1->setTimerType(Qt::PreciseTimer);
-    connect(p_.Timer1, &QTimer::timeout, this, &RangePlayer::Timer1_Timer);
+    p_.trackingTimer->setTimerType(Qt::PreciseTimer);
+    connect(p_.trackingTimer, &QTimer::timeout, this, &RangePlayer::trackingTick);
 }
 
 bool RangePlayer::Auto() const { return !p_.reciteRange || p_.reciteRange(); }
 
-bool RangePlayer::trackingOn() const { return p_.Timer1->isActive(); }
+bool RangePlayer::trackingOn() const { return p_.trackingTimer->isActive(); }
 
 void RangePlayer::enableTracking() {
-    p_.Timer1->setInterval(1);
-    p_.Timer1->start();
+    p_.trackingTimer->setInterval(1);
+    p_.trackingTimer->start();
 }
 
-void RangePlayer::disableTracking() { p_.Timer1->stop(); }
+void RangePlayer::disableTracking() { p_.trackingTimer->stop(); }
 
 void RangePlayer::send(const std::string& command) {
     if (p_.audio) p_.audio->sendCommand(command);
@@ -275,10 +275,10 @@ void RangePlayer::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& ve
 
 // --- Tracking ---
 
-void RangePlayer::Timer1_Timer() {
+void RangePlayer::trackingTick() {
     if (inTick_) {
         // A tick waits in a pause: the ticks that fall due meanwhile are dropped.
-        p_.Timer1->setInterval(kDuringPauseMs);
+        p_.trackingTimer->setInterval(kDuringPauseMs);
         return;
     }
     tick();
@@ -287,7 +287,7 @@ void RangePlayer::Timer1_Timer() {
 
 
 void RangePlayer::currentVerseMoved() {
-    if (trackingOn() && !inTick_) p_.Timer1->setInterval(1);
+    if (trackingOn() && !inTick_) p_.trackingTimer->setInterval(1);
 }
 
 void RangePlayer::suraSelectionChanged() {
@@ -308,7 +308,7 @@ void RangePlayer::reschedule() {
         if (next != std::numeric_limits<long>::max())
             sleep = std::clamp((next - now) * 100 / speedPct_ - kWakeEarlyMs, 1L, kLongestSleepMs);
     }
-    if (p_.Timer1->interval() != sleep) p_.Timer1->setInterval(static_cast<int>(sleep));
+    if (p_.trackingTimer->interval() != sleep) p_.trackingTimer->setInterval(static_cast<int>(sleep));
 }
 
 void RangePlayer::tick() {

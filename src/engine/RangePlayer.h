@@ -4,7 +4,7 @@
 // the next range, the next sura, the same sura again, or a stop), the next and previous range,
 // and the page click that recites from the current verse.
 //
-// Tracking is on while Timer1 runs. Its observable rule: the current verse advances within a
+// Tracking is on while trackingTimer runs. Its observable rule: the current verse advances within a
 // millisecond or so of the audible position passing the end of the verse, one entry per tick,
 // and the end of the range is handled in the tick that sees it. Instead of waking every
 // millisecond for the whole recitation, the timer sleeps until shortly before the next verse
@@ -58,7 +58,7 @@ struct RangePlayerParts {
     const Clock* clock = nullptr;
     TextViews* views = nullptr;
     SuraChoice* suras = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* trackingTimer = nullptr;
     std::function<bool()> reciteRange;  // Recite Range mode is chosen (else Recite Verse)
     std::function<int()> volume;        // the volume slider's position, 0..1000
     std::function<void()> letEventsRun;
@@ -104,8 +104,8 @@ public:
 
     // One tracking tick; ticks never nest.
     void tick();
-    // Timer1's timeout: a tick, then the timer set for the next look at the position.
-    void Timer1_Timer();
+    // trackingTimer's timeout: a tick, then the timer set for the next look at the position.
+    void trackingTick();
     // The current verse was moved by hand: the next tick looks at once.
     void currentVerseMoved();
     // The selector's selection changed (any sura opened, by the user or by code).

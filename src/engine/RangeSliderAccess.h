@@ -31,7 +31,7 @@ public:
 // The window's three range sliders.
 class SliderRange final : public RangeSliderAccess {
 public:
-    explicit SliderRange(const std::array<PictureSlider*, 3>& Slider1) : Slider1_(Slider1) {}
+    explicit SliderRange(const std::array<PictureSlider*, 3>& rangeSliders) : rangeSliders_(rangeSliders) {}
     int position(int slider) const override;
     void setPosition(int slider, int value) override;
     int minimum(int slider) const override;
@@ -41,7 +41,7 @@ public:
     void setToolTip(int slider, const QString& text) override;
 
 private:
-    std::array<PictureSlider*, 3> Slider1_;
+    std::array<PictureSlider*, 3> rangeSliders_;
 };
 
 }  // namespace sarovend

@@ -22,17 +22,17 @@ class SuraSelector;
 struct RecitationState;
 
 struct TransportControls {
-    PictureButton* cmdPlay = nullptr;
-    PictureButton* cmdPause = nullptr;
-    PictureButton* cmdStop = nullptr;
-    PictureButton* cmdPrev = nullptr;
-    PictureButton* cmdNext = nullptr;
-    std::array<PictureOption*, 2> optVerseAdvance{};
-    std::array<PictureSlider*, 3> Slider1{};
-    PictureSlider* SliderPic1 = nullptr;
-    AnimatedGifView* AnimatedGifCtl1 = nullptr;
-    PictureBox* picWord = nullptr;
-    SuraSelector* cmbSura = nullptr;
+    PictureButton* playButton = nullptr;
+    PictureButton* pauseButton = nullptr;
+    PictureButton* stopButton = nullptr;
+    PictureButton* previousButton = nullptr;
+    PictureButton* nextButton = nullptr;
+    std::array<PictureOption*, 2> reciteModeOptions{};
+    std::array<PictureSlider*, 3> rangeSliders{};
+    PictureSlider* volumeSlider = nullptr;
+    AnimatedGifView* arabicPage = nullptr;
+    PictureBox* wordBox = nullptr;
+    SuraSelector* suraSelector = nullptr;
 };
 
 class TransportPanel : public QObject, public TransportCommands {

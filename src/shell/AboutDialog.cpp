@@ -101,10 +101,10 @@ AboutDialog::AboutDialog(bool showAtStartup, QWidget* parent, const QString& dat
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(0);
-    for (std::size_t i = 0; i < lblTab.size(); ++i) {
+    for (std::size_t i = 0; i < tabLabels.size(); ++i) {
         if (i > 0) tabs->addWidget(makeDivider(this));
         QLabel* label = new QLabel(QString::fromLatin1(kTabCaptions[i]), this);
-        label->setObjectName(QStringLiteral("lblTab%1").arg(i));
+        label->setObjectName(QStringLiteral("tabLabels%1").arg(i));
         label->setContentsMargins(10, 3, 10, 3);
         label->setAlignment(Qt::AlignCenter);
         setTabColor(label, kTabColor);
@@ -112,43 +112,43 @@ AboutDialog::AboutDialog(bool showAtStartup, QWidget* parent, const QString& dat
         setTabBold(label, true);
         label->setFixedWidth(label->sizeHint().width());
         setTabBold(label, i == 0);
-        lblTab[i] = label;
+        tabLabels[i] = label;
         tabs->addWidget(label);
     }
     tabs->addStretch();
 
     pages_ = new QStackedWidget(this);
     std::array<QPlainTextEdit*, 3> boxes{};
-    for (std::size_t i = 0; i < fraTab.size(); ++i) {
-        fraTab[i] = new QFrame(pages_);
-        fraTab[i]->setObjectName(QStringLiteral("fraTab%1").arg(i));
-        boxes[i] = makeTextBox(fraTab[i]);
-        auto* pageLayout = new QVBoxLayout(fraTab[i]);
+    for (std::size_t i = 0; i < tabPages.size(); ++i) {
+        tabPages[i] = new QFrame(pages_);
+        tabPages[i]->setObjectName(QStringLiteral("tabPages%1").arg(i));
+        boxes[i] = makeTextBox(tabPages[i]);
+        auto* pageLayout = new QVBoxLayout(tabPages[i]);
         pageLayout->setContentsMargins(0, 0, 0, 0);
         pageLayout->addWidget(boxes[i]);
-        pages_->addWidget(fraTab[i]);
+        pages_->addWidget(tabPages[i]);
     }
-    txtAbout = boxes[0];
-    txtKeyBoard = boxes[1];
-    txtVersion = boxes[2];
-    txtAbout->setObjectName(QStringLiteral("txtAbout"));
-    txtKeyBoard->setObjectName(QStringLiteral("txtKeyBoard"));
-    txtVersion->setObjectName(QStringLiteral("txtVersion"));
+    aboutText = boxes[0];
+    shortcutsText = boxes[1];
+    versionText = boxes[2];
+    aboutText->setObjectName(QStringLiteral("aboutText"));
+    shortcutsText->setObjectName(QStringLiteral("shortcutsText"));
+    versionText->setObjectName(QStringLiteral("versionText"));
     pages_->setCurrentIndex(0);
 
-    chkStartup = new QCheckBox(QStringLiteral("&Don't show this screen on startup"), this);
-    chkStartup->setObjectName(QStringLiteral("chkStartup"));
-    chkStartup->setChecked(!showAtStartup);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
-    cmdClose->setMinimumWidth(90);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    dontShowOnStartupCheck = new QCheckBox(QStringLiteral("&Don't show this screen on startup"), this);
+    dontShowOnStartupCheck->setObjectName(QStringLiteral("dontShowOnStartupCheck"));
+    dontShowOnStartupCheck->setChecked(!showAtStartup);
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setAutoDefault(false);
+    closeButton->setMinimumWidth(90);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(chkStartup);
+    bottom->addWidget(dontShowOnStartupCheck);
     bottom->addStretch();
-    bottom->addWidget(cmdClose);
+    bottom->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
@@ -167,7 +167,7 @@ AboutDialog::AboutDialog(bool showAtStartup, QWidget* parent, const QString& dat
     if (!dataFolder.isEmpty()) loadTexts(dataFolder, dialogs);
 }
 
-bool AboutDialog::showAtStartup() const { return !chkStartup->isChecked(); }
+bool AboutDialog::showAtStartup() const { return !dontShowOnStartupCheck->isChecked(); }
 
 int AboutDialog::currentTab() const { return pages_->currentIndex(); }
 
@@ -186,9 +186,9 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
         const int Index = tabIndexOf(watched);
         if (Index < 0) break;
         if (event->type() == QEvent::MouseButtonPress)
-            lblTab_MouseDown(Index);
+            tabPressed(Index);
         else
-            lblTab_MouseUp(Index);
+            tabReleased(Index);
         return true;
     }
     default:
@@ -198,24 +198,24 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int AboutDialog::tabIndexOf(const QObject* object) const {
-    for (std::size_t i = 0; i < lblTab.size(); ++i)
-        if (lblTab[i] == object) return static_cast<int>(i);
+    for (std::size_t i = 0; i < tabLabels.size(); ++i)
+        if (tabLabels[i] == object) return static_cast<int>(i);
     return -1;
 }
 
-void AboutDialog::lblTab_MouseDown(int Index) { setTabColor(lblTab[static_cast<std::size_t>(Index)], kTabPressedColor); }
+void AboutDialog::tabPressed(int Index) { setTabColor(tabLabels[static_cast<std::size_t>(Index)], kTabPressedColor); }
 
-void AboutDialog::lblTab_MouseUp(int Index) {
-    QLabel* released = lblTab[static_cast<std::size_t>(Index)];
+void AboutDialog::tabReleased(int Index) {
+    QLabel* released = tabLabels[static_cast<std::size_t>(Index)];
     setTabColor(released, kTabColor);
-    for (QLabel* label : lblTab) setTabBold(label, label == released);
+    for (QLabel* label : tabLabels) setTabBold(label, label == released);
     pages_->setCurrentIndex(Index);
 }
 
 void AboutDialog::loadTexts(const QString& dataFolder, Dialogs* dialogs) {
     const QString archive = QDir(dataFolder).filePath(QStringLiteral("main.dat"));
     const std::filesystem::path archivePath = archive.toStdString();
-    const std::array<QPlainTextEdit*, 3> boxes = {txtAbout, txtKeyBoard, txtVersion};
+    const std::array<QPlainTextEdit*, 3> boxes = {aboutText, shortcutsText, versionText};
 
     // Members that could not be read, grouped by the reason (a missing archive fails all three
     // for the same reason, and that reason is told once).

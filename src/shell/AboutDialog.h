@@ -44,20 +44,20 @@ public:
     int currentTab() const;
 
     // The controls, by their design names.
-    std::array<QLabel*, 3> lblTab{};
-    std::array<QFrame*, 3> fraTab{};
-    QPlainTextEdit* txtAbout = nullptr;
-    QPlainTextEdit* txtKeyBoard = nullptr;
-    QPlainTextEdit* txtVersion = nullptr;
-    QCheckBox* chkStartup = nullptr;
-    QPushButton* cmdClose = nullptr;
+    std::array<QLabel*, 3> tabLabels{};
+    std::array<QFrame*, 3> tabPages{};
+    QPlainTextEdit* aboutText = nullptr;
+    QPlainTextEdit* shortcutsText = nullptr;
+    QPlainTextEdit* versionText = nullptr;
+    QCheckBox* dontShowOnStartupCheck = nullptr;
+    QPushButton* closeButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void lblTab_MouseDown(int Index);
-    void lblTab_MouseUp(int Index);
+    void tabPressed(int Index);
+    void tabReleased(int Index);
     void loadTexts(const QString& dataFolder, Dialogs* dialogs);
     int tabIndexOf(const QObject* object) const;
 

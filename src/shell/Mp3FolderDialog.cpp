@@ -41,30 +41,30 @@ Mp3FolderDialog::Mp3FolderDialog(const QString& mp3Folder, std::vector<int> sura
       dialogs_(dialogs), folderChanged_(std::move(folderChanged)) {
     setObjectName(QStringLiteral("Mp3FolderDialog"));
 
-    lblCurrentFolder = new QLabel(QStringLiteral("Current MP3 Folder"), this);
-    txtMP3Folder = new QLineEdit(this);
-    txtMP3Folder->setObjectName(QStringLiteral("txtMP3Folder"));
-    txtMP3Folder->setReadOnly(true);
-    txtMP3Folder->setMinimumWidth(380);
-    cmdSet = new QPushButton(QStringLiteral("&Change"), this);
-    cmdSet->setObjectName(QStringLiteral("cmdSet"));
-    cmdclose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    for (QPushButton* button : {cmdSet, cmdclose}) {
+    currentFolderLabel = new QLabel(QStringLiteral("Current MP3 Folder"), this);
+    folderEdit = new QLineEdit(this);
+    folderEdit->setObjectName(QStringLiteral("folderEdit"));
+    folderEdit->setReadOnly(true);
+    folderEdit->setMinimumWidth(380);
+    changeButton = new QPushButton(QStringLiteral("&Change"), this);
+    changeButton->setObjectName(QStringLiteral("changeButton"));
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    for (QPushButton* button : {changeButton, closeButton}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(90);
     }
-    connect(cmdSet, &QPushButton::clicked, this, &Mp3FolderDialog::cmdSet_Click);
-    connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(changeButton, &QPushButton::clicked, this, &Mp3FolderDialog::changeClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdSet);
-    buttons->addWidget(cmdclose);
+    buttons->addWidget(changeButton);
+    buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 12);
-    layout->addWidget(lblCurrentFolder);
-    layout->addWidget(txtMP3Folder);
+    layout->addWidget(currentFolderLabel);
+    layout->addWidget(folderEdit);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     fixBorder();
@@ -77,13 +77,13 @@ QString Mp3FolderDialog::recordingPath(const QString& folder, int sura) {
 }
 
 void Mp3FolderDialog::showFolder(const QString& folder) {
-    txtMP3Folder->setText(folder);
-    txtMP3Folder->setCursorPosition(0);
+    folderEdit->setText(folder);
+    folderEdit->setCursorPosition(0);
 }
 
-void Mp3FolderDialog::cmdSet_Click() {
+void Mp3FolderDialog::changeClicked() {
     const QString path = dialogs_.chooseFolder(this, QStringLiteral("Choose the MP3 Folder for Sarovend"),
-                                               txtMP3Folder->text());
+                                               folderEdit->text());
     if (path.isEmpty()) return;
 
     const bool anyFound = std::any_of(suraNumbers_.begin(), suraNumbers_.end(),

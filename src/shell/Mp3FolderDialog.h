@@ -7,7 +7,7 @@
 // any gets the message "No Mp3 Files readable by Sarovend found in " and the folder; the dialog
 // then stays up and the old folder stays in force. A taken folder, with a trailing "/", goes to
 // the folderChanged callback (the caller saves it as "Main"/"MP3Folder", makes it mp3Folder
-// and marks the missing recordings), is shown in txtMP3Folder, and the dialog is hidden with
+// and marks the missing recordings), is shown in folderEdit, and the dialog is hidden with
 // accept(); it may be kept and shown again. Cancelling the folder chooser changes nothing.
 
 #include "shell/SecondaryDialog.h"
@@ -40,13 +40,13 @@ public:
     static QString recordingPath(const QString& folder, int sura);
 
     // The controls, by their design names.
-    QLabel* lblCurrentFolder = nullptr;
-    QLineEdit* txtMP3Folder = nullptr;
-    QPushButton* cmdSet = nullptr;
-    QPushButton* cmdclose = nullptr;
+    QLabel* currentFolderLabel = nullptr;
+    QLineEdit* folderEdit = nullptr;
+    QPushButton* changeButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
 private:
-    void cmdSet_Click();
+    void changeClicked();
     void showFolder(const QString& folder);
 
     std::vector<int> suraNumbers_;

@@ -37,14 +37,14 @@ QString notInstalledText() {
 }
 
 ArabicPageView::ArabicPageView(const ViewControls& controls) : controls_(controls) {
-    controls_.AnimatedGifCtl1->setGeometry(0, 0, twipsToPx(kPageWidthTwips), twipsToPx(kPageHeightTwips));
-    connect(controls_.AnimatedGifCtl3, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.AnimatedGifCtl3, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.AnimatedGifCtl2, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
-    connect(controls_.AnimatedGifCtl2, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    controls_.arabicPage->setGeometry(0, 0, twipsToPx(kPageWidthTwips), twipsToPx(kPageHeightTwips));
+    connect(controls_.arabicDownArrow, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.arabicDownArrow, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
 }
 
-int ArabicPageView::openSura() const { return controls_.cmbSura->selectedSura(); }
+int ArabicPageView::openSura() const { return controls_.suraSelector->selectedSura(); }
 
 void ArabicPageView::FillGifPositions() {
     RecitationState& s = *controls_.state;
@@ -76,7 +76,7 @@ void ArabicPageView::ShowVersePage(std::int32_t& verse) {
         }
         s.currentPage = page->page;
     }
-    controls_.AnimatedGifCtl1->PaintGif(verse - page->firstEntry);
+    controls_.arabicPage->PaintGif(verse - page->firstEntry);
 }
 
 void ArabicPageView::LoadGifFile(const std::string& letter) {
@@ -88,8 +88,8 @@ void ArabicPageView::LoadGifFile(const std::string& letter) {
         showNotInstalled();
         return;
     }
-    controls_.AnimatedGifCtl1->show();
-    controls_.txtNotInstalled->hide();
+    controls_.arabicPage->show();
+    controls_.notInstalledNotice->hide();
     const std::string member = s.suraNumber + letter + ".svf";
     s.decoded = false;
     ByteVector bytes;
@@ -100,52 +100,52 @@ void ArabicPageView::LoadGifFile(const std::string& letter) {
         throw;
     }
     s.decoded = true;
-    controls_.AnimatedGifCtl1->setGifData(
+    controls_.arabicPage->setGifData(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
         QString::fromStdString(member));
-    controls_.AnimatedGifCtl1->LoadGif(false);
+    controls_.arabicPage->LoadGif(false);
 }
 
 void ArabicPageView::showNotInstalled() {
-    controls_.AnimatedGifCtl1->hide();
-    controls_.txtNotInstalled->setPlainText(notInstalledText());
-    controls_.txtNotInstalled->show();
+    controls_.arabicPage->hide();
+    controls_.notInstalledNotice->setPlainText(notInstalledText());
+    controls_.notInstalledNotice->show();
 }
 
 void ArabicPageView::clearPage() {
-    controls_.AnimatedGifCtl1->setStrGifFileName(QString());
-    controls_.AnimatedGifCtl1->LoadGif(false);
+    controls_.arabicPage->setStrGifFileName(QString());
+    controls_.arabicPage->LoadGif(false);
 }
 
 void ArabicPageView::setTop(int twips) {
     topTwips_ = twips;
-    controls_.AnimatedGifCtl1->move(controls_.AnimatedGifCtl1->x(), twipsToPx(twips));
+    controls_.arabicPage->move(controls_.arabicPage->x(), twipsToPx(twips));
 }
 
-int ArabicPageView::viewportHeightTwips() const { return controls_.Picture2->height() * kTwips; }
+int ArabicPageView::viewportHeightTwips() const { return controls_.arabicViewport->height() * kTwips; }
 
 void ArabicPageView::scrollToTop() {
     setTop(0);
-    controls_.AnimatedGifCtl2->hide();
+    controls_.arabicUpArrow->hide();
 }
 
 void ArabicPageView::showFrame(std::int32_t currentEntry) {
     if (controls_.state->multiPage)
         ShowVersePage(currentEntry);
     else
-        controls_.AnimatedGifCtl1->PaintGif(currentEntry);
+        controls_.arabicPage->PaintGif(currentEntry);
 }
 
 void ArabicPageView::decideDownArrow(long verseNumber) {
     const int sura = openSura();
     if (sura < 2 || sura > 77) {
-        controls_.AnimatedGifCtl3->hide();
+        controls_.arabicDownArrow->hide();
         return;
     }
     if (verseNumber == 0) return;
     const auto& heights = controls_.state->verseHeights;
     if (verseNumber < 0 || static_cast<std::size_t>(verseNumber) >= heights.size()) return;
-    controls_.AnimatedGifCtl3->setVisible(std::abs(topTwips_) + viewportHeightTwips() + kDownArrowSlackTwips <
+    controls_.arabicDownArrow->setVisible(std::abs(topTwips_) + viewportHeightTwips() + kDownArrowSlackTwips <
                                           heights[static_cast<std::size_t>(verseNumber)]);
 }
 
@@ -160,19 +160,19 @@ void ArabicPageView::keyStep(bool down) {
     if (sura < 2 || sura > 77) return;
     if (down) {
         if (controls_.state->verseNumber == 0) return;
-        if (!controls_.AnimatedGifCtl3->isHidden() &&
+        if (!controls_.arabicDownArrow->isHidden() &&
             std::abs(topTwips_) + viewportHeightTwips() <= verseHeightTwips()) {
             setTop(topTwips_ - kKeyStepTwips);
-            controls_.AnimatedGifCtl2->show();
+            controls_.arabicUpArrow->show();
         } else {
-            controls_.AnimatedGifCtl3->hide();
+            controls_.arabicDownArrow->hide();
         }
         return;
     }
     if (topTwips_ < 0) {
-        controls_.AnimatedGifCtl3->show();
+        controls_.arabicDownArrow->show();
         setTop(topTwips_ + kKeyStepTwips);
-        if (topTwips_ == 0) controls_.AnimatedGifCtl2->hide();
+        if (topTwips_ == 0) controls_.arabicUpArrow->hide();
     }
 }
 
@@ -184,22 +184,22 @@ bool ArabicPageView::arrowsIgnored() const {
 void ArabicPageView::downArrowStep() {
     if (arrowsIgnored()) return;
     if (std::abs(topTwips_) + viewportHeightTwips() > verseHeightTwips()) {
-        controls_.AnimatedGifCtl3->hide();
+        controls_.arabicDownArrow->hide();
         return;
     }
     setTop(topTwips_ - kStepTwips);
-    controls_.AnimatedGifCtl2->show();
+    controls_.arabicUpArrow->show();
 }
 
 void ArabicPageView::upArrowStep() {
     if (arrowsIgnored()) return;
     if (topTwips_ >= 0) {
-        controls_.AnimatedGifCtl2->hide();
+        controls_.arabicUpArrow->hide();
         return;
     }
     setTop(topTwips_ + kStepTwips);
-    if (topTwips_ == 0) controls_.AnimatedGifCtl2->hide();
-    controls_.AnimatedGifCtl3->show();
+    if (topTwips_ == 0) controls_.arabicUpArrow->hide();
+    controls_.arabicDownArrow->show();
 }
 
 }  // namespace sarovend

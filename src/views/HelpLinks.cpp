@@ -63,15 +63,15 @@ bool holdsCompanionFiles(const QString& folder) {
 }
 
 HelpLinks::HelpLinks(HelpLinkParts parts) : p_(std::move(parts)) {
-    for (QLabel* label : p_.Label4)
+    for (QLabel* label : p_.companionLinks)
         if (label) label->installEventFilter(this);
-    if (p_.cmdIndex) connect(p_.cmdIndex, &StyledButton::Click, this, [this] { cmdIndex_Click(); });
+    if (p_.helpIndexButton) connect(p_.helpIndexButton, &StyledButton::Click, this, [this] { helpIndexClicked(); });
 }
 
 bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
-    const auto found = std::find(p_.Label4.begin(), p_.Label4.end(), watched);
-    if (found == p_.Label4.end()) return QObject::eventFilter(watched, event);
-    const int index = static_cast<int>(found - p_.Label4.begin());
+    const auto found = std::find(p_.companionLinks.begin(), p_.companionLinks.end(), watched);
+    if (found == p_.companionLinks.end()) return QObject::eventFilter(watched, event);
+    const int index = static_cast<int>(found - p_.companionLinks.begin());
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         pressedLabel_ = mouse->button() == Qt::LeftButton ? index : -1;
@@ -82,7 +82,7 @@ bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() != Qt::LeftButton || pressedLabel_ != index) return false;
         pressedLabel_ = -1;
         // A click is a press and a release on the same label.
-        if ((*found)->rect().contains(mouse->position().toPoint())) Label4_Click(index);
+        if ((*found)->rect().contains(mouse->position().toPoint())) companionLinkClicked(index);
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -116,9 +116,9 @@ bool HelpLinks::findCompanion() {
     return true;
 }
 
-void HelpLinks::Label4_Click(int Index) {
+void HelpLinks::companionLinkClicked(int Index) {
     if (Index < 0 || Index >= static_cast<int>(kHelpFiles.size())) return;
-    const int sura = p_.cmbSura->selectedSura();
+    const int sura = p_.suraSelector->selectedSura();
     if (sura == 0) return;
     if (!findCompanion()) return;
     // Only the Shakir file was looked for: the pane's own file may be missing, which the help
@@ -131,7 +131,7 @@ void HelpLinks::Label4_Click(int Index) {
     p_.help->runMacro(file, jumpMacro(file, topic));
 }
 
-void HelpLinks::cmdIndex_Click() {
+void HelpLinks::helpIndexClicked() {
     const QString index = QDir(p_.programFolder).filePath(QStringLiteral("Ayalist.chm"));
     if (QFileInfo(index).isFile()) {
         if (p_.shell) p_.shell->openFile(index);

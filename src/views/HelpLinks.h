@@ -32,9 +32,9 @@ bool holdsCompanionFiles(const QString& folder);
 // What the links work with; the main window owns all of it.
 struct HelpLinkParts {
     RecitationState* state = nullptr;
-    SuraSelector* cmbSura = nullptr;
-    std::array<QLabel*, 3> Label4{};    // Pickthal, Yusuf Ali, Shakir
-    StyledButton* cmdIndex = nullptr;
+    SuraSelector* suraSelector = nullptr;
+    std::array<QLabel*, 3> companionLinks{};    // Pickthal, Yusuf Ali, Shakir
+    StyledButton* helpIndexButton = nullptr;
     QWidget* window = nullptr;          // owns the message boxes and the folder browser
     // Takes the window into (true) or out of the top-most layer.
     std::function<void(bool topMost)> SetTopMost;
@@ -51,8 +51,8 @@ public:
     explicit HelpLinks(HelpLinkParts parts);
 
     // A left click on the "C" label of pane Index (0 Pickthal, 1 Yusuf Ali, 2 Shakir).
-    void Label4_Click(int Index);
-    void cmdIndex_Click();
+    void companionLinkClicked(int Index);
+    void helpIndexClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,7 +14,7 @@ SuraViews::SuraViews(const ViewControls& controls)
 // outside the tables, no page loaded); the next step runs all the same.
 void SuraViews::SetText() {
     RecitationState& s = *controls_.state;
-    const int sura = controls_.cmbSura->selectedSura();
+    const int sura = controls_.suraSelector->selectedSura();
 
     // 1. Back to the top of the page, up arrow hidden; 2. the verse's frame. The word box
     //    belonged to the verse shown before.
@@ -44,7 +44,7 @@ void SuraViews::SetText() {
 
 void SuraViews::CallSetText(std::int16_t& verse) {
     RecitationState& s = *controls_.state;
-    const int sura = controls_.cmbSura->selectedSura();
+    const int sura = controls_.suraSelector->selectedSura();
     if (sura == 9) {
         --verse;
         if (verse == -1) return;
@@ -59,7 +59,7 @@ void SuraViews::CallSetText(std::int16_t& verse) {
 
 void SuraViews::redrawPage() {
     RecitationState& s = *controls_.state;
-    if (controls_.cmbSura->selectedSura() == 0) return;
+    if (controls_.suraSelector->selectedSura() == 0) return;
     try {
         if (s.multiPage) {
             s.currentPage.clear();

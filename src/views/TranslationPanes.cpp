@@ -56,7 +56,7 @@ void TranslationPanes::updateArrows() {
 }
 
 bool TranslationPanes::IsScrollable(QTextEdit* txt, bool fromTop) {
-    QTextEdit* probe = controls_.txtTest;
+    QTextEdit* probe = controls_.textProbe;
     probe->resize(txt->size());
     probe->setFont(txt->font());
     probe->setPlainText(QString());  // back to its top

@@ -30,20 +30,20 @@ struct TranslationPane {
 
 struct ViewControls {
     RecitationState* state = nullptr;
-    SuraSelector* cmbSura = nullptr;
-    PictureSlider* currentVerseSlider = nullptr;  // Slider1[2]
+    SuraSelector* suraSelector = nullptr;
+    PictureSlider* currentVerseSlider = nullptr;  // rangeSliders[2]
     // The Arabic pane: its panel, the viewport, the page, its two arrows, the text shown when
     // the page images are not installed, and the word box.
     QWidget* arabicPanel = nullptr;
-    PictureBox* Picture2 = nullptr;
-    AnimatedGifView* AnimatedGifCtl1 = nullptr;
-    AnimatedGifView* AnimatedGifCtl2 = nullptr;
-    AnimatedGifView* AnimatedGifCtl3 = nullptr;
-    QTextEdit* txtNotInstalled = nullptr;
-    PictureBox* picWord = nullptr;
+    PictureBox* arabicViewport = nullptr;
+    AnimatedGifView* arabicPage = nullptr;
+    AnimatedGifView* arabicUpArrow = nullptr;
+    AnimatedGifView* arabicDownArrow = nullptr;
+    QTextEdit* notInstalledNotice = nullptr;
+    PictureBox* wordBox = nullptr;
     // Pickthal, Yusuf Ali, Shakir.
     std::array<TranslationPane, 3> panes{};
-    QTextEdit* txtTest = nullptr;      // the measuring probe
+    QTextEdit* textProbe = nullptr;      // the measuring probe
     QLabel* activeColorLabel = nullptr;  // its text colour is the "C" labels' active colour
     const std::unique_ptr<BalloonTip>* tooltip = nullptr;  // made at start-up
     QString dataFolder;

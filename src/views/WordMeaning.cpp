@@ -13,16 +13,16 @@
 namespace sarovend {
 
 WordMeaning::WordMeaning(const ViewControls& controls) : controls_(controls) {
-    connect(controls_.AnimatedGifCtl1, &AnimatedGifView::MouseMove, this,
+    connect(controls_.arabicPage, &AnimatedGifView::MouseMove, this,
             [this](int&, int&, float& X, float& Y) { pointerMoved(X, Y); });
 }
 
-void WordMeaning::hideBox() { controls_.picWord->resize(0, 0); }
+void WordMeaning::hideBox() { controls_.wordBox->resize(0, 0); }
 
 void WordMeaning::pointerMoved(float X, float Y) {
     const RecitationState& s = *controls_.state;
     if (s.wordCount == 0) return;
-    PictureBox* box = controls_.picWord;
+    PictureBox* box = controls_.wordBox;
     if (!s.mouseBusy) box->show();
     const long x = std::lround(X);
     const long y = std::lround(Y);
@@ -39,10 +39,10 @@ void WordMeaning::pointerMoved(float X, float Y) {
             QPainter painter(&picture);
             painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
             const QRect source(word.left, word.top, width, height);
-            painter.drawImage(QPoint(0, 0), controls_.AnimatedGifCtl1->hdc().copy(source).convertToFormat(QImage::Format_RGB32));
+            painter.drawImage(QPoint(0, 0), controls_.arabicPage->hdc().copy(source).convertToFormat(QImage::Format_RGB32));
         }
         box->setPicture(QPixmap::fromImage(picture));
-        box->setGeometry(controls_.AnimatedGifCtl1->x() + word.left, controls_.AnimatedGifCtl1->y() + word.top,
+        box->setGeometry(controls_.arabicPage->x() + word.left, controls_.arabicPage->y() + word.top,
                          width, height);
         if (*controls_.tooltip)
             (*controls_.tooltip)->UpdateControl(box, fromCodePage(word.meaning).trimmed(), false);

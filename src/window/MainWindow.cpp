@@ -74,52 +74,52 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    MainFull = PanelArt::controlPanelFull(colors_);
-    MainClosed = PanelArt::controlPanelClosed(colors_);
+    fullPanelArt = PanelArt::controlPanelFull(colors_);
+    closedPanelArt = PanelArt::controlPanelClosed(colors_);
     paneBackground_ = PanelArt::paneBackground(colors_, kPaneMaxHeightPx + 1);
 
     for (int i = 0; i < 5; ++i) {
-        Picture1[static_cast<std::size_t>(i)] = new PictureBox(this);
-        Picture1[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Picture1_%1").arg(i));
+        panelBoxes[static_cast<std::size_t>(i)] = new PictureBox(this);
+        panelBoxes[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("panel%1").arg(i));
     }
-    Picture1[0]->setGeometry(0, 0, kWindowWidthPx, kControlPanelFullPx);
-    Picture1[0]->setProperty("Tag", QStringLiteral("1"));
+    panelBoxes[0]->setGeometry(0, 0, kWindowWidthPx, kControlPanelFullPx);
+    panelBoxes[0]->setProperty("Tag", QStringLiteral("1"));
     for (int i = 1; i < 5; ++i) {
-        Picture1[static_cast<std::size_t>(i)]->setGeometry(0, 0, kWindowWidthPx,
+        panelBoxes[static_cast<std::size_t>(i)]->setGeometry(0, 0, kWindowWidthPx,
                                                            kPaneDesignHeightPx[static_cast<std::size_t>(i - 1)]);
-        Picture1[static_cast<std::size_t>(i)]->setProperty("Tag", QString::number(i + 1));
+        panelBoxes[static_cast<std::size_t>(i)]->setProperty("Tag", QString::number(i + 1));
     }
 
     buildControlPanel();
     buildArabicPane();
-    buildTranslationPane(2, txtPickthal, ScrollPickthalUp, ScrollPickthalDown);
-    buildTranslationPane(3, txtYusuf, ScrollYusufUp, ScrollYusufDown);
-    buildTranslationPane(4, txtShakir, ScrollShakirUp, ScrollShakirDown);
+    buildTranslationPane(2, pickthalText, pickthalUpArrow, pickthalDownArrow);
+    buildTranslationPane(3, yusufText, yusufUpArrow, yusufDownArrow);
+    buildTranslationPane(4, shakirText, shakirUpArrow, shakirDownArrow);
 
     // Hidden holders: the pane background and the measuring probe of the text panes.
-    picTrans = new PictureBox(this);
-    picTrans->setPicture(paneBackground_);
-    picTrans->hide();
-    txtTest = new PaneTextBox(picTrans, kDefaultArrowPx + kArrowMarginPx);
-    txtTest->setFont(paneFont());
+    paneBackgroundHolder = new PictureBox(this);
+    paneBackgroundHolder->setPicture(paneBackground_);
+    paneBackgroundHolder->hide();
+    textProbe = new PaneTextBox(paneBackgroundHolder, kDefaultArrowPx + kArrowMarginPx);
+    textProbe->setFont(paneFont());
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1);
-    Timer1->setTimerType(Qt::PreciseTimer);
+    trackingTimer = new QTimer(this);
+    trackingTimer->setInterval(1);
+    trackingTimer->setTimerType(Qt::PreciseTimer);
 
     titleWindow_ = new TitleWindow(this);
 
-    connect(cmbSura, &QComboBox::currentIndexChanged, this, [this] {
-        emit cmbSura_Click();
+    connect(suraSelector, &QComboBox::currentIndexChanged, this, [this] {
+        emit suraSelected();
         if (parts_.opening) parts_.opening->openSelectedSura();
     });
     // Key preview: the window's key handler sees every key pressed in it before the control.
     qApp->installEventFilter(this);
-    connect(imgClose[0], &QLabel::linkActivated, this, [this] { close(); });
+    connect(closeIcons[0], &QLabel::linkActivated, this, [this] { close(); });
     // The menus: the control panel's menu image opens the full main menu, "S e t t i n g s"
     // the short one.
-    connect(imgControl[0], &QLabel::linkActivated, this, [this] { MainMenu(true); });
-    connect(cmdSettings, &StyledButton::Click, this, [this] { MainMenu(false); });
+    connect(menuIcons[0], &QLabel::linkActivated, this, [this] { MainMenu(true); });
+    connect(settingsButton, &StyledButton::Click, this, [this] { MainMenu(false); });
 }
 
 MainWindow::~MainWindow() { delete titleWindow_; }
@@ -164,25 +164,25 @@ QLabel* MainWindow::makeStripImage(QWidget* parent, StripImage kind, const QStri
 }
 
 void MainWindow::buildCaptionStrip(int panel, const QString& caption) {
-    QWidget* host = Picture1[static_cast<std::size_t>(panel)];
+    QWidget* host = panelBoxes[static_cast<std::size_t>(panel)];
     const auto i = static_cast<std::size_t>(panel);
-    imgControl[i] = makeStripImage(host, StripImage::Menu, QString());
-    imgControl[i]->move(3, 2);
-    Label1[i] = makeLabel(host, caption, 11, true);
-    Label1[i]->setGeometry(panel == 0 ? 37 : 19, 1, 240, 14);
-    Label1[i]->adjustSize();
-    Label1[i]->setFixedHeight(14);
+    menuIcons[i] = makeStripImage(host, StripImage::Menu, QString());
+    menuIcons[i]->move(3, 2);
+    captionLabels[i] = makeLabel(host, caption, 11, true);
+    captionLabels[i]->setGeometry(panel == 0 ? 37 : 19, 1, 240, 14);
+    captionLabels[i]->adjustSize();
+    captionLabels[i]->setFixedHeight(14);
     if (panel == 0) {
-        imgMin[i] = makeStripImage(host, StripImage::Minimize, QStringLiteral("Minimize"));
-        imgMax[i] = makeStripImage(host, StripImage::WindowShade, QStringLiteral("Toggle Windowshade Mode"));
+        minimizeOrDownIcons[i] = makeStripImage(host, StripImage::Minimize, QStringLiteral("Minimize"));
+        shadeOrUpIcons[i] = makeStripImage(host, StripImage::WindowShade, QStringLiteral("Toggle Windowshade Mode"));
     } else {
-        imgMin[i] = makeStripImage(host, StripImage::MoveDown, QStringLiteral("Move Down"));
-        imgMax[i] = makeStripImage(host, StripImage::MoveUp, QStringLiteral("Move Up"));
+        minimizeOrDownIcons[i] = makeStripImage(host, StripImage::MoveDown, QStringLiteral("Move Down"));
+        shadeOrUpIcons[i] = makeStripImage(host, StripImage::MoveUp, QStringLiteral("Move Up"));
     }
-    imgClose[i] = makeStripImage(host, StripImage::Close, QStringLiteral("Close"));
-    imgMin[i]->move(496, 2);
-    imgMax[i]->move(514, 2);
-    imgClose[i]->move(532, 2);
+    closeIcons[i] = makeStripImage(host, StripImage::Close, QStringLiteral("Close"));
+    minimizeOrDownIcons[i]->move(496, 2);
+    shadeOrUpIcons[i]->move(514, 2);
+    closeIcons[i]->move(532, 2);
 }
 
 AnimatedGifView* MainWindow::makeArrow(QWidget* parent) {
@@ -194,14 +194,14 @@ AnimatedGifView* MainWindow::makeArrow(QWidget* parent) {
 }
 
 void MainWindow::buildControlPanel() {
-    QWidget* panel = Picture1[0];
+    QWidget* panel = panelBoxes[0];
     buildCaptionStrip(0, QStringLiteral("S a r o v e n d  3.1"));
 
-    imgSVIcon = new QLabel(panel);
-    imgSVIcon->setPixmap(PanelArt::programMark(colors_, 14));
-    imgSVIcon->setGeometry(20, 1, 14, 14);
-    imgSVIcon->setCursor(Qt::PointingHandCursor);
-    imgSVIcon->setToolTip(QStringLiteral("About Sarovend"));
+    aboutIcon = new QLabel(panel);
+    aboutIcon->setPixmap(PanelArt::programMark(colors_, 14));
+    aboutIcon->setGeometry(20, 1, 14, 14);
+    aboutIcon->setCursor(Qt::PointingHandCursor);
+    aboutIcon->setToolTip(QStringLiteral("About Sarovend"));
 
     const QFont buttonFont = uiFont(9, false);  // Arial 6.75 pt
     auto makeStyled = [&](const QString& caption, int x) {
@@ -214,18 +214,18 @@ void MainWindow::buildControlPanel() {
         button->setGeometry(x, 2, 60, 12);
         return button;
     };
-    cmdIndex = makeStyled(QStringLiteral("I n d e x "), 298);
-    cmdSettings = makeStyled(QStringLiteral("S e t t i n g s"), 362);
-    cmdAbout = makeStyled(QStringLiteral("A b o u t"), 426);
+    helpIndexButton = makeStyled(QStringLiteral("I n d e x "), 298);
+    settingsButton = makeStyled(QStringLiteral("S e t t i n g s"), 362);
+    aboutButton = makeStyled(QStringLiteral("A b o u t"), 426);
 
     // Sura and transport.
-    Label2[0] = makeLabel(panel, QStringLiteral("Select S&ura"), 10, true);
-    Label2[0]->setGeometry(12, 31, 66, 14);
-    cmbSura = new SuraSelector(panel);
-    cmbSura->setGeometry(80, 28, 180, 21);
-    cmbSura->setFont(uiFont(10, true));
-    cmbSura->view()->setMinimumWidth(250);
-    Label2[0]->setBuddy(cmbSura);
+    fieldLabels[0] = makeLabel(panel, QStringLiteral("Select S&ura"), 10, true);
+    fieldLabels[0]->setGeometry(12, 31, 66, 14);
+    suraSelector = new SuraSelector(panel);
+    suraSelector->setGeometry(80, 28, 180, 21);
+    suraSelector->setFont(uiFont(10, true));
+    suraSelector->view()->setMinimumWidth(250);
+    fieldLabels[0]->setBuddy(suraSelector);
 
     auto makeTransport = [&](TransportImage kind, const QString& tip, int x) {
         auto* button = new PictureButton(panel);
@@ -234,55 +234,55 @@ void MainWindow::buildControlPanel() {
         button->move(x, 27);
         return button;
     };
-    cmdPrev = makeTransport(TransportImage::Previous, QStringLiteral("Previous Sura"), 268);
-    cmdPlay = makeTransport(TransportImage::Play, QStringLiteral("Recite Range"), 298);
-    cmdPause = makeTransport(TransportImage::Pause, QStringLiteral("Pause"), 328);
-    cmdStop = makeTransport(TransportImage::Stop, QStringLiteral("Stop"), 358);
-    cmdNext = makeTransport(TransportImage::Next, QStringLiteral("Next Sura"), 388);
+    previousButton = makeTransport(TransportImage::Previous, QStringLiteral("Previous Sura"), 268);
+    playButton = makeTransport(TransportImage::Play, QStringLiteral("Recite Range"), 298);
+    pauseButton = makeTransport(TransportImage::Pause, QStringLiteral("Pause"), 328);
+    stopButton = makeTransport(TransportImage::Stop, QStringLiteral("Stop"), 358);
+    nextButton = makeTransport(TransportImage::Next, QStringLiteral("Next Sura"), 388);
 
     // Volume.
-    Label2[4] = makeLabel(panel, QStringLiteral("Volume"), 10, true);
-    Label2[4]->setGeometry(428, 24, 60, 12);
-    SliderPic1 = new PictureSlider(panel);
+    fieldLabels[4] = makeLabel(panel, QStringLiteral("Volume"), 10, true);
+    fieldLabels[4]->setGeometry(428, 24, 60, 12);
+    volumeSlider = new PictureSlider(panel);
     // Pictures are smoothed against the mask colour: the panel colour they are shown on.
-    SliderPic1->setMaskColor(static_cast<ColorValue>(kPanelColor));
-    SliderPic1->useDesignPictures(100, 6, colors_.accent, colors_.panel.darker(160));
-    SliderPic1->setMax(1000);
-    SliderPic1->setMin(0);
-    SliderPic1->setStyle(0);
-    SliderPic1->setBackStyle(0);
-    SliderPic1->move(426, 38);
-    SliderPic1->setToolTip(QStringLiteral("Adjust Volume"));
+    volumeSlider->setMaskColor(static_cast<ColorValue>(kPanelColor));
+    volumeSlider->useDesignPictures(100, 6, colors_.accent, colors_.panel.darker(160));
+    volumeSlider->setMax(1000);
+    volumeSlider->setMin(0);
+    volumeSlider->setStyle(0);
+    volumeSlider->setBackStyle(0);
+    volumeSlider->move(426, 38);
+    volumeSlider->setToolTip(QStringLiteral("Adjust Volume"));
 
     // The range: three sliders over the verse ruler.
     const std::array<QString, 3> rangeCaptions = {QStringLiteral("Range Begin"), QStringLiteral("Current Verse"),
                                                   QStringLiteral("Range End")};
     const std::array<int, 3> sliderOrder = {0, 2, 1};  // top to bottom: Begin, Current, End
-    UserControl11 = new VerseRuler(panel);
+    verseRuler = new VerseRuler(panel);
     for (int row = 0; row < 3; ++row) {
         const auto index = static_cast<std::size_t>(sliderOrder[static_cast<std::size_t>(row)]);
-        Label2[static_cast<std::size_t>(row + 1)] = makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
-        Label2[static_cast<std::size_t>(row + 1)]->setGeometry(10, 67 + row * 19, 78, 13);
+        fieldLabels[static_cast<std::size_t>(row + 1)] = makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
+        fieldLabels[static_cast<std::size_t>(row + 1)]->setGeometry(10, 67 + row * 19, 78, 13);
         auto* slider = new PictureSlider(panel);
         slider->setMaskColor(static_cast<ColorValue>(kPanelColor));
         slider->useDesignPictures(240, 6, colors_.accent, colors_.panel.darker(160));
         slider->setStyle(1);
         slider->move(90, 65 + row * 19);
-        Slider1[index] = slider;
+        rangeSliders[index] = slider;
     }
-    UserControl11->setGeometry(90 + Slider1[0]->trackX(), 62, 241, 57);
-    UserControl11->lower();
+    verseRuler->setGeometry(90 + rangeSliders[0]->trackX(), 62, 241, 57);
+    verseRuler->lower();
 
     // Recitation mode.
-    optVerseAdvance[0] = new PictureOption(panel);
-    optVerseAdvance[0]->setPictures(PanelArt::modeImage(ModeImage::ReciteRange, colors_, false),
+    reciteModeOptions[0] = new PictureOption(panel);
+    reciteModeOptions[0]->setPictures(PanelArt::modeImage(ModeImage::ReciteRange, colors_, false),
                                     PanelArt::modeImage(ModeImage::ReciteRange, colors_, true));
-    optVerseAdvance[0]->move(357, 66);
-    optVerseAdvance[1] = new PictureOption(panel);
-    optVerseAdvance[1]->setPictures(PanelArt::modeImage(ModeImage::ReciteVerse, colors_, false),
+    reciteModeOptions[0]->move(357, 66);
+    reciteModeOptions[1] = new PictureOption(panel);
+    reciteModeOptions[1]->setPictures(PanelArt::modeImage(ModeImage::ReciteVerse, colors_, false),
                                     PanelArt::modeImage(ModeImage::ReciteVerse, colors_, true));
-    optVerseAdvance[1]->move(357, 93);
-    optVerseAdvance[0]->setValue(true);
+    reciteModeOptions[1]->move(357, 93);
+    reciteModeOptions[0]->setValue(true);
 
     // Which panes are shown.
     const std::array<QString, 4> paneNames = {QStringLiteral("Arabic"), QStringLiteral("Pickthal"),
@@ -293,56 +293,56 @@ void MainWindow::buildControlPanel() {
         box->setGeometry(454, 63 + (i - 1) * 14, 86, 14);
         box->setAutoFillBackground(true);
         box->setFocusPolicy(Qt::NoFocus);
-        chkVisible[static_cast<std::size_t>(i)] = box;
+        paneCheckBoxes[static_cast<std::size_t>(i)] = box;
     }
 }
 
 void MainWindow::buildArabicPane() {
-    QWidget* panel = Picture1[1];
+    QWidget* panel = panelBoxes[1];
     buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"));
-    Label1[5] = makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10,
+    captionLabels[5] = makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10,
                           false);
-    Label1[5]->setGeometry(150, 2, 330, 12);
-    Label1[5]->hide();
+    captionLabels[5]->setGeometry(150, 2, 330, 12);
+    captionLabels[5]->hide();
 
-    Picture2 = new PictureBox(panel);
-    Picture2->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 105);
-    AnimatedGifCtl1 = new AnimatedGifView(Picture2);
-    AnimatedGifCtl1->setGeometry(0, 0, kTextWidthPx, 105);
-    txtNotInstalled = new QTextEdit(Picture2);
-    txtNotInstalled->setReadOnly(true);
-    txtNotInstalled->setFrameStyle(QFrame::NoFrame);
-    txtNotInstalled->setFont(paneFont());
-    txtNotInstalled->setGeometry(0, 0, kTextWidthPx, 105);
-    txtNotInstalled->hide();
-    picWord = new PictureBox(Picture2);
-    picWord->setGeometry(0, 0, 0, 0);
+    arabicViewport = new PictureBox(panel);
+    arabicViewport->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 105);
+    arabicPage = new AnimatedGifView(arabicViewport);
+    arabicPage->setGeometry(0, 0, kTextWidthPx, 105);
+    notInstalledNotice = new QTextEdit(arabicViewport);
+    notInstalledNotice->setReadOnly(true);
+    notInstalledNotice->setFrameStyle(QFrame::NoFrame);
+    notInstalledNotice->setFont(paneFont());
+    notInstalledNotice->setGeometry(0, 0, kTextWidthPx, 105);
+    notInstalledNotice->hide();
+    wordBox = new PictureBox(arabicViewport);
+    wordBox->setGeometry(0, 0, 0, 0);
 
-    Picture3 = new PictureBox(Picture2);
-    Picture4 = new PictureBox(Picture2);
-    AnimatedGifCtl2 = makeArrow(Picture2);
-    AnimatedGifCtl3 = makeArrow(Picture2);
+    upArrowBacking = new PictureBox(arabicViewport);
+    downArrowBacking = new PictureBox(arabicViewport);
+    arabicUpArrow = makeArrow(arabicViewport);
+    arabicDownArrow = makeArrow(arabicViewport);
     const int x = kTextWidthPx - kDefaultArrowPx - kArrowMarginPx;
-    Picture3->setGeometry(x, 2, kDefaultArrowPx, kDefaultArrowPx);
-    AnimatedGifCtl2->move(x, 2);
-    Picture3->hide();
-    Picture4->hide();
+    upArrowBacking->setGeometry(x, 2, kDefaultArrowPx, kDefaultArrowPx);
+    arabicUpArrow->move(x, 2);
+    upArrowBacking->hide();
+    downArrowBacking->hide();
 
-    imgBorder[1] = new QLabel(panel);
-    imgBorder[1]->setPixmap(PanelArt::borderGrip(colors_, kWindowWidthPx));
-    imgBorder[1]->setGeometry(0, 0, kWindowWidthPx, kBorderHeightPx);
-    imgBorder[1]->setCursor(Qt::SizeVerCursor);
+    resizeGrips[1] = new QLabel(panel);
+    resizeGrips[1]->setPixmap(PanelArt::borderGrip(colors_, kWindowWidthPx));
+    resizeGrips[1]->setGeometry(0, 0, kWindowWidthPx, kBorderHeightPx);
+    resizeGrips[1]->setCursor(Qt::SizeVerCursor);
 }
 
 void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView*& up, AnimatedGifView*& down) {
     static const std::array<QString, 5> captions = {QString(), QString(), QStringLiteral("P i c k t h a l  T r a n s l a t i o n"),
                                                     QStringLiteral("Y u s u f  A l i  T r a n s l a t i o n"),
                                                     QStringLiteral("S h a k i r  T r a n s l a t i o n")};
-    QWidget* panel = Picture1[static_cast<std::size_t>(pane)];
+    QWidget* panel = panelBoxes[static_cast<std::size_t>(pane)];
     buildCaptionStrip(pane, captions[static_cast<std::size_t>(pane)]);
 
     box = new PaneTextBox(panel, kDefaultArrowPx + kArrowMarginPx);
-    box->setObjectName(pane == 2 ? QStringLiteral("txtPickthal") : pane == 3 ? QStringLiteral("txtYusuf") : QStringLiteral("txtShakir"));
+    box->setObjectName(pane == 2 ? QStringLiteral("pickthalText") : pane == 3 ? QStringLiteral("yusufText") : QStringLiteral("shakirText"));
     box->setFont(paneFont());
     box->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 46);
 
@@ -354,22 +354,22 @@ void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView
     c->setAlignment(Qt::AlignCenter);
     c->setGeometry(474, 2, 14, 12);
     c->setCursor(Qt::PointingHandCursor);
-    Label4[static_cast<std::size_t>(pane - 2)] = c;
+    companionLinks[static_cast<std::size_t>(pane - 2)] = c;
 
-    imgBorder[static_cast<std::size_t>(pane)] = new QLabel(panel);
-    imgBorder[static_cast<std::size_t>(pane)]->setPixmap(PanelArt::borderGrip(colors_, kWindowWidthPx));
-    imgBorder[static_cast<std::size_t>(pane)]->setGeometry(0, 0, kWindowWidthPx, kBorderHeightPx);
-    imgBorder[static_cast<std::size_t>(pane)]->setCursor(Qt::SizeVerCursor);
+    resizeGrips[static_cast<std::size_t>(pane)] = new QLabel(panel);
+    resizeGrips[static_cast<std::size_t>(pane)]->setPixmap(PanelArt::borderGrip(colors_, kWindowWidthPx));
+    resizeGrips[static_cast<std::size_t>(pane)]->setGeometry(0, 0, kWindowWidthPx, kBorderHeightPx);
+    resizeGrips[static_cast<std::size_t>(pane)]->setCursor(Qt::SizeVerCursor);
 }
 
 QTextEdit* MainWindow::paneTextBox(int pane) const {
-    return pane == 2 ? txtPickthal : pane == 3 ? txtYusuf : pane == 4 ? txtShakir : nullptr;
+    return pane == 2 ? pickthalText : pane == 3 ? yusufText : pane == 4 ? shakirText : nullptr;
 }
 AnimatedGifView* MainWindow::paneUpArrow(int pane) const {
-    return pane == 2 ? ScrollPickthalUp : pane == 3 ? ScrollYusufUp : pane == 4 ? ScrollShakirUp : AnimatedGifCtl2;
+    return pane == 2 ? pickthalUpArrow : pane == 3 ? yusufUpArrow : pane == 4 ? shakirUpArrow : arabicUpArrow;
 }
 AnimatedGifView* MainWindow::paneDownArrow(int pane) const {
-    return pane == 2 ? ScrollPickthalDown : pane == 3 ? ScrollYusufDown : pane == 4 ? ScrollShakirDown : AnimatedGifCtl3;
+    return pane == 2 ? pickthalDownArrow : pane == 3 ? yusufDownArrow : pane == 4 ? shakirDownArrow : arabicDownArrow;
 }
 
 ColorValue MainWindow::textBackColor(const QTextEdit* box) { return fromQColor(box->palette().color(QPalette::Base)); }
@@ -386,23 +386,23 @@ void MainWindow::setTextColors(QTextEdit* box, ColorValue back, ColorValue fore)
 }
 
 void MainWindow::layoutPaneInterior(int pane) {
-    PictureBox* panel = Picture1[static_cast<std::size_t>(pane)];
+    PictureBox* panel = panelBoxes[static_cast<std::size_t>(pane)];
     const int heightTwips = panel->height() * kTwips;
-    QLabel* border = imgBorder[static_cast<std::size_t>(pane)];
+    QLabel* border = resizeGrips[static_cast<std::size_t>(pane)];
     border->move(0, twipsToPx(heightTwips - kBorderHeightPx * kTwips));
     border->raise();
     const int innerTwips = heightTwips - 300;
     // The down arrows reach into the border strip: they stay above it, so a click on an arrow
     // scrolls instead of starting a resize.
     if (pane == 1) {
-        border->stackUnder(Picture2);
-        Picture2->resize(Picture2->width(), twipsToPx(innerTwips));
-        const int arrowTwips = AnimatedGifCtl3->height() * kTwips;
-        const int top = twipsToPx(Picture2->height() * kTwips - arrowTwips + 80);
-        const int x = Picture2->width() - AnimatedGifCtl3->width() - kArrowMarginPx;
-        AnimatedGifCtl3->move(x, top);
-        Picture4->setGeometry(x, top, AnimatedGifCtl3->width(), AnimatedGifCtl3->height());
-        if (txtNotInstalled->height() != Picture2->height()) txtNotInstalled->resize(Picture2->width(), Picture2->height());
+        border->stackUnder(arabicViewport);
+        arabicViewport->resize(arabicViewport->width(), twipsToPx(innerTwips));
+        const int arrowTwips = arabicDownArrow->height() * kTwips;
+        const int top = twipsToPx(arabicViewport->height() * kTwips - arrowTwips + 80);
+        const int x = arabicViewport->width() - arabicDownArrow->width() - kArrowMarginPx;
+        arabicDownArrow->move(x, top);
+        downArrowBacking->setGeometry(x, top, arabicDownArrow->width(), arabicDownArrow->height());
+        if (notInstalledNotice->height() != arabicViewport->height()) notInstalledNotice->resize(arabicViewport->width(), arabicViewport->height());
         return;
     }
     QTextEdit* box = paneTextBox(pane);
@@ -417,22 +417,22 @@ void MainWindow::SetOrder() {
     std::array<QString, kPanelCount> tags;
     std::array<int, kPanelCount> heights{};
     for (std::size_t j = 0; j < kPanelCount; ++j) {
-        tags[j] = Picture1[j]->property("Tag").toString();
-        heights[j] = Picture1[j]->height();
+        tags[j] = panelBoxes[j]->property("Tag").toString();
+        heights[j] = panelBoxes[j]->height();
     }
     const StackPlacement placement = placePanels(tags, heights);
     for (std::size_t j = 0; j < kPanelCount; ++j) {
-        Picture1[j]->setVisible(placement.visible[j]);
-        if (placement.topPx[j]) Picture1[j]->move(0, *placement.topPx[j]);
+        panelBoxes[j]->setVisible(placement.visible[j]);
+        if (placement.topPx[j]) panelBoxes[j]->move(0, *placement.topPx[j]);
         if (j >= 1) {
             // The boxes mirror the tags without acting on the change.
             syncingChecks = true;
-            const QSignalBlocker block(chkVisible[j]);
-            chkVisible[j]->setChecked(placement.visible[j]);
+            const QSignalBlocker block(paneCheckBoxes[j]);
+            paneCheckBoxes[j]->setChecked(placement.visible[j]);
             syncingChecks = false;
         }
     }
-    setFixedSize(Picture1[0]->width(), placement.totalHeightPx);
+    setFixedSize(panelBoxes[0]->width(), placement.totalHeightPx);
 }
 
 void MainWindow::ShowTitleWindow(bool visible) {
@@ -445,7 +445,7 @@ void MainWindow::ShowTitleWindow(bool visible) {
     }
 }
 
-void MainWindow::CheckMp3() { cmbSura->CheckMp3(state_.mp3Folder); }
+void MainWindow::CheckMp3() { suraSelector->CheckMp3(state_.mp3Folder); }
 
 void MainWindow::sendAudio(const std::string& command) {
     if (services_.audio) services_.audio->sendCommand(command);
@@ -464,27 +464,27 @@ void MainWindow::applyPanelColors() {
         }
         w->setPalette(pal);
     };
-    for (PictureOption* option : optVerseAdvance) paint(option, panel, nullptr);
-    UserControl11->setBackColor(static_cast<ColorValue>(state_.panelColor));
+    for (PictureOption* option : reciteModeOptions) paint(option, panel, nullptr);
+    verseRuler->setBackColor(static_cast<ColorValue>(state_.panelColor));
     for (std::size_t i = 1; i <= 4; ++i) {
-        paint(chkVisible[i], panel, &accent);
-        QPalette pal = chkVisible[i]->palette();
+        paint(paneCheckBoxes[i], panel, &accent);
+        QPalette pal = paneCheckBoxes[i]->palette();
         pal.setColor(QPalette::Button, panel);
         pal.setColor(QPalette::Base, panel.darker(140));
         pal.setColor(QPalette::Text, accent);
-        chkVisible[i]->setPalette(pal);
+        paneCheckBoxes[i]->setPalette(pal);
     }
-    for (QLabel* label : Label1) paint(label, panel, nullptr);
-    for (QLabel* label : Label2) paint(label, panel, nullptr);
-    for (QLabel* label : Label4) paint(label, panel, &teal);
-    for (PictureSlider* slider : Slider1) slider->setMaskColor(static_cast<ColorValue>(state_.panelColor));
-    for (StyledButton* button : {cmdAbout, cmdSettings, cmdIndex}) {
+    for (QLabel* label : captionLabels) paint(label, panel, nullptr);
+    for (QLabel* label : fieldLabels) paint(label, panel, nullptr);
+    for (QLabel* label : companionLinks) paint(label, panel, &teal);
+    for (PictureSlider* slider : rangeSliders) slider->setMaskColor(static_cast<ColorValue>(state_.panelColor));
+    for (StyledButton* button : {aboutButton, settingsButton, helpIndexButton}) {
         button->setBackColor(static_cast<ColorValue>(state_.panelColor));
         button->setForeColor(static_cast<ColorValue>(kAccentColor));
     }
 }
 
-void MainWindow::Form_Load() {
+void MainWindow::startUp() {
     SettingsStore& store = *services_.store;
     const StartupSettings settings = readStartupSettings(store, services_.applicationFolder);
 
@@ -508,9 +508,9 @@ void MainWindow::Form_Load() {
     const QDir dataDir(services_.dataFolder);
     const QString upFile = dataDir.filePath(QStringLiteral("u.dat"));
     const QString downFile = dataDir.filePath(QStringLiteral("d.dat"));
-    for (AnimatedGifView* arrow : {AnimatedGifCtl2, ScrollPickthalUp, ScrollShakirUp, ScrollYusufUp})
+    for (AnimatedGifView* arrow : {arabicUpArrow, pickthalUpArrow, shakirUpArrow, yusufUpArrow})
         if (QFileInfo(upFile).isFile()) arrow->setStrGifFileName(upFile);
-    for (AnimatedGifView* arrow : {AnimatedGifCtl3, ScrollPickthalDown, ScrollShakirDown, ScrollYusufDown})
+    for (AnimatedGifView* arrow : {arabicDownArrow, pickthalDownArrow, shakirDownArrow, yusufDownArrow})
         if (QFileInfo(downFile).isFile()) arrow->setStrGifFileName(downFile);
 
     // 5. The control panel's small controls in the panel colour.
@@ -522,50 +522,50 @@ void MainWindow::Form_Load() {
 
     // 7. Pane colours.
     const auto& arabic = settings.panes[0];
-    setTextColors(txtPickthal, static_cast<ColorValue>(settings.panes[1].backColor), static_cast<ColorValue>(settings.panes[1].foreColor));
-    setTextColors(txtYusuf, static_cast<ColorValue>(settings.panes[2].backColor), static_cast<ColorValue>(settings.panes[2].foreColor));
-    setTextColors(txtShakir, static_cast<ColorValue>(settings.panes[3].backColor), static_cast<ColorValue>(settings.panes[3].foreColor));
-    AnimatedGifCtl1->setBackColor(static_cast<ColorValue>(arabic.backColor));
-    AnimatedGifCtl1->setForeColor(static_cast<ColorValue>(arabic.foreColor));
-    setTextColors(txtNotInstalled, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
-    AnimatedGifCtl2->setForeColor(static_cast<ColorValue>(arabic.foreColor));
-    AnimatedGifCtl3->setForeColor(static_cast<ColorValue>(arabic.foreColor));
+    setTextColors(pickthalText, static_cast<ColorValue>(settings.panes[1].backColor), static_cast<ColorValue>(settings.panes[1].foreColor));
+    setTextColors(yusufText, static_cast<ColorValue>(settings.panes[2].backColor), static_cast<ColorValue>(settings.panes[2].foreColor));
+    setTextColors(shakirText, static_cast<ColorValue>(settings.panes[3].backColor), static_cast<ColorValue>(settings.panes[3].foreColor));
+    arabicPage->setBackColor(static_cast<ColorValue>(arabic.backColor));
+    arabicPage->setForeColor(static_cast<ColorValue>(arabic.foreColor));
+    setTextColors(notInstalledNotice, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
+    arabicUpArrow->setForeColor(static_cast<ColorValue>(arabic.foreColor));
+    arabicDownArrow->setForeColor(static_cast<ColorValue>(arabic.foreColor));
 
     // 8. Pane order.
     if (settings.orderSaved)
-        for (std::size_t i = 0; i < kContentPanes; ++i) Picture1[i + 1]->setProperty("Tag", settings.panes[i].tag);
+        for (std::size_t i = 0; i < kContentPanes; ++i) panelBoxes[i + 1]->setProperty("Tag", settings.panes[i].tag);
 
     // 9. Panel pictures.
-    Picture1[0]->setPicture(MainFull);
-    for (std::size_t i = 1; i <= 4; ++i) Picture1[i]->setPicture(picTrans->Picture());
+    panelBoxes[0]->setPicture(fullPanelArt);
+    for (std::size_t i = 1; i <= 4; ++i) panelBoxes[i]->setPicture(paneBackgroundHolder->Picture());
 
     // 10. Pane heights; 11. the inside of each pane for its height.
-    for (std::size_t i = 1; i <= 4; ++i) Picture1[i]->resize(kWindowWidthPx, settings.panes[i - 1].heightPx);
+    for (std::size_t i = 1; i <= 4; ++i) panelBoxes[i]->resize(kWindowWidthPx, settings.panes[i - 1].heightPx);
     for (int i = 1; i <= 4; ++i) layoutPaneInterior(i);
 
     // 12. Caption and label text in the accent colour; the selector on the accent.
     const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
     const QColor panel = qcolor(static_cast<ColorValue>(state_.panelColor));
     for (std::size_t i = 0; i <= 4; ++i) {
-        for (QLabel* label : {Label1[i], Label2[i]}) {
+        for (QLabel* label : {captionLabels[i], fieldLabels[i]}) {
             QPalette pal = label->palette();
             pal.setColor(QPalette::WindowText, accent);
             label->setPalette(pal);
         }
     }
     {
-        QPalette pal = Label1[5]->palette();
+        QPalette pal = captionLabels[5]->palette();
         pal.setColor(QPalette::WindowText, accent.darker(115));
-        Label1[5]->setPalette(pal);
-        QPalette combo = cmbSura->palette();
+        captionLabels[5]->setPalette(pal);
+        QPalette combo = suraSelector->palette();
         combo.setColor(QPalette::Button, accent);
         combo.setColor(QPalette::Base, accent);
         combo.setColor(QPalette::Window, accent);
         combo.setColor(QPalette::ButtonText, Qt::black);
         combo.setColor(QPalette::Text, Qt::black);
         combo.setColor(QPalette::WindowText, Qt::black);
-        cmbSura->setPalette(combo);
-        cmbSura->setListColors(panel, accent);
+        suraSelector->setPalette(combo);
+        suraSelector->setListColors(panel, accent);
     }
 
     // 13. Stack the panels and size the window.
@@ -573,7 +573,7 @@ void MainWindow::Form_Load() {
 
     // 14. The verse-entry counts; the selector's 114 items.
     state_.catalogue.FillVerseNo();
-    cmbSura->fillSuras();
+    suraSelector->fillSuras();
 
     // 15. Range mode.
     setRangeMode(state_, settings);
@@ -604,19 +604,19 @@ void MainWindow::Form_Load() {
             arrows.push_back({arrow, static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor)});
     }
     loadArrowPictures(arrows, *services_.dialogs, this);
-    Picture3->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
-    Picture4->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
-    Picture3->setGeometry(AnimatedGifCtl2->geometry());
+    upArrowBacking->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
+    downArrowBacking->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
+    upArrowBacking->setGeometry(arabicUpArrow->geometry());
     layoutPaneInterior(1);
     for (int pane = 2; pane <= 4; ++pane) {
         AnimatedGifView* up = paneUpArrow(pane);
         up->move(kTextLeftPx + kTextWidthPx - up->width() - kArrowMarginPx, up->y());
         layoutPaneInterior(pane);
     }
-    Picture2->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
+    arabicViewport->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
 
     // 20. Volume.
-    SliderPic1->setCurPosition(settings.volume);
+    volumeSlider->setCurPosition(settings.volume);
 
     // 21. The word-meaning tooltip.
     balloonTip = std::make_unique<BalloonTip>();
@@ -630,7 +630,7 @@ void MainWindow::Form_Load() {
         font.setPointSize(12);
         balloonTip->setFont(&font);
     }
-    balloonTip->AddControl(picWord, QStringLiteral(" "), false);
+    balloonTip->AddControl(wordBox, QStringLiteral(" "), false);
 
     // 22. Missing-recording marks.
     CheckMp3();
@@ -667,7 +667,7 @@ void MainWindow::Form_Load() {
     titleWindow_->setWindowIcon(windowIcon());
 }
 
-void MainWindow::Form_Unload() {
+void MainWindow::shutDown() {
     if (unloaded_) return;
     unloaded_ = true;
     SettingsStore& store = *services_.store;
@@ -677,24 +677,24 @@ void MainWindow::Form_Unload() {
 
     // 2. Colours; 3. position (twips); 4. volume; 5. order tags; 6. heights; 7. last position.
     ShutdownSettings out;
-    out.panes[0].foreColor = static_cast<std::int32_t>(resolvedColor(AnimatedGifCtl1->ForeColor()));
-    out.panes[0].backColor = static_cast<std::int32_t>(resolvedColor(AnimatedGifCtl1->BackColor()));
-    const std::array<QTextEdit*, 3> boxes = {txtPickthal, txtYusuf, txtShakir};
+    out.panes[0].foreColor = static_cast<std::int32_t>(resolvedColor(arabicPage->ForeColor()));
+    out.panes[0].backColor = static_cast<std::int32_t>(resolvedColor(arabicPage->BackColor()));
+    const std::array<QTextEdit*, 3> boxes = {pickthalText, yusufText, shakirText};
     for (std::size_t i = 0; i < 3; ++i) {
         out.panes[i + 1].foreColor = static_cast<std::int32_t>(textForeColor(boxes[i]));
         out.panes[i + 1].backColor = static_cast<std::int32_t>(textBackColor(boxes[i]));
     }
     out.leftTwips = x() * kTwips;
     out.topTwips = y() * kTwips;
-    out.volume = SliderPic1->CurPosition();
+    out.volume = volumeSlider->CurPosition();
     for (std::size_t i = 0; i < kContentPanes; ++i) {
-        out.panes[i].tag = Picture1[i + 1]->property("Tag").toString();
-        out.panes[i].heightPx = Picture1[i + 1]->height();
+        out.panes[i].tag = panelBoxes[i + 1]->property("Tag").toString();
+        out.panes[i].heightPx = panelBoxes[i + 1]->height();
     }
-    out.position.sura = cmbSura->currentIndex();
-    out.position.rangeBegin = Slider1[0]->CurPosition();
-    out.position.rangeEnd = Slider1[1]->CurPosition();
-    out.position.currentPos = Slider1[2]->CurPosition();
+    out.position.sura = suraSelector->currentIndex();
+    out.position.rangeBegin = rangeSliders[0]->CurPosition();
+    out.position.rangeEnd = rangeSliders[1]->CurPosition();
+    out.position.currentPos = rangeSliders[2]->CurPosition();
     out.position.curVerse = state_.currentEntry;
     writeShutdownSettings(store, out);
     if (!store.sync()) {
@@ -706,7 +706,7 @@ void MainWindow::Form_Unload() {
     if (services_.UnhookWindow) services_.UnhookWindow();
 
     // 9. End the program: every other window closes with it.
-    Timer1->stop();
+    trackingTimer->stop();
     titleWindow_->hide();
     hide();
     // A modal dialog still up (the About dialog of start-up) goes with the program.
@@ -741,8 +741,8 @@ void MainWindow::CallVerseSelecter() {
 void MainWindow::MainMenu(bool calledFromSystemMenu) {
     if (parts_.menus) parts_.menus->MainMenu(calledFromSystemMenu);
 }
-void MainWindow::Form_KeyDown(int& KeyCode, int& Shift) {
-    if (parts_.keyboard) parts_.keyboard->Form_KeyDown(KeyCode, Shift);
+void MainWindow::keyPressed(int& KeyCode, int& Shift) {
+    if (parts_.keyboard) parts_.keyboard->keyPressed(KeyCode, Shift);
 }
 
 void MainWindow::Dragging(const QPoint& cursor) {
@@ -782,15 +782,15 @@ bool MainWindow::mouseOnBackground(QObject* watched, QEvent* event) {
     const auto isIn = [target](const auto& widgets) {
         return std::find(widgets.begin(), widgets.end(), target) != widgets.end();
     };
-    const bool label = isIn(Label1) || isIn(Label2);
-    const auto panel = std::find(Picture1.begin(), Picture1.end(), target);
-    if (!label && panel == Picture1.end()) return false;
+    const bool label = isIn(captionLabels) || isIn(fieldLabels);
+    const auto panel = std::find(panelBoxes.begin(), panelBoxes.end(), target);
+    if (!label && panel == panelBoxes.end()) return false;
     if (mouse->button() == Qt::LeftButton) {
         Dragging(cursor);
-    } else if (label || panel == Picture1.begin()) {
+    } else if (label || panel == panelBoxes.begin()) {
         MainMenu(true);
     } else if (parts_.menus) {
-        parts_.menus->PanelMenu(static_cast<int>(panel - Picture1.begin()));
+        parts_.menus->PanelMenu(static_cast<int>(panel - panelBoxes.begin()));
     }
     return true;
 }
@@ -816,7 +816,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             int keyCode = virtualKeyCode(key);
             int shift = shiftState(key->modifiers());
             if (keyCode != 0) {
-                Form_KeyDown(keyCode, shift);
+                keyPressed(keyCode, shift);
                 previewedKey_ = event;
                 if (keyCode == 0) return true;  // the handler took the key
             }
@@ -827,7 +827,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (shown_) Form_Unload();
+    if (shown_) shutDown();
 }
 
 }  // namespace sarovend

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: a frameless vertical stack of five panels (the control panel and the Arabic,
 // Pickthal, Yusuf Ali and Shakir panes). It owns the recitation state, the controls and the
-// collaborators, restores the settings at start-up (Form_Load) and writes them back at
-// shut-down (Form_Unload). The recitation logic lives in the collaborators it is wired to.
+// collaborators, restores the settings at start-up (startUp) and writes them back at
+// shut-down (shutDown). The recitation logic lives in the collaborators it is wired to.
 
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
@@ -66,10 +66,10 @@ public:
 
     // Start-up: restores the settings, lays out the panels, fills the selector and shows the
     // window (and, unless switched off, the About dialog). Opens no sura.
-    void Form_Load();
+    void startUp();
     // Shut-down: closes the recordings, writes the settings back, ends the program. Runs once,
     // from the window's close.
-    void Form_Unload();
+    void shutDown();
     // Shut-down has run (also when it ran before start-up finished).
     bool isUnloaded() const { return unloaded_; }
 
@@ -85,7 +85,7 @@ public:
     void layoutPaneInterior(int pane);
 
     // Attaches the collaborators (not owned; they live as long as the window). Wired once,
-    // before Form_Load; the selector's selection changes then reach the opening.
+    // before startUp; the selector's selection changes then reach the opening.
     void wire(const MainWindowParts& parts);
 
     // Entry points that forward to the collaborators (nothing happens while one is missing).
@@ -100,65 +100,65 @@ public:
     // the button is released.
     void Dragging(const QPoint& cursor);
     // The window's key handler; every key pressed in the window reaches it first.
-    void Form_KeyDown(int& KeyCode, int& Shift);
+    void keyPressed(int& KeyCode, int& Shift);
 
     SettingsStore& settingsStore() const { return *services_.store; }
     RecitationState& state() { return state_; }
     const RecitationState& state() const { return state_; }
     TitleWindow* titleWindow() const { return titleWindow_; }
-    bool isShadeMode() const { return Picture1[0]->Picture().cacheKey() == MainClosed.cacheKey(); }
+    bool isShadeMode() const { return panelBoxes[0]->Picture().cacheKey() == closedPanelArt.cacheKey(); }
     static constexpr int twipsPerPixel() { return 15; }
 
     // --- The form's controls, by their design names ---
-    std::array<PictureBox*, 5> Picture1{};
-    std::array<QLabel*, 6> Label1{};
-    std::array<QLabel*, 5> Label2{};
-    std::array<QLabel*, 3> Label4{};
-    std::array<QLabel*, 5> imgControl{};
-    std::array<QLabel*, 5> imgMin{};
-    std::array<QLabel*, 5> imgMax{};
-    std::array<QLabel*, 5> imgClose{};
-    std::array<QLabel*, 5> imgBorder{};      // 1..4
-    std::array<QCheckBox*, 5> chkVisible{};  // 1..4
-    QLabel* imgSVIcon = nullptr;
-    SuraSelector* cmbSura = nullptr;
-    PictureButton* cmdPlay = nullptr;
-    PictureButton* cmdPause = nullptr;
-    PictureButton* cmdStop = nullptr;
-    PictureButton* cmdPrev = nullptr;
-    PictureButton* cmdNext = nullptr;
-    std::array<PictureOption*, 2> optVerseAdvance{};
-    std::array<PictureSlider*, 3> Slider1{};
-    PictureSlider* SliderPic1 = nullptr;
-    VerseRuler* UserControl11 = nullptr;
-    StyledButton* cmdIndex = nullptr;
-    StyledButton* cmdSettings = nullptr;
-    StyledButton* cmdAbout = nullptr;
+    std::array<PictureBox*, 5> panelBoxes{};
+    std::array<QLabel*, 6> captionLabels{};
+    std::array<QLabel*, 5> fieldLabels{};
+    std::array<QLabel*, 3> companionLinks{};
+    std::array<QLabel*, 5> menuIcons{};
+    std::array<QLabel*, 5> minimizeOrDownIcons{};
+    std::array<QLabel*, 5> shadeOrUpIcons{};
+    std::array<QLabel*, 5> closeIcons{};
+    std::array<QLabel*, 5> resizeGrips{};      // 1..4
+    std::array<QCheckBox*, 5> paneCheckBoxes{};  // 1..4
+    QLabel* aboutIcon = nullptr;
+    SuraSelector* suraSelector = nullptr;
+    PictureButton* playButton = nullptr;
+    PictureButton* pauseButton = nullptr;
+    PictureButton* stopButton = nullptr;
+    PictureButton* previousButton = nullptr;
+    PictureButton* nextButton = nullptr;
+    std::array<PictureOption*, 2> reciteModeOptions{};
+    std::array<PictureSlider*, 3> rangeSliders{};
+    PictureSlider* volumeSlider = nullptr;
+    VerseRuler* verseRuler = nullptr;
+    StyledButton* helpIndexButton = nullptr;
+    StyledButton* settingsButton = nullptr;
+    StyledButton* aboutButton = nullptr;
     // Arabic pane.
-    PictureBox* Picture2 = nullptr;
-    AnimatedGifView* AnimatedGifCtl1 = nullptr;
-    AnimatedGifView* AnimatedGifCtl2 = nullptr;
-    AnimatedGifView* AnimatedGifCtl3 = nullptr;
-    PictureBox* Picture3 = nullptr;
-    PictureBox* Picture4 = nullptr;
-    QTextEdit* txtNotInstalled = nullptr;
-    PictureBox* picWord = nullptr;
+    PictureBox* arabicViewport = nullptr;
+    AnimatedGifView* arabicPage = nullptr;
+    AnimatedGifView* arabicUpArrow = nullptr;
+    AnimatedGifView* arabicDownArrow = nullptr;
+    PictureBox* upArrowBacking = nullptr;
+    PictureBox* downArrowBacking = nullptr;
+    QTextEdit* notInstalledNotice = nullptr;
+    PictureBox* wordBox = nullptr;
     // Translation panes.
-    QTextEdit* txtPickthal = nullptr;
-    QTextEdit* txtYusuf = nullptr;
-    QTextEdit* txtShakir = nullptr;
-    AnimatedGifView* ScrollPickthalUp = nullptr;
-    AnimatedGifView* ScrollPickthalDown = nullptr;
-    AnimatedGifView* ScrollYusufUp = nullptr;
-    AnimatedGifView* ScrollYusufDown = nullptr;
-    AnimatedGifView* ScrollShakirUp = nullptr;
-    AnimatedGifView* ScrollShakirDown = nullptr;
+    QTextEdit* pickthalText = nullptr;
+    QTextEdit* yusufText = nullptr;
+    QTextEdit* shakirText = nullptr;
+    AnimatedGifView* pickthalUpArrow = nullptr;
+    AnimatedGifView* pickthalDownArrow = nullptr;
+    AnimatedGifView* yusufUpArrow = nullptr;
+    AnimatedGifView* yusufDownArrow = nullptr;
+    AnimatedGifView* shakirUpArrow = nullptr;
+    AnimatedGifView* shakirDownArrow = nullptr;
     // Hidden holders.
-    PictureBox* picTrans = nullptr;
-    QTextEdit* txtTest = nullptr;
-    QPixmap MainFull;
-    QPixmap MainClosed;
-    QTimer* Timer1 = nullptr;
+    PictureBox* paneBackgroundHolder = nullptr;
+    QTextEdit* textProbe = nullptr;
+    QPixmap fullPanelArt;
+    QPixmap closedPanelArt;
+    QTimer* trackingTimer = nullptr;
     // True while SetOrder writes the visibility boxes: their own handling must not act then.
     bool syncingChecks = false;
     // Window drag: the cursor and the window's place at its start, twips.
@@ -177,8 +177,8 @@ public:
     static void setTextColors(QTextEdit* box, ColorValue back, ColorValue fore);
 
 signals:
-    // The selection of cmbSura changed (by the user or by code): the sura opens.
-    void cmbSura_Click();
+    // The selection of suraSelector changed (by the user or by code): the sura opens.
+    void suraSelected();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -118,8 +118,8 @@ private slots:
         FakeDialogs dialogs;
         AboutDialog about(true, nullptr, dir.path(), &dialogs);
 
-        QCOMPARE((QStringList{about.txtAbout->toPlainText(), about.txtKeyBoard->toPlainText(),
-                              about.txtVersion->toPlainText()}),
+        QCOMPARE((QStringList{about.aboutText->toPlainText(), about.shortcutsText->toPlainText(),
+                              about.versionText->toPlainText()}),
                  pages);
         QCOMPARE(folderEntries(dir.path()), before);  // nothing written into the data folder
         if (unreadable.isEmpty()) {
@@ -153,24 +153,24 @@ private slots:
         AboutDialog& d = *up.about;
         auto checkShown = [&](int tab) {
             for (int i = 0; i < 3; ++i) {
-                QCOMPARE(isBold(d.lblTab[i]), i == tab);
-                QCOMPARE(textColor(d.lblTab[i]), QColor(Qt::black));
-                QCOMPARE(d.fraTab[i]->isVisible(), i == tab);
+                QCOMPARE(isBold(d.tabLabels[i]), i == tab);
+                QCOMPARE(textColor(d.tabLabels[i]), QColor(Qt::black));
+                QCOMPARE(d.tabPages[i]->isVisible(), i == tab);
             }
             QCOMPARE(d.currentTab(), tab);
         };
         checkShown(0);
         for (int tab : clicks) {
             const int before = d.currentTab();
-            QTest::mousePress(d.lblTab[tab], Qt::LeftButton);
-            QCOMPARE(textColor(d.lblTab[tab]), QColor(Qt::blue));
+            QTest::mousePress(d.tabLabels[tab], Qt::LeftButton);
+            QCOMPARE(textColor(d.tabLabels[tab]), QColor(Qt::blue));
             QCOMPARE(d.currentTab(), before);  // the page changes on release
-            QVERIFY(isBold(d.lblTab[before]));
-            QTest::mouseRelease(d.lblTab[tab], Qt::LeftButton);
+            QVERIFY(isBold(d.tabLabels[before]));
+            QTest::mouseRelease(d.tabLabels[tab], Qt::LeftButton);
             checkShown(tab);
         }
         // Every page's text box has the place and size of the first one.
-        for (QPlainTextEdit* box : {d.txtKeyBoard, d.txtVersion}) QCOMPARE(box->geometry(), d.txtAbout->geometry());
+        for (QPlainTextEdit* box : {d.shortcutsText, d.versionText}) QCOMPARE(box->geometry(), d.aboutText->geometry());
         screenshot(d, QStringLiteral("AboutDialog-tab%1").arg(clicks.last()));
     }
 
@@ -178,10 +178,10 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("to");
-        QTest::newRow("text box") << "txtAbout" << int(Qt::Key_Return) << "chkStartup";
-        QTest::newRow("check box") << "chkStartup" << int(Qt::Key_Return) << "cmdClose";
-        QTest::newRow("Close") << "cmdClose" << int(Qt::Key_Return) << "txtAbout";
-        QTest::newRow("Close, keypad Enter") << "cmdClose" << int(Qt::Key_Enter) << "txtAbout";
+        QTest::newRow("text box") << "aboutText" << int(Qt::Key_Return) << "dontShowOnStartupCheck";
+        QTest::newRow("check box") << "dontShowOnStartupCheck" << int(Qt::Key_Return) << "closeButton";
+        QTest::newRow("Close") << "closeButton" << int(Qt::Key_Return) << "aboutText";
+        QTest::newRow("Close, keypad Enter") << "closeButton" << int(Qt::Key_Enter) << "aboutText";
     }
     void enterMovesFocus() {
         QFETCH(QString, from);
@@ -196,7 +196,7 @@ private slots:
         QTest::keyClick(start, Qt::Key(key));
         QVERIFY(d.isVisible());
         QCOMPARE(finished.count(), 0);
-        QVERIFY(!d.chkStartup->isChecked());  // Enter did not tick the box either
+        QVERIFY(!d.dontShowOnStartupCheck->isChecked());  // Enter did not tick the box either
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->objectName(), to);
     }
@@ -210,10 +210,10 @@ private slots:
         QFETCH(bool, showAtStartup);
         Shown up(Data::Whole, showAtStartup);
         AboutDialog& d = *up.about;
-        QCOMPARE(d.chkStartup->isChecked(), !showAtStartup);
+        QCOMPARE(d.dontShowOnStartupCheck->isChecked(), !showAtStartup);
         QCOMPARE(d.showAtStartup(), showAtStartup);
-        QTest::mouseClick(d.chkStartup, Qt::LeftButton, {}, QPoint(8, d.chkStartup->height() / 2));
-        QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+        QTest::mouseClick(d.dontShowOnStartupCheck, Qt::LeftButton, {}, QPoint(8, d.dontShowOnStartupCheck->height() / 2));
+        QTest::mouseClick(d.closeButton, Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.showAtStartup(), !showAtStartup);
     }

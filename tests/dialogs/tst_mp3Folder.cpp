@@ -69,7 +69,7 @@ struct Fixture {
     }
     void change(const QString& answer) {
         dialogs.nextFolders.push_back(answer);
-        QTest::mouseClick(dialog->cmdSet, Qt::LeftButton);
+        QTest::mouseClick(dialog->changeButton, Qt::LeftButton);
     }
     FakeDialogs dialogs;
     QStringList reported;
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(f.dialogs.folderRequests[0].startFolder, kOldFolder);
         const QString newFolder = path + QLatin1Char('/');
         QCOMPARE(f.reported, taken ? QStringList{newFolder} : QStringList{});
-        QCOMPARE(f.dialog->txtMP3Folder->text(), taken ? newFolder : kOldFolder);
+        QCOMPARE(f.dialog->folderEdit->text(), taken ? newFolder : kOldFolder);
         QCOMPARE(f.dialog->isVisible(), !taken);
         QCOMPARE(f.dialog->result(), taken ? int(QDialog::Accepted) : int(QDialog::Rejected));
         if (taken || chosen.isEmpty()) {
@@ -148,7 +148,7 @@ private slots:
         f.change(tmp.path());
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("The settings file is read-only"));
-        QCOMPARE(f.dialog->txtMP3Folder->text(), kOldFolder);
+        QCOMPARE(f.dialog->folderEdit->text(), kOldFolder);
         QVERIFY(f.dialog->isVisible());
     }
 };

@@ -52,20 +52,20 @@ struct Window {
         // The offscreen platform keeps a hidden window as its focus window, so a dialog shown
         // again is not activated anew there.
         if (QApplication::activeWindow() != &dialog) QApplication::setActiveWindow(&dialog);
-        QVERIFY(dialog.txtSuraNo->hasFocus());
-        QVERIFY(dialog.txtSuraNo->text().isEmpty());
+        QVERIFY(dialog.numberEdit->hasFocus());
+        QVERIFY(dialog.numberEdit->text().isEmpty());
         for (const QChar c : keys) {
             if (!dialog.isVisible()) break;
             switch (c.unicode()) {
-            case '\r': QTest::keyClick(dialog.txtSuraNo, Qt::Key_Return); break;
-            case '\x1b': QTest::keyClick(dialog.txtSuraNo, Qt::Key_Escape); break;
-            case '\b': QTest::keyClick(dialog.txtSuraNo, Qt::Key_Backspace); break;
-            case '^': QTest::keyClick(dialog.txtSuraNo, Qt::Key_Home); break;
-            default: QTest::keyClick(dialog.txtSuraNo, c.toLatin1());
+            case '\r': QTest::keyClick(dialog.numberEdit, Qt::Key_Return); break;
+            case '\x1b': QTest::keyClick(dialog.numberEdit, Qt::Key_Escape); break;
+            case '\b': QTest::keyClick(dialog.numberEdit, Qt::Key_Backspace); break;
+            case '^': QTest::keyClick(dialog.numberEdit, Qt::Key_Home); break;
+            default: QTest::keyClick(dialog.numberEdit, c.toLatin1());
             }
         }
         if (dialog.isVisible()) {
-            log << name + " stays " + dialog.txtSuraNo->text();
+            log << name + " stays " + dialog.numberEdit->text();
             dialog.hide();
         } else {
             log << name + " closed";
@@ -194,9 +194,9 @@ private slots:
         const QStringList unit{"Sura No", "Verse No"};
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(dialogs[i]->windowTitle(), captions[i]);
-            QCOMPARE(dialogs[i]->Label1[0]->text(), what[i]);
-            QCOMPARE(dialogs[i]->Label2->text(), unit[i]);
-            QCOMPARE(dialogs[i]->Label1[1]->text(), QStringLiteral("Press Esc to close"));
+            QCOMPARE(dialogs[i]->textLabels[0]->text(), what[i]);
+            QCOMPARE(dialogs[i]->unitLabel->text(), unit[i]);
+            QCOMPARE(dialogs[i]->textLabels[1]->text(), QStringLiteral("Press Esc to close"));
         }
     }
 };

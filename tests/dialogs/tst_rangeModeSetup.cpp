@@ -42,8 +42,8 @@ struct Fixture {
         Outcome out;
         dialogs.duringModal = [&](QDialog& d) {
             auto& f = static_cast<RangeModeDialog&>(d);
-            f.txtTimes->setObjectName(QStringLiteral("txtTimes"));
-            f.txtPause->setObjectName(QStringLiteral("txtPause"));
+            f.timesEdit->setObjectName(QStringLiteral("timesEdit"));
+            f.pauseEdit->setObjectName(QStringLiteral("pauseEdit"));
             f.show();
             if (!QTest::qWaitForWindowActive(&f)) return;
             script(f);
@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<bool>("unlimited");
         QTest::addColumn<QString>("timesText");
         QTest::addColumn<QString>("pauseText");
-        QTest::addColumn<int>("afterSura");  // the selected optSuraComplete
+        QTest::addColumn<int>("afterSura");  // the selected afterSuraOptions
         QTest::newRow("start-up defaults") << 1 << 1 << QList<bool>{true, true, false, false} << false << "1" << "1" << 0;
         QTest::newRow("unlimited shows 1") << 0 << 4 << QList<bool>{false, false, true, false} << true << "1" << "4" << 1;
         QTest::newRow("count and stop") << 7 << 0 << QList<bool>{true, false, false, true} << false << "7" << "0" << 2;
@@ -120,12 +120,12 @@ private slots:
         fx.state.stopRecitation = flags[3];
         RangeModeDialog f(fx.state, fx.store, fx.dialogs);
         QCOMPARE(f.windowTitle(), QStringLiteral("Range mode settings"));
-        QCOMPARE(f.optTimes[0]->isChecked(), unlimited);
-        QCOMPARE(f.optTimes[1]->isChecked(), !unlimited);
-        QCOMPARE(f.txtTimes->text(), timesText);
-        QCOMPARE(f.txtPause->text(), pauseText);
-        QCOMPARE(f.chkNextRange->isChecked(), flags[0]);
-        for (int i = 0; i < 3; ++i) QCOMPARE(f.optSuraComplete[static_cast<std::size_t>(i)]->isChecked(), i == afterSura);
+        QCOMPARE(f.repeatOptions[0]->isChecked(), unlimited);
+        QCOMPARE(f.repeatOptions[1]->isChecked(), !unlimited);
+        QCOMPARE(f.timesEdit->text(), timesText);
+        QCOMPARE(f.pauseEdit->text(), pauseText);
+        QCOMPARE(f.nextRangeCheck->isChecked(), flags[0]);
+        for (int i = 0; i < 3; ++i) QCOMPARE(f.afterSuraOptions[static_cast<std::size_t>(i)]->isChecked(), i == afterSura);
     }
 
     // A typed count or pause, confirmed with a click on OK: taken (as the nearest integer, a half
@@ -135,31 +135,31 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("used");  // -999: refused
-        QTest::newRow("count 2.5 used as 2") << "txtTimes" << "2.5" << 2;
-        QTest::newRow("count 3.5 used as 4") << "txtTimes" << "3.5" << 4;
-        QTest::newRow("count 0.6 used as 1") << "txtTimes" << "0.6" << 1;
-        QTest::newRow("count with blanks") << "txtTimes" << " 7 " << 7;
-        QTest::newRow("count exponent") << "txtTimes" << "1e3" << 1000;
-        QTest::newRow("count above 32767") << "txtTimes" << "40000" << 40000;
-        QTest::newRow("count largest") << "txtTimes" << "2147483647" << 2147483647;
-        QTest::newRow("count 0") << "txtTimes" << "0" << -999;
-        QTest::newRow("count -3") << "txtTimes" << "-3" << -999;
-        QTest::newRow("count 0.5 rounds to 0") << "txtTimes" << "0.5" << -999;
-        QTest::newRow("count 0.4 rounds to 0") << "txtTimes" << "0.4" << -999;
-        QTest::newRow("count text") << "txtTimes" << "two" << -999;
-        QTest::newRow("count empty") << "txtTimes" << "" << -999;
-        QTest::newRow("count beyond 32 bits") << "txtTimes" << "2147483648" << -999;
-        QTest::newRow("count exponent beyond 32 bits") << "txtTimes" << "1e10" << -999;
-        QTest::newRow("count huge exponent") << "txtTimes" << "9e99999999999" << -999;
-        QTest::newRow("count thousands separator") << "txtTimes" << "1,000" << -999;
-        QTest::newRow("pause 0") << "txtPause" << "0" << 0;
-        QTest::newRow("pause negative") << "txtPause" << "-1" << -1;
-        QTest::newRow("pause 2.5 used as 2") << "txtPause" << "2.5" << 2;
-        QTest::newRow("pause tiny exponent") << "txtPause" << "1e-400" << 0;
-        QTest::newRow("pause text") << "txtPause" << "1 s" << -999;
-        QTest::newRow("pause empty") << "txtPause" << "" << -999;
-        QTest::newRow("pause beyond 32 bits") << "txtPause" << "-2147483649" << -999;
-        QTest::newRow("pause point alone") << "txtPause" << "." << -999;
+        QTest::newRow("count 2.5 used as 2") << "timesEdit" << "2.5" << 2;
+        QTest::newRow("count 3.5 used as 4") << "timesEdit" << "3.5" << 4;
+        QTest::newRow("count 0.6 used as 1") << "timesEdit" << "0.6" << 1;
+        QTest::newRow("count with blanks") << "timesEdit" << " 7 " << 7;
+        QTest::newRow("count exponent") << "timesEdit" << "1e3" << 1000;
+        QTest::newRow("count above 32767") << "timesEdit" << "40000" << 40000;
+        QTest::newRow("count largest") << "timesEdit" << "2147483647" << 2147483647;
+        QTest::newRow("count 0") << "timesEdit" << "0" << -999;
+        QTest::newRow("count -3") << "timesEdit" << "-3" << -999;
+        QTest::newRow("count 0.5 rounds to 0") << "timesEdit" << "0.5" << -999;
+        QTest::newRow("count 0.4 rounds to 0") << "timesEdit" << "0.4" << -999;
+        QTest::newRow("count text") << "timesEdit" << "two" << -999;
+        QTest::newRow("count empty") << "timesEdit" << "" << -999;
+        QTest::newRow("count beyond 32 bits") << "timesEdit" << "2147483648" << -999;
+        QTest::newRow("count exponent beyond 32 bits") << "timesEdit" << "1e10" << -999;
+        QTest::newRow("count huge exponent") << "timesEdit" << "9e99999999999" << -999;
+        QTest::newRow("count thousands separator") << "timesEdit" << "1,000" << -999;
+        QTest::newRow("pause 0") << "pauseEdit" << "0" << 0;
+        QTest::newRow("pause negative") << "pauseEdit" << "-1" << -1;
+        QTest::newRow("pause 2.5 used as 2") << "pauseEdit" << "2.5" << 2;
+        QTest::newRow("pause tiny exponent") << "pauseEdit" << "1e-400" << 0;
+        QTest::newRow("pause text") << "pauseEdit" << "1 s" << -999;
+        QTest::newRow("pause empty") << "pauseEdit" << "" << -999;
+        QTest::newRow("pause beyond 32 bits") << "pauseEdit" << "-2147483649" << -999;
+        QTest::newRow("pause point alone") << "pauseEdit" << "." << -999;
     }
     void typedNumber() {
         QFETCH(QString, field);
@@ -168,18 +168,18 @@ private slots:
         const bool taken = used != -999;
         Fixture fx;
         const Outcome out = fx.run([&](RangeModeDialog& f) {
-            retype(field == "txtTimes" ? f.txtTimes : f.txtPause, typed);
-            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            retype(field == "timesEdit" ? f.timesEdit : f.pauseEdit, typed);
+            QTest::mouseClick(f.okButton, Qt::LeftButton);
         });
         const RecitationState before;
         if (taken) {
             QVERIFY(out.messages.isEmpty());
             QVERIFY(!out.open);
-            QCOMPARE(field == "txtTimes" ? fx.state.repeatCount : fx.state.pauseSeconds, used);
-            const QString key = field == "txtTimes" ? "NoofTimes" : "Pause";
+            QCOMPARE(field == "timesEdit" ? fx.state.repeatCount : fx.state.pauseSeconds, used);
+            const QString key = field == "timesEdit" ? "NoofTimes" : "Pause";
             QCOMPARE(fx.store.readText(kAppSV, "RangeModeSetup", key, "absent"), typed);
         } else {
-            QCOMPARE(out.messages, QStringList{field == "txtTimes" ? kCountMessage : kPauseMessage});
+            QCOMPARE(out.messages, QStringList{field == "timesEdit" ? kCountMessage : kPauseMessage});
             QVERIFY(out.open);
             QCOMPARE(out.focused, field);
             QCOMPARE(out.selected, typed);
@@ -206,19 +206,19 @@ private slots:
         QFETCH(bool, refused);
         Fixture fx;
         const Outcome out = fx.run([&](RangeModeDialog& f) {
-            retype(f.txtTimes, "0");
-            if (how == "tab") QTest::keyClick(f.txtTimes, Qt::Key_Tab);
-            if (how == "pause") QTest::mouseClick(f.txtPause, Qt::LeftButton);
-            if (how == "unlimited") choose(f.optTimes[0]);
-            if (how == "help") QTest::mouseClick(f.cmdHelp[1], Qt::LeftButton);
-            if (how == "enter") QTest::keyClick(f.txtTimes, Qt::Key_Return);
-            if (how == "cancel") QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
-            if (how == "esc") QTest::keyClick(f.txtTimes, Qt::Key_Escape);
+            retype(f.timesEdit, "0");
+            if (how == "tab") QTest::keyClick(f.timesEdit, Qt::Key_Tab);
+            if (how == "pause") QTest::mouseClick(f.pauseEdit, Qt::LeftButton);
+            if (how == "unlimited") choose(f.repeatOptions[0]);
+            if (how == "help") QTest::mouseClick(f.helpButtons[1], Qt::LeftButton);
+            if (how == "enter") QTest::keyClick(f.timesEdit, Qt::Key_Return);
+            if (how == "cancel") QTest::mouseClick(f.cancelButton, Qt::LeftButton);
+            if (how == "esc") QTest::keyClick(f.timesEdit, Qt::Key_Escape);
         });
         if (refused) {
             QCOMPARE(out.messages, QStringList{kCountMessage});  // and the help box did not open
             QVERIFY(out.open);
-            QCOMPARE(out.focused, QStringLiteral("txtTimes"));
+            QCOMPARE(out.focused, QStringLiteral("timesEdit"));
             QCOMPARE(out.selected, QStringLiteral("0"));
         } else {
             QVERIFY(out.messages.isEmpty());
@@ -244,11 +244,11 @@ private slots:
         Fixture fx;
         fx.state.nextRangeFollows = !nextRange;
         const Outcome out = fx.run([&](RangeModeDialog& f) {
-            retype(f.txtTimes, "4.5");
-            retype(f.txtPause, "3");
-            choose(f.optTimes[unlimited ? 0 : 1]);
-            choose(f.chkNextRange);
-            choose(f.optSuraComplete[static_cast<std::size_t>(afterSura)]);
+            retype(f.timesEdit, "4.5");
+            retype(f.pauseEdit, "3");
+            choose(f.repeatOptions[unlimited ? 0 : 1]);
+            choose(f.nextRangeCheck);
+            choose(f.afterSuraOptions[static_cast<std::size_t>(afterSura)]);
             QTest::keyClick(&f, Qt::Key_Return);
         });
         QVERIFY(out.messages.isEmpty());
@@ -296,13 +296,13 @@ private slots:
         fx.state.repeatCount = 5;
         const RecitationState before = fx.state;
         const Outcome out = fx.run([&](RangeModeDialog& f) {
-            retype(f.txtTimes, "9");
-            retype(f.txtPause, "8");
-            choose(f.optTimes[0]);
-            choose(f.chkNextRange);
-            choose(f.optSuraComplete[2]);
-            QVERIFY(f.optTimes[0]->isChecked() && !f.chkNextRange->isChecked() && f.optSuraComplete[2]->isChecked());
-            if (how == "cancel") QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+            retype(f.timesEdit, "9");
+            retype(f.pauseEdit, "8");
+            choose(f.repeatOptions[0]);
+            choose(f.nextRangeCheck);
+            choose(f.afterSuraOptions[2]);
+            QVERIFY(f.repeatOptions[0]->isChecked() && !f.nextRangeCheck->isChecked() && f.afterSuraOptions[2]->isChecked());
+            if (how == "cancel") QTest::mouseClick(f.cancelButton, Qt::LeftButton);
             if (how == "esc") QTest::keyClick(&f, Qt::Key_Escape);
             if (how == "close") f.close();
         });
@@ -344,7 +344,7 @@ private slots:
         QFETCH(QString, end);
         Fixture fx;
         const Outcome out = fx.run([&](RangeModeDialog& f) {
-            QTest::mouseClick(f.cmdHelp[static_cast<std::size_t>(index)], Qt::LeftButton);
+            QTest::mouseClick(f.helpButtons[static_cast<std::size_t>(index)], Qt::LeftButton);
         });
         QCOMPARE(fx.dialogs.messages.size(), 1);
         const auto& m = fx.dialogs.messages.first();

@@ -33,7 +33,7 @@ private slots:
         r.tickAt(r.endOf(0));
         QCOMPARE(r.current(), 1);
         QCOMPARE(r.state().currentEntry, 1);
-        QVERIFY(r.window->txtPickthal->toPlainText().startsWith("  2: 1."));
+        QVERIFY(r.window->pickthalText->toPlainText().startsWith("  2: 1."));
         // Past three verse ends at once: caught up over three ticks.
         r.tickAt(r.endOf(3) + 5);
         QCOMPARE(r.current(), 2);
@@ -50,16 +50,16 @@ private slots:
         r.open(2);
         r.range(0, 10);
         r.player().Play();
-        r.player().Timer1_Timer();
-        const int sleep = r.window->Timer1->interval();
+        r.player().trackingTick();
+        const int sleep = r.window->trackingTimer->interval();
         QVERIFY2(sleep > 1 && sleep <= 100, qPrintable(QString::number(sleep)));
         QCOMPARE(long(sleep), std::min(100L, long(r.endOf(0)) - r.position() - 3));
         r.clock.advance(r.endOf(0) - r.position());
-        r.player().Timer1_Timer();
+        r.player().trackingTick();
         QCOMPARE(r.current(), 1);
         r.player().pauseToggle();
-        r.player().Timer1_Timer();
-        QCOMPARE(r.window->Timer1->interval(), 100);  // paused: nothing to predict
+        r.player().trackingTick();
+        QCOMPARE(r.window->trackingTimer->interval(), 100);  // paused: nothing to predict
     }
 
     // The speed chosen from the menu: the next play goes at it, the one being heard changes at
@@ -90,10 +90,10 @@ private slots:
             QCOMPARE(r.position(), start + 150);
             // 30 ms of the recording before the verse's end: 20 ms away at 150 %.
             r.clock.advance((r.endOf(0) - 30 - r.position()) * 100 / 150);
-            r.player().Timer1_Timer();
-            QCOMPARE(long(r.window->Timer1->interval()), (r.endOf(0) - r.position()) * 100 / 150 - 3);
+            r.player().trackingTick();
+            QCOMPARE(long(r.window->trackingTimer->interval()), (r.endOf(0) - r.position()) * 100 / 150 - 3);
             r.clock.advance((r.endOf(0) - r.position()) * 100 / 150 + 1);
-            r.player().Timer1_Timer();
+            r.player().trackingTick();
             QCOMPARE(r.current(), 1);
 
             r.menus.next = {3050};
@@ -160,7 +160,7 @@ private slots:
         r.open(114);
         r.player().Play();
         for (int hearing = 0; hearing < 4; ++hearing) r.playThrough(6);
-        QCOMPARE(r.window->cmbSura->selectedSura(), 114);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 114);
         QCOMPARE(r.audio.plays().size(), 5);
         QCOMPARE(r.waits.size(), 4);
     }
@@ -198,7 +198,7 @@ private slots:
         r.player().Play();
         r.playThrough(last);
         QCOMPARE(r.waits.size(), waits);
-        QCOMPARE(r.window->cmbSura->selectedSura(), nextSura);
+        QCOMPARE(r.window->suraSelector->selectedSura(), nextSura);
         QCOMPARE(r.slider(0)->CurPosition(), nextBegin);
         QCOMPARE(r.slider(1)->CurPosition(), nextEnd);
         const bool plays = r.waits.size() == 1;
@@ -264,19 +264,19 @@ private slots:
         QCOMPARE(r.state().repeatsLeft, std::int16_t(2));
         QCOMPARE(r.audio.plays().last(), r.span(1, 3));
         // Recite Verse: Play plays the current verse alone; no tracking.
-        r.window->optVerseAdvance[1]->setValue(true);
+        r.window->reciteModeOptions[1]->setValue(true);
         r.parts->transport().modeChosen(1);
-        QCOMPARE(r.window->cmdPlay->toolTip(), QStringLiteral("Recite Verse"));
+        QCOMPARE(r.window->playButton->toolTip(), QStringLiteral("Recite Verse"));
         QVERIFY(!r.player().trackingOn());
         QCOMPARE(r.audio.plays().last(), r.span(1, 1));
         // Next and previous sura open and play.
-        r.window->optVerseAdvance[0]->setValue(true);
+        r.window->reciteModeOptions[0]->setValue(true);
         r.parts->transport().modeChosen(0);
         r.player().nextSura();
-        QCOMPARE(r.window->cmbSura->selectedSura(), 2);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 2);
         QCOMPARE(r.audio.plays().last(), r.span(0, 286));
         r.player().previousSura();
-        QCOMPARE(r.window->cmbSura->selectedSura(), 1);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 1);
         QCOMPARE(r.audio.plays().last(), r.span(0, 6));
     }
 
@@ -338,7 +338,7 @@ private slots:
         Recital r;
         r.open(1);
         r.range(2, 5);
-        r.window->optVerseAdvance[verseMode ? 1 : 0]->setValue(true);
+        r.window->reciteModeOptions[verseMode ? 1 : 0]->setValue(true);
         r.slider(2)->setCurPosition(current);
         r.state().currentEntry = current;
         r.player().pageMouseDown(button);

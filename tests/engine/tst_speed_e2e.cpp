@@ -62,16 +62,16 @@ private slots:
         s.endProgram = [] {};
         MainWindow window(std::move(s));
         ProgramParts parts(window, ProgramServices{.dataFolder = kDemo + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
-        window.Form_Load();
-        window.cmbSura->setCurrentIndex(0);
+        window.startUp();
+        window.suraSelector->setCurrentIndex(0);
 
         // The program's player over the same window, with its verse changes timed.
         TimedRangePlayer timed(window, parts.views(), audio, clock, 1000);
         RangePlayer& player = timed.player;
         VerseChangeTimer& views = timed.views;
         player.setSpeed(kSpeed);
-        window.Slider1[0]->setCurPosition(0);
-        window.Slider1[1]->setCurPosition(3);
+        window.rangeSliders[0]->setCurPosition(0);
+        window.rangeSliders[1]->setCurPosition(3);
 
         const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
         const QString file = config.filePath("capture.raw");

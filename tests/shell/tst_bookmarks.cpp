@@ -54,20 +54,20 @@ QStringList names(const std::vector<Bookmark>& list) {
 // Ctrl+D on the range begin..end of the sura, the dialog closed with Enter after name was typed
 // (empty: the name proposed kept). The name the dialog proposed.
 QString addWithKeys(Recital& r, int sura, int begin, int end, const QString& name = {}) {
-    if (r.window->cmbSura->selectedSura() != sura) r.open(sura);
+    if (r.window->suraSelector->selectedSura() != sura) r.open(sura);
     r.range(begin, end);
     QString proposed;
     r.dialogs.duringModal = [&](QDialog& d) {
         auto* dialog = qobject_cast<AddBookmarkDialog*>(&d);
         QVERIFY(dialog);
-        proposed = dialog->txtName->text();
+        proposed = dialog->nameEdit->text();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        if (!name.isEmpty()) QTest::keyClicks(dialog->txtName, name);  // the proposed name is selected
-        QTest::keyClick(dialog->txtName, Qt::Key_Return);
+        if (!name.isEmpty()) QTest::keyClicks(dialog->nameEdit, name);  // the proposed name is selected
+        QTest::keyClick(dialog->nameEdit, Qt::Key_Return);
     };
     int code = kKeyD, shift = kCtrl;
-    r.window->Form_KeyDown(code, shift);
+    r.window->keyPressed(code, shift);
     r.dialogs.duringModal = {};
     return proposed;
 }
@@ -176,14 +176,14 @@ private slots:
             // the Refuge one deleted.
             r.dialogs.duringModal = [](QDialog& d) {
                 auto* dialog = qobject_cast<OrganiseBookmarksDialog*>(&d);
-                QTreeWidget* list = dialog->lstBookmarks;
+                QTreeWidget* list = dialog->bookmarkTree;
                 list->topLevelItem(0)->setText(0, "Whisperer, | the last");
                 list->topLevelItem(2)->setText(0, "   ");
                 dialog->moveCurrent(1);
                 dialog->moveCurrent(1);
                 dialog->moveCurrent(1);  // already the last: stays
                 list->setCurrentItem(list->topLevelItem(0));
-                QVERIFY(!dialog->cmdUp->isEnabled());
+                QVERIFY(!dialog->moveUpButton->isEnabled());
                 dialog->deleteCurrent();
                 dialog->show();
                 QTest::keyClick(dialog, Qt::Key_Return);
@@ -199,7 +199,7 @@ private slots:
         again.open(1);
         again.menus.next = {FB::kFirstBookmarkId};
         again.window->MainMenu(true);
-        QCOMPARE(again.window->cmbSura->selectedSura(), 2);
+        QCOMPARE(again.window->suraSelector->selectedSura(), 2);
         QCOMPARE(again.slider(0)->CurPosition(), 255);
         QCOMPARE(again.slider(1)->CurPosition(), 257);
         QCOMPARE(again.audio.plays().last(), again.span(255, 257));
@@ -233,7 +233,7 @@ private slots:
         again.open(sura == 114 ? 1 : 114);
         again.menus.next = {FB::kFirstBookmarkId};
         again.window->MainMenu(false);
-        QCOMPARE(again.window->cmbSura->selectedSura(), sura);
+        QCOMPARE(again.window->suraSelector->selectedSura(), sura);
         QCOMPARE(again.slider(0)->CurPosition(), begin);
         QCOMPARE(again.slider(1)->CurPosition(), end);
         QCOMPARE(again.current(), begin);
@@ -252,7 +252,7 @@ private slots:
     void withoutASura() {
         Recital r;
         int code = kKeyD, shift = kCtrl;
-        r.window->Form_KeyDown(code, shift);
+        r.window->keyPressed(code, shift);
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
         const std::vector<MenuItem> menu = bookmarkMenu(r);
         QCOMPARE(texts(menu), QStringList({"&Add Bookmark    Ctrl+D", "&Organise Bookmarks...", "-", "(no bookmarks yet)"}));
@@ -260,7 +260,7 @@ private slots:
         // A key not pressed with Ctrl is not the bookmark key.
         r.open(1);
         shift = 0;
-        r.window->Form_KeyDown(code, shift);
+        r.window->keyPressed(code, shift);
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
     }
 
@@ -289,7 +289,7 @@ private slots:
         r.window->MainMenu(false);
         QCOMPARE(r.dialogs.messages.size(), 1);
         QVERIFY2(r.dialogs.messages[0].text.contains("009.txt"), qPrintable(r.dialogs.messages[0].text));
-        QCOMPARE(r.window->cmbSura->selectedSura(), 1);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 1);
         QCOMPARE(r.slider(0)->CurPosition(), 2);
         QCOMPARE(r.slider(1)->CurPosition(), 3);
         QCOMPARE(r.audio.commands, before);

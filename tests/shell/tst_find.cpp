@@ -194,10 +194,10 @@ private slots:
         QCOMPARE(none.problems().size(), std::size_t(3));
         QVERIFY(none.search(QStringLiteral("throne")).empty());
         FindDialog dialog(none, QStringLiteral("throne"), {});
-        QVERIFY(!dialog.lblProblems->isHidden());
-        QVERIFY(dialog.lblProblems->text().contains("p.dat: File not found"));
-        QCOMPARE(dialog.lblStatus->text(), QStringLiteral("No verse holds all of these words."));
-        QVERIFY(!dialog.cmdRecite->isEnabled());
+        QVERIFY(!dialog.problemsLabel->isHidden());
+        QVERIFY(dialog.problemsLabel->text().contains("p.dat: File not found"));
+        QCOMPARE(dialog.statusLabel->text(), QStringLiteral("No verse holds all of these words."));
+        QVERIFY(!dialog.reciteButton->isEnabled());
     }
 
     // The dialog by keyboard alone: typing searches, the arrow keys move through the results
@@ -220,11 +220,11 @@ private slots:
         FindDialog dialog(demoIndex(), {}, {});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.lblStatus->text(), QStringLiteral("Type words of a verse."));
-        QTest::keyClicks(dialog.txtWords, "sovereign");
-        QCOMPARE(dialog.lblStatus->text(), QStringLiteral("3 verses"));
+        QCOMPARE(dialog.statusLabel->text(), QStringLiteral("Type words of a verse."));
+        QTest::keyClicks(dialog.wordsEdit, "sovereign");
+        QCOMPARE(dialog.statusLabel->text(), QStringLiteral("3 verses"));
         QCOMPARE(dialog.currentRow(), 0);
-        QWidget* target = inList ? static_cast<QWidget*>(dialog.lstResults) : dialog.txtWords;
+        QWidget* target = inList ? static_cast<QWidget*>(dialog.resultList) : dialog.wordsEdit;
         for (int key : keys) QTest::keyClick(target, static_cast<Qt::Key>(key));
         QCOMPARE(dialog.chosen() ? verses({*dialog.chosen()}).front() : QString(), chosen);
         QVERIFY(!dialog.isVisible());
@@ -235,11 +235,11 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.results().size(), std::size_t(3));
-        const QRect row = dialog.lstResults->visualRect(dialog.lstResults->model()->index(1, 0));
-        QTest::mouseClick(dialog.lstResults->viewport(), Qt::LeftButton, {}, row.center());
+        const QRect row = dialog.resultList->visualRect(dialog.resultList->model()->index(1, 0));
+        QTest::mouseClick(dialog.resultList->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(dialog.currentRow(), 1);
         QVERIFY(!dialog.chosen());  // a click only picks
-        QTest::mouseDClick(dialog.lstResults->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(dialog.resultList->viewport(), Qt::LeftButton, {}, row.center());
         QVERIFY(dialog.chosen());
         QCOMPARE(verses({*dialog.chosen()}), QStringList{"2:142"});
     }
@@ -253,23 +253,23 @@ private slots:
         r.dialogs.duringModal = [&](QDialog& d) {
             auto* dialog = qobject_cast<FindDialog*>(&d);
             QVERIFY(dialog);
-            queries << dialog->txtWords->text();
+            queries << dialog->wordsEdit->text();
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
-            QTest::keyClicks(dialog->txtWords, "throne");
-            QTest::keyClick(dialog->txtWords, Qt::Key_Return);
+            QTest::keyClicks(dialog->wordsEdit, "throne");
+            QTest::keyClick(dialog->wordsEdit, Qt::Key_Return);
         };
         int code = kKeyF, shift = kCtrl;
-        r.window->Form_KeyDown(code, shift);
-        QCOMPARE(r.window->cmbSura->selectedSura(), 9);
+        r.window->keyPressed(code, shift);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 9);
         QCOMPARE(r.slider(0)->CurPosition(), 128);
         QCOMPARE(r.slider(1)->CurPosition(), 128);
         QCOMPARE(r.current(), 128);
         QCOMPARE(r.audio.plays().last(), r.span(128, 128));
-        QVERIFY(r.window->txtPickthal->toPlainText().contains("Great Throne"));
+        QVERIFY(r.window->pickthalText->toPlainText().contains("Great Throne"));
 
         // Again: the words typed last are there, selected, so typing replaces them.
-        r.window->Form_KeyDown(code, shift);
+        r.window->keyPressed(code, shift);
         QCOMPARE(queries, QStringList({"", "throne"}));
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"FindDialog", "FindDialog"}));
     }
@@ -280,7 +280,7 @@ private slots:
         r.menus.next = {FindAndBookmarks::kFindId};
         r.window->MainMenu(false);
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"FindDialog"});
-        QCOMPARE(r.window->cmbSura->currentIndex(), -1);
+        QCOMPARE(r.window->suraSelector->currentIndex(), -1);
         QVERIFY(r.audio.plays().isEmpty());
     }
 

@@ -89,7 +89,7 @@ struct OnBus {
     MediaPlayerBus bus;
 };
 
-void verseMode(Recital& r, bool on) { r.window->optVerseAdvance[on ? 1 : 0]->setValue(true); }
+void verseMode(Recital& r, bool on) { r.window->reciteModeOptions[on ? 1 : 0]->setValue(true); }
 
 }  // namespace
 
@@ -341,11 +341,11 @@ private slots:
         OnBus p;
         Client client;
         p.r.open(1);
-        p.r.window->SliderPic1->setCurPosition(600);
+        p.r.window->volumeSlider->setCurPosition(600);
         QTRY_COMPARE_WITH_TIMEOUT(client.announced("Volume").toDouble(), 0.6, kSlowMs);
         QCOMPARE(client.get("Volume").toDouble(), 0.6);
         QVERIFY(client.set("Volume", value));
-        QCOMPARE(p.r.window->SliderPic1->CurPosition(), position);
+        QCOMPARE(p.r.window->volumeSlider->CurPosition(), position);
         QCOMPARE(p.r.audio.commands.last(), QStringLiteral("setaudio %1 volume to %2")
                                                 .arg(QString::fromStdString(p.r.state().mp3Device))
                                                 .arg(position));

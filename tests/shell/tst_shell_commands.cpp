@@ -23,12 +23,12 @@ constexpr int kAlt = 4, kCtrl = 2;
 // Order tags of the four content panels, "h" for closed.
 QStringList tags(const MainWindow& w) {
     QStringList out;
-    for (int i = 1; i <= 4; ++i) out << w.Picture1[static_cast<std::size_t>(i)]->property("Tag").toString();
+    for (int i = 1; i <= 4; ++i) out << w.panelBoxes[static_cast<std::size_t>(i)]->property("Tag").toString();
     return out;
 }
 
 void setTags(MainWindow& w, const QStringList& t) {
-    for (int i = 1; i <= 4; ++i) w.Picture1[static_cast<std::size_t>(i)]->setProperty("Tag", t[i - 1]);
+    for (int i = 1; i <= 4; ++i) w.panelBoxes[static_cast<std::size_t>(i)]->setProperty("Tag", t[i - 1]);
     w.SetOrder();
 }
 
@@ -42,7 +42,7 @@ const MenuItem& byId(const std::vector<MenuItem>& items, int id) {
     return *std::find_if(items.begin(), items.end(), [id](const MenuItem& item) { return item.id == id; });
 }
 
-void key(Recital& r, int code, int shift = 0) { r.window->Form_KeyDown(code, shift); }
+void key(Recital& r, int code, int shift = 0) { r.window->keyPressed(code, shift); }
 
 }  // namespace
 
@@ -61,18 +61,18 @@ private slots:
         MainWindow& w = *r.window;
         PanelLayout& panels = r.parts->panels();
         const int height = w.height();
-        const int arabic = w.Picture1[1]->height();
+        const int arabic = w.panelBoxes[1]->height();
         panels.closePanel(1);
         QCOMPARE(tags(w), QStringList({"h", "2", "3", "4"}));
         QCOMPARE(w.height(), height - arabic);
-        QCOMPARE(w.Picture1[2]->y(), w.Picture1[0]->height());
-        QVERIFY(!w.chkVisible[1]->isChecked());
+        QCOMPARE(w.panelBoxes[2]->y(), w.panelBoxes[0]->height());
+        QVERIFY(!w.paneCheckBoxes[1]->isChecked());
         panels.closePanel(1);  // already closed: nothing moves
         QCOMPARE(tags(w), QStringList({"h", "2", "3", "4"}));
 
         panels.togglePanel(1);
         QCOMPARE(tags(w), QStringList({"5", "2", "3", "4"}));
-        QVERIFY(w.chkVisible[1]->isChecked());
+        QVERIFY(w.paneCheckBoxes[1]->isChecked());
         QCOMPARE(w.height(), height);
 
         for (int i = 1; i <= 4; ++i) panels.closePanel(i);
@@ -109,7 +109,7 @@ private slots:
         else
             r.parts->panels().moveDown(panel);
         QCOMPARE(tags(*r.window), after);
-        QCOMPARE(r.window->Picture1[0]->property("Tag").toString(), QStringLiteral("1"));
+        QCOMPARE(r.window->panelBoxes[0]->property("Tag").toString(), QStringLiteral("1"));
     }
 
     // A border drag follows the cursor strictly inside the limits; outside them the panel keeps
@@ -130,13 +130,13 @@ private slots:
         Recital r;
         MainWindow& w = *r.window;
         PanelLayout& panels = r.parts->panels();
-        w.Picture1[static_cast<std::size_t>(panel)]->resize(548, panel == 1 ? 125 : 66);
+        w.panelBoxes[static_cast<std::size_t>(panel)]->resize(548, panel == 1 ? 125 : 66);
         panels.startBorderDrag(panel, 1000);
         for (int dy : moves) panels.dragBorderTo(1000 + dy);
         panels.endBorderDrag();
-        QCOMPARE(w.Picture1[static_cast<std::size_t>(panel)]->height(), height);
+        QCOMPARE(w.panelBoxes[static_cast<std::size_t>(panel)]->height(), height);
         int total = 0;
-        for (PictureBox* p : w.Picture1) total += p->isVisibleTo(&w) ? p->height() : 0;
+        for (PictureBox* p : w.panelBoxes) total += p->isVisibleTo(&w) ? p->height() : 0;
         QCOMPARE(w.height(), total);
     }
 
@@ -144,15 +144,15 @@ private slots:
     void shadeTitle() {
         Recital r;
         MainWindow& w = *r.window;
-        const QString title = w.Label1[0]->text();
+        const QString title = w.captionLabels[0]->text();
         r.parts->panels().toggleShade();
-        QCOMPARE(w.Label1[0]->text(), title);
+        QCOMPARE(w.captionLabels[0]->text(), title);
         r.parts->panels().toggleShade();
         r.open(1);
         r.parts->panels().toggleShade();
-        QVERIFY(w.Label1[0]->text().startsWith(QStringLiteral("S a r o v e n d  3.1 - S u r a 1 . ")));
+        QVERIFY(w.captionLabels[0]->text().startsWith(QStringLiteral("S a r o v e n d  3.1 - S u r a 1 . ")));
         r.parts->panels().toggleShade();
-        QCOMPARE(w.Label1[0]->text(), QStringLiteral("S a r o v e n d  3.1"));
+        QCOMPARE(w.captionLabels[0]->text(), QStringLiteral("S a r o v e n d  3.1"));
     }
 
     // Minimising hides the window behind its task-bar entry; restoring the entry shows it.
@@ -244,9 +244,9 @@ private slots:
             QCOMPARE(arrow->BackColor(), blue);
         }
         if (panel == 1) {
-            QCOMPARE(MainWindow::textForeColor(w.txtNotInstalled), red);
-            QCOMPARE(w.Picture3->BackColor(), toQColor(blue));
-            QCOMPARE(w.Picture4->BackColor(), toQColor(blue));
+            QCOMPARE(MainWindow::textForeColor(w.notInstalledNotice), red);
+            QCOMPARE(w.upArrowBacking->BackColor(), toQColor(blue));
+            QCOMPARE(w.downArrowBacking->BackColor(), toQColor(blue));
         }
 
         // Cancelled, then the same colour chosen: both stay.
@@ -288,17 +288,17 @@ private slots:
     // Without a sura only Ctrl+R, S and L act.
     void keysWithoutSura() {
         Recital r;
-        const int volume = r.window->SliderPic1->CurPosition();
+        const int volume = r.window->volumeSlider->CurPosition();
         for (int code : {80, 112, 107, 109, 49, 36, 34, 77, 67, 88})
             key(r, code);
         QCOMPARE(r.dialogs.modalDialogs, QStringList());
-        QCOMPARE(r.window->SliderPic1->CurPosition(), volume);
+        QCOMPARE(r.window->volumeSlider->CurPosition(), volume);
         QVERIFY(r.audio.commands.filter("play").isEmpty());
         key(r, 82, kCtrl);
         key(r, 83);
         key(r, 83, kAlt);  // Alt+S needs a sura
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "QuickSuraDialog"}));
-        QVERIFY(r.window->chkVisible[4]->isChecked());
+        QVERIFY(r.window->paneCheckBoxes[4]->isChecked());
     }
 
     // The verse, range and sura keys with an open sura.
@@ -326,9 +326,9 @@ private slots:
         QVERIFY(!r.state().paused);
         r.open(1);
         key(r, 34);  // Page Down: the next sura of the list
-        QCOMPARE(r.window->cmbSura->selectedSura(), 2);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 2);
         key(r, 33);
-        QCOMPARE(r.window->cmbSura->selectedSura(), 1);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 1);
         key(r, 86);  // V: Move to Verse
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"QuickVerseDialog"});
     }
@@ -339,7 +339,7 @@ private slots:
         r.open(2);
         r.range(4, 6);
         key(r, 86, kAlt);
-        QVERIFY(r.window->optVerseAdvance[1]->Value());
+        QVERIFY(r.window->reciteModeOptions[1]->Value());
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
         r.slider(2)->setCurPosition(6);
         key(r, 67);  // C at the end wraps to Begin
@@ -350,7 +350,7 @@ private slots:
         key(r, 88);  // X replays it
         QCOMPARE(r.audio.plays().last(), r.span(6, 6));
         key(r, 82, kAlt);
-        QVERIFY(r.window->optVerseAdvance[0]->Value());
+        QVERIFY(r.window->reciteModeOptions[0]->Value());
         key(r, 67);  // C is Recite Verse's only
         QCOMPARE(r.current(), r.slider(0)->CurPosition());
     }
@@ -368,13 +368,13 @@ private slots:
         QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "h"}));
         QVERIFY(!r.state().paused);  // Alt+P is the panel, not the pause
 
-        r.window->SliderPic1->setCurPosition(950);
+        r.window->volumeSlider->setCurPosition(950);
         key(r, 107);
-        QCOMPARE(r.window->SliderPic1->CurPosition(), 1000);
+        QCOMPARE(r.window->volumeSlider->CurPosition(), 1000);
         QVERIFY(r.audio.commands.last().endsWith("volume to 1000"));
-        r.window->SliderPic1->setCurPosition(50);
+        r.window->volumeSlider->setCurPosition(50);
         key(r, 109);
-        QCOMPARE(r.window->SliderPic1->CurPosition(), 0);
+        QCOMPARE(r.window->volumeSlider->CurPosition(), 0);
     }
 
     // The up and down keys scroll the page of suras 2 to 77 in steps of 100 twips, down only
@@ -388,31 +388,31 @@ private slots:
         const auto tallest = std::max_element(heights.begin() + 1, heights.end()) - heights.begin();
         std::int16_t verse = static_cast<std::int16_t>(tallest);
         w.CallSetText(verse);
-        QVERIFY2(!w.AnimatedGifCtl3->isHidden(), "the demo's tallest verse of sura 2 overflows the page view");
+        QVERIFY2(!w.arabicDownArrow->isHidden(), "the demo's tallest verse of sura 2 overflows the page view");
         SuraViews& views = r.parts->views();
         key(r, 38);  // up at the top: nothing
         QCOMPARE(views.page().topTwips(), 0);
         int steps = 0;
-        while (!w.AnimatedGifCtl3->isHidden() && steps < 1000) {
+        while (!w.arabicDownArrow->isHidden() && steps < 1000) {
             key(r, 40);
             ++steps;
         }
         const int bottom = views.page().topTwips();
         QVERIFY(bottom < 0);
         QCOMPARE(bottom % 100, 0);
-        QVERIFY(std::abs(bottom) + w.Picture2->height() * 15 > heights[std::size_t(tallest)]);
+        QVERIFY(std::abs(bottom) + w.arabicViewport->height() * 15 > heights[std::size_t(tallest)]);
         key(r, 40);
         QCOMPARE(views.page().topTwips(), bottom);
-        QVERIFY(!w.AnimatedGifCtl2->isHidden());
+        QVERIFY(!w.arabicUpArrow->isHidden());
         key(r, 38);
         QCOMPARE(views.page().topTwips(), bottom + 100);
-        QVERIFY(!w.AnimatedGifCtl3->isHidden());
+        QVERIFY(!w.arabicDownArrow->isHidden());
 
         // With the focus in a translation the page stays.
         w.show();
-        w.txtPickthal->setFocus();
+        w.pickthalText->setFocus();
         QApplication::setActiveWindow(&w);
-        if (QApplication::focusWidget() == w.txtPickthal) {
+        if (QApplication::focusWidget() == w.pickthalText) {
             key(r, 38);
             QCOMPARE(views.page().topTwips(), bottom + 100);
         }
@@ -426,7 +426,7 @@ private slots:
     void noPageKeysOutsideSuras2To77() {
         QFETCH(int, sura);
         Recital r;
-        r.window->cmbSura->setCurrentIndex(sura - 1);
+        r.window->suraSelector->setCurrentIndex(sura - 1);
         key(r, 40);
         key(r, 40);
         QCOMPARE(r.parts->views().page().topTwips(), 0);
@@ -443,7 +443,7 @@ private slots:
 
         Recital again(r.store.folder());
         key(again, 76);
-        QCOMPARE(again.window->cmbSura->selectedSura(), 2);
+        QCOMPARE(again.window->suraSelector->selectedSura(), 2);
         QCOMPARE(again.slider(0)->CurPosition(), 5);
         QCOMPARE(again.slider(1)->CurPosition(), 9);
         QCOMPARE(again.current(), 7);
@@ -452,7 +452,7 @@ private slots:
 
         Recital fresh;
         key(fresh, 76);
-        QCOMPARE(fresh.window->cmbSura->currentIndex(), -1);
+        QCOMPARE(fresh.window->suraSelector->currentIndex(), -1);
     }
 
     // Keys pressed in the window reach the handler before the control with the focus.

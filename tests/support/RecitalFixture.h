@@ -93,12 +93,12 @@ struct Recital {
             clock.advance(std::int64_t(sec) * 1000 + 1);
         };
         parts = std::make_unique<ProgramParts>(*window, ps);
-        window->Form_Load();
+        window->startUp();
     }
     RangePlayer& player() { return parts->player(); }
     RecitationState& state() { return window->state(); }
-    PictureSlider* slider(int i) { return window->Slider1[static_cast<std::size_t>(i)]; }
-    void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
+    PictureSlider* slider(int i) { return window->rangeSliders[static_cast<std::size_t>(i)]; }
+    void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     void range(int begin, int end) {
         slider(0)->setCurPosition(begin);
         slider(1)->setCurPosition(end);

@@ -61,7 +61,7 @@ class TimedRangePlayer {
 public:
     // volume: the volume slider's position the plays are sent with.
     TimedRangePlayer(MainWindow& window, TextViews& programViews, AudioChannel& audio, const Clock& clock, int volume)
-        : views(programViews, window.state(), audio, clock), range_(window.Slider1), suras_(window.cmbSura),
+        : views(programViews, window.state(), audio, clock), range_(window.rangeSliders), suras_(window.suraSelector),
           player(parts(window, audio, clock, volume)) {}
 
     VerseChangeTimer views;
@@ -75,7 +75,7 @@ private:
         p.clock = &clock;
         p.views = &views;
         p.suras = &suras_;
-        p.Timer1 = &timer_;
+        p.trackingTimer = &timer_;
         p.volume = [volume] { return volume; };
         return p;
     }

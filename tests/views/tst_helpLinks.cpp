@@ -61,15 +61,15 @@ struct Program {
         services.help = &help;
         services.programFolder = programFolder.path();
         parts = std::make_unique<ProgramParts>(*window, services);
-        window->Form_Load();
+        window->startUp();
         dialogs.duringMessage = [this](const FakeDialogs::Message&) { topMostDuringMessages << topMost(); };
     }
-    void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
+    void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     void show(int entry) {
         window->state().currentEntry = entry;
         window->SetText();
     }
-    void clickC(int label) { QTest::mouseClick(window->Label4[static_cast<std::size_t>(label)], Qt::LeftButton); }
+    void clickC(int label) { QTest::mouseClick(window->companionLinks[static_cast<std::size_t>(label)], Qt::LeftButton); }
     bool topMost() const { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     QStringList messageTexts() const {
         QStringList texts;
@@ -261,7 +261,7 @@ private slots:
             QVERIFY(QDir().mkdir(index));
         else if (!installed.isEmpty())
             touch(index);
-        QTest::mouseClick(p.window->cmdIndex, Qt::LeftButton);
+        QTest::mouseClick(p.window->helpIndexButton, Qt::LeftButton);
         if (opened) {
             QCOMPARE(p.shell.opened, QStringList{"file " + index});
             QVERIFY(p.dialogs.messages.isEmpty());

@@ -42,9 +42,9 @@ struct Program {
         s.endProgram = [] {};
         window = std::make_unique<MainWindow>(std::move(s));
         parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock});
-        window->Form_Load();
+        window->startUp();
     }
-    void open(int sura) { window->cmbSura->setCurrentIndex(sura - 1); }
+    void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     // Moves to an entry as the Current Verse slider does.
     void show(int entry) {
         window->state().currentEntry = entry;
@@ -136,14 +136,14 @@ private slots:
 
         QVERIFY(!s.opening);
         QCOMPARE(static_cast<int>(s.verses.size()), lastEntry + 1);
-        for (int i = 0; i < 3; ++i) QCOMPARE(w.Slider1[static_cast<std::size_t>(i)]->Max(), lastEntry);
-        QCOMPARE(w.Slider1[0]->CurPosition(), 0);
-        QCOMPARE(w.Slider1[1]->CurPosition(), lastEntry);
-        QCOMPARE(w.Slider1[2]->CurPosition(), 0);
-        QCOMPARE(w.Slider1[0]->toolTip(), beginTip);
-        QCOMPARE(w.Slider1[1]->toolTip(), endTip);
-        QCOMPARE(w.Slider1[1]->property("Tag").toString(), QStringLiteral("0"));
-        QCOMPARE(w.UserControl11->Verses(), rulerTicks);
+        for (int i = 0; i < 3; ++i) QCOMPARE(w.rangeSliders[static_cast<std::size_t>(i)]->Max(), lastEntry);
+        QCOMPARE(w.rangeSliders[0]->CurPosition(), 0);
+        QCOMPARE(w.rangeSliders[1]->CurPosition(), lastEntry);
+        QCOMPARE(w.rangeSliders[2]->CurPosition(), 0);
+        QCOMPARE(w.rangeSliders[0]->toolTip(), beginTip);
+        QCOMPARE(w.rangeSliders[1]->toolTip(), endTip);
+        QCOMPARE(w.rangeSliders[1]->property("Tag").toString(), QStringLiteral("0"));
+        QCOMPARE(w.verseRuler->Verses(), rulerTicks);
         QCOMPARE(s.currentEntry, 0);
         QCOMPARE(s.suraNumber, QString("%1").arg(sura, 3, 10, QLatin1Char('0')).toStdString());
 
@@ -158,16 +158,16 @@ private slots:
         const bool heights = sura >= 2 && sura <= 77;
         QCOMPARE(s.verseHeights.size(), heights ? std::size_t(lastEntry + 2) : std::size_t(0));
         QCOMPARE(s.wordCount > 0, wordMap);
-        QCOMPARE(w.Label1[5]->isVisibleTo(&w), wordMap);
+        QCOMPARE(w.captionLabels[5]->isVisibleTo(&w), wordMap);
 
         // Every view shows the opening entry.
-        QCOMPARE(text(w.txtPickthal), firstPickthal);
+        QCOMPARE(text(w.pickthalText), firstPickthal);
         QCOMPARE(s.verseNumber, sura == 9 ? 1 : 0);
-        QCOMPARE(w.Slider1[2]->toolTip(), QString::number(s.verseNumber));
-        QVERIFY(w.AnimatedGifCtl1->NumberofFrames() > 0);
-        QCOMPARE(w.AnimatedGifCtl1->CurrentFrame(), 0L);
-        QVERIFY(!w.txtNotInstalled->isVisibleTo(&w));
-        QVERIFY(!w.AnimatedGifCtl2->isVisibleTo(&w));
+        QCOMPARE(w.rangeSliders[2]->toolTip(), QString::number(s.verseNumber));
+        QVERIFY(w.arabicPage->NumberofFrames() > 0);
+        QCOMPARE(w.arabicPage->CurrentFrame(), 0L);
+        QVERIFY(!w.notInstalledNotice->isVisibleTo(&w));
+        QVERIFY(!w.arabicUpArrow->isVisibleTo(&w));
         QVERIFY(p.dialogs.messages.isEmpty());
     }
 
@@ -177,13 +177,13 @@ private slots:
         Program p;
         p.state().mp3Folder = "/music/My Reciter/";
         p.w().CheckMp3();
-        p.w().Picture1[0]->setPicture(p.w().MainClosed);
+        p.w().panelBoxes[0]->setPicture(p.w().closedPanelArt);
         QVERIFY(p.w().isShadeMode());
         p.open(78);
         QCOMPARE(p.audio.commands.value(1), QStringLiteral("open \"/music/My Reciter/078.mp3\" type MPEGVideo"));
-        const QString item = p.w().cmbSura->itemText(77);
+        const QString item = p.w().suraSelector->itemText(77);
         QVERIFY2(item.endsWith(QStringLiteral(" (mp3 missing)")), qPrintable(item));
-        QCOMPARE(p.w().Label1[0]->text(), SuraOpener::shadeTitle(item));
+        QCOMPARE(p.w().captionLabels[0]->text(), SuraOpener::shadeTitle(item));
         QCOMPARE(SuraOpener::shadeTitle(QStringLiteral("1. AB")), QStringLiteral("S a r o v e n d  3.1 - S u r a 1 .   A B "));
     }
 
@@ -191,7 +191,7 @@ private slots:
     void pagesFollowTheVerse() {
         Program p;
         p.open(2);
-        AnimatedGifView* page = p.w().AnimatedGifCtl1;
+        AnimatedGifView* page = p.w().arabicPage;
         p.show(38);
         QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("a"));
         QCOMPARE(page->CurrentFrame(), 38L);
@@ -211,9 +211,9 @@ private slots:
         p.open(9);
         p.show(128);
         QCOMPARE(p.state().verseNumber, 129);
-        QCOMPARE(p.w().Slider1[2]->toolTip(), QStringLiteral("129"));
+        QCOMPARE(p.w().rangeSliders[2]->toolTip(), QStringLiteral("129"));
         QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("d"));
-        QCOMPARE(p.w().AnimatedGifCtl1->CurrentFrame(), 28L);
+        QCOMPARE(p.w().arabicPage->CurrentFrame(), 28L);
     }
 
     // A verse taller than the viewport shows the down arrow; a press and a release each move
@@ -223,46 +223,46 @@ private slots:
         p.open(2);
         MainWindow& w = p.w();
         ArabicPageView& view = p.parts->views().page();
-        const int viewport = w.Picture2->height() * kTwips;
+        const int viewport = w.arabicViewport->height() * kTwips;
         QCOMPARE(viewport, 1575);
         p.state().verseHeights[5] = 2000;
         p.state().verseHeights[6] = 1900;  // 1575 + 325: fits
         p.show(6);
-        QVERIFY(!w.AnimatedGifCtl3->isVisibleTo(&w));
+        QVERIFY(!w.arabicDownArrow->isVisibleTo(&w));
         p.show(5);
-        QVERIFY(w.AnimatedGifCtl3->isVisibleTo(&w));
+        QVERIFY(w.arabicDownArrow->isVisibleTo(&w));
         view.downArrowStep();
         view.downArrowStep();  // press and release
         QCOMPARE(view.topTwips(), -400);
-        QCOMPARE(w.AnimatedGifCtl1->y(), -27);
-        QVERIFY(w.AnimatedGifCtl2->isVisibleTo(&w));
+        QCOMPARE(w.arabicPage->y(), -27);
+        QVERIFY(w.arabicUpArrow->isVisibleTo(&w));
         view.downArrowStep();  // 400 + 1575 <= 2000: moves again
         QCOMPARE(view.topTwips(), -600);
         view.downArrowStep();  // 600 + 1575 > 2000: the end has passed
         QCOMPARE(view.topTwips(), -600);
-        QVERIFY(!w.AnimatedGifCtl3->isVisibleTo(&w));
+        QVERIFY(!w.arabicDownArrow->isVisibleTo(&w));
         for (int i = 0; i < 3; ++i) view.upArrowStep();
         QCOMPARE(view.topTwips(), 0);
-        QVERIFY(!w.AnimatedGifCtl2->isVisibleTo(&w));
-        QVERIFY(w.AnimatedGifCtl3->isVisibleTo(&w));
+        QVERIFY(!w.arabicUpArrow->isVisibleTo(&w));
+        QVERIFY(w.arabicDownArrow->isVisibleTo(&w));
         // The invocation entry keeps the arrow as it was; a new verse starts at the top.
         view.downArrowStep();
         p.show(0);
         QCOMPARE(view.topTwips(), 0);
-        QVERIFY(w.AnimatedGifCtl3->isVisibleTo(&w));
-        QVERIFY(!w.AnimatedGifCtl2->isVisibleTo(&w));
+        QVERIFY(w.arabicDownArrow->isVisibleTo(&w));
+        QVERIFY(!w.arabicUpArrow->isVisibleTo(&w));
     }
 
     // The demo commentary lists verse 1 and every tenth verse.
     void commentaryLabels() {
         Program p;
         p.open(2);
-        const QColor active = labelColour(p.w().Label1[1]);
+        const QColor active = labelColour(p.w().captionLabels[1]);
         const QColor idle = toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
         QVERIFY(active != idle);
         for (auto [entry, listed] : {std::pair{10, true}, {12, false}, {1, true}, {0, false}}) {
             p.show(entry);
-            for (QLabel* c : p.w().Label4) QCOMPARE(labelColour(c), listed ? active : idle);
+            for (QLabel* c : p.w().companionLinks) QCOMPARE(labelColour(c), listed ? active : idle);
         }
     }
 
@@ -273,47 +273,47 @@ private slots:
         p.open(114);
         MainWindow& w = p.w();
         TranslationPanes& panes = p.parts->views().panes();
-        QVERIFY(!panes.IsScrollable(w.txtPickthal, false));
-        QVERIFY(!w.ScrollPickthalDown->isVisibleTo(&w));
+        QVERIFY(!panes.IsScrollable(w.pickthalText, false));
+        QVERIFY(!w.pickthalDownArrow->isVisibleTo(&w));
         p.open(2);
         p.show(282);  // the longest verse
-        QVERIFY(panes.IsScrollable(w.txtPickthal, false));
-        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
-        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
+        QVERIFY(panes.IsScrollable(w.pickthalText, false));
+        QVERIFY(w.pickthalDownArrow->isVisibleTo(&w));
+        QVERIFY(!w.pickthalUpArrow->isVisibleTo(&w));
 
         // How many lines the pane shows.
         int visibleLines = 0;
         while (visibleLines < 50) {
-            setPaneText(w.txtPickthal, QStringLiteral("line\n").repeated(visibleLines + 1).chopped(1));
-            if (panes.IsScrollable(w.txtPickthal, false)) break;
+            setPaneText(w.pickthalText, QStringLiteral("line\n").repeated(visibleLines + 1).chopped(1));
+            if (panes.IsScrollable(w.pickthalText, false)) break;
             ++visibleLines;
         }
         QVERIFY(visibleLines >= 2 && visibleLines < 50);
         QStringList lines;
         for (int i = 0; i < visibleLines + 2; ++i) lines << QStringLiteral("line %1").arg(i);
-        setPaneText(w.txtPickthal, lines.join('\n'));  // two lines too long
+        setPaneText(w.pickthalText, lines.join('\n'));  // two lines too long
         panes.updateArrows();
-        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
-        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
+        QVERIFY(w.pickthalDownArrow->isVisibleTo(&w));
+        QVERIFY(!w.pickthalUpArrow->isVisibleTo(&w));
         panes.downArrowClicked(0);
-        QCOMPARE(firstVisibleLine(w.txtPickthal), 1);
-        QVERIFY(w.ScrollPickthalUp->isVisibleTo(&w));
-        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
+        QCOMPARE(firstVisibleLine(w.pickthalText), 1);
+        QVERIFY(w.pickthalUpArrow->isVisibleTo(&w));
+        QVERIFY(w.pickthalDownArrow->isVisibleTo(&w));
         panes.downArrowClicked(0);
-        QCOMPARE(firstVisibleLine(w.txtPickthal), 2);
-        QVERIFY(!w.ScrollPickthalDown->isVisibleTo(&w));
-        QVERIFY(panes.IsScrollable(w.txtPickthal, false));  // measured from the top
-        QCOMPARE(firstVisibleLine(w.txtPickthal), 2);        // without moving the pane
+        QCOMPARE(firstVisibleLine(w.pickthalText), 2);
+        QVERIFY(!w.pickthalDownArrow->isVisibleTo(&w));
+        QVERIFY(panes.IsScrollable(w.pickthalText, false));  // measured from the top
+        QCOMPARE(firstVisibleLine(w.pickthalText), 2);        // without moving the pane
         panes.upArrowClicked(0);
         panes.upArrowClicked(0);
-        QCOMPARE(firstVisibleLine(w.txtPickthal), 0);
-        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
-        QVERIFY(w.ScrollPickthalDown->isVisibleTo(&w));
+        QCOMPARE(firstVisibleLine(w.pickthalText), 0);
+        QVERIFY(!w.pickthalUpArrow->isVisibleTo(&w));
+        QVERIFY(w.pickthalDownArrow->isVisibleTo(&w));
         // At the top, the up arrow scrolls nothing and hides.
-        w.ScrollPickthalUp->show();
+        w.pickthalUpArrow->show();
         panes.upArrowClicked(0);
-        QCOMPARE(firstVisibleLine(w.txtPickthal), 0);
-        QVERIFY(!w.ScrollPickthalUp->isVisibleTo(&w));
+        QCOMPARE(firstVisibleLine(w.pickthalText), 0);
+        QVERIFY(!w.pickthalUpArrow->isVisibleTo(&w));
     }
 
     // Pointing at a word of the current verse lays the box over it: the page's pixels ANDed
@@ -328,12 +328,12 @@ private slots:
         QCOMPARE(word.entry, std::int16_t(0));
         WordMeaning& meaning = p.parts->views().words();
         meaning.pointerMoved(word.left, word.top);  // the top left corner is inside
-        QCOMPARE(w.picWord->geometry(), QRect(word.left, word.top, word.right - word.left,
+        QCOMPARE(w.wordBox->geometry(), QRect(word.left, word.top, word.right - word.left,
                                               word.bottom - word.top));
-        QVERIFY(w.picWord->isVisibleTo(&w));
-        QCOMPARE(w.balloonTip->toolText(w.picWord), QString::fromLatin1(word.meaning.c_str()).trimmed());
-        const QImage box = w.picWord->Picture().toImage();
-        const QImage page = w.AnimatedGifCtl1->hdc();
+        QVERIFY(w.wordBox->isVisibleTo(&w));
+        QCOMPARE(w.balloonTip->toolText(w.wordBox), QString::fromLatin1(word.meaning.c_str()).trimmed());
+        const QImage box = w.wordBox->Picture().toImage();
+        const QImage page = w.arabicPage->hdc();
         bool ink = false;
         for (int y = 0; y < box.height(); ++y)
             for (int x = 0; x < box.width(); ++x) {
@@ -343,29 +343,29 @@ private slots:
             }
         QVERIFY(ink);
         meaning.pointerMoved(word.right, word.bottom - 1);  // the right edge is outside it
-        QCOMPARE(w.picWord->size(), QSize(0, 0));
+        QCOMPARE(w.wordBox->size(), QSize(0, 0));
         meaning.pointerMoved(word.right - 1, word.bottom - 1);
-        QCOMPARE(w.picWord->size(), QSize(word.right - word.left, word.bottom - word.top));
+        QCOMPARE(w.wordBox->size(), QSize(word.right - word.left, word.bottom - word.top));
         meaning.pointerMoved(word.left, word.bottom);  // so is the bottom edge
-        QCOMPARE(w.picWord->size(), QSize(0, 0));
+        QCOMPARE(w.wordBox->size(), QSize(0, 0));
         // A new verse takes the box away; boxes of other entries do not answer.
         meaning.pointerMoved(word.left, word.top);
         p.show(1);
-        QCOMPARE(w.picWord->size(), QSize(0, 0));
+        QCOMPARE(w.wordBox->size(), QSize(0, 0));
         meaning.pointerMoved(word.left, word.top);
         bool entryOneHere = false;
         for (const WordBox& b : s.words)
             if (b.entry == 1 && b.left <= word.left && word.left < b.right && b.top <= word.top &&
                 word.top < b.bottom)
                 entryOneHere = true;
-        if (!entryOneHere) QCOMPARE(w.picWord->size(), QSize(0, 0));
+        if (!entryOneHere) QCOMPARE(w.wordBox->size(), QSize(0, 0));
 
         // Sura 2 has no word map: nothing shows.
         p.open(2);
         QCOMPARE(s.wordCount, std::int16_t(0));
         meaning.pointerMoved(40, 20);
-        QCOMPARE(w.picWord->size(), QSize(0, 0));
-        QVERIFY(!w.Label1[5]->isVisibleTo(&w));
+        QCOMPARE(w.wordBox->size(), QSize(0, 0));
+        QVERIFY(!w.captionLabels[5]->isVisibleTo(&w));
     }
 
     // Without its page archive the pane says so; the texts still follow.
@@ -375,19 +375,19 @@ private slots:
         Program p(data.path());
         p.open(78);
         MainWindow& w = p.w();
-        QVERIFY(w.txtNotInstalled->isVisibleTo(&w));
-        QVERIFY(!w.AnimatedGifCtl1->isVisibleTo(&w));
-        QVERIFY(w.txtNotInstalled->toPlainText().startsWith(
+        QVERIFY(w.notInstalledNotice->isVisibleTo(&w));
+        QVERIFY(!w.arabicPage->isVisibleTo(&w));
+        QVERIFY(w.notInstalledNotice->toPlainText().startsWith(
             "The Arabic text for this Sura is not installed in this computer.\nVisit "));
-        QVERIFY(w.txtNotInstalled->toPlainText().endsWith(" to download the Arabic text for this sura.\n"));
+        QVERIFY(w.notInstalledNotice->toPlainText().endsWith(" to download the Arabic text for this sura.\n"));
         p.show(3);
-        QVERIFY(text(w.txtPickthal).startsWith(QStringLiteral(" 78: 3.")));
+        QVERIFY(text(w.pickthalText).startsWith(QStringLiteral(" 78: 3.")));
         QVERIFY(p.dialogs.messages.isEmpty());
         // "NOARABIC": no page and no text about it.
         Program noArabic(data.path(), {QStringLiteral("NOARABIC")});
         noArabic.open(78);
-        QVERIFY(!noArabic.w().txtNotInstalled->isVisibleTo(&noArabic.w()));
-        QCOMPARE(noArabic.w().AnimatedGifCtl1->NumberofFrames(), 0L);
+        QVERIFY(!noArabic.w().notInstalledNotice->isVisibleTo(&noArabic.w()));
+        QCOMPARE(noArabic.w().arabicPage->NumberofFrames(), 0L);
     }
 
     // A required member missing or damaged: one message, and the sura that was open stays.
@@ -412,9 +412,9 @@ private slots:
         p.open(2);
         p.show(5);
         MainWindow& w = p.w();
-        const QString pickthal = text(w.txtPickthal);
+        const QString pickthal = text(w.pickthalText);
         const QStringList commands = p.audio.commands;
-        const QString page = w.AnimatedGifCtl1->gifFileName();
+        const QString page = w.arabicPage->gifFileName();
 
         p.open(9);
         QCOMPARE(p.dialogs.messages.size(), 1);
@@ -422,13 +422,13 @@ private slots:
         QVERIFY(!p.dialogs.messages[0].text.isEmpty());
         const RecitationState& s = p.state();
         QVERIFY(!s.opening);
-        QCOMPARE(w.cmbSura->selectedSura(), 2);
+        QCOMPARE(w.suraSelector->selectedSura(), 2);
         QCOMPARE(s.verses.size(), std::size_t(287));
         QCOMPARE(s.suraNumber, std::string("002"));
         QCOMPARE(s.currentEntry, 5);
-        QCOMPARE(text(w.txtPickthal), pickthal);
-        QCOMPARE(w.Slider1[1]->Max(), 286);
-        QCOMPARE(w.AnimatedGifCtl1->gifFileName(), page);
+        QCOMPARE(text(w.pickthalText), pickthal);
+        QCOMPARE(w.rangeSliders[1]->Max(), 286);
+        QCOMPARE(w.arabicPage->gifFileName(), page);
         QCOMPARE(p.audio.commands, commands);
         // Another sura still opens.
         p.open(114);
@@ -441,7 +441,7 @@ private slots:
         Program p;
         QTimer::singleShot(0, p.window.get(), [&p] { p.open(114); });
         p.open(2);
-        QCOMPARE(p.w().cmbSura->selectedSura(), 114);
+        QCOMPARE(p.w().suraSelector->selectedSura(), 114);
         QCOMPARE(p.state().verses.size(), std::size_t(7));
         QCOMPARE(p.state().suraNumber, std::string("114"));
         QCOMPARE(p.audio.commands.filter("open ").size(), 2);
@@ -489,7 +489,7 @@ private slots:
         auto verse = static_cast<std::int16_t>(typed);
         p.w().CallSetText(verse);
         QCOMPARE(p.state().currentEntry, entry < 0 ? 3 : entry);
-        QCOMPARE(p.w().Slider1[2]->CurPosition(), entry < 0 ? 0 : entry);
+        QCOMPARE(p.w().rangeSliders[2]->CurPosition(), entry < 0 ? 0 : entry);
     }
 };
 

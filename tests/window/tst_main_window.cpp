@@ -60,7 +60,7 @@ QByteArray arrowGif(int width, int height) {
 
 QList<int> tops(const MainWindow& w) {
     QList<int> out;
-    for (PictureBox* panel : w.Picture1) out << (panel->isVisibleTo(const_cast<MainWindow*>(&w)) ? panel->y() : -1);
+    for (PictureBox* panel : w.panelBoxes) out << (panel->isVisibleTo(const_cast<MainWindow*>(&w)) ? panel->y() : -1);
     return out;
 }
 
@@ -68,7 +68,7 @@ class RecordingKeyboard final : public KeyboardCommands {
 public:
     QList<int> keys;
     int swallow = -1;
-    void Form_KeyDown(int& KeyCode, int& Shift) override {
+    void keyPressed(int& KeyCode, int& Shift) override {
         keys << KeyCode * 10 + Shift;
         if (KeyCode == swallow) KeyCode = 0;
     }
@@ -86,7 +86,7 @@ class RecordingOpening final : public SuraOpening {
 public:
     QList<int> opened;
     MainWindow* window = nullptr;
-    void openSelectedSura() override { opened << window->cmbSura->selectedSura(); }
+    void openSelectedSura() override { opened << window->suraSelector->selectedSura(); }
     void LoadSuraDetails() override {}
 };
 
@@ -102,21 +102,21 @@ private slots:
         bool titleHiddenDuringAbout = false;
         run.dialogs.duringModal = [&](QDialog&) { titleHiddenDuringAbout = !run.window->titleWindow()->isVisible(); };
         MainWindow& w = *run.window;
-        w.Form_Load();
+        w.startUp();
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(w.pos(), QPoint((screen.width() - 548) / 2, (screen.height() - 448) / 2));
         QCOMPARE(w.size(), QSize(548, 448));
         QCOMPARE(tops(w), (QList<int>{0, 125, 250, 316, 382}));
-        for (int i = 1; i <= 4; ++i) QVERIFY(w.chkVisible[static_cast<std::size_t>(i)]->isChecked());
+        for (int i = 1; i <= 4; ++i) QVERIFY(w.paneCheckBoxes[static_cast<std::size_t>(i)]->isChecked());
 
-        QCOMPARE(w.AnimatedGifCtl1->BackColor(), ColorValue(12171520));
-        QCOMPARE(w.AnimatedGifCtl1->ForeColor(), ColorValue(0));
-        for (QTextEdit* box : {w.txtPickthal, w.txtYusuf, w.txtShakir}) {
+        QCOMPARE(w.arabicPage->BackColor(), ColorValue(12171520));
+        QCOMPARE(w.arabicPage->ForeColor(), ColorValue(0));
+        for (QTextEdit* box : {w.pickthalText, w.yusufText, w.shakirText}) {
             QCOMPARE(MainWindow::textBackColor(box), ColorValue(12171520));
             QCOMPARE(MainWindow::textForeColor(box), ColorValue(0));
         }
-        QCOMPARE(w.SliderPic1->CurPosition(), 500);
+        QCOMPARE(w.volumeSlider->CurPosition(), 500);
         const RecitationState& s = w.state();
         QCOMPARE(s.repeatCount, 1);
         QCOMPARE(s.pauseSeconds, 1);
@@ -133,10 +133,10 @@ private slots:
         QCOMPARE(run.events, QStringList{"hook"});  // hooked before the window is shown
 
         // The selector: all 114 suras, none chosen, every recording missing.
-        QCOMPARE(w.cmbSura->count(), 114);
-        QCOMPARE(w.cmbSura->currentIndex(), -1);
-        QCOMPARE(w.cmbSura->itemText(0), QStringLiteral("1. AL-FATIHA (mp3 missing)"));
-        QCOMPARE(w.cmbSura->itemData(113).toInt(), 114);
+        QCOMPARE(w.suraSelector->count(), 114);
+        QCOMPARE(w.suraSelector->currentIndex(), -1);
+        QCOMPARE(w.suraSelector->itemText(0), QStringLiteral("1. AL-FATIHA (mp3 missing)"));
+        QCOMPARE(w.suraSelector->itemData(113).toInt(), 114);
     }
 
     void restartRestoresLayoutColoursAndVolume() {
@@ -144,19 +144,19 @@ private slots:
         {
             Run run(dir.path());
             MainWindow& w = *run.window;
-            w.Form_Load();
-            MainWindow::setTextColors(w.txtShakir, 255, 65280);
-            MainWindow::setTextColors(w.txtPickthal, 16711680, 16777215);
-            w.AnimatedGifCtl1->setBackColor(rgbValue(10, 20, 30));
-            w.AnimatedGifCtl1->setForeColor(rgbValue(200, 0, 0));
-            w.Picture1[1]->setProperty("Tag", "h");
-            w.Picture1[2]->setProperty("Tag", "4");
-            w.Picture1[3]->setProperty("Tag", "2");
-            w.Picture1[4]->setProperty("Tag", "3");
-            w.Picture1[3]->resize(548, 200);
-            w.Picture1[1]->resize(548, 300);
+            w.startUp();
+            MainWindow::setTextColors(w.shakirText, 255, 65280);
+            MainWindow::setTextColors(w.pickthalText, 16711680, 16777215);
+            w.arabicPage->setBackColor(rgbValue(10, 20, 30));
+            w.arabicPage->setForeColor(rgbValue(200, 0, 0));
+            w.panelBoxes[1]->setProperty("Tag", "h");
+            w.panelBoxes[2]->setProperty("Tag", "4");
+            w.panelBoxes[3]->setProperty("Tag", "2");
+            w.panelBoxes[4]->setProperty("Tag", "3");
+            w.panelBoxes[3]->resize(548, 200);
+            w.panelBoxes[1]->resize(548, 300);
             w.SetOrder();
-            w.SliderPic1->setCurPosition(730);
+            w.volumeSlider->setCurPosition(730);
             w.move(100, 50);
             QVERIFY(w.close());
             QCOMPARE(run.audio.commands, QStringList{"close all"});
@@ -165,38 +165,38 @@ private slots:
         }
         Run run(dir.path());
         MainWindow& w = *run.window;
-        w.Form_Load();
+        w.startUp();
         QCOMPARE(w.pos(), QPoint(100, 50));
-        QCOMPARE(MainWindow::textBackColor(w.txtShakir), ColorValue(255));
-        QCOMPARE(MainWindow::textForeColor(w.txtShakir), ColorValue(65280));
-        QCOMPARE(MainWindow::textBackColor(w.txtPickthal), ColorValue(16711680));
-        QCOMPARE(MainWindow::textBackColor(w.txtYusuf), ColorValue(12171520));
+        QCOMPARE(MainWindow::textBackColor(w.shakirText), ColorValue(255));
+        QCOMPARE(MainWindow::textForeColor(w.shakirText), ColorValue(65280));
+        QCOMPARE(MainWindow::textBackColor(w.pickthalText), ColorValue(16711680));
+        QCOMPARE(MainWindow::textBackColor(w.yusufText), ColorValue(12171520));
         // The Shakir pane's arrows follow the Shakir colours, not the Pickthal ones.
-        QCOMPARE(w.ScrollShakirUp->BackColor(), ColorValue(255));
-        QCOMPARE(w.ScrollShakirDown->ForeColor(), ColorValue(65280));
-        QCOMPARE(w.ScrollPickthalUp->BackColor(), ColorValue(16711680));
-        QCOMPARE(w.AnimatedGifCtl1->BackColor(), rgbValue(10, 20, 30));
-        QCOMPARE(w.AnimatedGifCtl1->ForeColor(), rgbValue(200, 0, 0));
-        QCOMPARE(w.AnimatedGifCtl3->ForeColor(), rgbValue(200, 0, 0));
-        QCOMPARE(w.Picture2->BackColor(), toQColor(rgbValue(10, 20, 30)));
+        QCOMPARE(w.shakirUpArrow->BackColor(), ColorValue(255));
+        QCOMPARE(w.shakirDownArrow->ForeColor(), ColorValue(65280));
+        QCOMPARE(w.pickthalUpArrow->BackColor(), ColorValue(16711680));
+        QCOMPARE(w.arabicPage->BackColor(), rgbValue(10, 20, 30));
+        QCOMPARE(w.arabicPage->ForeColor(), rgbValue(200, 0, 0));
+        QCOMPARE(w.arabicDownArrow->ForeColor(), rgbValue(200, 0, 0));
+        QCOMPARE(w.arabicViewport->BackColor(), toQColor(rgbValue(10, 20, 30)));
         // Order: control panel, Yusuf Ali (200 px), Shakir, Pickthal; Arabic closed.
         QCOMPARE(tops(w), (QList<int>{0, -1, 391, 125, 325}));
-        QCOMPARE(w.Picture1[1]->height(), 300);
+        QCOMPARE(w.panelBoxes[1]->height(), 300);
         QCOMPARE(w.size(), QSize(548, 125 + 200 + 66 + 66));
-        QVERIFY(!w.chkVisible[1]->isChecked());
-        QVERIFY(w.chkVisible[2]->isChecked());
-        QCOMPARE(w.SliderPic1->CurPosition(), 730);
+        QVERIFY(!w.paneCheckBoxes[1]->isChecked());
+        QVERIFY(w.paneCheckBoxes[2]->isChecked());
+        QCOMPARE(w.volumeSlider->CurPosition(), 730);
         // The inside of a restored pane follows its height.
-        QCOMPARE(w.txtYusuf->height(), 180);
-        QCOMPARE(w.imgBorder[3]->y(), 189);
-        QCOMPARE(w.Picture2->height(), 280);
+        QCOMPARE(w.yusufText->height(), 180);
+        QCOMPARE(w.resizeGrips[3]->y(), 189);
+        QCOMPARE(w.arabicViewport->height(), 280);
     }
 
     void topWithoutLeftPutsWindowAtLeftEdge() {
         QTemporaryDir dir;
         Run run(dir.path());
         run.store.writeText(kAppSV, "Main", "Top", "1500");
-        run.window->Form_Load();
+        run.window->startUp();
         QCOMPARE(run.window->pos(), QPoint(0, 100));
     }
 
@@ -205,7 +205,7 @@ private slots:
         Run run(dir.path());
         run.store.writeText(kAppSV, "About", "Show3", "0");
         run.store.writeText(kAppSV, "AlwaysOnTop", "Value", "True");
-        run.window->Form_Load();
+        run.window->startUp();
         QVERIFY(run.dialogs.modalDialogs.isEmpty());
         QVERIFY(run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(run.window->isVisible());
@@ -240,7 +240,7 @@ private slots:
         QFETCH(bool, noArabic);
         QTemporaryDir dir;
         Run run(dir.path(), words);
-        run.window->Form_Load();
+        run.window->startUp();
         QCOMPARE(run.window->state().noArabic, noArabic);
     }
 
@@ -248,8 +248,8 @@ private slots:
         QTemporaryDir dir;
         {
             Run run(dir.path());
-            run.window->Form_Load();
-            emit run.window->imgClose[0]->linkActivated({});  // the control panel's close image
+            run.window->startUp();
+            emit run.window->closeIcons[0]->linkActivated({});  // the control panel's close image
             QCOMPARE(run.events.last(), QStringLiteral("end"));
         }
         SettingsStore store(dir.path());
@@ -265,10 +265,10 @@ private slots:
         file.write("[Vol]\nPos=loud\n[Arabic]\np=9\nh=-4\nBack=red\n[Main]\nTop=\x01\x02\n");
         file.close();
         Run run(dir.path());
-        run.window->Form_Load();
-        QCOMPARE(run.window->SliderPic1->CurPosition(), 500);
+        run.window->startUp();
+        QCOMPARE(run.window->volumeSlider->CurPosition(), 500);
         QCOMPARE(tops(*run.window), (QList<int>{0, 125, 250, 316, 382}));
-        QCOMPARE(run.window->AnimatedGifCtl1->BackColor(), ColorValue(12171520));
+        QCOMPARE(run.window->arabicPage->BackColor(), ColorValue(12171520));
     }
 
     // Eight arrows show two pictures: damaged ones are told in one message that names each
@@ -300,7 +300,7 @@ private slots:
         Run run(dir.path());
         run.store.writeText(kAppSV, "About", "Show3", "0");  // no About dialog (and no texts) at start
         MainWindow& w = *run.window;
-        w.Form_Load();
+        w.startUp();
         ControlDialogs::setCurrent(nullptr);
 
         QVERIFY(controlBoxes.messages.isEmpty());
@@ -313,7 +313,7 @@ private slots:
                 QCOMPARE(text.count(data.filePath(name)) > 0, damaged.contains(name));
         }
         if (!damaged.contains("d.dat")) {
-            for (AnimatedGifView* arrow : {w.AnimatedGifCtl3, w.ScrollPickthalDown, w.ScrollYusufDown, w.ScrollShakirDown})
+            for (AnimatedGifView* arrow : {w.arabicDownArrow, w.pickthalDownArrow, w.yusufDownArrow, w.shakirDownArrow})
                 QCOMPARE(arrow->size(), QSize(16, 13));
         }
     }
@@ -329,26 +329,26 @@ private slots:
         RecordingMenus menus;
         opening.window = &w;
         w.wire({&opening, nullptr, nullptr, &keyboard, &menus});
-        w.Form_Load();
+        w.startUp();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.cmbSura->setFocus();
-        QTest::keyClick(w.cmbSura, Qt::Key_L, Qt::ShiftModifier);
-        QTest::keyClick(w.cmbSura, Qt::Key_Down);
+        w.suraSelector->setFocus();
+        QTest::keyClick(w.suraSelector, Qt::Key_L, Qt::ShiftModifier);
+        QTest::keyClick(w.suraSelector, Qt::Key_Down);
         QCOMPARE(keyboard.keys, (QList<int>{161, 761, 400}));  // Shift itself, then Shift+L, then Down
         // End selects the last item unless the window's handler takes the key.
         keyboard.swallow = 35;
-        QTest::keyClick(w.cmbSura, Qt::Key_End);
-        QCOMPARE(w.cmbSura->currentIndex(), -1);
+        QTest::keyClick(w.suraSelector, Qt::Key_End);
+        QCOMPARE(w.suraSelector->currentIndex(), -1);
         keyboard.swallow = -1;
-        QTest::keyClick(w.cmbSura, Qt::Key_End);
-        QCOMPARE(w.cmbSura->currentIndex(), 113);
+        QTest::keyClick(w.suraSelector, Qt::Key_End);
+        QCOMPARE(w.suraSelector->currentIndex(), 113);
         QCOMPARE(opening.opened, QList<int>{114});
-        w.cmbSura->setCurrentIndex(1);
+        w.suraSelector->setCurrentIndex(1);
         QCOMPARE(opening.opened, (QList<int>{114, 2}));
         // The full main menu from the menu image, the short one from "S e t t i n g s".
-        emit w.imgControl[0]->linkActivated({});
-        QTest::mouseClick(w.cmdSettings, Qt::LeftButton, {}, QPoint(5, 5));
+        emit w.menuIcons[0]->linkActivated({});
+        QTest::mouseClick(w.settingsButton, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(menus.menus, (QList<bool>{true, false}));
         // Forwarders without their part do nothing.
         std::int16_t verse = 3;
@@ -364,7 +364,7 @@ private slots:
         MainWindow& w = *run.window;
         RecordingMenus menus;
         w.wire({nullptr, nullptr, nullptr, nullptr, &menus});
-        w.Form_Load();
+        w.startUp();
         w.move(200, 100);
         const auto send = [&](QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button,
                               Qt::MouseButtons held) {
@@ -372,7 +372,7 @@ private slots:
             QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
             QApplication::sendEvent(target, &event);
         };
-        QLabel* caption = w.Label1[0];
+        QLabel* caption = w.captionLabels[0];
         send(caption, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
         QVERIFY(w.moving);
         // The window follows the cursor: a move of (30, 20) from where the press was.
@@ -384,13 +384,13 @@ private slots:
         send(caption, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
         QVERIFY(!w.moving);
         // Presses on controls do not drag.
-        send(w.cmdPlay, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
-        send(w.cmdPlay, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
+        send(w.playButton, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+        send(w.playButton, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
         QVERIFY(!w.moving);
         // Right button: labels and the control panel open the main menu, a pane its own menu.
-        send(w.Label2[1], QEvent::MouseButtonPress, {2, 2}, Qt::RightButton, Qt::RightButton);
-        send(w.Picture1[0], QEvent::MouseButtonPress, {300, 122}, Qt::RightButton, Qt::RightButton);
-        send(w.Picture1[3], QEvent::MouseButtonPress, {3, 30}, Qt::RightButton, Qt::RightButton);
+        send(w.fieldLabels[1], QEvent::MouseButtonPress, {2, 2}, Qt::RightButton, Qt::RightButton);
+        send(w.panelBoxes[0], QEvent::MouseButtonPress, {300, 122}, Qt::RightButton, Qt::RightButton);
+        send(w.panelBoxes[3], QEvent::MouseButtonPress, {3, 30}, Qt::RightButton, Qt::RightButton);
         QCOMPARE(menus.menus, (QList<bool>{true, true}));
         QCOMPARE(menus.panelMenus, QList<int>{3});
         QVERIFY(!w.moving);
@@ -405,30 +405,30 @@ private slots:
         }
         Run run(dir.path());
         MainWindow& w = *run.window;
-        w.Form_Load();
-        QSignalSpy clicks(&w, &MainWindow::cmbSura_Click);
-        QCOMPARE(w.cmbSura->itemText(1), QStringLiteral("2. AL-BAQARA"));
-        QCOMPARE(w.cmbSura->itemText(81), QStringLiteral("82. AL-INFITAR "));
-        QCOMPARE(w.cmbSura->itemText(90), QStringLiteral("91. ASH-SHAMS  (mp3 missing)"));
+        w.startUp();
+        QSignalSpy clicks(&w, &MainWindow::suraSelected);
+        QCOMPARE(w.suraSelector->itemText(1), QStringLiteral("2. AL-BAQARA"));
+        QCOMPARE(w.suraSelector->itemText(81), QStringLiteral("82. AL-INFITAR "));
+        QCOMPARE(w.suraSelector->itemText(90), QStringLiteral("91. ASH-SHAMS  (mp3 missing)"));
         w.CheckMp3();
-        QCOMPARE(w.cmbSura->itemText(0), QStringLiteral("1. AL-FATIHA (mp3 missing)"));
+        QCOMPARE(w.suraSelector->itemText(0), QStringLiteral("1. AL-FATIHA (mp3 missing)"));
         QCOMPARE(clicks.count(), 0);
 
         // Arrows and digits never move the closed list.
-        w.cmbSura->setFocus();
+        w.suraSelector->setFocus();
         for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_1, Qt::Key_9})
-            QTest::keyClick(w.cmbSura, key);
-        QCOMPARE(w.cmbSura->currentIndex(), -1);
-        w.cmbSura->setCurrentIndex(4);
+            QTest::keyClick(w.suraSelector, key);
+        QCOMPARE(w.suraSelector->currentIndex(), -1);
+        w.suraSelector->setCurrentIndex(4);
         QCOMPARE(clicks.count(), 1);
         for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_2, Qt::Key_5})
-            QTest::keyClick(w.cmbSura, key);
-        QCOMPARE(w.cmbSura->currentIndex(), 4);
-        QCOMPARE(w.cmbSura->selectedSura(), 5);
+            QTest::keyClick(w.suraSelector, key);
+        QCOMPARE(w.suraSelector->currentIndex(), 4);
+        QCOMPARE(w.suraSelector->selectedSura(), 5);
         QCOMPARE(clicks.count(), 1);
         // Marks are refreshed without changing the selection.
         w.CheckMp3();
-        QCOMPARE(w.cmbSura->currentIndex(), 4);
+        QCOMPARE(w.suraSelector->currentIndex(), 4);
         QCOMPARE(clicks.count(), 1);
     }
 };

@@ -34,19 +34,19 @@ AddBookmarkDialog::AddBookmarkDialog(const Bookmark& proposed, QWidget* parent)
                                  .arg(suraText(proposed.sura)),
                              this);
     auto* prompt = new QLabel(QStringLiteral("&Name:"), this);
-    txtName = new QLineEdit(proposed.name, this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMinimumWidth(320);
-    txtName->selectAll();
-    prompt->setBuddy(txtName);
+    nameEdit = new QLineEdit(proposed.name, this);
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit->setMinimumWidth(320);
+    nameEdit->selectAll();
+    prompt->setBuddy(nameEdit);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    cmdOK = box->button(QDialogButtonBox::Ok);
-    cmdOK->setDefault(true);
-    connect(txtName, &QLineEdit::textChanged, this,
-            [this](const QString& text) { cmdOK->setEnabled(!text.trimmed().isEmpty()); });
+    okButton = box->button(QDialogButtonBox::Ok);
+    okButton->setDefault(true);
+    connect(nameEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { okButton->setEnabled(!text.trimmed().isEmpty()); });
     connect(box, &QDialogButtonBox::accepted, this, [this] {
-        if (txtName->text().trimmed().isEmpty()) return;
+        if (nameEdit->text().trimmed().isEmpty()) return;
         added_ = true;
         accept();
     });
@@ -54,18 +54,18 @@ AddBookmarkDialog::AddBookmarkDialog(const Bookmark& proposed, QWidget* parent)
 
     auto* name = new QHBoxLayout;
     name->addWidget(prompt);
-    name->addWidget(txtName, 1);
+    name->addWidget(nameEdit, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(range);
     layout->addLayout(name);
     layout->addWidget(box);
     fixBorder();
-    txtName->setFocus();
+    nameEdit->setFocus();
 }
 
 Bookmark AddBookmarkDialog::bookmark() const {
     Bookmark b = proposed_;
-    b.name = txtName->text().trimmed();
+    b.name = nameEdit->text().trimmed();
     return b;
 }
 
@@ -73,41 +73,41 @@ OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks
                                                  QWidget* parent)
     : SecondaryDialog(QStringLiteral("Organise Bookmarks"), parent), original_(std::move(bookmarks)) {
     setObjectName(QStringLiteral("OrganiseBookmarksDialog"));
-    lstBookmarks = new QTreeWidget(this);
-    lstBookmarks->setObjectName(QStringLiteral("lstBookmarks"));
-    lstBookmarks->setColumnCount(2);
-    lstBookmarks->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Verses")});
-    lstBookmarks->setRootIsDecorated(false);
-    lstBookmarks->setUniformRowHeights(true);
-    lstBookmarks->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    lstBookmarks->setMinimumSize(460, 260);
-    usePaneColours(lstBookmarks, colours);
-    lstBookmarks->header()->setStretchLastSection(false);
-    lstBookmarks->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    lstBookmarks->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    bookmarkTree = new QTreeWidget(this);
+    bookmarkTree->setObjectName(QStringLiteral("bookmarkTree"));
+    bookmarkTree->setColumnCount(2);
+    bookmarkTree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Verses")});
+    bookmarkTree->setRootIsDecorated(false);
+    bookmarkTree->setUniformRowHeights(true);
+    bookmarkTree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    bookmarkTree->setMinimumSize(460, 260);
+    usePaneColours(bookmarkTree, colours);
+    bookmarkTree->header()->setStretchLastSection(false);
+    bookmarkTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    bookmarkTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     for (std::size_t i = 0; i < original_.size(); ++i) {
         const Bookmark& b = original_[i];
-        auto* item = new QTreeWidgetItem(lstBookmarks, {b.name, defaultBookmarkName(b.sura, b.begin, b.end)});
+        auto* item = new QTreeWidgetItem(bookmarkTree, {b.name, defaultBookmarkName(b.sura, b.begin, b.end)});
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setData(0, kIndexRole, static_cast<int>(i));
     }
     // Only the name is edited; a name emptied takes back the one it had.
-    connect(lstBookmarks, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    connect(bookmarkTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column != 0 || !item->text(0).trimmed().isEmpty()) return;
         item->setText(0, original_[static_cast<std::size_t>(item->data(0, kIndexRole).toInt())].name);
     });
-    if (!original_.empty()) lstBookmarks->setCurrentItem(lstBookmarks->topLevelItem(0));
+    if (!original_.empty()) bookmarkTree->setCurrentItem(bookmarkTree->topLevelItem(0));
 
-    cmdRename = new QPushButton(QStringLiteral("&Rename"), this);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdUp = new QPushButton(QStringLiteral("Move &Up"), this);
-    cmdDown = new QPushButton(QStringLiteral("Move &Down"), this);
-    for (QPushButton* button : {cmdRename, cmdDelete, cmdUp, cmdDown}) button->setAutoDefault(false);
-    connect(cmdRename, &QPushButton::clicked, this, &OrganiseBookmarksDialog::renameCurrent);
-    connect(cmdDelete, &QPushButton::clicked, this, &OrganiseBookmarksDialog::deleteCurrent);
-    connect(cmdUp, &QPushButton::clicked, this, [this] { moveCurrent(-1); });
-    connect(cmdDown, &QPushButton::clicked, this, [this] { moveCurrent(1); });
-    connect(lstBookmarks, &QTreeWidget::currentItemChanged, this, &OrganiseBookmarksDialog::updateButtons);
+    renameButton = new QPushButton(QStringLiteral("&Rename"), this);
+    deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
+    moveUpButton = new QPushButton(QStringLiteral("Move &Up"), this);
+    moveDownButton = new QPushButton(QStringLiteral("Move &Down"), this);
+    for (QPushButton* button : {renameButton, deleteButton, moveUpButton, moveDownButton}) button->setAutoDefault(false);
+    connect(renameButton, &QPushButton::clicked, this, &OrganiseBookmarksDialog::renameCurrent);
+    connect(deleteButton, &QPushButton::clicked, this, &OrganiseBookmarksDialog::deleteCurrent);
+    connect(moveUpButton, &QPushButton::clicked, this, [this] { moveCurrent(-1); });
+    connect(moveDownButton, &QPushButton::clicked, this, [this] { moveCurrent(1); });
+    connect(bookmarkTree, &QTreeWidget::currentItemChanged, this, &OrganiseBookmarksDialog::updateButtons);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     box->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -118,10 +118,10 @@ OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* button : {cmdRename, cmdDelete, cmdUp, cmdDown}) side->addWidget(button);
+    for (QPushButton* button : {renameButton, deleteButton, moveUpButton, moveDownButton}) side->addWidget(button);
     side->addStretch(1);
     auto* top = new QHBoxLayout;
-    top->addWidget(lstBookmarks, 1);
+    top->addWidget(bookmarkTree, 1);
     top->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("The bookmarks in the order the menu lists them:"), this));
@@ -133,8 +133,8 @@ OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks
 
 std::vector<Bookmark> OrganiseBookmarksDialog::bookmarks() const {
     std::vector<Bookmark> list;
-    for (int row = 0; row < lstBookmarks->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = lstBookmarks->topLevelItem(row);
+    for (int row = 0; row < bookmarkTree->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = bookmarkTree->topLevelItem(row);
         Bookmark b = original_[static_cast<std::size_t>(item->data(0, kIndexRole).toInt())];
         b.name = item->text(0).trimmed();
         list.push_back(std::move(b));
@@ -143,35 +143,35 @@ std::vector<Bookmark> OrganiseBookmarksDialog::bookmarks() const {
 }
 
 void OrganiseBookmarksDialog::renameCurrent() {
-    if (QTreeWidgetItem* item = lstBookmarks->currentItem()) lstBookmarks->editItem(item, 0);
+    if (QTreeWidgetItem* item = bookmarkTree->currentItem()) bookmarkTree->editItem(item, 0);
 }
 
 void OrganiseBookmarksDialog::deleteCurrent() {
-    const int row = lstBookmarks->indexOfTopLevelItem(lstBookmarks->currentItem());
+    const int row = bookmarkTree->indexOfTopLevelItem(bookmarkTree->currentItem());
     if (row < 0) return;
-    delete lstBookmarks->takeTopLevelItem(row);
-    if (const int count = lstBookmarks->topLevelItemCount(); count > 0)
-        lstBookmarks->setCurrentItem(lstBookmarks->topLevelItem(std::min(row, count - 1)));
+    delete bookmarkTree->takeTopLevelItem(row);
+    if (const int count = bookmarkTree->topLevelItemCount(); count > 0)
+        bookmarkTree->setCurrentItem(bookmarkTree->topLevelItem(std::min(row, count - 1)));
     updateButtons();
 }
 
 void OrganiseBookmarksDialog::moveCurrent(int step) {
-    const int row = lstBookmarks->indexOfTopLevelItem(lstBookmarks->currentItem());
+    const int row = bookmarkTree->indexOfTopLevelItem(bookmarkTree->currentItem());
     const int to = row + step;
-    if (row < 0 || to < 0 || to >= lstBookmarks->topLevelItemCount()) return;
-    QTreeWidgetItem* item = lstBookmarks->takeTopLevelItem(row);
-    lstBookmarks->insertTopLevelItem(to, item);
-    lstBookmarks->setCurrentItem(item);
+    if (row < 0 || to < 0 || to >= bookmarkTree->topLevelItemCount()) return;
+    QTreeWidgetItem* item = bookmarkTree->takeTopLevelItem(row);
+    bookmarkTree->insertTopLevelItem(to, item);
+    bookmarkTree->setCurrentItem(item);
     updateButtons();
 }
 
 void OrganiseBookmarksDialog::updateButtons() {
-    const int row = lstBookmarks->indexOfTopLevelItem(lstBookmarks->currentItem());
-    const int count = lstBookmarks->topLevelItemCount();
-    cmdRename->setEnabled(row >= 0);
-    cmdDelete->setEnabled(row >= 0);
-    cmdUp->setEnabled(row > 0);
-    cmdDown->setEnabled(row >= 0 && row + 1 < count);
+    const int row = bookmarkTree->indexOfTopLevelItem(bookmarkTree->currentItem());
+    const int count = bookmarkTree->topLevelItemCount();
+    renameButton->setEnabled(row >= 0);
+    deleteButton->setEnabled(row >= 0);
+    moveUpButton->setEnabled(row > 0);
+    moveDownButton->setEnabled(row >= 0 && row + 1 < count);
 }
 
 }  // namespace sarovend

@@ -23,8 +23,8 @@ public:
     bool added() const { return added_; }
     Bookmark bookmark() const;
 
-    QLineEdit* txtName = nullptr;
-    QPushButton* cmdOK = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QPushButton* okButton = nullptr;
 
 private:
     Bookmark proposed_;
@@ -45,11 +45,11 @@ public:
     void deleteCurrent();
     void moveCurrent(int step);  // -1 up, +1 down
 
-    QTreeWidget* lstBookmarks = nullptr;
-    QPushButton* cmdRename = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdUp = nullptr;
-    QPushButton* cmdDown = nullptr;
+    QTreeWidget* bookmarkTree = nullptr;
+    QPushButton* renameButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* moveUpButton = nullptr;
+    QPushButton* moveDownButton = nullptr;
 
 private:
     void updateButtons();

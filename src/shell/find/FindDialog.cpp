@@ -178,92 +178,92 @@ FindDialog::FindDialog(const VerseIndex& index, const QString& query, const Pane
     : SecondaryDialog(QStringLiteral("Find Verse"), parent), index_(index) {
     setObjectName(QStringLiteral("FindDialog"));
     auto* prompt = new QLabel(QStringLiteral("Find the verses that hold these &words (in any order, in any translation):"), this);
-    txtWords = new QLineEdit(this);
-    txtWords->setObjectName(QStringLiteral("txtWords"));
-    txtWords->setClearButtonEnabled(true);
-    prompt->setBuddy(txtWords);
+    wordsEdit = new QLineEdit(this);
+    wordsEdit->setObjectName(QStringLiteral("wordsEdit"));
+    wordsEdit->setClearButtonEnabled(true);
+    prompt->setBuddy(wordsEdit);
 
     model_ = new ResultModel(index_, this);
-    lstResults = new QListView(this);
-    lstResults->setObjectName(QStringLiteral("lstResults"));
-    lstResults->setModel(model_);
-    lstResults->setItemDelegate(new ResultDelegate(*model_, colours, lstResults));
-    lstResults->setUniformItemSizes(true);
-    lstResults->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstResults->setMinimumSize(640, 330);
-    usePaneColours(lstResults, colours);
+    resultList = new QListView(this);
+    resultList->setObjectName(QStringLiteral("resultList"));
+    resultList->setModel(model_);
+    resultList->setItemDelegate(new ResultDelegate(*model_, colours, resultList));
+    resultList->setUniformItemSizes(true);
+    resultList->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resultList->setMinimumSize(640, 330);
+    usePaneColours(resultList, colours);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblProblems = new QLabel(this);
-    lblProblems->setObjectName(QStringLiteral("lblProblems"));
-    lblProblems->setWordWrap(true);
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    problemsLabel = new QLabel(this);
+    problemsLabel->setObjectName(QStringLiteral("problemsLabel"));
+    problemsLabel->setWordWrap(true);
     if (!index_.problems().empty()) {
         QStringList problems;
         for (const std::string& p : index_.problems()) problems << QString::fromStdString(p);
         const qsizetype shown = std::min<qsizetype>(problems.size(), 3);
         QString text = QStringLiteral("Not searched: ") + problems.mid(0, shown).join(QStringLiteral("; "));
         if (problems.size() > shown) text += QStringLiteral("; and %1 more").arg(problems.size() - shown);
-        lblProblems->setText(text);
-        lblProblems->setToolTip(problems.join(QLatin1Char('\n')));
+        problemsLabel->setText(text);
+        problemsLabel->setToolTip(problems.join(QLatin1Char('\n')));
     }
-    lblProblems->setVisible(!index_.problems().empty());
+    problemsLabel->setVisible(!index_.problems().empty());
 
-    cmdRecite = new QPushButton(QStringLiteral("&Recite"), this);
-    cmdRecite->setDefault(true);
+    reciteButton = new QPushButton(QStringLiteral("&Recite"), this);
+    reciteButton->setDefault(true);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lblStatus, 1);
-    buttons->addWidget(cmdRecite);
+    buttons->addWidget(statusLabel, 1);
+    buttons->addWidget(reciteButton);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
-    layout->addWidget(txtWords);
-    layout->addWidget(lstResults, 1);
-    layout->addWidget(lblProblems);
+    layout->addWidget(wordsEdit);
+    layout->addWidget(resultList, 1);
+    layout->addWidget(problemsLabel);
     layout->addLayout(buttons);
     fixBorder();
 
-    connect(txtWords, &QLineEdit::textChanged, this, &FindDialog::search);
-    connect(lstResults, &QListView::doubleClicked, this, &FindDialog::recite);
-    connect(cmdRecite, &QPushButton::clicked, this, &FindDialog::recite);
+    connect(wordsEdit, &QLineEdit::textChanged, this, &FindDialog::search);
+    connect(resultList, &QListView::doubleClicked, this, &FindDialog::recite);
+    connect(reciteButton, &QPushButton::clicked, this, &FindDialog::recite);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    txtWords->installEventFilter(this);
+    wordsEdit->installEventFilter(this);
 
-    txtWords->setText(query);
-    txtWords->selectAll();
+    wordsEdit->setText(query);
+    wordsEdit->selectAll();
     search();
-    txtWords->setFocus();
+    wordsEdit->setFocus();
 }
 
 FindDialog::~FindDialog() = default;
 
-QString FindDialog::query() const { return txtWords->text(); }
+QString FindDialog::query() const { return wordsEdit->text(); }
 
 const std::vector<FoundVerse>& FindDialog::results() const { return model_->results(); }
 
 int FindDialog::currentRow() const {
-    const QModelIndex current = lstResults->currentIndex();
+    const QModelIndex current = resultList->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
 void FindDialog::search() {
-    std::vector<std::string> words = queryWords(txtWords->text());
+    std::vector<std::string> words = queryWords(wordsEdit->text());
     std::vector<FoundVerse> found = index_.search(words);
     const auto count = static_cast<int>(found.size());
     model_->setResults(std::move(found), std::move(words));
-    if (count > 0) lstResults->setCurrentIndex(model_->index(0));
-    cmdRecite->setEnabled(count > 0);
-    if (txtWords->text().trimmed().isEmpty())
-        lblStatus->setText(QStringLiteral("Type words of a verse."));
+    if (count > 0) resultList->setCurrentIndex(model_->index(0));
+    reciteButton->setEnabled(count > 0);
+    if (wordsEdit->text().trimmed().isEmpty())
+        statusLabel->setText(QStringLiteral("Type words of a verse."));
     else if (count == 0)
-        lblStatus->setText(QStringLiteral("No verse holds all of these words."));
+        statusLabel->setText(QStringLiteral("No verse holds all of these words."));
     else
-        lblStatus->setText(count == 1 ? QStringLiteral("1 verse") : QStringLiteral("%1 verses").arg(count));
+        statusLabel->setText(count == 1 ? QStringLiteral("1 verse") : QStringLiteral("%1 verses").arg(count));
 }
 
 void FindDialog::recite() {
@@ -275,13 +275,13 @@ void FindDialog::recite() {
 
 bool FindDialog::eventFilter(QObject* watched, QEvent* event) {
     // The keys that move through a list move through the results from the field too.
-    if (watched == txtWords && event->type() == QEvent::KeyPress) {
+    if (watched == wordsEdit && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            QCoreApplication::sendEvent(lstResults, event);
+            QCoreApplication::sendEvent(resultList, event);
             return true;
         default:
             break;

@@ -36,11 +36,11 @@ public:
     // The result row the Recite button would take (-1: none).
     int currentRow() const;
 
-    QLineEdit* txtWords = nullptr;
-    QListView* lstResults = nullptr;
-    QLabel* lblStatus = nullptr;
-    QLabel* lblProblems = nullptr;  // what the index could not read; hidden when all was read
-    QPushButton* cmdRecite = nullptr;
+    QLineEdit* wordsEdit = nullptr;
+    QListView* resultList = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* problemsLabel = nullptr;  // what the index could not read; hidden when all was read
+    QPushButton* reciteButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,7 +37,7 @@ void DialogLauncher::about() {
 void DialogLauncher::mp3Folder() {
     MainWindow& w = *p_.window;
     std::vector<int> suras;
-    for (int i = 0; i < w.cmbSura->count(); ++i) suras.push_back(w.cmbSura->itemData(i).toInt());
+    for (int i = 0; i < w.suraSelector->count(); ++i) suras.push_back(w.suraSelector->itemData(i).toInt());
     Mp3FolderDialog dialog(QString::fromStdString(w.state().mp3Folder), std::move(suras), *p_.dialogs,
                         [&w, this](const QString& folder) {
                             writeMp3Folder(*p_.store, folder);

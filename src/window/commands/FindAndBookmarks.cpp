@@ -114,11 +114,11 @@ void FindAndBookmarks::saveBookmarks() {
 
 void FindAndBookmarks::addBookmark() {
     MainWindow& w = *p_.window;
-    const int sura = w.cmbSura->selectedSura();
+    const int sura = w.suraSelector->selectedSura();
     if (sura == 0 || w.state().verses.empty()) return;
     loadBookmarks();
-    int begin = w.Slider1[0]->CurPosition();
-    int end = w.Slider1[1]->CurPosition();
+    int begin = w.rangeSliders[0]->CurPosition();
+    int end = w.rangeSliders[1]->CurPosition();
     if (begin > end) std::swap(begin, end);  // the sliders may cross; a bookmark runs forwards
     AddBookmarkDialog dialog(Bookmark{sura, begin, end, defaultBookmarkName(sura, begin, end)}, &w);
     runModal(dialog);
@@ -145,7 +145,7 @@ void FindAndBookmarks::reciteBookmark(std::size_t index) {
 }
 
 std::vector<MenuItem> FindAndBookmarks::mainMenuItems() {
-    const bool suraOpen = p_.window->cmbSura->selectedSura() != 0;
+    const bool suraOpen = p_.window->suraSelector->selectedSura() != 0;
     MenuItem list{kBookmarksId, QStringLiteral("&Bookmarks"), false, false, {}};
     list.submenu.push_back({kAddId, QStringLiteral("&Add Bookmark    Ctrl+D"), false, !suraOpen, {}});
     list.submenu.push_back({kOrganiseId, QStringLiteral("&Organise Bookmarks..."), false, bookmarks().empty(), {}});

@@ -40,20 +40,20 @@ KeyboardShortcuts::KeyboardShortcuts(const KeyboardTargets& targets) : t_(target
 
 bool KeyboardShortcuts::pageScrolls() const {
     const MainWindow& w = *t_.window;
-    const int sura = w.cmbSura->selectedSura();
+    const int sura = w.suraSelector->selectedSura();
     if (sura < 2 || sura > 77) return false;
     const QWidget* focus = QApplication::focusWidget();
-    return focus != w.txtPickthal && focus != w.txtYusuf && focus != w.txtShakir;
+    return focus != w.pickthalText && focus != w.yusufText && focus != w.shakirText;
 }
 
 void KeyboardShortcuts::playRangeOf(int length) {
     MainWindow& w = *t_.window;
-    guarded([&] { w.Slider1[1]->setCurPosition(w.Slider1[0]->CurPosition() + length - 1); });
+    guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[0]->CurPosition() + length - 1); });
     guarded([&] { t_.player->Play(); });
 }
 
 void KeyboardShortcuts::changeVolume(int delta) {
-    PictureSlider* volume = t_.window->SliderPic1;
+    PictureSlider* volume = t_.window->volumeSlider;
     guarded([&] { volume->setCurPosition(std::clamp(volume->CurPosition() + delta, 0, 1000)); });
     guarded([&] { t_.player->applyVolume(volume->CurPosition()); });
 }
@@ -61,15 +61,15 @@ void KeyboardShortcuts::changeVolume(int delta) {
 void KeyboardShortcuts::restoreSavedPosition() {
     MainWindow& w = *t_.window;
     const SavedPosition saved = readSavedPosition(*t_.store);
-    guarded([&] { w.cmbSura->setCurrentIndex(saved.sura); });
-    guarded([&] { w.Slider1[0]->setCurPosition(saved.rangeBegin.value_or(w.Slider1[0]->Min())); });
-    guarded([&] { w.Slider1[1]->setCurPosition(saved.rangeEnd.value_or(w.Slider1[1]->Max())); });
-    guarded([&] { w.Slider1[2]->setCurPosition(saved.currentPos.value_or(w.Slider1[2]->Min())); });
+    guarded([&] { w.suraSelector->setCurrentIndex(saved.sura); });
+    guarded([&] { w.rangeSliders[0]->setCurPosition(saved.rangeBegin.value_or(w.rangeSliders[0]->Min())); });
+    guarded([&] { w.rangeSliders[1]->setCurPosition(saved.rangeEnd.value_or(w.rangeSliders[1]->Max())); });
+    guarded([&] { w.rangeSliders[2]->setCurPosition(saved.currentPos.value_or(w.rangeSliders[2]->Min())); });
     w.state().currentEntry = saved.curVerse;
-    if (w.cmbSura->currentIndex() >= 0) guarded([&] { t_.views->SetText(); });
+    if (w.suraSelector->currentIndex() >= 0) guarded([&] { t_.views->SetText(); });
 }
 
-void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
+void KeyboardShortcuts::keyPressed(int& KeyCode, int& Shift) {
     MainWindow& w = *t_.window;
     const bool alt = (Shift & kAltMask) != 0;
     const bool ctrl = (Shift & kCtrlMask) != 0;
@@ -81,7 +81,7 @@ void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
     if (KeyCode == kF && ctrl && t_.verses) guarded([&] { t_.verses->findVerse(); });
 
     // 2. The rest needs a sura.
-    if (w.cmbSura->currentIndex() < 0) return;
+    if (w.suraSelector->currentIndex() < 0) return;
 
     // 3. The Arabic page's up and down keys (the panes' own text boxes keep them).
     if ((KeyCode == kDown || KeyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(KeyCode == kDown); });
@@ -97,7 +97,7 @@ void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
             case kV: {
                 const int mode = KeyCode == kR ? 0 : 1;
                 guarded([&] {
-                    w.optVerseAdvance[static_cast<std::size_t>(mode)]->setValue(true);
+                    w.reciteModeOptions[static_cast<std::size_t>(mode)]->setValue(true);
                     t_.transport->modeChosen(mode);
                 });
                 break;
@@ -124,9 +124,9 @@ void KeyboardShortcuts::Form_KeyDown(int& KeyCode, int& Shift) {
         if (KeyCode >= kPad1 && KeyCode <= kPad9) playRangeOf(KeyCode - kPad1 + 1);
         if (KeyCode == kV && !alt) guarded([&] { t_.dialogs->moveToVerse(); });
         if (KeyCode == kHome) {
-            guarded([&] { w.Slider1[0]->setCurPosition(0); });
-            guarded([&] { w.Slider1[1]->setCurPosition(w.Slider1[1]->Max()); });
-            guarded([&] { w.Slider1[2]->setCurPosition(0); });
+            guarded([&] { w.rangeSliders[0]->setCurPosition(0); });
+            guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[1]->Max()); });
+            guarded([&] { w.rangeSliders[2]->setCurPosition(0); });
             guarded([&] { t_.player->Play(); });
         }
         if (KeyCode == kPageUp) guarded([&] { t_.player->previousSura(); });

@@ -35,7 +35,7 @@ public:
     explicit KeyboardShortcuts(const KeyboardTargets& targets);
 
     // KeyCode: the classic virtual-key code; Shift: 1 Shift, 2 Ctrl, 4 Alt.
-    void Form_KeyDown(int& KeyCode, int& Shift) override;
+    void keyPressed(int& KeyCode, int& Shift) override;
     // "L": the sura, range, current verse and verse entry saved at shut-down; nothing plays.
     void restoreSavedPosition();
 

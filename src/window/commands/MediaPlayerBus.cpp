@@ -167,7 +167,7 @@ MediaPlayerBus::~MediaPlayerBus() {
 }
 
 bool MediaPlayerBus::suraOpen() const {
-    return w_.cmbSura->currentIndex() >= 0 && !w_.state().mp3Device.empty();
+    return w_.suraSelector->currentIndex() >= 0 && !w_.state().mp3Device.empty();
 }
 
 std::string MediaPlayerBus::audioStatus(const char* item) const {
@@ -201,7 +201,7 @@ QVariantMap MediaPlayerBus::metadata() const {
         return m;
     }
     const RecitationState& s = w_.state();
-    const int sura = w_.cmbSura->selectedSura();
+    const int sura = w_.suraSelector->selectedSura();
     m.insert(QStringLiteral("mpris:trackid"),
              QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(s.currentEntry))));
     m.insert(QStringLiteral("xesam:title"), verseTitle(sura, s.verseNumber));
@@ -212,14 +212,14 @@ QVariantMap MediaPlayerBus::metadata() const {
     return m;
 }
 
-double MediaPlayerBus::volume() const { return w_.SliderPic1->CurPosition() / double(kVolumeSteps); }
+double MediaPlayerBus::volume() const { return w_.volumeSlider->CurPosition() / double(kVolumeSteps); }
 
 void MediaPlayerBus::setVolume(double value) {
     if (std::isnan(value)) return;
     const int position = static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * kVolumeSteps));
-    guarded([&] { w_.SliderPic1->setCurPosition(position); });
+    guarded([&] { w_.volumeSlider->setCurPosition(position); });
     // Without a recording the slider alone changes; the next Play applies it.
-    if (suraOpen()) guarded([&] { player_.applyVolume(w_.SliderPic1->CurPosition()); });
+    if (suraOpen()) guarded([&] { player_.applyVolume(w_.volumeSlider->CurPosition()); });
     refresh();
 }
 
@@ -339,7 +339,7 @@ QVariantMap MediaPlayerBus::changes() {
         announcedSpeed_ = player_.speed();
         changed.insert(QStringLiteral("Rate"), rate());
     }
-    const int volumePosition = w_.SliderPic1->CurPosition();
+    const int volumePosition = w_.volumeSlider->CurPosition();
     if (volumePosition != announcedVolume_) {
         announcedVolume_ = volumePosition;
         changed.insert(QStringLiteral("Volume"), volume());

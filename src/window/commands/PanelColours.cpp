@@ -20,20 +20,20 @@ void setArrowColors(AnimatedGifView* arrow, ColorValue back, ColorValue fore) {
 PanelColours::PanelColours(MainWindow& window, SuraViews& views) : w_(window), views_(views) {}
 
 ColorValue PanelColours::textColor(int panel) const {
-    return panel == 1 ? resolvedColor(w_.AnimatedGifCtl1->ForeColor()) : MainWindow::textForeColor(w_.paneTextBox(panel));
+    return panel == 1 ? resolvedColor(w_.arabicPage->ForeColor()) : MainWindow::textForeColor(w_.paneTextBox(panel));
 }
 
 ColorValue PanelColours::backColor(int panel) const {
-    return panel == 1 ? resolvedColor(w_.AnimatedGifCtl1->BackColor()) : MainWindow::textBackColor(w_.paneTextBox(panel));
+    return panel == 1 ? resolvedColor(w_.arabicPage->BackColor()) : MainWindow::textBackColor(w_.paneTextBox(panel));
 }
 
 void PanelColours::applyTextColor(int panel, ColorValue color) {
     if (panel == 1) {
-        w_.AnimatedGifCtl1->setForeColor(color);
+        w_.arabicPage->setForeColor(color);
         views_.redrawPage();
-        for (AnimatedGifView* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
+        for (AnimatedGifView* arrow : {w_.arabicUpArrow, w_.arabicDownArrow})
             setArrowColors(arrow, arrow->BackColor(), color);
-        MainWindow::setTextColors(w_.txtNotInstalled, MainWindow::textBackColor(w_.txtNotInstalled), color);
+        MainWindow::setTextColors(w_.notInstalledNotice, MainWindow::textBackColor(w_.notInstalledNotice), color);
         return;
     }
     QTextEdit* box = w_.paneTextBox(panel);
@@ -45,12 +45,12 @@ void PanelColours::applyTextColor(int panel, ColorValue color) {
 
 void PanelColours::applyBackColor(int panel, ColorValue color) {
     if (panel == 1) {
-        w_.AnimatedGifCtl1->setBackColor(color);
-        w_.AnimatedGifCtl1->update();
-        for (AnimatedGifView* arrow : {w_.AnimatedGifCtl2, w_.AnimatedGifCtl3})
+        w_.arabicPage->setBackColor(color);
+        w_.arabicPage->update();
+        for (AnimatedGifView* arrow : {w_.arabicUpArrow, w_.arabicDownArrow})
             setArrowColors(arrow, color, arrow->ForeColor());
-        for (PictureBox* backing : {w_.Picture3, w_.Picture4}) backing->setBackColor(toQColor(color));
-        MainWindow::setTextColors(w_.txtNotInstalled, color, MainWindow::textForeColor(w_.txtNotInstalled));
+        for (PictureBox* backing : {w_.upArrowBacking, w_.downArrowBacking}) backing->setBackColor(toQColor(color));
+        MainWindow::setTextColors(w_.notInstalledNotice, color, MainWindow::textForeColor(w_.notInstalledNotice));
         return;
     }
     QTextEdit* box = w_.paneTextBox(panel);

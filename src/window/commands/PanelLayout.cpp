@@ -17,22 +17,22 @@ const QString kProgramTitle = QStringLiteral("S a r o v e n d  3.1");
 }  // namespace
 
 PanelLayout::PanelLayout(MainWindow& window, SuraViews& views) : w_(window), views_(views) {
-    connect(w_.imgMax[0], &QLabel::linkActivated, this, [this] { toggleShade(); });
-    connect(w_.imgMin[0], &QLabel::linkActivated, this, [this] { minimise(); });
+    connect(w_.shadeOrUpIcons[0], &QLabel::linkActivated, this, [this] { toggleShade(); });
+    connect(w_.minimizeOrDownIcons[0], &QLabel::linkActivated, this, [this] { minimise(); });
     for (int i = 1; i <= 4; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        connect(w_.imgClose[n], &QLabel::linkActivated, this, [this, i] { closePanel(i); });
-        connect(w_.imgMax[n], &QLabel::linkActivated, this, [this, i] { moveUp(i); });
-        connect(w_.imgMin[n], &QLabel::linkActivated, this, [this, i] { moveDown(i); });
-        connect(w_.chkVisible[n], &QCheckBox::clicked, this, [this, i] { visibilityClicked(i); });
-        w_.imgBorder[n]->installEventFilter(this);
+        connect(w_.closeIcons[n], &QLabel::linkActivated, this, [this, i] { closePanel(i); });
+        connect(w_.shadeOrUpIcons[n], &QLabel::linkActivated, this, [this, i] { moveUp(i); });
+        connect(w_.minimizeOrDownIcons[n], &QLabel::linkActivated, this, [this, i] { moveDown(i); });
+        connect(w_.paneCheckBoxes[n], &QCheckBox::clicked, this, [this, i] { visibilityClicked(i); });
+        w_.resizeGrips[n]->installEventFilter(this);
     }
 }
 
-bool PanelLayout::isShown(int panel) const { return !isClosedTag(w_.Picture1[static_cast<std::size_t>(panel)]->property("Tag").toString()); }
+bool PanelLayout::isShown(int panel) const { return !isClosedTag(w_.panelBoxes[static_cast<std::size_t>(panel)]->property("Tag").toString()); }
 
 int PanelLayout::tagOf(int panel) const {
-    const QString tag = w_.Picture1[static_cast<std::size_t>(panel)]->property("Tag").toString();
+    const QString tag = w_.panelBoxes[static_cast<std::size_t>(panel)]->property("Tag").toString();
     return isClosedTag(tag) ? 0 : tagNumber(tag);
 }
 
@@ -44,7 +44,7 @@ int PanelLayout::shownCount() const {
 }
 
 void PanelLayout::setTag(int panel, int number) {
-    w_.Picture1[static_cast<std::size_t>(panel)]->setProperty("Tag", number == 0 ? kClosed : QString::number(number));
+    w_.panelBoxes[static_cast<std::size_t>(panel)]->setProperty("Tag", number == 0 ? kClosed : QString::number(number));
 }
 
 void PanelLayout::closePanel(int panel) {
@@ -82,8 +82,8 @@ void PanelLayout::moveDown(int panel) {
 
 void PanelLayout::visibilityClicked(int panel) {
     if (w_.syncingChecks || panel < 1 || panel > 4) return;
-    w_.Slider1[2]->setFocus();
-    if (!w_.chkVisible[static_cast<std::size_t>(panel)]->isChecked()) {
+    w_.rangeSliders[2]->setFocus();
+    if (!w_.paneCheckBoxes[static_cast<std::size_t>(panel)]->isChecked()) {
         closePanel(panel);
         return;
     }
@@ -94,28 +94,28 @@ void PanelLayout::visibilityClicked(int panel) {
     setTag(panel, lowest + 1);
     w_.SetOrder();
     QCoreApplication::processEvents();
-    if (panel == 1 && w_.cmbSura->selectedSura() != 0) views_.redrawPage();
+    if (panel == 1 && w_.suraSelector->selectedSura() != 0) views_.redrawPage();
 }
 
 void PanelLayout::togglePanel(int panel) {
-    QCheckBox* box = w_.chkVisible[static_cast<std::size_t>(panel)];
+    QCheckBox* box = w_.paneCheckBoxes[static_cast<std::size_t>(panel)];
     box->setChecked(!box->isChecked());
     visibilityClicked(panel);
 }
 
 void PanelLayout::toggleShade() {
-    const bool sura = w_.cmbSura->selectedSura() != 0;
-    PictureBox* panel = w_.Picture1[0];
+    const bool sura = w_.suraSelector->selectedSura() != 0;
+    PictureBox* panel = w_.panelBoxes[0];
     if (!w_.isShadeMode()) {
-        panel->setPicture(w_.MainClosed);
-        if (sura) w_.Label1[0]->setText(SuraOpener::shadeTitle(w_.cmbSura->currentText()));
-        panel->resize(panel->width(), w_.MainClosed.height());
+        panel->setPicture(w_.closedPanelArt);
+        if (sura) w_.captionLabels[0]->setText(SuraOpener::shadeTitle(w_.suraSelector->currentText()));
+        panel->resize(panel->width(), w_.closedPanelArt.height());
     } else {
-        panel->setPicture(w_.MainFull);
-        if (sura) w_.Label1[0]->setText(kProgramTitle);
-        panel->resize(panel->width(), w_.MainFull.height());
+        panel->setPicture(w_.fullPanelArt);
+        if (sura) w_.captionLabels[0]->setText(kProgramTitle);
+        panel->resize(panel->width(), w_.fullPanelArt.height());
     }
-    w_.Label1[0]->adjustSize();
+    w_.captionLabels[0]->adjustSize();
     w_.SetOrder();
 }
 
@@ -128,14 +128,14 @@ void PanelLayout::startBorderDrag(int panel, int cursorY) {
     if (panel < 1 || panel > 4 || resizePane_ != 0 || w_.moving) return;
     resizePane_ = panel;
     resizeY_ = cursorY;
-    resizeHeight_ = w_.Picture1[static_cast<std::size_t>(panel)]->height();
+    resizeHeight_ = w_.panelBoxes[static_cast<std::size_t>(panel)]->height();
 }
 
 void PanelLayout::dragBorderTo(int cursorY) {
     if (resizePane_ == 0) return;
     const int candidate = resizeHeight_ + (cursorY - resizeY_);
     if (candidate <= minimumHeightPx(resizePane_) || candidate >= kMaximumHeightPx) return;
-    PictureBox* panel = w_.Picture1[static_cast<std::size_t>(resizePane_)];
+    PictureBox* panel = w_.panelBoxes[static_cast<std::size_t>(resizePane_)];
     if (candidate == panel->height()) return;
     panel->resize(panel->width(), candidate);
     w_.layoutPaneInterior(resizePane_);
@@ -156,7 +156,7 @@ bool PanelLayout::eventFilter(QObject* watched, QEvent* event) {
     const int y = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().y();
     if (type == QEvent::MouseButtonPress) {
         for (int i = 1; i <= 4; ++i)
-            if (watched == w_.imgBorder[static_cast<std::size_t>(i)]) startBorderDrag(i, y);
+            if (watched == w_.resizeGrips[static_cast<std::size_t>(i)]) startBorderDrag(i, y);
     } else if (type == QEvent::MouseMove) {
         dragBorderTo(y);
     } else {

@@ -31,20 +31,20 @@ constexpr int kSpeedCommands = 3000;
 PopupMenus::PopupMenus(const MenuTargets& targets) : t_(targets) {
     MainWindow& w = *t_.window;
     for (int i = 1; i <= 4; ++i)
-        connect(w.imgControl[static_cast<std::size_t>(i)], &QLabel::linkActivated, this, [this, i] { PanelMenu(i); });
-    connect(w.cmdAbout, &StyledButton::Click, this, [this] { t_.dialogs->about(); });
-    w.imgSVIcon->installEventFilter(this);
+        connect(w.menuIcons[static_cast<std::size_t>(i)], &QLabel::linkActivated, this, [this, i] { PanelMenu(i); });
+    connect(w.aboutButton, &StyledButton::Click, this, [this] { t_.dialogs->about(); });
+    w.aboutIcon->installEventFilter(this);
 }
 
 bool PopupMenus::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != t_.window->imgSVIcon) return QObject::eventFilter(watched, event);
+    if (watched != t_.window->aboutIcon) return QObject::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress && mouse->button() != Qt::LeftButton) {
         MainMenu(true);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-        t_.window->imgSVIcon->rect().contains(mouse->position().toPoint())) {
+        t_.window->aboutIcon->rect().contains(mouse->position().toPoint())) {
         t_.dialogs->about();
         return true;
     }
