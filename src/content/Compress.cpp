@@ -7,70 +7,70 @@
 
 namespace sarovend {
 
-void HuffmanCodec::DecodeByte(ByteVector& ByteArray, std::size_t ByteLen) {
-    ByteLen = std::min(ByteLen, ByteArray.size());
-    ByteVector decoded = decodeStream(std::span(ByteArray.data(), ByteLen), &status_);
-    ByteArray = std::move(decoded);
+void HuffmanCodec::DecodeByte(ByteVector& byteArray, std::size_t byteCount) {
+    byteCount = std::min(byteCount, byteArray.size());
+    ByteVector decoded = decodeStream(std::span(byteArray.data(), byteCount), &status_);
+    byteArray = std::move(decoded);
 }
 
-void HuffmanCodec::DecodeFile(const std::filesystem::path& DestFile, ByteVector ByteArray) {
-    DecodeByte(ByteArray, ByteArray.size());
-    replaceFile(DestFile, ByteArray, "clsHuffman.DecodeFile()");
+void HuffmanCodec::DecodeFile(const std::filesystem::path& destFile, ByteVector byteArray) {
+    DecodeByte(byteArray, byteArray.size());
+    replaceFile(destFile, byteArray, "clsHuffman.DecodeFile()");
     fileDecoded = true;
 }
 
-void HuffmanCodec::ExtractFile(const std::filesystem::path& DestFile, const ByteVector& ByteArray) {
-    replaceFile(DestFile, ByteArray, "clsHuffman.ExtractFile()");
+void HuffmanCodec::ExtractFile(const std::filesystem::path& destFile, const ByteVector& byteArray) {
+    replaceFile(destFile, byteArray, "clsHuffman.ExtractFile()");
 }
 
-void HuffmanCodec::EncodeByte(ByteVector& ByteArray, std::size_t ByteLen) {
-    ByteLen = std::min(ByteLen, ByteArray.size());
-    ByteArray = encodeStream(std::span(ByteArray.data(), ByteLen));
+void HuffmanCodec::EncodeByte(ByteVector& byteArray, std::size_t byteCount) {
+    byteCount = std::min(byteCount, byteArray.size());
+    byteArray = encodeStream(std::span(byteArray.data(), byteCount));
 }
 
-void HuffmanCodec::writeAt(const std::filesystem::path& DestFile, const ByteVector& bytes, const std::string& Position,
+void HuffmanCodec::writeAt(const std::filesystem::path& destFile, const ByteVector& bytes, const std::string& positionText,
                           const char* source) {
     long long position = 0;
-    auto [end, ec] = std::from_chars(Position.data(), Position.data() + Position.size(), position);
-    if (ec != std::errc() || end != Position.data() + Position.size() || position < 1)
-        throw ContentError(kErrTypeMismatch, source, "Position is not a byte position: " + Position);
-    std::fstream out(DestFile, std::ios::binary | std::ios::in | std::ios::out);
-    if (!out) out.open(DestFile, std::ios::binary | std::ios::out);  // a new file
+    auto [end, ec] = std::from_chars(positionText.data(), positionText.data() + positionText.size(), position);
+    if (ec != std::errc() || end != positionText.data() + positionText.size() || position < 1)
+        throw ContentError(kErrTypeMismatch, source, "Position is not a byte position: " + positionText);
+    std::fstream out(destFile, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(destFile, std::ios::binary | std::ios::out);  // a new file
     if (out) {
         out.seekp(position - 1);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    if (!out) throw ContentError(kErrBadFileNameOrNumber, source, "Cannot write " + DestFile.string());
+    if (!out) throw ContentError(kErrBadFileNameOrNumber, source, "Cannot write " + destFile.string());
     lastSize = std::to_string(bytes.size());
 }
 
-void HuffmanCodec::EncodeFile(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
-                             const std::string& Position) {
+void HuffmanCodec::EncodeFile(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+                             const std::string& positionText) {
     constexpr char source[] = "clsHuffman.EncodeFile()";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(SourceFile, ec)) throw ContentError(kErrSourceMissing, source, kSourceMissingText);
-    ByteVector bytes = readWholeFile(SourceFile, source);
-    writeAt(DestFile, encodeStream(bytes), Position, source);
+    if (!std::filesystem::is_regular_file(sourceFile, ec)) throw ContentError(kErrSourceMissing, source, kSourceMissingText);
+    ByteVector bytes = readWholeFile(sourceFile, source);
+    writeAt(destFile, encodeStream(bytes), positionText, source);
 }
 
-void HuffmanCodec::AddFiles(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
-                           const std::string& Position) {
+void HuffmanCodec::AddFiles(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+                           const std::string& positionText) {
     constexpr char source[] = "clsHuffman.AddFiles()";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(SourceFile, ec)) throw ContentError(kErrSourceMissing, source, kSourceMissingText);
-    writeAt(DestFile, readWholeFile(SourceFile, source), Position, source);
+    if (!std::filesystem::is_regular_file(sourceFile, ec)) throw ContentError(kErrSourceMissing, source, kSourceMissingText);
+    writeAt(destFile, readWholeFile(sourceFile, source), positionText, source);
 }
 
-void HuffmanCodec::EncodeString(std::string& Text) {
-    ByteVector stream = encodeStream(std::span(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()));
-    Text.assign(stream.begin(), stream.end());
+void HuffmanCodec::EncodeString(std::string& text) {
+    ByteVector stream = encodeStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    text.assign(stream.begin(), stream.end());
 }
 
-void HuffmanCodec::DecodeString(std::string& Text, const std::filesystem::path& DestFile) {
-    ByteVector bytes(Text.begin(), Text.end());
+void HuffmanCodec::DecodeString(std::string& text, const std::filesystem::path& destFile) {
+    ByteVector bytes(text.begin(), text.end());
     DecodeByte(bytes, bytes.size());
-    Text.assign(bytes.begin(), bytes.end());
-    replaceFile(DestFile, bytes, "clsHuffman.DecodeString()");
+    text.assign(bytes.begin(), bytes.end());
+    replaceFile(destFile, bytes, "clsHuffman.DecodeString()");
 }
 
 void HuffmanCodec::checkLastDecode() const {

@@ -59,29 +59,29 @@ ByteVector encodeStream(std::span<const std::uint8_t> input);
 
 class HuffmanCodec {
 public:
-    // Decodes the first ByteLen bytes of ByteArray in place: afterwards it holds exactly the
+    // Decodes the first byteCount bytes of byteArray in place: afterwards it holds exactly the
     // decoded bytes. On the identification error it is left untouched.
-    void DecodeByte(ByteVector& ByteArray, std::size_t ByteLen);
-    // Decodes ByteArray, replaces DestFile by the decoded bytes and sets fileDecoded.
-    void DecodeFile(const std::filesystem::path& DestFile, ByteVector ByteArray);
-    // Replaces DestFile by ByteArray unchanged.
-    void ExtractFile(const std::filesystem::path& DestFile, const ByteVector& ByteArray);
+    void DecodeByte(ByteVector& byteArray, std::size_t byteCount);
+    // Decodes byteArray, replaces destFile by the decoded bytes and sets fileDecoded.
+    void DecodeFile(const std::filesystem::path& destFile, ByteVector byteArray);
+    // Replaces destFile by byteArray unchanged.
+    void ExtractFile(const std::filesystem::path& destFile, const ByteVector& byteArray);
 
-    // Replaces the first ByteLen bytes of ByteArray by their stream; afterwards it holds
+    // Replaces the first byteCount bytes of byteArray by their stream; afterwards it holds
     // exactly the stream.
-    void EncodeByte(ByteVector& ByteArray, std::size_t ByteLen);
-    // Encodes the whole of SourceFile and writes the stream into DestFile at the 1-based byte
-    // position Position (decimal text), keeping the rest of DestFile; lastSize receives the
+    void EncodeByte(ByteVector& byteArray, std::size_t byteCount);
+    // Encodes the whole of sourceFile and writes the stream into destFile at the 1-based byte
+    // position Position (decimal text), keeping the rest of destFile; lastSize receives the
     // stream's length.
-    void EncodeFile(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
-                    const std::string& Position);
+    void EncodeFile(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+                    const std::string& positionText);
     // As EncodeFile, without encoding.
-    void AddFiles(const std::filesystem::path& SourceFile, const std::filesystem::path& DestFile,
-                  const std::string& Position);
+    void AddFiles(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+                  const std::string& positionText);
     // The codec on text bytes: Text is replaced by its stream.
-    void EncodeString(std::string& Text);
-    // Text (a stream) is replaced by its decoded text, which is also written to DestFile.
-    void DecodeString(std::string& Text, const std::filesystem::path& DestFile);
+    void EncodeString(std::string& text);
+    // Text (a stream) is replaced by its decoded text, which is also written to destFile.
+    void DecodeString(std::string& text, const std::filesystem::path& destFile);
 
     // The outcome of the last decode.
     const DecodeStatus& lastDecodeStatus() const { return status_; }
@@ -93,7 +93,7 @@ public:
     bool fileDecoded = false;  // set when DecodeFile has written its file
 
 private:
-    void writeAt(const std::filesystem::path& DestFile, const ByteVector& bytes, const std::string& Position,
+    void writeAt(const std::filesystem::path& destFile, const ByteVector& bytes, const std::string& positionText,
                  const char* source);
     DecodeStatus status_;
 };

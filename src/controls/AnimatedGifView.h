@@ -84,7 +84,7 @@ public:
     void StartTimer();
     void Refresh();
     void SetBackColor();
-    static std::uint8_t GetRGB(std::int64_t RGBval, int Num) { return gifColorComponent(RGBval, Num); }
+    static std::uint8_t GetRGB(std::int64_t rgbValue, int component) { return gifColorComponent(rgbValue, component); }
     void ShowAboutBox() {}
     // Asks for a file; the chosen name becomes gifFileName when it differs.
     void loadGifFileName();
@@ -105,11 +105,11 @@ public:
 signals:
     void Resize();
     void Paint();
-    void KeyDown(int& KeyCode, int& Shift);
-    void MouseUp(int& Button, int& Shift, float& X, float& Y);
-    void MouseDown(int& Button, int& Shift, float& X, float& Y);
+    void KeyDown(int& keyCode, int& shift);
+    void MouseUp(int& button, int& shift, float& x, float& y);
+    void MouseDown(int& button, int& shift, float& x, float& y);
     void DblClick();
-    void MouseMove(int& Button, int& Shift, float& X, float& Y);
+    void MouseMove(int& button, int& shift, float& x, float& y);
     void Click();
 
 protected:

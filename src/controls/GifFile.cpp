@@ -63,12 +63,12 @@ std::uint32_t paletteColor(const GifPalette& palette, int i) {
 
 std::uint32_t GifFrame::transparentColor() const { return paletteColor(palette, transparentIndex & 255); }
 
-std::uint8_t gifColorComponent(std::int64_t RGBval, int Num) {
-    if (RGBval < 0 || RGBval > 0xFFFFFF) return 255;
-    switch (Num) {
-    case 1: return static_cast<std::uint8_t>(RGBval & 255);
-    case 2: return static_cast<std::uint8_t>((RGBval >> 8) & 255);
-    case 3: return static_cast<std::uint8_t>((RGBval >> 16) & 255);
+std::uint8_t gifColorComponent(std::int64_t rgbValue, int component) {
+    if (rgbValue < 0 || rgbValue > 0xFFFFFF) return 255;
+    switch (component) {
+    case 1: return static_cast<std::uint8_t>(rgbValue & 255);
+    case 2: return static_cast<std::uint8_t>((rgbValue >> 8) & 255);
+    case 3: return static_cast<std::uint8_t>((rgbValue >> 16) & 255);
     default: return 255;
     }
 }

@@ -99,6 +99,6 @@ std::uint32_t paletteColor(const GifPalette& palette, int i);
 
 // The component of a colour value: 1 red, 2 green, 3 blue; 255 when num is not 1..3 or the
 // value is negative or above 0xFFFFFF.
-std::uint8_t gifColorComponent(std::int64_t RGBval, int Num);
+std::uint8_t gifColorComponent(std::int64_t rgbValue, int component);
 
 }  // namespace sarovend

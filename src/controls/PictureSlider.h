@@ -81,9 +81,9 @@ public:
     static QRgb disabledPixel(QRgb pixel, int intense, int style, ColorValue maskColor);
 
 signals:
-    void KeyDown(int& KeyCode, int& Shift);
+    void KeyDown(int& keyCode, int& shift);
     void Click();
-    void MouseDown(int& Button, int& Shift, float& X, float& Y);
+    void MouseDown(int& button, int& shift, float& x, float& y);
     void PositionChanged(int oldPosition, int& newPosition);
 
 protected:

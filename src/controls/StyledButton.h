@@ -63,12 +63,12 @@ public:
 
 signals:
     void Click();
-    void MouseDown(int& Button, int& Shift, float& X, float& Y);
-    void MouseMove(int& Button, int& Shift, float& X, float& Y);
-    void MouseUp(int& Button, int& Shift, float& X, float& Y);
-    void KeyDown(int& KeyCode, int& Shift);
-    void KeyPress(int& KeyAscii);
-    void KeyUp(int& KeyCode, int& Shift);
+    void MouseDown(int& button, int& shift, float& x, float& y);
+    void MouseMove(int& button, int& shift, float& x, float& y);
+    void MouseUp(int& button, int& shift, float& x, float& y);
+    void KeyDown(int& keyCode, int& shift);
+    void KeyPress(int& keyAscii);
+    void KeyUp(int& keyCode, int& shift);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -30,7 +30,7 @@ public:
     int paintCount() const { return paintCount_; }
 
 signals:
-    void KeyDown(int& KeyCode, int& Shift);
+    void KeyDown(int& keyCode, int& shift);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

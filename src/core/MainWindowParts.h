@@ -44,11 +44,11 @@ public:
     virtual void CallVerseSelecter() = 0;
 };
 
-// The window's key handler: it sees every key first. Setting KeyCode to 0 swallows the key.
+// The window's key handler: it sees every key first. Setting keyCode to 0 swallows the key.
 class KeyboardCommands {
 public:
     virtual ~KeyboardCommands() = default;
-    virtual void keyPressed(int& KeyCode, int& Shift) = 0;
+    virtual void keyPressed(int& keyCode, int& shift) = 0;
 };
 
 // The pop-up menus.

@@ -42,14 +42,14 @@ long QuickNumberDialog::typedValue() const { return valueOf(numberEdit->text());
 
 long QuickNumberDialog::typedValueWithDigit() const { return valueOf(numberEdit->text() + QLatin1Char('0')); }
 
-void QuickNumberDialog::numberKeyTyped(int& KeyAscii) {
-    if (KeyAscii == 27) {
-        KeyAscii = 0;
+void QuickNumberDialog::numberKeyTyped(int& keyAscii) {
+    if (keyAscii == 27) {
+        keyAscii = 0;
         done(Rejected);
-    } else if (KeyAscii != 8 && KeyAscii != 13 && !typable_.contains(QChar(KeyAscii))) {
-        KeyAscii = 0;
-    } else if (KeyAscii != 8) {
-        acceptKey(KeyAscii);
+    } else if (keyAscii != 8 && keyAscii != 13 && !typable_.contains(QChar(keyAscii))) {
+        keyAscii = 0;
+    } else if (keyAscii != 8) {
+        acceptKey(keyAscii);
     }
 }
 
@@ -57,9 +57,9 @@ bool QuickNumberDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == numberEdit && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty()) {
-            int KeyAscii = text.at(0).unicode();
-            numberKeyTyped(KeyAscii);
-            if (KeyAscii == 0) return true;
+            int keyAscii = text.at(0).unicode();
+            numberKeyTyped(keyAscii);
+            if (keyAscii == 0) return true;
         }
     }
     return EngineDialog::eventFilter(watched, event);

@@ -4,7 +4,7 @@
 // dialog is hidden, not destroyed, when it finishes; its text box is emptied each time it is
 // shown.
 //
-// Keys typed into numberEdit reach numberKeyTyped as their character (KeyAscii) before the
+// Keys typed into numberEdit reach numberKeyTyped as their character (keyAscii) before the
 // box sees them; keys without a character (arrows, Delete, Home) are the box's own. The box
 // has no context menu and takes no drops, so its text holds only what the filters let through.
 
@@ -26,7 +26,7 @@ public:
 
     // The leading decimal value of a text, 0 when it starts with no digit ("12v" gives 12).
     // Values beyond kValueLimit count as kValueLimit, which is larger than any number compared.
-    static constexpr long kValueLimit = 1'000'000'000L;
+    static constexpr long kValueLimit = 1'000'000000L;
     static long valueOf(const QString& text);
 
 protected:
@@ -34,9 +34,9 @@ protected:
     QuickNumberDialog(const QString& caption, const QString& what, const QString& unit, const QString& typable,
                       QWidget* parent);
 
-    // A key typed into numberEdit whose character (KeyAscii: 13 Enter, or one of typable) has
-    // passed the filter; set KeyAscii to 0 to discard the key.
-    virtual void acceptKey(int& KeyAscii) = 0;
+    // A key typed into numberEdit whose character (keyAscii: 13 Enter, or one of typable) has
+    // passed the filter; set keyAscii to 0 to discard the key.
+    virtual void acceptKey(int& keyAscii) = 0;
     // The text of numberEdit changed (also when it is emptied).
     virtual void numberChanged() = 0;
 
@@ -49,10 +49,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // KeyAscii: the character of a key typed into numberEdit (8 Backspace, 13 Enter, 27 Esc).
+    // keyAscii: the character of a key typed into numberEdit (8 Backspace, 13 Enter, 27 Esc).
     // Any other character than those and the typable ones is discarded; Esc is discarded and
     // closes the dialog. Set to 0: the key is discarded.
-    void numberKeyTyped(int& KeyAscii);
+    void numberKeyTyped(int& keyAscii);
 
     QString typable_;
 };

@@ -11,11 +11,11 @@ QuickSuraDialog::QuickSuraDialog(Actions actions, QWidget* parent)
     setObjectName(QStringLiteral("QuickSuraDialog"));
 }
 
-void QuickSuraDialog::acceptKey(int& KeyAscii) {
-    const bool verseNext = KeyAscii == 'v' || KeyAscii == 'V';
+void QuickSuraDialog::acceptKey(int& keyAscii) {
+    const bool verseNext = keyAscii == 'v' || keyAscii == 'V';
     const long sura = typedValue();
-    if ((KeyAscii == 13 || verseNext) && sura >= 1 && sura <= kSuraCount) {
-        KeyAscii = 0;
+    if ((keyAscii == 13 || verseNext) && sura >= 1 && sura <= kSuraCount) {
+        keyAscii = 0;
         openSura(sura);
         if (actions_.letEventsRun) actions_.letEventsRun();
         if (verseNext && actions_.CallVerseSelecter) actions_.CallVerseSelecter();

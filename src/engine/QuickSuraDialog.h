@@ -25,7 +25,7 @@ public:
     explicit QuickSuraDialog(Actions actions, QWidget* parent = nullptr);
 
 protected:
-    void acceptKey(int& KeyAscii) override;
+    void acceptKey(int& keyAscii) override;
     void numberChanged() override;
 
 private:

@@ -19,10 +19,10 @@ bool QuickVerseDialog::opensWithVerse() const {
 
 long QuickVerseDialog::verseCount() const { return opensWithVerse() ? TotalVerseNos_ : TotalVerseNos_ - 1; }
 
-void QuickVerseDialog::acceptKey(int& KeyAscii) {
+void QuickVerseDialog::acceptKey(int& keyAscii) {
     const long verse = typedValue();
-    if (KeyAscii == 13 && verse >= 0 && verse <= verseCount()) {
-        KeyAscii = 0;
+    if (keyAscii == 13 && verse >= 0 && verse <= verseCount()) {
+        keyAscii = 0;
         done(Accepted);
         if (verse == 0 && opensWithVerse()) return;  // no verse 0 there
         moveTo(verse);

@@ -35,7 +35,7 @@ public:
     void setTotalVerseNos(std::int16_t TotalVerseNos) { TotalVerseNos_ = TotalVerseNos; }
 
 protected:
-    void acceptKey(int& KeyAscii) override;
+    void acceptKey(int& keyAscii) override;
     void numberChanged() override;
 
 private:

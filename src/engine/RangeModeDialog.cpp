@@ -25,8 +25,8 @@ namespace {
 
 const QString kHelpTitle = QStringLiteral("Range mode settings - Help");
 
-QString helpText(int Index) {
-    switch (Index) {
+QString helpText(int index) {
+    switch (index) {
     case 0:
         return QStringLiteral(
             "This option determines how many times a range will be recited.\n"
@@ -229,9 +229,9 @@ void RangeModeDialog::okClicked() {
     accept();
 }
 
-void RangeModeDialog::helpClicked(int Index) {
+void RangeModeDialog::helpClicked(int index) {
     if (!settleLeftField()) return;
-    dialogs_.message(this, QMessageBox::Information, kHelpTitle, helpText(Index), QMessageBox::Ok);
+    dialogs_.message(this, QMessageBox::Information, kHelpTitle, helpText(index), QMessageBox::Ok);
 }
 
 int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,

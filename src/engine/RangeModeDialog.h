@@ -70,7 +70,7 @@ protected:
 private:
     void startUp();
     void okClicked();
-    void helpClicked(int Index);
+    void helpClicked(int index);
     // The field's check on leaving it; a refused field gets its message and the focus back.
     bool validateField(QLineEdit* field);
     // Checks the field the focus last left, unless that is done or the focus is back in it.

@@ -183,12 +183,12 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
-        const int Index = tabIndexOf(watched);
-        if (Index < 0) break;
+        const int index = tabIndexOf(watched);
+        if (index < 0) break;
         if (event->type() == QEvent::MouseButtonPress)
-            tabPressed(Index);
+            tabPressed(index);
         else
-            tabReleased(Index);
+            tabReleased(index);
         return true;
     }
     default:
@@ -203,13 +203,13 @@ int AboutDialog::tabIndexOf(const QObject* object) const {
     return -1;
 }
 
-void AboutDialog::tabPressed(int Index) { setTabColor(tabLabels[static_cast<std::size_t>(Index)], kTabPressedColor); }
+void AboutDialog::tabPressed(int index) { setTabColor(tabLabels[static_cast<std::size_t>(index)], kTabPressedColor); }
 
-void AboutDialog::tabReleased(int Index) {
-    QLabel* released = tabLabels[static_cast<std::size_t>(Index)];
+void AboutDialog::tabReleased(int index) {
+    QLabel* released = tabLabels[static_cast<std::size_t>(index)];
     setTabColor(released, kTabColor);
     for (QLabel* label : tabLabels) setTabBold(label, label == released);
-    pages_->setCurrentIndex(Index);
+    pages_->setCurrentIndex(index);
 }
 
 void AboutDialog::loadTexts(const QString& dataFolder, Dialogs* dialogs) {

@@ -56,8 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void tabPressed(int Index);
-    void tabReleased(int Index);
+    void tabPressed(int index);
+    void tabReleased(int index);
     void loadTexts(const QString& dataFolder, Dialogs* dialogs);
     int tabIndexOf(const QObject* object) const;
 

@@ -116,15 +116,15 @@ bool HelpLinks::findCompanion() {
     return true;
 }
 
-void HelpLinks::companionLinkClicked(int Index) {
-    if (Index < 0 || Index >= static_cast<int>(kHelpFiles.size())) return;
+void HelpLinks::companionLinkClicked(int index) {
+    if (index < 0 || index >= static_cast<int>(kHelpFiles.size())) return;
     const int sura = p_.suraSelector->selectedSura();
     if (sura == 0) return;
     if (!findCompanion()) return;
     // Only the Shakir file was looked for: the pane's own file may be missing, which the help
     // viewer tells.
     const QString file = QDir(QString::fromStdString(p_.state->companionPath))
-                             .filePath(QLatin1StringView(kHelpFiles[static_cast<std::size_t>(Index)]));
+                             .filePath(QLatin1StringView(kHelpFiles[static_cast<std::size_t>(index)]));
     if (!p_.help) return;
     p_.help->showContents(file);
     const QString topic = QString::number(sura) + u':' + QString::number(p_.state->verseNumber);

@@ -51,7 +51,7 @@ public:
     explicit HelpLinks(HelpLinkParts parts);
 
     // A left click on the "C" label of pane Index (0 Pickthal, 1 Yusuf Ali, 2 Shakir).
-    void companionLinkClicked(int Index);
+    void companionLinkClicked(int index);
     void helpIndexClicked();
 
 protected:

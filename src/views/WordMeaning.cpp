@@ -14,18 +14,18 @@ namespace sarovend {
 
 WordMeaning::WordMeaning(const ViewControls& controls) : controls_(controls) {
     connect(controls_.arabicPage, &AnimatedGifView::MouseMove, this,
-            [this](int&, int&, float& X, float& Y) { pointerMoved(X, Y); });
+            [this](int&, int&, float& x, float& y) { pointerMoved(x, y); });
 }
 
 void WordMeaning::hideBox() { controls_.wordBox->resize(0, 0); }
 
-void WordMeaning::pointerMoved(float X, float Y) {
+void WordMeaning::pointerMoved(float xTwips, float yTwips) {
     const RecitationState& s = *controls_.state;
     if (s.wordCount == 0) return;
     PictureBox* box = controls_.wordBox;
     if (!s.mouseBusy) box->show();
-    const long x = std::lround(X);
-    const long y = std::lround(Y);
+    const long x = std::lround(xTwips);
+    const long y = std::lround(yTwips);
     const std::size_t count = std::min(s.words.size(), static_cast<std::size_t>(s.wordCount));
     for (std::size_t i = 0; i < count; ++i) {
         const WordBox& word = s.words[i];

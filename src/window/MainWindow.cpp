@@ -741,8 +741,8 @@ void MainWindow::CallVerseSelecter() {
 void MainWindow::MainMenu(bool calledFromSystemMenu) {
     if (parts_.menus) parts_.menus->MainMenu(calledFromSystemMenu);
 }
-void MainWindow::keyPressed(int& KeyCode, int& Shift) {
-    if (parts_.keyboard) parts_.keyboard->keyPressed(KeyCode, Shift);
+void MainWindow::keyPressed(int& keyCode, int& shift) {
+    if (parts_.keyboard) parts_.keyboard->keyPressed(keyCode, shift);
 }
 
 void MainWindow::Dragging(const QPoint& cursor) {

@@ -100,7 +100,7 @@ public:
     // the button is released.
     void Dragging(const QPoint& cursor);
     // The window's key handler; every key pressed in the window reaches it first.
-    void keyPressed(int& KeyCode, int& Shift);
+    void keyPressed(int& keyCode, int& shift);
 
     SettingsStore& settingsStore() const { return *services_.store; }
     RecitationState& state() { return state_; }

@@ -68,9 +68,9 @@ class RecordingKeyboard final : public KeyboardCommands {
 public:
     QList<int> keys;
     int swallow = -1;
-    void keyPressed(int& KeyCode, int& Shift) override {
-        keys << KeyCode * 10 + Shift;
-        if (KeyCode == swallow) KeyCode = 0;
+    void keyPressed(int& keyCode, int& shift) override {
+        keys << keyCode * 10 + shift;
+        if (keyCode == swallow) keyCode = 0;
     }
 };
 

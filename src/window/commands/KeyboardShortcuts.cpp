@@ -69,33 +69,33 @@ void KeyboardShortcuts::restoreSavedPosition() {
     if (w.suraSelector->currentIndex() >= 0) guarded([&] { t_.views->SetText(); });
 }
 
-void KeyboardShortcuts::keyPressed(int& KeyCode, int& Shift) {
+void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
     MainWindow& w = *t_.window;
-    const bool alt = (Shift & kAltMask) != 0;
-    const bool ctrl = (Shift & kCtrlMask) != 0;
+    const bool alt = (shift & kAltMask) != 0;
+    const bool ctrl = (shift & kCtrlMask) != 0;
 
     // 1. Keys that work without an open sura.
-    if (KeyCode == kR && ctrl) guarded([&] { t_.dialogs->rangeModeSettings(); });
-    if (KeyCode == kS && !alt) guarded([&] { t_.dialogs->quickSuraSelect(); });
-    if (KeyCode == kL && !alt) guarded([&] { restoreSavedPosition(); });
-    if (KeyCode == kF && ctrl && t_.verses) guarded([&] { t_.verses->findVerse(); });
+    if (keyCode == kR && ctrl) guarded([&] { t_.dialogs->rangeModeSettings(); });
+    if (keyCode == kS && !alt) guarded([&] { t_.dialogs->quickSuraSelect(); });
+    if (keyCode == kL && !alt) guarded([&] { restoreSavedPosition(); });
+    if (keyCode == kF && ctrl && t_.verses) guarded([&] { t_.verses->findVerse(); });
 
     // 2. The rest needs a sura.
     if (w.suraSelector->currentIndex() < 0) return;
 
     // 3. The Arabic page's up and down keys (the panes' own text boxes keep them).
-    if ((KeyCode == kDown || KeyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(KeyCode == kDown); });
+    if ((keyCode == kDown || keyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(keyCode == kDown); });
 
     // 4. The pause key.
-    if (KeyCode == kP && !alt) {
+    if (keyCode == kP && !alt) {
         guarded([&] { t_.player->pauseToggle(); });
     } else {
         // 5. Modes, panels and closing with Alt.
         if (alt) {
-            switch (KeyCode) {
+            switch (keyCode) {
             case kR:
             case kV: {
-                const int mode = KeyCode == kR ? 0 : 1;
+                const int mode = keyCode == kR ? 0 : 1;
                 guarded([&] {
                     w.reciteModeOptions[static_cast<std::size_t>(mode)]->setValue(true);
                     t_.transport->modeChosen(mode);
@@ -112,32 +112,32 @@ void KeyboardShortcuts::keyPressed(int& KeyCode, int& Shift) {
         }
         // The verse keys of Recite Verse; X replays in either mode.
         if (t_.player->Keyboard()) {
-            if (KeyCode == kC) guarded([&] { t_.player->nextVerse(); });
-            if (KeyCode == kZ) guarded([&] { t_.player->previousVerse(); });
+            if (keyCode == kC) guarded([&] { t_.player->nextVerse(); });
+            if (keyCode == kZ) guarded([&] { t_.player->previousVerse(); });
         }
-        if (KeyCode == kX) guarded([&] { t_.player->Play(); });
+        if (keyCode == kX) guarded([&] { t_.player->Play(); });
 
         // Ranges, suras and the verse dialog, in either mode.
-        if (KeyCode == kM) guarded([&] { t_.player->nextRange(); });
-        if (KeyCode == kN) guarded([&] { t_.player->previousRange(); });
-        if (KeyCode >= kDigit1 && KeyCode <= kDigit9) playRangeOf(KeyCode - kDigit1 + 1);
-        if (KeyCode >= kPad1 && KeyCode <= kPad9) playRangeOf(KeyCode - kPad1 + 1);
-        if (KeyCode == kV && !alt) guarded([&] { t_.dialogs->moveToVerse(); });
-        if (KeyCode == kHome) {
+        if (keyCode == kM) guarded([&] { t_.player->nextRange(); });
+        if (keyCode == kN) guarded([&] { t_.player->previousRange(); });
+        if (keyCode >= kDigit1 && keyCode <= kDigit9) playRangeOf(keyCode - kDigit1 + 1);
+        if (keyCode >= kPad1 && keyCode <= kPad9) playRangeOf(keyCode - kPad1 + 1);
+        if (keyCode == kV && !alt) guarded([&] { t_.dialogs->moveToVerse(); });
+        if (keyCode == kHome) {
             guarded([&] { w.rangeSliders[0]->setCurPosition(0); });
             guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[1]->Max()); });
             guarded([&] { w.rangeSliders[2]->setCurPosition(0); });
             guarded([&] { t_.player->Play(); });
         }
-        if (KeyCode == kPageUp) guarded([&] { t_.player->previousSura(); });
-        if (KeyCode == kPageDown) guarded([&] { t_.player->nextSura(); });
-        if (KeyCode == kD && ctrl && t_.verses) guarded([&] { t_.verses->addBookmark(); });
+        if (keyCode == kPageUp) guarded([&] { t_.player->previousSura(); });
+        if (keyCode == kPageDown) guarded([&] { t_.player->nextSura(); });
+        if (keyCode == kD && ctrl && t_.verses) guarded([&] { t_.verses->addBookmark(); });
     }
 
     // 6. Volume and help.
-    if (KeyCode == kPadPlus) changeVolume(100);
-    if (KeyCode == kPadMinus) changeVolume(-100);
-    if (KeyCode == kF1) guarded([&] { t_.dialogs->about(); });
+    if (keyCode == kPadPlus) changeVolume(100);
+    if (keyCode == kPadMinus) changeVolume(-100);
+    if (keyCode == kF1) guarded([&] { t_.dialogs->about(); });
 }
 
 }  // namespace sarovend

@@ -34,8 +34,8 @@ class KeyboardShortcuts final : public KeyboardCommands {
 public:
     explicit KeyboardShortcuts(const KeyboardTargets& targets);
 
-    // KeyCode: the classic virtual-key code; Shift: 1 Shift, 2 Ctrl, 4 Alt.
-    void keyPressed(int& KeyCode, int& Shift) override;
+    // keyCode: the classic virtual-key code; shift: 1 Shift, 2 Ctrl, 4 Alt.
+    void keyPressed(int& keyCode, int& shift) override;
     // "L": the sura, range, current verse and verse entry saved at shut-down; nothing plays.
     void restoreSavedPosition();
 

@@ -108,7 +108,7 @@ public slots:
     void OpenUri(const QString&) {}
 
 signals:
-    void Seeked(qlonglong Position);
+    void Seeked(qlonglong position);
 
 private:
     MediaPlayerBus* bus_;
