@@ -85,7 +85,7 @@ public:
     DataFolder() : folder_(fs::temp_directory_path() / ("sarovend-bench-" + std::to_string(::getpid()))) {
         fs::create_directories(folder_);
         SuraCatalogue catalogue;
-        catalogue.FillVerseNo();
+        catalogue.fillVerseNo();
         std::vector<PackInput> pos, text;
         std::mt19937 rng(5);
         const ByteVector& prose = englishText();

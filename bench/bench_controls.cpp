@@ -1,6 +1,6 @@
-// LoadGif of a 40-frame Arabic page (which splits the file and decodes and paints frame 0
-// only), LoadGif followed by the first painting of another frame (its decoding included), and
-// PaintGif of frames already decoded, with baselines: giflib decoding the same file whole
+// loadGif of a 40-frame Arabic page (which splits the file and decodes and paints frame 0
+// only), loadGif followed by the first painting of another frame (its decoding included), and
+// paintGif of frames already decoded, with baselines: giflib decoding the same file whole
 // (DGifSlurp) and a plain QImage copy of a frame.
 
 #include "GifBuilder.h"
@@ -81,8 +81,8 @@ struct Quiet : ControlDialogs {
     QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
-// state.range(0): 0 = LoadGif alone, 1 = LoadGif and then PaintGif of a frame not yet painted.
-void LoadGif(benchmark::State& state) {
+// state.range(0): 0 = loadGif alone, 1 = loadGif and then paintGif of a frame not yet painted.
+void loadGif(benchmark::State& state) {
     Quiet quiet;
     AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
@@ -91,11 +91,11 @@ void LoadGif(benchmark::State& state) {
     const bool paintOne = state.range(0) != 0;
     for (auto _ : state) {
         ctl.setGifData(page(), QStringLiteral("002a.gif"));
-        ctl.LoadGif(false);
-        if (paintOne) ctl.PaintGif(20);
+        ctl.loadGif(false);
+        if (paintOne) ctl.paintGif(20);
         benchmark::DoNotOptimize(ctl.canvas().constBits());
     }
-    if (ctl.NumberofFrames() != 39 || !ctl.lastError().isEmpty()) state.SkipWithError("the page did not load whole");
+    if (ctl.numberOfFrames() != 39 || !ctl.lastError().isEmpty()) state.SkipWithError("the page did not load whole");
     state.counters["bytes"] = static_cast<double>(page().size());
 }
 
@@ -119,17 +119,17 @@ void Baseline_DGifSlurp(benchmark::State& state) {
 }
 
 // Every frame is painted once before the timing starts, so the timed paints only draw.
-void PaintGif(benchmark::State& state) {
+void paintGif(benchmark::State& state) {
     Quiet quiet;
     AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
     ctl.setBackColor(0xB9B900);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
-    ctl.LoadGif(false);
-    for (long f = 0; f < 40; ++f) ctl.PaintGif(f);
+    ctl.loadGif(false);
+    for (long f = 0; f < 40; ++f) ctl.paintGif(f);
     long frame = 0;
     for (auto _ : state) {
-        ctl.PaintGif(frame);
+        ctl.paintGif(frame);
         frame = (frame + 1) % 40;
         benchmark::DoNotOptimize(ctl.canvas().constBits());
     }
@@ -145,11 +145,11 @@ void PaintGifShown(benchmark::State& state) {
     ctl.show();
     QCoreApplication::processEvents();
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
-    ctl.LoadGif(false);
-    for (long f = 0; f < 40; ++f) ctl.PaintGif(f);
+    ctl.loadGif(false);
+    for (long f = 0; f < 40; ++f) ctl.paintGif(f);
     long frame = 0;
     for (auto _ : state) {
-        ctl.PaintGif(frame);
+        ctl.paintGif(frame);
         ctl.repaint();
         frame = (frame + 1) % 40;
     }
@@ -160,8 +160,8 @@ void Baseline_QImageCopy(benchmark::State& state) {
     AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
-    ctl.LoadGif(false);
-    for (long f = 0; f < 40; ++f) ctl.PaintGif(f);  // every frame decoded
+    ctl.loadGif(false);
+    for (long f = 0; f < 40; ++f) ctl.paintGif(f);  // every frame decoded
     QImage canvas = ctl.canvas();
     long frame = 0;
     for (auto _ : state) {
@@ -177,9 +177,9 @@ void Baseline_QImageCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(LoadGif)->ArgName("paint_another_frame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadGif)->ArgName("paint_another_frame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_DGifSlurp)->Unit(benchmark::kMillisecond);
-BENCHMARK(PaintGif)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintGif)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintGifShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Baseline_QImageCopy)->Unit(benchmark::kMicrosecond);
 

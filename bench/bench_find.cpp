@@ -35,7 +35,7 @@ QString dataFolder() {
 
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
-    catalogue.FillVerseNo();
+    catalogue.fillVerseNo();
     return catalogue.verseCount;
 }
 

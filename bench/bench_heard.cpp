@@ -483,7 +483,7 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
     services.clock = &clock;
     services.waitEx = [&](std::int32_t sec) {
         events.endsSeen.push_back(steadyUs());
-        program->player().WaitEx(sec);
+        program->player().waitEx(sec);
     };
     ProgramParts parts(window, services);
     program = &parts;
@@ -502,7 +502,7 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
             return;
         }
         runEventLoop(300);  // parec connects
-        parts.player().Play();
+        parts.player().play();
         QElapsedTimer reciting;
         reciting.start();
         const qint64 longest = kHearings * (g_ref.endMs - g_ref.startMs) + (kHearings - 1) * kPauseSec * 1000 + 5000;

@@ -1,5 +1,5 @@
 // Opening sura 2 from the selector's change to the first verse painted in every pane, and
-// SetText for a verse on the same page and on another page of sura 2; offscreen, on the small
+// setText for a verse on the same page and on another page of sura 2; offscreen, on the small
 // demo data set ($SAROVEND_DATA_DIR, else <build>/demo-small/data, made by test_mkdata).
 //
 // Baselines in the same run: reading and decoding the members the opening reads (timings,
@@ -52,7 +52,7 @@ struct Program {
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     void show(int entry) {
         window->state().currentEntry = entry;
-        window->SetText();
+        window->setText();
     }
     QTemporaryDir config;
     SettingsStore store;

@@ -3,7 +3,7 @@
 // - CPU of the whole process (program logic and audio) while reciting, as a share of one core,
 //   next to an idle Qt event loop run as long;
 // - the delay from the audible position passing the end of a verse to the next verse having
-//   been shown (SetText run), in ms of sound heard, over every verse change of the recital: p50,
+//   been shown (setText run), in ms of sound heard, over every verse change of the recital: p50,
 //   p99 and max.
 // At the recording's own speed, and on the sound server at 75 % as well (the stretcher's cost).
 // On the silent sink, and on the sound server when one answers (scripts/with-desktop.sh).
@@ -92,11 +92,11 @@ void recite(benchmark::State& state, SinkChoice choice, int speedPct = 100) {
         views.changes.clear();
         views.timing = true;
         const double before = cpuSeconds();
-        player.Play();
+        player.play();
         runEventLoop(g_seconds * 1000);
         cpu = cpuSeconds() - before;
         views.timing = false;
-        player.Stop();
+        player.stop();
     }
     std::vector<double> delays;
     for (const auto& change : views.changes) delays.push_back(static_cast<double>(change.lateMs) * 100 / speedPct);

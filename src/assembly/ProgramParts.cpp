@@ -85,8 +85,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     r.views = views_.get();
     r.suras = suras_.get();
     r.trackingTimer = w.trackingTimer;
-    r.reciteRange = [&w] { return w.reciteModeOptions[0]->Value(); };
-    r.volume = [&w] { return w.volumeSlider->CurPosition(); };
+    r.reciteRange = [&w] { return w.reciteModeOptions[0]->value(); };
+    r.volume = [&w] { return w.volumeSlider->curPosition(); };
     r.letEventsRun = [] { QCoreApplication::processEvents(); };
     r.waitEx = services.waitEx;
     r.shuttingDown = [&w] { return w.isUnloaded(); };
@@ -117,13 +117,13 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     q.catalogue = &w.state().catalogue;
     q.openSura = [&w] { return w.suraSelector->selectedSura(); };
     q.selectSura = [&w](int listIndex) { w.suraSelector->setCurrentIndex(listIndex); };
-    q.CallSetText = [&w](std::int16_t& verse) { w.CallSetText(verse); };
-    q.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
-    q.ShowTitleWindow = [&w](bool visible) {
-        if (!w.isUnloaded()) w.ShowTitleWindow(visible);
+    q.callSetText = [&w](std::int16_t& verse) { w.callSetText(verse); };
+    q.callVerseSelector = [&w] { w.callVerseSelector(); };
+    q.showTitleWindow = [&w](bool visible) {
+        if (!w.isUnloaded()) w.showTitleWindow(visible);
     };
     quick_ = std::make_unique<QuickSelect>(std::move(q));
-    transport_->setVerseSelecter([quick = quick_.get()] { quick->CallVerseSelecter(); });
+    transport_->setVerseSelecter([quick = quick_.get()] { quick->callVerseSelector(); });
 
     panels_ = std::make_unique<PanelLayout>(w, *views_);
     colours_ = std::make_unique<PanelColours>(w, *views_);
@@ -141,8 +141,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     f.dialogs = services.dialogs;
     f.colours = colours_.get();
     f.dataFolder = services.dataFolder;
-    f.ShowTitleWindow = [&w](bool visible) {
-        if (!w.isUnloaded()) w.ShowTitleWindow(visible);
+    f.showTitleWindow = [&w](bool visible) {
+        if (!w.isUnloaded()) w.showTitleWindow(visible);
     };
     f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
     verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
@@ -175,8 +175,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
         w.suraSelector->setCurrentIndex(listIndex);
         return w.suraSelector->currentIndex() == listIndex;
     };
-    c.CallSetTextAndRange = [&w](std::int16_t& verseBegin, std::int16_t& verseEnd) {
-        w.CallSetTextAndRange(verseBegin, verseEnd);
+    c.callSetTextAndRange = [&w](std::int16_t& verseBegin, std::int16_t& verseEnd) {
+        w.callSetTextAndRange(verseBegin, verseEnd);
     };
     c.shuttingDown = [&w] { return w.isUnloaded(); };
     clipboard_ = std::make_unique<ClipboardLink>(std::move(c), QGuiApplication::clipboard());
@@ -192,7 +192,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     h.companionLinks = w.companionLinks;
     h.helpIndexButton = w.helpIndexButton;
     h.window = &w;
-    h.SetTopMost = [&w](bool topMost) { SetTopMost(&w, topMost); };
+    h.setTopMost = [&w](bool topMost) { setTopMost(&w, topMost); };
     h.dialogs = services.dialogs;
     h.store = &w.settingsStore();
     h.help = services.help;

@@ -175,7 +175,7 @@ ByteVector readMember(const std::filesystem::path& archive, std::string_view mem
     ByteVector bytes = readStoredMember(archive, member);
     if (kind == MemberKind::Raw) return bytes;
     HuffmanCodec codec;
-    codec.DecodeByte(bytes, bytes.size());
+    codec.decodeByte(bytes, bytes.size());
     codec.checkLastDecode();
     return bytes;
 }
@@ -184,23 +184,23 @@ ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::st
     ByteVector bytes = readStoredMember(archive, member);
     try {
         HuffmanCodec codec;
-        codec.DecodeByte(bytes, bytes.size());
+        codec.decodeByte(bytes, bytes.size());
     } catch (const ContentError&) {
         return {};
     }
     return bytes;
 }
 
-void DecodeMember(const std::filesystem::path& archiveFile, const std::string& member,
+void decodeMember(const std::filesystem::path& archiveFile, const std::string& member,
                   const std::filesystem::path& outputFolder) {
     HuffmanCodec codec;
-    codec.DecodeFile(outputFolder / member, readStoredMember(archiveFile, member));
+    codec.decodeFile(outputFolder / member, readStoredMember(archiveFile, member));
 }
 
-void ExtractMember(const std::filesystem::path& archiveFile, const std::string& member,
+void extractMember(const std::filesystem::path& archiveFile, const std::string& member,
                    const std::filesystem::path& outputFolder) {
     HuffmanCodec codec;
-    codec.ExtractFile(outputFolder / member, readStoredMember(archiveFile, member));
+    codec.extractFile(outputFolder / member, readStoredMember(archiveFile, member));
 }
 
 ByteVector buildArchive(const std::vector<PackInput>& members) {

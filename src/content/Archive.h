@@ -75,10 +75,10 @@ ByteVector readMember(const std::filesystem::path& archive, std::string_view mem
 ByteVector readMemberKeepingDamage(const std::filesystem::path& archive, std::string_view member);
 
 // Writes the decoded member to outputFolder/member, replacing any file of that name.
-void DecodeMember(const std::filesystem::path& archiveFile, const std::string& member,
+void decodeMember(const std::filesystem::path& archiveFile, const std::string& member,
                   const std::filesystem::path& outputFolder);
 // Writes the stored bytes of the member to outputFolder/member unchanged.
-void ExtractMember(const std::filesystem::path& archiveFile, const std::string& member,
+void extractMember(const std::filesystem::path& archiveFile, const std::string& member,
                    const std::filesystem::path& outputFolder);
 
 // Builds an archive from members' stored bytes: the bytes, the directory and the trailer.

@@ -7,23 +7,23 @@
 
 namespace sarovend {
 
-void HuffmanCodec::DecodeByte(ByteVector& byteArray, std::size_t byteCount) {
+void HuffmanCodec::decodeByte(ByteVector& byteArray, std::size_t byteCount) {
     byteCount = std::min(byteCount, byteArray.size());
     ByteVector decoded = decodeStream(std::span(byteArray.data(), byteCount), &status_);
     byteArray = std::move(decoded);
 }
 
-void HuffmanCodec::DecodeFile(const std::filesystem::path& destFile, ByteVector byteArray) {
-    DecodeByte(byteArray, byteArray.size());
+void HuffmanCodec::decodeFile(const std::filesystem::path& destFile, ByteVector byteArray) {
+    decodeByte(byteArray, byteArray.size());
     replaceFile(destFile, byteArray, "clsHuffman.DecodeFile()");
     fileDecoded = true;
 }
 
-void HuffmanCodec::ExtractFile(const std::filesystem::path& destFile, const ByteVector& byteArray) {
+void HuffmanCodec::extractFile(const std::filesystem::path& destFile, const ByteVector& byteArray) {
     replaceFile(destFile, byteArray, "clsHuffman.ExtractFile()");
 }
 
-void HuffmanCodec::EncodeByte(ByteVector& byteArray, std::size_t byteCount) {
+void HuffmanCodec::encodeByte(ByteVector& byteArray, std::size_t byteCount) {
     byteCount = std::min(byteCount, byteArray.size());
     byteArray = encodeStream(std::span(byteArray.data(), byteCount));
 }
@@ -44,7 +44,7 @@ void HuffmanCodec::writeAt(const std::filesystem::path& destFile, const ByteVect
     lastSize = std::to_string(bytes.size());
 }
 
-void HuffmanCodec::EncodeFile(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+void HuffmanCodec::encodeFile(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
                              const std::string& positionText) {
     constexpr char source[] = "clsHuffman.EncodeFile()";
     std::error_code ec;
@@ -53,7 +53,7 @@ void HuffmanCodec::EncodeFile(const std::filesystem::path& sourceFile, const std
     writeAt(destFile, encodeStream(bytes), positionText, source);
 }
 
-void HuffmanCodec::AddFiles(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+void HuffmanCodec::addFiles(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
                            const std::string& positionText) {
     constexpr char source[] = "clsHuffman.AddFiles()";
     std::error_code ec;
@@ -61,14 +61,14 @@ void HuffmanCodec::AddFiles(const std::filesystem::path& sourceFile, const std::
     writeAt(destFile, readWholeFile(sourceFile, source), positionText, source);
 }
 
-void HuffmanCodec::EncodeString(std::string& text) {
+void HuffmanCodec::encodeString(std::string& text) {
     ByteVector stream = encodeStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     text.assign(stream.begin(), stream.end());
 }
 
-void HuffmanCodec::DecodeString(std::string& text, const std::filesystem::path& destFile) {
+void HuffmanCodec::decodeString(std::string& text, const std::filesystem::path& destFile) {
     ByteVector bytes(text.begin(), text.end());
-    DecodeByte(bytes, bytes.size());
+    decodeByte(bytes, bytes.size());
     text.assign(bytes.begin(), bytes.end());
     replaceFile(destFile, bytes, "clsHuffman.DecodeString()");
 }

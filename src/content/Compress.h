@@ -61,27 +61,27 @@ class HuffmanCodec {
 public:
     // Decodes the first byteCount bytes of byteArray in place: afterwards it holds exactly the
     // decoded bytes. On the identification error it is left untouched.
-    void DecodeByte(ByteVector& byteArray, std::size_t byteCount);
+    void decodeByte(ByteVector& byteArray, std::size_t byteCount);
     // Decodes byteArray, replaces destFile by the decoded bytes and sets fileDecoded.
-    void DecodeFile(const std::filesystem::path& destFile, ByteVector byteArray);
+    void decodeFile(const std::filesystem::path& destFile, ByteVector byteArray);
     // Replaces destFile by byteArray unchanged.
-    void ExtractFile(const std::filesystem::path& destFile, const ByteVector& byteArray);
+    void extractFile(const std::filesystem::path& destFile, const ByteVector& byteArray);
 
     // Replaces the first byteCount bytes of byteArray by their stream; afterwards it holds
     // exactly the stream.
-    void EncodeByte(ByteVector& byteArray, std::size_t byteCount);
+    void encodeByte(ByteVector& byteArray, std::size_t byteCount);
     // Encodes the whole of sourceFile and writes the stream into destFile at the 1-based byte
     // position Position (decimal text), keeping the rest of destFile; lastSize receives the
     // stream's length.
-    void EncodeFile(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+    void encodeFile(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
                     const std::string& positionText);
-    // As EncodeFile, without encoding.
-    void AddFiles(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
+    // As encodeFile, without encoding.
+    void addFiles(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
                   const std::string& positionText);
     // The codec on text bytes: Text is replaced by its stream.
-    void EncodeString(std::string& text);
+    void encodeString(std::string& text);
     // Text (a stream) is replaced by its decoded text, which is also written to destFile.
-    void DecodeString(std::string& text, const std::filesystem::path& destFile);
+    void decodeString(std::string& text, const std::filesystem::path& destFile);
 
     // The outcome of the last decode.
     const DecodeStatus& lastDecodeStatus() const { return status_; }
@@ -89,8 +89,8 @@ public:
     // Throws the checksum error when the last decode was not intact.
     void checkLastDecode() const;
 
-    std::string lastSize;   // length of the stream last written by EncodeFile/AddFiles
-    bool fileDecoded = false;  // set when DecodeFile has written its file
+    std::string lastSize;   // length of the stream last written by encodeFile/addFiles
+    bool fileDecoded = false;  // set when decodeFile has written its file
 
 private:
     void writeAt(const std::filesystem::path& destFile, const ByteVector& bytes, const std::string& positionText,

@@ -14,7 +14,7 @@ inline constexpr std::int32_t kObjectErrorBase = -2147221504;
 // Error numbers of the content store.
 enum ContentErrorNumber : std::int32_t {
     kErrIdentification = kObjectErrorBase,     // stream with an unknown "HE" kind byte
-    kErrSourceMissing = kObjectErrorBase,      // EncodeFile/AddFiles with a missing source
+    kErrSourceMissing = kObjectErrorBase,      // encodeFile/addFiles with a missing source
     kErrChecksum = kObjectErrorBase,           // decoded bytes do not match the stored check byte
     kErrCorruptStream = kObjectErrorBase + 1,  // short stream or unusable code table
     kErrFileNotFound = 53,                     // archive or source file missing

@@ -54,7 +54,7 @@ void AnimatedGifView::setForeColor(ColorValue value) {
     markChanged();
 }
 
-void AnimatedGifView::setStrGifFileName(const QString& value) {
+void AnimatedGifView::setGifFileName(const QString& value) {
     gifFileName_ = value;
     markChanged();
 }
@@ -62,7 +62,7 @@ void AnimatedGifView::setStrGifFileName(const QString& value) {
 void AnimatedGifView::setGifData(const QByteArray& bytes, const QString& name) {
     sourceBytes_ = bytes;
     sourceName_ = name;
-    setStrGifFileName(name);
+    setGifFileName(name);
 }
 
 void AnimatedGifView::setStrSura(const QString& value) {
@@ -135,8 +135,8 @@ void AnimatedGifView::showPendingMessage() {
     dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
 }
 
-void AnimatedGifView::LoadGif(bool getFname) {
-    StopGif();
+void AnimatedGifView::loadGif(bool getFname) {
+    stopGif();
     clearSurface();
     reset();
     if (getFname) {
@@ -152,7 +152,7 @@ void AnimatedGifView::LoadGif(bool getFname) {
     showPendingMessage();
     if (!gifFileName_.isEmpty()) {
         setUserDelay(0L);
-        PaintGif(0);
+        paintGif(0);
     }
 }
 
@@ -208,11 +208,11 @@ void AnimatedGifView::readAndPrepare() {
     if (!damage.isEmpty()) noteDamage(damage);
 }
 
-void AnimatedGifView::PaintGif(long curframe) {
+void AnimatedGifView::paintGif(long curframe) {
     if (gifFileName_.isEmpty()) return;
     stopRender_ = false;
     currentFrame_ = curframe;
-    RenderGif(curframe);
+    renderGif(curframe);
 }
 
 bool AnimatedGifView::renderInto(long ctr) {
@@ -222,7 +222,7 @@ bool AnimatedGifView::renderInto(long ctr) {
     // The frame's image is decoded now if this is its first painting. A frame whose image
     // data cannot be decoded (its blocks were whole, so loading could not tell) paints
     // nothing: the canvas keeps what it shows, its disposal is not applied either, and
-    // CurrentFrame still names it. It is reported like damage found at load (once per load,
+    // currentFrame still names it. It is reported like damage found at load (once per load,
     // whichever frame is found first) and not tried again until the next load.
     QString why;
     if (!gif_.decodeFrame(i, &why)) {
@@ -236,22 +236,22 @@ bool AnimatedGifView::renderInto(long ctr) {
     return true;
 }
 
-void AnimatedGifView::RenderGif(long ctr) {
+void AnimatedGifView::renderGif(long ctr) {
     if (renderInto(ctr)) update();
     showPendingMessage();
 }
 
-void AnimatedGifView::StopGif() {
+void AnimatedGifView::stopGif() {
     stopRender_ = true;
-    StopTimer();
+    stopFrameTimer();
 }
 
-void AnimatedGifView::StopTimer() {
+void AnimatedGifView::stopFrameTimer() {
     stopRender_ = true;
     timer_->setInterval(0);
 }
 
-void AnimatedGifView::StartTimer() {
+void AnimatedGifView::startFrameTimer() {
     if (!gifFileName_.isEmpty()) {
         stopRender_ = false;
         timer_->setInterval(0);
@@ -260,14 +260,14 @@ void AnimatedGifView::StartTimer() {
     }
 }
 
-void AnimatedGifView::Refresh() { repaint(); }
+void AnimatedGifView::refresh() { repaint(); }
 
-void AnimatedGifView::SetBackColor() {
-    commonDialog_->Color = backColor_;
-    commonDialog_->FLAGS = 1;
-    commonDialog_->ShowColor();
-    if (commonDialog_->Color != backColor_) {
-        setBackColor(commonDialog_->Color);
+void AnimatedGifView::chooseBackColor() {
+    commonDialog_->color = backColor_;
+    commonDialog_->flags = 1;
+    commonDialog_->showColor();
+    if (commonDialog_->color != backColor_) {
+        setBackColor(commonDialog_->color);
         clearSurface();
     }
 }
@@ -275,31 +275,31 @@ void AnimatedGifView::SetBackColor() {
 void AnimatedGifView::loadGifFileName() {
     const QString name = dialogs().openFileName(this, QStringLiteral("Please Select an  File"),
                                                 QStringLiteral("Animated Gif (*.GIF *.gif)"));
-    if (!name.isEmpty() && name != gifFileName_) setStrGifFileName(name);
+    if (!name.isEmpty() && name != gifFileName_) setGifFileName(name);
 }
 
-void AnimatedGifView::ReadProperties(const ControlProperties& bag) {
-    backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
-    foreColor_ = bag.ReadProperty(QStringLiteral("forecolor"), 0).toUInt();
-    gifFileName_ = bag.ReadProperty(QStringLiteral("gifFileName"), QString()).toString();
-    sura_ = bag.ReadProperty(QStringLiteral("sura"), QStringLiteral("0")).toString();
-    picture_ = bag.ReadProperty(QStringLiteral("Picture")).value<QPixmap>();
-    maskPicture_ = bag.ReadProperty(QStringLiteral("MaskPicture")).value<QPixmap>();
-    maskColor_ = bag.ReadProperty(QStringLiteral("MaskColor"), kSysButtonFace).toUInt();
-    borderStyle_ = bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt();
+void AnimatedGifView::readProperties(const ControlProperties& bag) {
+    backColor_ = bag.readProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
+    foreColor_ = bag.readProperty(QStringLiteral("forecolor"), 0).toUInt();
+    gifFileName_ = bag.readProperty(QStringLiteral("gifFileName"), QString()).toString();
+    sura_ = bag.readProperty(QStringLiteral("sura"), QStringLiteral("0")).toString();
+    picture_ = bag.readProperty(QStringLiteral("Picture")).value<QPixmap>();
+    maskPicture_ = bag.readProperty(QStringLiteral("MaskPicture")).value<QPixmap>();
+    maskColor_ = bag.readProperty(QStringLiteral("MaskColor"), kSysButtonFace).toUInt();
+    borderStyle_ = bag.readProperty(QStringLiteral("BorderStyle"), 0).toInt();
     displaySavedGifFileName_ = !gifFileName_.isEmpty() && QFileInfo::exists(gifFileName_);
     update();
 }
 
-void AnimatedGifView::WriteProperties(ControlProperties& bag) const {
-    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
-    bag.WriteProperty(QStringLiteral("forecolor"), foreColor_, 0u);
-    bag.WriteProperty(QStringLiteral("gifFileName"), gifFileName_, QString());
-    bag.WriteProperty(QStringLiteral("sura"), sura_, QStringLiteral("0"));
-    if (!picture_.isNull()) bag.WriteProperty(QStringLiteral("Picture"), picture_);
-    if (!maskPicture_.isNull()) bag.WriteProperty(QStringLiteral("MaskPicture"), maskPicture_);
-    bag.WriteProperty(QStringLiteral("MaskColor"), maskColor_, kSysButtonFace);
-    bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
+void AnimatedGifView::writeProperties(ControlProperties& bag) const {
+    bag.writeProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
+    bag.writeProperty(QStringLiteral("forecolor"), foreColor_, 0u);
+    bag.writeProperty(QStringLiteral("gifFileName"), gifFileName_, QString());
+    bag.writeProperty(QStringLiteral("sura"), sura_, QStringLiteral("0"));
+    if (!picture_.isNull()) bag.writeProperty(QStringLiteral("Picture"), picture_);
+    if (!maskPicture_.isNull()) bag.writeProperty(QStringLiteral("MaskPicture"), maskPicture_);
+    bag.writeProperty(QStringLiteral("MaskColor"), maskColor_, kSysButtonFace);
+    bag.writeProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
 }
 
 void AnimatedGifView::paintEvent(QPaintEvent*) {
@@ -326,13 +326,13 @@ void AnimatedGifView::paintEvent(QPaintEvent*) {
 
 void AnimatedGifView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    emit Resize();
+    emit resized();
 }
 
 void AnimatedGifView::keyPressEvent(QKeyEvent* event) {
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
-    emit KeyDown(keyCode, shift);
+    emit keyDown(keyCode, shift);
     QWidget::keyPressEvent(event);
 }
 
@@ -341,7 +341,7 @@ void AnimatedGifView::mousePressEvent(QMouseEvent* event) {
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
     auto y = static_cast<float>(event->position().y());
-    emit MouseDown(button, shift, x, y);
+    emit mouseDown(button, shift, x, y);
 }
 
 void AnimatedGifView::mouseReleaseEvent(QMouseEvent* event) {
@@ -349,18 +349,18 @@ void AnimatedGifView::mouseReleaseEvent(QMouseEvent* event) {
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
     auto y = static_cast<float>(event->position().y());
-    emit MouseUp(button, shift, x, y);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
+    emit mouseUp(button, shift, x, y);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-void AnimatedGifView::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void AnimatedGifView::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
 void AnimatedGifView::mouseMoveEvent(QMouseEvent* event) {
     int button = buttonsCode(event->buttons());
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
     auto y = static_cast<float>(event->position().y());
-    emit MouseMove(button, shift, x, y);
+    emit mouseMove(button, shift, x, y);
 }
 
 }  // namespace sarovend

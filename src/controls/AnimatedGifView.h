@@ -33,65 +33,65 @@ public:
     ControlDialogs* ownDialogs() const { return dialogs_; }
 
     // --- Properties ---
-    ColorValue BackColor() const { return backColor_; }
+    ColorValue backColor() const { return backColor_; }
     void setBackColor(ColorValue value);
-    ColorValue ForeColor() const { return foreColor_; }
+    ColorValue foreColor() const { return foreColor_; }
     void setForeColor(ColorValue value);
 
     // The file to load. A non-empty name also means an image is loaded.
     const QString& gifFileName() const { return gifFileName_; }
-    void setStrGifFileName(const QString& value);
-    // Gives the bytes of the picture directly (a member read into memory): LoadGif then
+    void setGifFileName(const QString& value);
+    // Gives the bytes of the picture directly (a member read into memory): loadGif then
     // reads these instead of the file, and gifFileName becomes name.
     void setGifData(const QByteArray& bytes, const QString& name);
 
     const QString& sura() const { return sura_; }
     void setStrSura(const QString& value);
-    const QPixmap& Picture() const { return picture_; }
+    const QPixmap& picture() const { return picture_; }
     void setPicture(const QPixmap& value);
-    const QPixmap& MaskPicture() const { return maskPicture_; }
+    const QPixmap& maskPicture() const { return maskPicture_; }
     void setMaskPicture(const QPixmap& value);
-    ColorValue MaskColor() const { return maskColor_; }
+    ColorValue maskColor() const { return maskColor_; }
     void setMaskColor(ColorValue value);
-    int BorderStyle() const { return borderStyle_; }
+    int borderStyle() const { return borderStyle_; }
     void setBorderStyle(int value);
 
     // What the control shows (the canvas as last copied to the surface).
     const QImage& hdc() const { return canvas_; }
     WId hwnd() const { return effectiveWinId(); }
 
-    long CurrentFrame() const { return currentFrame_; }
+    long currentFrame() const { return currentFrame_; }
     void setCurrentFrame(long value) { currentFrame_ = value; }
-    long NumberofFrames() const { return numberOfFrames_; }
-    long UserDelay() const { return userDelay_; }
+    long numberOfFrames() const { return numberOfFrames_; }
+    long userDelay() const { return userDelay_; }
     void setUserDelay(long value);
     // A text that is not a number gives 10.
     void setUserDelay(const QString& value);
-    bool StopRender() const { return stopRender_; }
+    bool stopRender() const { return stopRender_; }
     void setStopRender(bool value) { stopRender_ = value; }
-    bool ChangeTransparentColor() const { return changeTransparentColor_; }
+    bool changeTransparentColor() const { return changeTransparentColor_; }
     void setChangeTransparentColor(bool value) { changeTransparentColor_ = value; }
-    bool AutoBackColor() const { return autoBackColor_; }
+    bool autoBackColor() const { return autoBackColor_; }
     void setAutoBackColor(bool value) { autoBackColor_ = value; }
-    bool DisplaySavedGifFileName() const { return displaySavedGifFileName_; }
+    bool displaySavedGifFileName() const { return displaySavedGifFileName_; }
 
     // --- Methods ---
-    void LoadGif(bool getFname = false);
-    void PaintGif(long curframe);
-    void RenderGif(long ctr);
-    void StopGif();
-    void StopTimer();
-    void StartTimer();
-    void Refresh();
-    void SetBackColor();
-    static std::uint8_t GetRGB(std::int64_t rgbValue, int component) { return gifColorComponent(rgbValue, component); }
-    void ShowAboutBox() {}
+    void loadGif(bool getFname = false);
+    void paintGif(long curframe);
+    void renderGif(long ctr);
+    void stopGif();
+    void stopFrameTimer();
+    void startFrameTimer();
+    void refresh();
+    void chooseBackColor();
+    static std::uint8_t getRgb(std::int64_t rgbValue, int component) { return gifColorComponent(rgbValue, component); }
+    void showAboutBox() {}
     // Asks for a file; the chosen name becomes gifFileName when it differs.
     void loadGifFileName();
 
     // --- Persistence in the form's property store ---
-    void ReadProperties(const ControlProperties& bag);
-    void WriteProperties(ControlProperties& bag) const;
+    void readProperties(const ControlProperties& bag);
+    void writeProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
 
     // --- Inspection ---
@@ -103,14 +103,14 @@ public:
     const QString& lastError() const { return lastError_; }
 
 signals:
-    void Resize();
-    void Paint();
-    void KeyDown(int& keyCode, int& shift);
-    void MouseUp(int& button, int& shift, float& x, float& y);
-    void MouseDown(int& button, int& shift, float& x, float& y);
-    void DblClick();
-    void MouseMove(int& button, int& shift, float& x, float& y);
-    void Click();
+    void resized();
+    void painted();
+    void keyDown(int& keyCode, int& shift);
+    void mouseUp(int& button, int& shift, float& x, float& y);
+    void mouseDown(int& button, int& shift, float& x, float& y);
+    void doubleClicked();
+    void mouseMove(int& button, int& shift, float& x, float& y);
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -30,10 +30,10 @@ BalloonTip::BalloonTip(QObject* parent) : QObject(parent) {
     maxWidth_ = 300;
 }
 
-BalloonTip::~BalloonTip() { Destroy(); }
+BalloonTip::~BalloonTip() { destroy(); }
 
-void BalloonTip::Create(QWidget* parentWidget) {
-    Destroy();
+void BalloonTip::create(QWidget* parentWidget) {
+    destroy();
     owner_ = parentWidget;
     tip_ = new QLabel(parentWidget, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
     tip_->setTextFormat(Qt::PlainText);  // "&" shows as it is
@@ -47,7 +47,7 @@ void BalloonTip::Create(QWidget* parentWidget) {
     tip_->setMaximumWidth(maxWidth_);
 }
 
-void BalloonTip::Destroy() {
+void BalloonTip::destroy() {
     delayTimer_->stop();
     popTimer_->stop();
     delete tip_;
@@ -101,7 +101,7 @@ const BalloonTip::Tool* BalloonTip::findTool(const QWidget* w) const {
     return nullptr;
 }
 
-void BalloonTip::AddControl(QWidget* control, const QString& caption, bool centerTip) {
+void BalloonTip::addControl(QWidget* control, const QString& caption, bool centerTip) {
     if (!control) return;
     if (Tool* t = findTool(control)) {
         t->caption = caption;
@@ -113,7 +113,7 @@ void BalloonTip::AddControl(QWidget* control, const QString& caption, bool cente
     control->installEventFilter(this);
 }
 
-void BalloonTip::UpdateControl(QWidget* control, const QString& caption, bool centerTip) {
+void BalloonTip::updateControl(QWidget* control, const QString& caption, bool centerTip) {
     Tool* t = findTool(control);
     if (!t) return;
     t->caption = caption;

@@ -21,16 +21,16 @@ public:
     explicit BalloonTip(QObject* parent = nullptr);
     ~BalloonTip() override;
 
-    void Create(QWidget* parentWidget);
-    void Destroy();
+    void create(QWidget* parentWidget);
+    void destroy();
 
-    int MaxWidth() const { return maxWidth_; }
+    int maxWidth() const { return maxWidth_; }
     void setMaxWidth(int value);
     // Times in milliseconds, clamped to 0..32767 (the caller's variable is clamped too).
-    int VisibleTime() const { return visibleTime_; }
+    int visibleTime() const { return visibleTime_; }
     void setVisibleTime(int& timeMs);
     void setVisibleTime(int&& timeMs) { setVisibleTime(timeMs); }
-    int DelayTime() const { return delayTime_; }
+    int delayTime() const { return delayTime_; }
     void setDelayTime(int& timeMs);
     void setDelayTime(int&& timeMs) { setDelayTime(timeMs); }
     // A null description changes nothing.
@@ -38,8 +38,8 @@ public:
     // The font the object owns now (none before the first setFont).
     const QFont* ownedFont() const { return font_.get(); }
 
-    void AddControl(QWidget* control, const QString& caption, bool centerTip = false);
-    void UpdateControl(QWidget* control, const QString& caption, bool centerTip = false);
+    void addControl(QWidget* control, const QString& caption, bool centerTip = false);
+    void updateControl(QWidget* control, const QString& caption, bool centerTip = false);
 
     // The tip text of a tool (empty when not added), and the tip window while shown.
     QString toolText(const QWidget* control) const;

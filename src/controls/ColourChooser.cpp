@@ -7,19 +7,19 @@ namespace sarovend {
 
 ColourChooser::ColourChooser(ControlDialogs* dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
 
-void ColourChooser::ShowColor() {
-    Action = 3;
+void ColourChooser::showColor() {
+    action = 3;
     apiReturn_ = 0;
     extendedError_ = 0;
     ControlDialogs& dialogs = dialogs_ ? *dialogs_ : ControlDialogs::current();
-    // The chooser always starts from Color (the program passes the flag that asks for it).
-    const ControlDialogs::ColorAnswer answer = dialogs.chooseColor(parent_, toQColor(Color));
+    // The chooser always starts from color (the program passes the flag that asks for it).
+    const ControlDialogs::ColorAnswer answer = dialogs.chooseColor(parent_, toQColor(color));
     if (answer.accepted && answer.color.isValid()) {
         apiReturn_ = 1;
-        Color = fromQColor(answer.color);
+        color = fromQColor(answer.color);
         return;
     }
-    if (CancelError) throw ControlError(kErrCancelPressed, QStringLiteral("ColourChooser"), QStringLiteral("Cancel Pressed"));
+    if (cancelError) throw ControlError(kErrCancelPressed, QStringLiteral("ColourChooser"), QStringLiteral("Cancel Pressed"));
 }
 
 }  // namespace sarovend

@@ -19,25 +19,25 @@ public:
     explicit ColourChooser(ControlDialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
     // In: the initial colour; out: the chosen colour.
-    ColorValue Color = 0;
-    std::int32_t FLAGS = 0;
-    bool CancelError = false;
-    int Action = 0;
+    ColorValue color = 0;
+    std::int32_t flags = 0;
+    bool cancelError = false;
+    int action = 0;
 
-    std::int32_t APIReturn() const { return apiReturn_; }
-    std::int32_t ExtendedError() const { return extendedError_; }
+    std::int32_t apiReturn() const { return apiReturn_; }
+    std::int32_t extendedError() const { return extendedError_; }
 
     // Stored values that no dialog of this class uses.
-    QString Filter, DefaultExt, DialogTitle, InitDir, FileTitle;
-    int FilterIndex = 0;
+    QString filter, defaultExt, dialogTitle, initDir, fileTitle;
+    int filterIndex = 0;
     std::intptr_t hdc = 0;
-    int Max = 0, Min = 0;
-    long MaxFileSize = 0;
-    QVariant Object;
+    int max = 0, min = 0;
+    long maxFileSize = 0;
+    QVariant object;
 
-    // Shows the chooser. With CancelError set, cancelling throws ControlError 0x8004037E
+    // Shows the chooser. With cancelError set, cancelling throws ControlError 0x8004037E
     // "Cancel Pressed".
-    void ShowColor();
+    void showColor();
 
 private:
     ControlDialogs* dialogs_;

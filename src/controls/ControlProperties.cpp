@@ -11,12 +11,12 @@ QVariantMap::const_iterator findName(const QVariantMap& values, const QString& n
 }
 }  // namespace
 
-QVariant ControlProperties::ReadProperty(const QString& name, const QVariant& defaultValue) const {
+QVariant ControlProperties::readProperty(const QString& name, const QVariant& defaultValue) const {
     const auto it = findName(values_, name);
     return it == values_.cend() ? defaultValue : it.value();
 }
 
-void ControlProperties::WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) {
+void ControlProperties::writeProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) {
     for (auto it = values_.begin(); it != values_.end(); ++it) {
         if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
             values_.erase(it);

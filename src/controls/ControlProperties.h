@@ -14,9 +14,9 @@ public:
     explicit ControlProperties(QVariantMap values) : values_(std::move(values)) {}
 
     // The value stored under the name, or defaultValue when there is none.
-    QVariant ReadProperty(const QString& name, const QVariant& defaultValue = {}) const;
+    QVariant readProperty(const QString& name, const QVariant& defaultValue = {}) const;
     // Stores the value; a value equal to its default is left out.
-    void WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue = {});
+    void writeProperty(const QString& name, const QVariant& value, const QVariant& defaultValue = {});
 
     bool contains(const QString& name) const;
     const QVariantMap& values() const { return values_; }

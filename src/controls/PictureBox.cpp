@@ -27,9 +27,9 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) { emit MouseDown(code(event->button())); }
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit MouseUp(code(event->button())); }
+void PictureBox::mousePressEvent(QMouseEvent* event) { emit mouseDown(code(event->button())); }
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(code(event->button())); }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
 }  // namespace sarovend

@@ -12,15 +12,15 @@ class PictureBox : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
-    const QPixmap& Picture() const { return picture_; }
+    const QPixmap& picture() const { return picture_; }
     void setPicture(const QPixmap& picture);
-    QColor BackColor() const { return back_; }
+    QColor backColor() const { return back_; }
     void setBackColor(const QColor& color);
 
 signals:
-    void MouseDown(int button);
-    void MouseUp(int button);
-    void DblClick();
+    void mouseDown(int button);
+    void mouseUp(int button);
+    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

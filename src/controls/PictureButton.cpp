@@ -24,13 +24,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
 void PictureButton::mousePressEvent(QMouseEvent* event) {
     down_ = true;
     update();
-    emit MouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
+    emit mouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     down_ = false;
     update();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Click();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 PictureOption::PictureOption(QWidget* parent) : QWidget(parent) {
@@ -62,10 +62,10 @@ void PictureOption::paintEvent(QPaintEvent*) {
 }
 
 void PictureOption::mousePressEvent(QMouseEvent* event) {
-    emit MouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
+    emit mouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
     if (event->button() != Qt::LeftButton) return;
     setValue(true);
-    emit Click();
+    emit clicked();
 }
 
 }  // namespace sarovend

@@ -16,8 +16,8 @@ public:
     bool isPressedDrawn() const { return down_; }
 
 signals:
-    void Click();
-    void MouseDown(int button);
+    void clicked();
+    void mouseDown(int button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,13 +34,13 @@ class PictureOption : public QWidget {
 public:
     explicit PictureOption(QWidget* parent = nullptr);
     void setPictures(const QPixmap& normal, const QPixmap& selected);
-    bool Value() const { return value_; }
+    bool value() const { return value_; }
     // Choosing one option clears the others of the same parent.
     void setValue(bool value);
 
 signals:
-    void Click();
-    void MouseDown(int button);
+    void clicked();
+    void mouseDown(int button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

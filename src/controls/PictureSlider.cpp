@@ -112,7 +112,7 @@ PictureSlider::Pictures PictureSlider::designPictures(int trackWidth, int trackH
 }
 
 void PictureSlider::useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove) {
-    isSliderLeftPicSet_ = true;  // given a left picture, as setting ImageLeft does
+    isSliderLeftPicSet_ = true;  // given a left picture, as setting imageLeft does
     applyDesignPictures(trackWidth, trackHeight, accent, groove);
 }
 
@@ -245,21 +245,21 @@ void PictureSlider::resizeControl() {
     if (pointerHeight_ < trackHeight_) {
         pointerY_ = static_cast<int>(roundHalfEven((trackHeight_ - pointerHeight_) / 2.0));
         trackY_ = 0;
-        ctlHeight_ = trackHeight_;
+        controlHeight_ = trackHeight_;
     } else {
         trackY_ = static_cast<int>(roundHalfEven((pointerHeight_ - trackHeight_) / 2.0));
         pointerY_ = 0;
-        ctlHeight_ = pointerHeight_;
+        controlHeight_ = pointerHeight_;
     }
-    ctlWidth_ = pointerWidth_ + trackWidth_;
+    controlWidth_ = pointerWidth_ + trackWidth_;
     trackX_ = static_cast<int>(roundHalfEven(pointerWidth_ / 2.0));
-    resize(ctlWidth_, ctlHeight_);
+    resize(controlWidth_, controlHeight_);
     redraw();
 }
 
 void PictureSlider::redraw() {
     const QRgb mask = maskRgb(maskColor_);
-    surface_ = QImage(std::max(ctlWidth_, 1), std::max(ctlHeight_, 1), QImage::Format_RGB32);
+    surface_ = QImage(std::max(controlWidth_, 1), std::max(controlHeight_, 1), QImage::Format_RGB32);
     surface_.fill(mask);
     if (style_ == 1 && max_ != min_) {
         pointerX_ = static_cast<int>(static_cast<long long>(trackWidth_) * (static_cast<long long>(curPosition_) - min_) /
@@ -326,7 +326,7 @@ void PictureSlider::paintEvent(QPaintEvent*) {
 void PictureSlider::keyPressEvent(QKeyEvent* event) {
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
-    emit KeyDown(keyCode, shift);
+    emit keyDown(keyCode, shift);
     QWidget::keyPressEvent(event);
 }
 
@@ -334,7 +334,7 @@ void PictureSlider::moveToMouse(double x) {
     x = std::clamp(x, static_cast<double>(trackX_), static_cast<double>(trackX_ + trackWidth_));
     pointerX_ = static_cast<int>(roundHalfEven(x - trackX_));
     int newPosition = mouseXToPosition(x);
-    emit PositionChanged(curPosition_, newPosition);
+    emit positionChanged(curPosition_, newPosition);
     curPosition_ = std::clamp(newPosition, min_, max_);
     markChanged();
     redraw();
@@ -345,7 +345,7 @@ void PictureSlider::mousePressEvent(QMouseEvent* event) {
     int shift = shiftState(event->modifiers());
     auto fx = static_cast<float>(event->position().x());
     auto fy = static_cast<float>(event->position().y());
-    emit MouseDown(button, shift, fx, fy);
+    emit mouseDown(button, shift, fx, fy);
     if (event->button() != Qt::LeftButton) return;
     pressed_ = true;
     const double x = event->position().x();
@@ -365,27 +365,27 @@ void PictureSlider::mouseMoveEvent(QMouseEvent* event) {
 void PictureSlider::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dragging_ = false;
-    if (pressed_ && rect().contains(event->position().toPoint())) emit Click();
+    if (pressed_ && rect().contains(event->position().toPoint())) emit clicked();
     pressed_ = false;
 }
 
-void PictureSlider::ReadProperties(const ControlProperties& bag) {
-    enabled_ = bag.ReadProperty(QStringLiteral("Enabled"), true).toBool();
-    curPosition_ = bag.ReadProperty(QStringLiteral("CurPosition"), 0).toInt();
-    min_ = bag.ReadProperty(QStringLiteral("Min"), 0).toInt();
-    max_ = bag.ReadProperty(QStringLiteral("Max"), 10).toInt();
+void PictureSlider::readProperties(const ControlProperties& bag) {
+    enabled_ = bag.readProperty(QStringLiteral("Enabled"), true).toBool();
+    curPosition_ = bag.readProperty(QStringLiteral("CurPosition"), 0).toInt();
+    min_ = bag.readProperty(QStringLiteral("Min"), 0).toInt();
+    max_ = bag.readProperty(QStringLiteral("Max"), 10).toInt();
     if (bag.contains(QStringLiteral("ImageSlider"))) {
         usesDesignPictures_ = false;
-        imageSlider_ = bag.ReadProperty(QStringLiteral("ImageSlider")).value<QImage>();
+        imageSlider_ = bag.readProperty(QStringLiteral("ImageSlider")).value<QImage>();
     }
-    if (bag.contains(QStringLiteral("ImageLeft"))) imageLeft_ = bag.ReadProperty(QStringLiteral("ImageLeft")).value<QImage>();
-    if (bag.contains(QStringLiteral("ImagePointer"))) imagePointer_ = bag.ReadProperty(QStringLiteral("ImagePointer")).value<QImage>();
-    style_ = bag.ReadProperty(QStringLiteral("Style"), 0).toInt();
-    backStyle_ = bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt();
-    maskColor_ = bag.ReadProperty(QStringLiteral("MaskColor"), rgbValue(192, 192, 192)).toUInt();
-    isSliderLeftPicSet_ = bag.ReadProperty(QStringLiteral("isSliderLeftPicSet"), false).toBool();
-    disabledStyle_ = bag.ReadProperty(QStringLiteral("DisabledStyle"), 0).toInt();
-    disabledIntense_ = bag.ReadProperty(QStringLiteral("DisabledIntense"), 20).toInt();
+    if (bag.contains(QStringLiteral("ImageLeft"))) imageLeft_ = bag.readProperty(QStringLiteral("ImageLeft")).value<QImage>();
+    if (bag.contains(QStringLiteral("ImagePointer"))) imagePointer_ = bag.readProperty(QStringLiteral("ImagePointer")).value<QImage>();
+    style_ = bag.readProperty(QStringLiteral("Style"), 0).toInt();
+    backStyle_ = bag.readProperty(QStringLiteral("BackStyle"), 1).toInt();
+    maskColor_ = bag.readProperty(QStringLiteral("MaskColor"), rgbValue(192, 192, 192)).toUInt();
+    isSliderLeftPicSet_ = bag.readProperty(QStringLiteral("isSliderLeftPicSet"), false).toBool();
+    disabledStyle_ = bag.readProperty(QStringLiteral("DisabledStyle"), 0).toInt();
+    disabledIntense_ = bag.readProperty(QStringLiteral("DisabledIntense"), 20).toInt();
     trackWidth_ = imageSlider_.width();
     trackHeight_ = imageSlider_.height();
     pointerWidth_ = imagePointer_.width();
@@ -397,20 +397,20 @@ void PictureSlider::ReadProperties(const ControlProperties& bag) {
     resizeControl();
 }
 
-void PictureSlider::WriteProperties(ControlProperties& bag) const {
-    bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
-    bag.WriteProperty(QStringLiteral("CurPosition"), curPosition_, 0);
-    bag.WriteProperty(QStringLiteral("Min"), min_, 0);
-    bag.WriteProperty(QStringLiteral("Max"), max_, 10);
-    if (!imageSlider_.isNull()) bag.WriteProperty(QStringLiteral("ImageSlider"), imageSlider_);
-    if (!imageLeft_.isNull()) bag.WriteProperty(QStringLiteral("ImageLeft"), imageLeft_);
-    if (!imagePointer_.isNull()) bag.WriteProperty(QStringLiteral("ImagePointer"), imagePointer_);
-    bag.WriteProperty(QStringLiteral("Style"), style_, 0);
-    bag.WriteProperty(QStringLiteral("BackStyle"), backStyle_, 1);
-    bag.WriteProperty(QStringLiteral("MaskColor"), maskColor_, rgbValue(192, 192, 192));
-    bag.WriteProperty(QStringLiteral("isSliderLeftPicSet"), isSliderLeftPicSet_, false);
-    bag.WriteProperty(QStringLiteral("DisabledStyle"), disabledStyle_, 0);
-    bag.WriteProperty(QStringLiteral("DisabledIntense"), disabledIntense_, 20);
+void PictureSlider::writeProperties(ControlProperties& bag) const {
+    bag.writeProperty(QStringLiteral("Enabled"), enabled_, true);
+    bag.writeProperty(QStringLiteral("CurPosition"), curPosition_, 0);
+    bag.writeProperty(QStringLiteral("Min"), min_, 0);
+    bag.writeProperty(QStringLiteral("Max"), max_, 10);
+    if (!imageSlider_.isNull()) bag.writeProperty(QStringLiteral("ImageSlider"), imageSlider_);
+    if (!imageLeft_.isNull()) bag.writeProperty(QStringLiteral("ImageLeft"), imageLeft_);
+    if (!imagePointer_.isNull()) bag.writeProperty(QStringLiteral("ImagePointer"), imagePointer_);
+    bag.writeProperty(QStringLiteral("Style"), style_, 0);
+    bag.writeProperty(QStringLiteral("BackStyle"), backStyle_, 1);
+    bag.writeProperty(QStringLiteral("MaskColor"), maskColor_, rgbValue(192, 192, 192));
+    bag.writeProperty(QStringLiteral("isSliderLeftPicSet"), isSliderLeftPicSet_, false);
+    bag.writeProperty(QStringLiteral("DisabledStyle"), disabledStyle_, 0);
+    bag.writeProperty(QStringLiteral("DisabledIntense"), disabledIntense_, 20);
 }
 
 }  // namespace sarovend

@@ -17,30 +17,30 @@ public:
     explicit PictureSlider(QWidget* parent = nullptr);
 
     // --- Properties ---
-    bool Enabled() const { return enabled_; }
+    bool enabled() const { return enabled_; }
     void setEnabled(bool value);
-    int CurPosition() const { return curPosition_; }
+    int curPosition() const { return curPosition_; }
     void setCurPosition(int value);
-    int Min() const { return min_; }
+    int min() const { return min_; }
     void setMin(int value);  // throws ControlError 513 unless value < Max
-    int Max() const { return max_; }
+    int max() const { return max_; }
     void setMax(int value);  // throws ControlError 514 unless value > Min
-    const QImage& ImageSlider() const { return imageSlider_; }
+    const QImage& imageSlider() const { return imageSlider_; }
     void setImageSlider(const QImage& value);
-    const QImage& ImageLeft() const { return imageLeft_; }
+    const QImage& imageLeft() const { return imageLeft_; }
     void setImageLeft(const QImage& value);
-    const QImage& ImagePointer() const { return imagePointer_; }
+    const QImage& imagePointer() const { return imagePointer_; }
     void setImagePointer(const QImage& value);
-    int Style() const { return style_; }
+    int sliderStyle() const { return style_; }
     void setStyle(int value);
-    int BackStyle() const { return backStyle_; }
+    int backStyle() const { return backStyle_; }
     void setBackStyle(int value);
-    ColorValue MaskColor() const { return maskColor_; }
+    ColorValue maskColor() const { return maskColor_; }
     void setMaskColor(ColorValue value);
     bool isSliderLeftPicSet() const { return isSliderLeftPicSet_; }
-    int DisabledStyle() const { return disabledStyle_; }
+    int disabledStyle() const { return disabledStyle_; }
     void setDisabledStyle(int value);
-    int DisabledIntense() const { return disabledIntense_; }
+    int disabledIntense() const { return disabledIntense_; }
     void setDisabledIntense(int value);  // 0..85, others ignored
 
     // The pictures the control carries in its own design, drawn for a track of the given
@@ -56,8 +56,8 @@ public:
     void useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
 
     // --- Persistence ---
-    void ReadProperties(const ControlProperties& bag);
-    void WriteProperties(ControlProperties& bag) const;
+    void readProperties(const ControlProperties& bag);
+    void writeProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
 
     // --- Geometry (pixels) and arithmetic ---
@@ -66,8 +66,8 @@ public:
     int pointerX() const { return pointerX_; }
     int pointerY() const { return pointerY_; }
     int trackWidth() const { return trackWidth_; }
-    int ctlWidth() const { return ctlWidth_; }
-    int ctlHeight() const { return ctlHeight_; }
+    int controlWidth() const { return controlWidth_; }
+    int controlHeight() const { return controlHeight_; }
     bool dragging() const { return dragging_; }
     // pointerX for a position; the position for a mouse x.
     int positionToPointerX(int position) const;
@@ -81,10 +81,10 @@ public:
     static QRgb disabledPixel(QRgb pixel, int intense, int style, ColorValue maskColor);
 
 signals:
-    void KeyDown(int& keyCode, int& shift);
-    void Click();
-    void MouseDown(int& button, int& shift, float& x, float& y);
-    void PositionChanged(int oldPosition, int& newPosition);
+    void keyDown(int& keyCode, int& shift);
+    void clicked();
+    void mouseDown(int& button, int& shift, float& x, float& y);
+    void positionChanged(int oldPosition, int& newPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,7 +117,7 @@ private:
     int trackWidth_ = 0, trackHeight_ = 0;
     int pointerWidth_ = 0, pointerHeight_ = 0;
     int trackX_ = 0, trackY_ = 0, pointerY_ = 0, pointerX_ = 0;
-    int ctlWidth_ = 0, ctlHeight_ = 0;
+    int controlWidth_ = 0, controlHeight_ = 0;
     bool dragging_ = false;
     bool pressed_ = false;      // a left press began on the control (for Click)
     bool propertiesChanged_ = false;
@@ -129,7 +129,7 @@ private:
     Pictures designAlpha_;
 
     QImage surface_;            // drawingSurface: RGB32
-    QImage shown_;              // what paintEvent draws (mask colour transparent when BackStyle 0)
+    QImage shown_;              // what paintEvent draws (mask colour transparent when backStyle 0)
 };
 
 }  // namespace sarovend

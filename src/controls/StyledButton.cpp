@@ -14,11 +14,11 @@ namespace sarovend {
 StyledButton::StyledButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetColors();
+    setColors();
     takeSizes();
 }
 
-ColorValue StyledButton::OffsetColor(ColorValue c, int d) {
+ColorValue StyledButton::offsetColor(ColorValue c, int d) {
     const int red = std::clamp(static_cast<int>(c & 255) + d, 0, 255);
     const int green = std::clamp(static_cast<int>((c >> 8) & 255) + d, 0, 255);
     const int blue = std::clamp(static_cast<int>((c >> 16) & 255) + d, 0, 255);
@@ -38,13 +38,13 @@ QString StyledButton::accessKeyOf(const QString& caption) {
     return {};
 }
 
-void StyledButton::SetColors() {
+void StyledButton::setColors() {
     switch (colorScheme_) {
     case 2: {
         const ColorValue back = resolvedColor(backColor_);
         face_ = toQColor(back);
-        highlight_ = toQColor(OffsetColor(back, 47));
-        shadow_ = toQColor(OffsetColor(back, -64));
+        highlight_ = toQColor(offsetColor(back, 47));
+        shadow_ = toQColor(offsetColor(back, -64));
         text_ = toQColor(foreColor_);
         break;
     }
@@ -63,7 +63,7 @@ void StyledButton::SetColors() {
     }
 }
 
-void StyledButton::SetAccessKey() {
+void StyledButton::setAccessKey() {
     accessKey_ = accessKeyOf(caption_);
     delete shortcut_;
     shortcut_ = nullptr;
@@ -84,7 +84,7 @@ void StyledButton::takeSizes() {
     focusRect_ = QRect(QPoint(4, 4), QPoint(w_ - 5, h_ - 5));
 }
 
-void StyledButton::DrawButton(int state, bool forced) {
+void StyledButton::drawButton(int state, bool forced) {
     if (!forced && drawnOnce_ && state == lastState_ && caption_ == lastCaption_) return;
     if (h_ <= 0) return;
     lastState_ = state;
@@ -93,7 +93,7 @@ void StyledButton::DrawButton(int state, bool forced) {
     update();
 }
 
-void StyledButton::Refresh() { DrawButton(lastState_, true); }
+void StyledButton::refresh() { drawButton(lastState_, true); }
 
 void StyledButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -132,87 +132,87 @@ void StyledButton::paintEvent(QPaintEvent*) {
 void StyledButton::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     takeSizes();
-    DrawButton(StateNormal, true);
+    drawButton(StateNormal, true);
 }
 
 void StyledButton::setButtonType(int value) {
     buttonType_ = value;
     markChanged();
     takeSizes();
-    DrawButton(StateNormal, true);
+    drawButton(StateNormal, true);
 }
 
 void StyledButton::setCaption(const QString& value) {
     caption_ = value;
     markChanged();
-    SetAccessKey();
-    DrawButton(StateNormal, true);
+    setAccessKey();
+    drawButton(StateNormal, true);
 }
 
 void StyledButton::setEnabled(bool value) {
     enabled_ = value;
     markChanged();
-    DrawButton(StateNormal, true);
+    drawButton(StateNormal, true);
     QWidget::setEnabled(value);
 }
 
 void StyledButton::setFont(const QFont& value) {
     QWidget::setFont(value);
     markChanged();
-    DrawButton(StateNormal, true);
+    drawButton(StateNormal, true);
 }
 
 void StyledButton::setColorScheme(int value) {
     colorScheme_ = value;
     markChanged();
-    SetColors();
-    DrawButton(StateNormal, true);
+    setColors();
+    drawButton(StateNormal, true);
 }
 
 void StyledButton::setShowFocusRect(bool value) {
     showFocusRect_ = value;
     markChanged();
-    DrawButton(lastState_, true);
+    drawButton(lastState_, true);
 }
 
 void StyledButton::setBackColor(ColorValue value) {
     backColor_ = value;
     markChanged();
-    SetColors();
-    DrawButton(lastState_, true);
+    setColors();
+    drawButton(lastState_, true);
 }
 
 void StyledButton::setForeColor(ColorValue value) {
     foreColor_ = value;
     markChanged();
-    SetColors();
-    DrawButton(lastState_, true);
+    setColors();
+    drawButton(lastState_, true);
 }
 
 void StyledButton::press() {
     lastButton_ = Qt::LeftButton;
     pressedInside_ = true;
-    DrawButton(StatePressed, false);
+    drawButton(StatePressed, false);
 }
 
-void StyledButton::release() { DrawButton(StateNormal, false); }
+void StyledButton::release() { drawButton(StateNormal, false); }
 
 void StyledButton::clickHandling() {
     if (lastButton_ != Qt::LeftButton || !enabled_) return;
-    DrawButton(StateNormal, true);
+    drawButton(StateNormal, true);
     repaint();
-    emit Click();
+    emit clicked();
 }
 
 void StyledButton::mousePressEvent(QMouseEvent* event) {
     lastButton_ = event->button();
     pressedInside_ = event->button() == Qt::LeftButton;
-    if (event->button() != Qt::RightButton) DrawButton(StatePressed, false);
+    if (event->button() != Qt::RightButton) drawButton(StatePressed, false);
     int button = buttonCode(event->button());
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
     auto y = static_cast<float>(event->position().y());
-    emit MouseDown(button, shift, x, y);
+    emit mouseDown(button, shift, x, y);
 }
 
 void StyledButton::mouseMoveEvent(QMouseEvent* event) {
@@ -220,16 +220,16 @@ void StyledButton::mouseMoveEvent(QMouseEvent* event) {
     if (held == Qt::NoButton || held == Qt::LeftButton) {
         const QPointF p = event->position();
         if (p.x() < 0 || p.y() < 0 || p.x() > w_ || p.y() > h_) {
-            DrawButton(StateNormal, false);
+            drawButton(StateNormal, false);
         } else if (held == Qt::LeftButton) {
-            DrawButton(StatePressed, false);
+            drawButton(StatePressed, false);
         }
     }
     int button = buttonsCode(held);
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
     auto y = static_cast<float>(event->position().y());
-    emit MouseMove(button, shift, x, y);
+    emit mouseMove(button, shift, x, y);
 }
 
 void StyledButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -238,7 +238,7 @@ void StyledButton::mouseReleaseEvent(QMouseEvent* event) {
     int shift = shiftState(event->modifiers());
     auto x = static_cast<float>(event->position().x());
     auto y = static_cast<float>(event->position().y());
-    emit MouseUp(button, shift, x, y);
+    emit mouseUp(button, shift, x, y);
     // The click: a left press and release both on the control.
     const bool click = event->button() == Qt::LeftButton && pressedInside_ && rect().contains(event->position().toPoint());
     pressedInside_ = false;
@@ -248,7 +248,7 @@ void StyledButton::mouseReleaseEvent(QMouseEvent* event) {
 void StyledButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click presses the button again but ends in no second click.
     if (event->button() == Qt::LeftButton) lastButton_ = Qt::LeftButton;
-    if (lastButton_ == Qt::LeftButton) DrawButton(StatePressed, false);
+    if (lastButton_ == Qt::LeftButton) drawButton(StatePressed, false);
     pressedInside_ = false;
 }
 
@@ -263,10 +263,10 @@ void StyledButton::keyPressEvent(QKeyEvent* event) {
     }
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
-    emit KeyDown(keyCode, shift);
+    emit keyDown(keyCode, shift);
     if (!event->text().isEmpty()) {
         int ascii = event->text().at(0).unicode();
-        emit KeyPress(ascii);
+        emit keyPress(ascii);
     }
 }
 
@@ -280,49 +280,49 @@ void StyledButton::keyReleaseEvent(QKeyEvent* event) {
     }
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
-    emit KeyUp(keyCode, shift);
+    emit keyUp(keyCode, shift);
 }
 
 void StyledButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     hasFocus_ = true;
-    DrawButton(lastState_, true);
+    drawButton(lastState_, true);
 }
 
 void StyledButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     hasFocus_ = false;
-    DrawButton(lastState_, true);
+    drawButton(lastState_, true);
 }
 
-void StyledButton::ReadProperties(const ControlProperties& bag) {
-    buttonType_ = bag.ReadProperty(QStringLiteral("BTYPE"), 2).toInt();
-    caption_ = bag.ReadProperty(QStringLiteral("TX"), QString()).toString();
-    enabled_ = bag.ReadProperty(QStringLiteral("ENAB"), true).toBool();
-    const QVariant f = bag.ReadProperty(QStringLiteral("FONT"));
+void StyledButton::readProperties(const ControlProperties& bag) {
+    buttonType_ = bag.readProperty(QStringLiteral("BTYPE"), 2).toInt();
+    caption_ = bag.readProperty(QStringLiteral("TX"), QString()).toString();
+    enabled_ = bag.readProperty(QStringLiteral("ENAB"), true).toBool();
+    const QVariant f = bag.readProperty(QStringLiteral("FONT"));
     if (f.isValid()) {
         QFont font;
         if (font.fromString(f.toString())) QWidget::setFont(font);
     }
-    colorScheme_ = bag.ReadProperty(QStringLiteral("COLTYPE"), 1).toInt();
-    showFocusRect_ = bag.ReadProperty(QStringLiteral("FOCUSR"), true).toBool();
-    backColor_ = bag.ReadProperty(QStringLiteral("BCOL"), kSysButtonFace).toUInt();
-    foreColor_ = bag.ReadProperty(QStringLiteral("FCOL"), kSysButtonText).toUInt();
+    colorScheme_ = bag.readProperty(QStringLiteral("COLTYPE"), 1).toInt();
+    showFocusRect_ = bag.readProperty(QStringLiteral("FOCUSR"), true).toBool();
+    backColor_ = bag.readProperty(QStringLiteral("BCOL"), kSysButtonFace).toUInt();
+    foreColor_ = bag.readProperty(QStringLiteral("FCOL"), kSysButtonText).toUInt();
     QWidget::setEnabled(enabled_);
-    SetColors();
-    SetAccessKey();
-    DrawButton(StateNormal, true);
+    setColors();
+    setAccessKey();
+    drawButton(StateNormal, true);
 }
 
-void StyledButton::WriteProperties(ControlProperties& bag) const {
-    bag.WriteProperty(QStringLiteral("BTYPE"), buttonType_);
-    bag.WriteProperty(QStringLiteral("TX"), caption_);
-    bag.WriteProperty(QStringLiteral("ENAB"), enabled_);
-    bag.WriteProperty(QStringLiteral("FONT"), font().toString());
-    bag.WriteProperty(QStringLiteral("COLTYPE"), colorScheme_);
-    bag.WriteProperty(QStringLiteral("FOCUSR"), showFocusRect_);
-    bag.WriteProperty(QStringLiteral("BCOL"), backColor_);
-    bag.WriteProperty(QStringLiteral("FCOL"), foreColor_);
+void StyledButton::writeProperties(ControlProperties& bag) const {
+    bag.writeProperty(QStringLiteral("BTYPE"), buttonType_);
+    bag.writeProperty(QStringLiteral("TX"), caption_);
+    bag.writeProperty(QStringLiteral("ENAB"), enabled_);
+    bag.writeProperty(QStringLiteral("FONT"), font().toString());
+    bag.writeProperty(QStringLiteral("COLTYPE"), colorScheme_);
+    bag.writeProperty(QStringLiteral("FOCUSR"), showFocusRect_);
+    bag.writeProperty(QStringLiteral("BCOL"), backColor_);
+    bag.writeProperty(QStringLiteral("FCOL"), foreColor_);
 }
 
 }  // namespace sarovend

@@ -22,30 +22,30 @@ public:
     enum DrawState { StateNormal = 0, StatePressed = 2 };
 
     // --- Properties ---
-    int ButtonType() const { return buttonType_; }
+    int buttonType() const { return buttonType_; }
     void setButtonType(int value);
-    const QString& Caption() const { return caption_; }
+    const QString& caption() const { return caption_; }
     void setCaption(const QString& value);
-    bool Enabled() const { return enabled_; }
+    bool enabled() const { return enabled_; }
     void setEnabled(bool value);
-    QFont Font() const { return font(); }
+    QFont captionFont() const { return font(); }
     void setFont(const QFont& value);
-    int ColorScheme() const { return colorScheme_; }
+    int colorScheme() const { return colorScheme_; }
     void setColorScheme(int value);
-    bool ShowFocusRect() const { return showFocusRect_; }
+    bool showFocusRect() const { return showFocusRect_; }
     void setShowFocusRect(bool value);
-    ColorValue BackColor() const { return backColor_; }
+    ColorValue backColor() const { return backColor_; }
     void setBackColor(ColorValue value);
-    ColorValue ForeColor() const { return foreColor_; }
+    ColorValue foreColor() const { return foreColor_; }
     void setForeColor(ColorValue value);
     WId hwnd() const { return effectiveWinId(); }
 
     // The access key (lower case), empty when the caption has none.
-    const QString& AccessKey() const { return accessKey_; }
+    const QString& accessKey() const { return accessKey_; }
     static QString accessKeyOf(const QString& caption);
 
     // c with d added to each of red, green and blue, each clamped to 0..255.
-    static ColorValue OffsetColor(ColorValue c, int d);
+    static ColorValue offsetColor(ColorValue c, int d);
 
     // Drawing colours now in force.
     QColor faceColor() const { return face_; }
@@ -55,20 +55,20 @@ public:
     int drawnState() const { return lastState_; }
 
     // Redraws in the current state (the host's notification that asks for it).
-    void Refresh();
+    void refresh();
 
-    void ReadProperties(const ControlProperties& bag);
-    void WriteProperties(ControlProperties& bag) const;
+    void readProperties(const ControlProperties& bag);
+    void writeProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
 
 signals:
-    void Click();
-    void MouseDown(int& button, int& shift, float& x, float& y);
-    void MouseMove(int& button, int& shift, float& x, float& y);
-    void MouseUp(int& button, int& shift, float& x, float& y);
-    void KeyDown(int& keyCode, int& shift);
-    void KeyPress(int& keyAscii);
-    void KeyUp(int& keyCode, int& shift);
+    void clicked();
+    void mouseDown(int& button, int& shift, float& x, float& y);
+    void mouseMove(int& button, int& shift, float& x, float& y);
+    void mouseUp(int& button, int& shift, float& x, float& y);
+    void keyDown(int& keyCode, int& shift);
+    void keyPress(int& keyAscii);
+    void keyUp(int& keyCode, int& shift);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,9 +83,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void SetColors();
-    void SetAccessKey();
-    void DrawButton(int state, bool forced);
+    void setColors();
+    void setAccessKey();
+    void drawButton(int state, bool forced);
     void takeSizes();
     void press();
     void release();

@@ -55,19 +55,19 @@ void VerseRuler::paintEvent(QPaintEvent*) {
 void VerseRuler::keyPressEvent(QKeyEvent* event) {
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
-    emit KeyDown(keyCode, shift);
+    emit keyDown(keyCode, shift);
     QWidget::keyPressEvent(event);
 }
 
-void VerseRuler::ReadProperties(const ControlProperties& bag) {
-    verses_ = bag.ReadProperty(QStringLiteral("verses"), 0).toInt();
-    backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
+void VerseRuler::readProperties(const ControlProperties& bag) {
+    verses_ = bag.readProperty(QStringLiteral("verses"), 0).toInt();
+    backColor_ = bag.readProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
     update();
 }
 
-void VerseRuler::WriteProperties(ControlProperties& bag) const {
-    bag.WriteProperty(QStringLiteral("verses"), verses_, 0);
-    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
+void VerseRuler::writeProperties(ControlProperties& bag) const {
+    bag.writeProperty(QStringLiteral("verses"), verses_, 0);
+    bag.writeProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
 }
 
 }  // namespace sarovend

@@ -15,22 +15,22 @@ class VerseRuler : public QWidget {
 public:
     explicit VerseRuler(QWidget* parent = nullptr);
 
-    int Verses() const { return verses_; }
+    int verses() const { return verses_; }
     void setVerses(int value);  // stores and repaints at once, even when unchanged
-    ColorValue BackColor() const { return backColor_; }
+    ColorValue backColor() const { return backColor_; }
     void setBackColor(ColorValue value);
 
     // The x of every line in twips for an inner width of widthTwips: n + 1 lines.
     static std::vector<double> linePositions(int verses, double widthTwips);
     std::vector<double> linePositions() const;
 
-    void ReadProperties(const ControlProperties& bag);
-    void WriteProperties(ControlProperties& bag) const;
+    void readProperties(const ControlProperties& bag);
+    void writeProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }
     int paintCount() const { return paintCount_; }
 
 signals:
-    void KeyDown(int& keyCode, int& shift);
+    void keyDown(int& keyCode, int& shift);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,24 +14,24 @@ public:
     virtual ~SuraOpening() = default;
     virtual void openSelectedSura() = 0;
     // Builds the verse table of the selected sura and sets the range sliders for it.
-    virtual void LoadSuraDetails() = 0;
+    virtual void loadSuraDetails() = 0;
 };
 
-// SetText and the translation panes; the Arabic page view.
+// setText and the translation panes; the Arabic page view.
 class TextViews {
 public:
     virtual ~TextViews() = default;
     // Brings every view to the current verse entry; never fails as a whole.
-    virtual void SetText() = 0;
+    virtual void setText() = 0;
     // Jumps to a verse number typed by the user; verse becomes the entry index.
-    virtual void CallSetText(std::int16_t& verse) = 0;
+    virtual void callSetText(std::int16_t& verse) = 0;
     // The page table of the open sura.
-    virtual void FillGifPositions() = 0;
+    virtual void fillGifPositions() = 0;
     // Shows the frame of an entry of a multi-page sura, loading its page when needed.
-    virtual void ShowVersePage(std::int32_t& verse) = 0;
+    virtual void showVersePage(std::int32_t& verse) = 0;
     // Loads the open sura's page image ("" for a single-image sura); throws ContentError when
     // its archive is there but the member cannot be read.
-    virtual void LoadGifFile(const std::string& letter) = 0;
+    virtual void loadGifFile(const std::string& letter) = 0;
     // Shrinks the word-meaning box to nothing.
     virtual void hideWordBox() = 0;
 };
@@ -40,8 +40,8 @@ public:
 class TransportCommands {
 public:
     virtual ~TransportCommands() = default;
-    virtual void CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) = 0;
-    virtual void CallVerseSelecter() = 0;
+    virtual void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) = 0;
+    virtual void callVerseSelector() = 0;
 };
 
 // The window's key handler: it sees every key first. Setting keyCode to 0 swallows the key.
@@ -55,9 +55,9 @@ public:
 class MenuCommands {
 public:
     virtual ~MenuCommands() = default;
-    virtual void MainMenu(bool calledFromSystemMenu) = 0;
+    virtual void mainMenu(bool calledFromSystemMenu) = 0;
     // The menu of content panel 1..4.
-    virtual void PanelMenu(int index) = 0;
+    virtual void panelMenu(int index) = 0;
 };
 
 struct MainWindowParts {

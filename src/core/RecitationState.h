@@ -29,7 +29,7 @@ struct RecitationState {
     // Verse table of the open sura, entry 0 to verseCount(n) - 1.
     std::vector<VerseEntry> verses;
     std::vector<PosRecord> positionTable;
-    SuraCatalogue catalogue;  // catalogue.verseCount, filled by FillVerseNo at start-up
+    SuraCatalogue catalogue;  // catalogue.verseCount, filled by fillVerseNo at start-up
 
     // Current verse.
     std::int32_t currentEntry = 0;

@@ -49,7 +49,7 @@ std::string_view suraName(int sura) {
 
 int linkVerseOfEntry(int sura, int entry) { return sura == 1 || sura == 9 ? entry + 1 : entry; }
 
-void SuraCatalogue::FillVerseNo() {
+void SuraCatalogue::fillVerseNo() {
     verseCount[0] = 0;
     for (int sura = 1; sura <= kSuraCount; ++sura)
         verseCount[static_cast<std::size_t>(sura)] = kVerseEntryCounts[static_cast<std::size_t>(sura - 1)];
@@ -69,7 +69,7 @@ bool recordingExists(const std::string& path) {
     return std::filesystem::is_regular_file(status);
 }
 
-void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& mp3Folder,
+void checkMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& mp3Folder,
               const std::function<bool(const std::string&)>& fileExists) {
     const std::string_view mark = kMp3MissingMark;
     for (std::size_t i = 0; i < itemTexts.size() && i < itemSuras.size(); ++i) {

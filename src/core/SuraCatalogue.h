@@ -26,7 +26,7 @@ int linkVerseOfEntry(int sura, int entry);
 struct SuraCatalogue {
     std::array<std::int16_t, kSuraCount + 1> verseCount{};
     // Fills verseCount; called once at start-up before anything reads it.
-    void FillVerseNo();
+    void fillVerseNo();
 };
 
 // "001" to "114".
@@ -44,7 +44,7 @@ bool recordingExists(const std::string& path);
 // item, every " (mp3 missing)" is removed and one is appended when the recording does not
 // exist. itemSuras[i] is the sura number carried by item i. A failing existence test counts
 // as "missing not known": that item's mark is only removed.
-void CheckMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& mp3Folder,
+void checkMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemSuras, const std::string& mp3Folder,
               const std::function<bool(const std::string&)>& fileExists);
 
 }  // namespace sarovend

@@ -64,10 +64,10 @@ void SuraOpener::applyVerseTable(VerseTable table, int sura) {
     c_.rangeSliders[0]->setCurPosition(0);
     c_.rangeSliders[1]->setCurPosition(last);
     for (PictureSlider* slider : {c_.rangeSliders[0], c_.rangeSliders[1]})
-        slider->setToolTip(SuraSelector::rangeToolTip(slider->CurPosition(), sura));
+        slider->setToolTip(SuraSelector::rangeToolTip(slider->curPosition(), sura));
 }
 
-void SuraOpener::LoadSuraDetails() {
+void SuraOpener::loadSuraDetails() {
     const int sura = c_.suraSelector->selectedSura();
     if (sura == 0) return;
     try {
@@ -111,7 +111,7 @@ void SuraOpener::openSelectedSura() {
 
     // 3. The verse table and the range sliders. 4. The page table.
     applyVerseTable(std::move(m.verses), n);
-    c_.views->FillGifPositions();
+    c_.views->fillGifPositions();
     // 5. The three-digit number.
     s.suraNumber = threeDigitSuraNumber(n);
     // 6. Frame heights (suras 2 to 77; others keep theirs). 7. The commentary line.
@@ -120,7 +120,7 @@ void SuraOpener::openSelectedSura() {
     // 8. No word box.
     c_.views->hideWordBox();
     // 9. Current Verse spans the range; 10. the ruler's ticks, at most 100.
-    const int last = c_.rangeSliders[1]->Max();
+    const int last = c_.rangeSliders[1]->max();
     c_.rangeSliders[2]->setMax(last);
     c_.verseRuler->setVerses(std::min(last, 100));
     // 11. Current Verse at the first entry; no remembered range step.
@@ -131,9 +131,9 @@ void SuraOpener::openSelectedSura() {
     try {
         if (s.multiPage) {
             std::int32_t first = 0;
-            c_.views->ShowVersePage(first);
+            c_.views->showVersePage(first);
         } else {
-            c_.views->LoadGifFile("");
+            c_.views->loadGifFile("");
         }
     } catch (const ContentError& error) {
         pageError = QString::fromStdString(error.description());
@@ -161,7 +161,7 @@ void SuraOpener::openSelectedSura() {
         c_.shadeTitle->adjustSize();
     }
     // 18. Every view shows entry 0.
-    c_.views->SetText();
+    c_.views->setText();
     // 19. The recording is opened, not played.
     sendAudio("close all");
     sendAudio("open " + s.mp3Device + " type MPEGVideo");

@@ -58,7 +58,7 @@ public:
     explicit SuraOpener(OpeningControls controls);
 
     void openSelectedSura() override;
-    void LoadSuraDetails() override;
+    void loadSuraDetails() override;
 
     // The caption the control panel shows in window-shade mode for a selector item's text.
     static QString shadeTitle(const QString& itemText);

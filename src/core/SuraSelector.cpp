@@ -37,7 +37,7 @@ int SuraSelector::selectedSura() const {
     return currentIndex() < 0 ? 0 : itemData(currentIndex()).toInt();
 }
 
-void SuraSelector::CheckMp3(const std::string& mp3Folder) {
+void SuraSelector::checkMp3(const std::string& mp3Folder) {
     std::vector<std::string> texts;
     std::vector<int> suras;
     texts.reserve(static_cast<std::size_t>(count()));
@@ -45,7 +45,7 @@ void SuraSelector::CheckMp3(const std::string& mp3Folder) {
         texts.push_back(itemText(i).toStdString());
         suras.push_back(itemData(i).toInt());
     }
-    sarovend::CheckMp3(texts, suras, mp3Folder, recordingExists);
+    sarovend::checkMp3(texts, suras, mp3Folder, recordingExists);
     // Changing item texts leaves the selection alone and raises no selection change.
     const QSignalBlocker block(this);
     for (int i = 0; i < count(); ++i) {

@@ -22,7 +22,7 @@ public:
     // (whose first entry is verse 1).
     static QString rangeToolTip(int entry, int sura) { return QString::number(sura == 9 ? entry + 1 : entry); }
     // Refreshes the missing-recording marks against the MP3 folder (the selection stays).
-    void CheckMp3(const std::string& mp3Folder);
+    void checkMp3(const std::string& mp3Folder);
 
     // Colours of the dropped list: its background and text; the chosen item inverts them.
     void setListColors(const QColor& back, const QColor& text);

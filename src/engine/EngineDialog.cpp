@@ -27,10 +27,10 @@ void EngineDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& ShowTitleWindow) {
-    if (ShowTitleWindow) ShowTitleWindow(false);
+int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& showTitleWindow) {
+    if (showTitleWindow) showTitleWindow(false);
     const int result = dialogs.execModal(dialog);
-    if (ShowTitleWindow) ShowTitleWindow(true);
+    if (showTitleWindow) showTitleWindow(true);
     return result;
 }
 

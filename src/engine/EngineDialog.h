@@ -1,7 +1,7 @@
 #pragma once
 // What the engine's dialogs share: their look (fixed border, no minimise or maximise button,
 // centred on the screen, back colour RGB(0, 192, 192)) and the way the program shows a modal
-// dialog, bracketed by ShowTitleWindow(false) and ShowTitleWindow(true).
+// dialog, bracketed by showTitleWindow(false) and showTitleWindow(true).
 
 #include <QDialog>
 
@@ -11,7 +11,7 @@ namespace sarovend {
 
 class Dialogs;
 
-// The bracket around every modal dialog: MainWindow::ShowTitleWindow.
+// The bracket around every modal dialog: MainWindow::showTitleWindow.
 using TitleWindowBracket = std::function<void(bool visible)>;
 
 // The title of the plain message boxes these dialogs show.
@@ -27,8 +27,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// Runs dialog modally through dialogs, between ShowTitleWindow(false) and ShowTitleWindow(true)
+// Runs dialog modally through dialogs, between showTitleWindow(false) and showTitleWindow(true)
 // (an empty bracket: none); returns the result code execModal gives.
-int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& ShowTitleWindow);
+int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& showTitleWindow);
 
 }  // namespace sarovend

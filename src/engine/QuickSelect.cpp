@@ -12,12 +12,12 @@ QuickSelect::QuickSelect(QuickSelectInputs inputs) : in_(std::move(inputs)) {
     QuickSuraDialog::Actions sura;
     sura.selectSura = in_.selectSura;
     sura.letEventsRun = in_.letEventsRun ? in_.letEventsRun : [] { QCoreApplication::processEvents(); };
-    sura.CallVerseSelecter = in_.CallVerseSelecter ? in_.CallVerseSelecter : [this] { CallVerseSelecter(); };
+    sura.callVerseSelector = in_.callVerseSelector ? in_.callVerseSelector : [this] { callVerseSelector(); };
     suraSelect_ = new QuickSuraDialog(std::move(sura), in_.parent);
 
     QuickVerseDialog::Actions verse;
     verse.openSura = in_.openSura;
-    verse.CallSetText = in_.CallSetText;
+    verse.callSetText = in_.callSetText;
     verseSelect_ = new QuickVerseDialog(*in_.dialogs, std::move(verse), in_.parent);
 }
 
@@ -30,7 +30,7 @@ void QuickSelect::showQuickSuraSelect() {
     if (suraSelect_) run(*suraSelect_);
 }
 
-void QuickSelect::CallVerseSelecter() {
+void QuickSelect::callVerseSelector() {
     const int sura = in_.openSura ? in_.openSura() : 0;
     if (!verseSelect_ || sura < 1 || sura > kSuraCount) return;
     verseSelect_->setTotalVerseNos(in_.catalogue->verseCount[static_cast<std::size_t>(sura)]);
@@ -39,7 +39,7 @@ void QuickSelect::CallVerseSelecter() {
 
 void QuickSelect::run(QDialog& dialog) {
     if (dialog.isVisible()) return;  // already up
-    execBracketed(dialog, *in_.dialogs, in_.ShowTitleWindow);
+    execBracketed(dialog, *in_.dialogs, in_.showTitleWindow);
 }
 
 }  // namespace sarovend

@@ -1,7 +1,7 @@
 #pragma once
 // The two quick selection dialogs of one main window, made once and shown modally, bracketed
 // the way the program brackets its modal dialogs. Key S shows Quick Sura Select; key V and
-// MainWindow::CallVerseSelecter show Move to Verse for the open sura.
+// MainWindow::callVerseSelector show Move to Verse for the open sura.
 //
 // Wiring (MainWindow w with its services, and its TransportPanel transport):
 //     QuickSelectInputs in;
@@ -10,12 +10,12 @@
 //     in.catalogue = &w.state().catalogue;
 //     in.openSura = [&w] { return w.suraSelector->selectedSura(); };
 //     in.selectSura = [&w](int listIndex) { w.suraSelector->setCurrentIndex(listIndex); };
-//     in.CallSetText = [&w](std::int16_t& verse) { w.CallSetText(verse); };
-//     in.CallVerseSelecter = [&w] { w.CallVerseSelecter(); };
-//     in.ShowTitleWindow = [&w](bool visible) { if (!w.isUnloaded()) w.ShowTitleWindow(visible); };
+//     in.callSetText = [&w](std::int16_t& verse) { w.callSetText(verse); };
+//     in.callVerseSelector = [&w] { w.callVerseSelector(); };
+//     in.showTitleWindow = [&w](bool visible) { if (!w.isUnloaded()) w.showTitleWindow(visible); };
 //     auto quick = std::make_unique<QuickSelect>(std::move(in));  // gone before w
-//     transport.setVerseSelecter([q = quick.get()] { q->CallVerseSelecter(); });
-// Key S then calls quick->showQuickSuraSelect(), key V w.CallVerseSelecter().
+//     transport.setVerseSelecter([q = quick.get()] { q->callVerseSelector(); });
+// Key S then calls quick->showQuickSuraSelect(), key V w.callVerseSelector().
 
 #include "engine/EngineDialog.h"
 
@@ -39,11 +39,11 @@ struct QuickSelectInputs {
     const SuraCatalogue* catalogue = nullptr;     // required: verseCount
     std::function<int()> openSura;                // sura number of the selected suraSelector item, 0 for none
     std::function<void(int listIndex)> selectSura;  // selects a suraSelector item, which opens its sura
-    std::function<void(std::int16_t& verse)> CallSetText;  // MainWindow::CallSetText
-    // What a sura number ended with "v" calls for the new sura; empty: CallVerseSelecter below.
-    std::function<void()> CallVerseSelecter;
+    std::function<void(std::int16_t& verse)> callSetText;  // MainWindow::callSetText
+    // What a sura number ended with "v" calls for the new sura; empty: callVerseSelector below.
+    std::function<void()> callVerseSelector;
     std::function<void()> letEventsRun;           // empty: QCoreApplication::processEvents
-    TitleWindowBracket ShowTitleWindow;           // MainWindow::ShowTitleWindow; empty: no bracket
+    TitleWindowBracket showTitleWindow;           // MainWindow::showTitleWindow; empty: no bracket
 };
 
 class QuickSelect {
@@ -55,9 +55,9 @@ public:
 
     // Key S: Quick Sura Select, modally, bracketed.
     void showQuickSuraSelect();
-    // Key V and CallVerseSelecter: Move to Verse with TotalVerseNos = verseCount of the open
+    // Key V and callVerseSelector: Move to Verse with totalVerseNos = verseCount of the open
     // sura, modally, bracketed. Does nothing while no sura is open.
-    void CallVerseSelecter();
+    void callVerseSelector();
 
     QuickSuraDialog& suraSelect() { return *suraSelect_; }
     QuickVerseDialog& verseSelect() { return *verseSelect_; }

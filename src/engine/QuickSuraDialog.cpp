@@ -18,7 +18,7 @@ void QuickSuraDialog::acceptKey(int& keyAscii) {
         keyAscii = 0;
         openSura(sura);
         if (actions_.letEventsRun) actions_.letEventsRun();
-        if (verseNext && actions_.CallVerseSelecter) actions_.CallVerseSelecter();
+        if (verseNext && actions_.callVerseSelector) actions_.callVerseSelector();
     }
     // Otherwise the key goes to the box: a "v" after a number out of range is typed.
 }

@@ -18,8 +18,8 @@ public:
         std::function<void(int listIndex)> selectSura;
         // Lets the window process its pending events (the opening's last steps).
         std::function<void()> letEventsRun;
-        // Opens Move to Verse for the sura now open (MainWindow::CallVerseSelecter).
-        std::function<void()> CallVerseSelecter;
+        // Opens Move to Verse for the sura now open (MainWindow::callVerseSelector).
+        std::function<void()> callVerseSelector;
     };
 
     explicit QuickSuraDialog(Actions actions, QWidget* parent = nullptr);

@@ -44,7 +44,7 @@ void QuickVerseDialog::numberChanged() {
 void QuickVerseDialog::moveTo(long verse) {
     // verse <= V, which fits 16 bits.
     std::int16_t verse16 = static_cast<std::int16_t>(verse);
-    if (actions_.CallSetText) actions_.CallSetText(verse16);
+    if (actions_.callSetText) actions_.callSetText(verse16);
 }
 
 }  // namespace sarovend

@@ -4,8 +4,8 @@
 // the sura's verse count V is refused with "Only V verses in this sura" once the dialog has
 // closed (Enter ignores it). Esc closes it with no change.
 //
-// V is TotalVerseNos - 1, since entry 0 is the unnumbered opening line; in suras 1 and 9, whose
-// opening entry is a verse, it is TotalVerseNos. Verse 0 (Enter only) is the opening line,
+// V is totalVerseNos - 1, since entry 0 is the unnumbered opening line; in suras 1 and 9, whose
+// opening entry is a verse, it is totalVerseNos. Verse 0 (Enter only) is the opening line,
 // except in suras 1 and 9, where 0 and Enter only close the dialog.
 
 #include "engine/QuickNumberDialog.h"
@@ -23,16 +23,16 @@ public:
     struct Actions {
         // The sura number of suraSelector's selected item (0 while none is open).
         std::function<int()> openSura;
-        // MainWindow::CallSetText: shows the typed verse number and recites from it.
-        std::function<void(std::int16_t& verse)> CallSetText;
+        // MainWindow::callSetText: shows the typed verse number and recites from it.
+        std::function<void(std::int16_t& verse)> callSetText;
     };
 
     // dialogs: the message box of a number too large.
     QuickVerseDialog(Dialogs& dialogs, Actions actions, QWidget* parent = nullptr);
 
     // The entry count of the open sura (verseCount); the caller sets it before showing.
-    std::int16_t TotalVerseNos() const { return TotalVerseNos_; }
-    void setTotalVerseNos(std::int16_t TotalVerseNos) { TotalVerseNos_ = TotalVerseNos; }
+    std::int16_t totalVerseNos() const { return TotalVerseNos_; }
+    void setTotalVerseNos(std::int16_t totalVerseNos) { TotalVerseNos_ = totalVerseNos; }
 
 protected:
     void acceptKey(int& keyAscii) override;

@@ -235,10 +235,10 @@ void RangeModeDialog::helpClicked(int index) {
 }
 
 int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,
-                       const TitleWindowBracket& ShowTitleWindow, QWidget* parent) {
+                       const TitleWindowBracket& showTitleWindow, QWidget* parent) {
     // On the heap: should its parent go while it is up, the dialog goes with it.
     QPointer<RangeModeDialog> dialog = new RangeModeDialog(state, store, dialogs, parent);
-    const int result = execBracketed(*dialog, dialogs, ShowTitleWindow);
+    const int result = execBracketed(*dialog, dialogs, showTitleWindow);
     delete dialog.data();
     return result;
 }

@@ -84,12 +84,12 @@ private:
 };
 
 // Ctrl+R and the main menu's "Range Mode Settings": a new dialog on state and store, shown
-// modally through dialogs between ShowTitleWindow(false) and ShowTitleWindow(true). What OK
+// modally through dialogs between showTitleWindow(false) and showTitleWindow(true). What OK
 // changes is in state and in the store when it returns. Returns the result code of execModal.
 // From the main window w:
 //     showRangeModeSetup(w.state(), *services.store, *services.dialogs,
-//                        [&w](bool visible) { if (!w.isUnloaded()) w.ShowTitleWindow(visible); }, &w);
+//                        [&w](bool visible) { if (!w.isUnloaded()) w.showTitleWindow(visible); }, &w);
 int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,
-                       const TitleWindowBracket& ShowTitleWindow, QWidget* parent);
+                       const TitleWindowBracket& showTitleWindow, QWidget* parent);
 
 }  // namespace sarovend

@@ -32,12 +32,12 @@ constexpr int kDuringPauseMs = 50;
 RangePlayer::RangePlayer(RangePlayerParts parts) : p_(std::move(parts)) {
     if (!p_.letEventsRun) p_.letEventsRun = [] {};
     if (!p_.shuttingDown) p_.shuttingDown = [] { return false; };
-    if (!p_.waitEx) p_.waitEx = [this](std::int32_t sec) { WaitEx(sec); };
+    if (!p_.waitEx) p_.waitEx = [this](std::int32_t sec) { waitEx(sec); };
     p_.trackingTimer->setTimerType(Qt::PreciseTimer);
     connect(p_.trackingTimer, &QTimer::timeout, this, &RangePlayer::trackingTick);
 }
 
-bool RangePlayer::Auto() const { return !p_.reciteRange || p_.reciteRange(); }
+bool RangePlayer::recitesRange() const { return !p_.reciteRange || p_.reciteRange(); }
 
 bool RangePlayer::trackingOn() const { return p_.trackingTimer->isActive(); }
 
@@ -97,7 +97,7 @@ void RangePlayer::setRangeToolTips() {
     p_.range->setToolTip(R::Begin, SuraSelector::rangeToolTip(p_.range->position(R::Begin), sura));
 }
 
-void RangePlayer::Play() {
+void RangePlayer::play() {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
     if (s.paused) {
@@ -108,7 +108,7 @@ void RangePlayer::Play() {
     disableTracking();
     s.paused = false;
     p_.views->hideWordBox();
-    if (Keyboard()) {
+    if (recitesVerse()) {
         const int current = p_.range->position(R::Current);
         playRange(current, current);
         applyVolume();
@@ -121,11 +121,11 @@ void RangePlayer::Play() {
         p_.range->setPosition(R::Current, p_.range->position(R::Begin));
     }
     s.currentEntry = p_.range->position(R::Current);
-    p_.views->SetText();
+    p_.views->setText();
     setRangeToolTips();
 }
 
-void RangePlayer::Stop() {
+void RangePlayer::stop() {
     interrupt();
     send("stop " + p_.state->mp3Device);
     p_.range->setPosition(R::Current, p_.range->position(R::Begin));
@@ -150,7 +150,7 @@ void RangePlayer::nextSura() {
     if (index + 1 >= p_.suras->count()) return;
     p_.suras->select(index + 1);
     if (p_.suras->selectedIndex() != index + 1) return;  // the sura could not be opened
-    Play();
+    play();
 }
 
 void RangePlayer::previousSura() {
@@ -158,12 +158,12 @@ void RangePlayer::previousSura() {
     if (index <= 0) return;
     p_.suras->select(index - 1);
     if (p_.suras->selectedIndex() != index - 1) return;
-    Play();
+    play();
 }
 
 void RangePlayer::modeChanged() {
     send("stop " + p_.state->mp3Device);
-    Play();
+    play();
 }
 
 int RangePlayer::rememberedStep() const {
@@ -185,7 +185,7 @@ void RangePlayer::nextRange() {
     p_.range->setTag(p_.range->maximum(R::End) < begin + length ? QString::number(length) : QStringLiteral("0"));
     p_.range->setPosition(R::End, begin + length);
     p_.range->setPosition(R::Current, begin);
-    Play();
+    play();
 }
 
 void RangePlayer::previousRange() {
@@ -195,7 +195,7 @@ void RangePlayer::previousRange() {
     const int begin = p_.range->position(R::Begin);
     p_.range->setPosition(R::End, begin + length);
     p_.range->setPosition(R::Current, begin);
-    Play();
+    play();
 }
 
 void RangePlayer::nextVerse() {
@@ -204,7 +204,7 @@ void RangePlayer::nextVerse() {
     p_.views->hideWordBox();
     const int current = p_.range->position(R::Current);
     p_.range->setPosition(R::Current, current != p_.range->position(R::End) ? current + 1 : p_.range->position(R::Begin));
-    Play();
+    play();
     s.mouseBusy = false;
 }
 
@@ -214,7 +214,7 @@ void RangePlayer::previousVerse() {
     p_.views->hideWordBox();
     const int current = p_.range->position(R::Current);
     p_.range->setPosition(R::Current, current != p_.range->position(R::Begin) ? current - 1 : p_.range->position(R::End));
-    Play();
+    play();
     s.mouseBusy = false;
 }
 
@@ -225,19 +225,19 @@ void RangePlayer::pageMouseDown(int button) {
     p_.views->hideWordBox();
     interrupt();
     const auto showAndRelease = [&] {
-        p_.views->SetText();
+        p_.views->setText();
         s.mouseBusy = false;
     };
     if (button == 1) {
         const int current = p_.range->position(R::Current);
-        if (Keyboard()) {
+        if (recitesVerse()) {
             playRange(current, current);
         } else {
             enableTracking();
             playRange(current, p_.range->position(R::End));
         }
     } else if (button == 2) {
-        if (Keyboard()) {
+        if (recitesVerse()) {
             nextVerse();
             showAndRelease();
             return;
@@ -257,7 +257,7 @@ void RangePlayer::pageMouseDown(int button) {
     showAndRelease();
 }
 
-void RangePlayer::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
+void RangePlayer::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
     RecitationState& s = *p_.state;
     const int sura = p_.suras->selectedSura();
     if (sura == 1 || sura == 9) {
@@ -268,7 +268,7 @@ void RangePlayer::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& ve
     p_.range->setPosition(R::End, verseEnd);
     p_.range->setPosition(R::Current, p_.range->position(R::Begin));
     s.currentEntry = p_.range->position(R::Begin);
-    p_.views->SetText();
+    p_.views->setText();
     applyVolume();
     pageMouseDown(1);
 }
@@ -298,7 +298,7 @@ void RangePlayer::reschedule() {
     if (!trackingOn() || inTick_) return;
     long sleep = kLongestSleepMs;
     const RecitationState& s = *p_.state;
-    if (Auto() && !s.paused) {
+    if (recitesRange() && !s.paused) {
         // The position the tick read, when it changed nothing; else a fresh one.
         const long now = quietPosition_ >= 0 ? std::exchange(quietPosition_, -1) : position();
         const int end = p_.range->position(R::End);
@@ -312,7 +312,7 @@ void RangePlayer::reschedule() {
 }
 
 void RangePlayer::tick() {
-    if (inTick_ || !Auto()) return;
+    if (inTick_ || !recitesRange()) return;
     inTick_ = true;
     try {
         RecitationState& s = *p_.state;
@@ -325,7 +325,7 @@ void RangePlayer::tick() {
             p_.views->hideWordBox();
             ++s.currentEntry;
             p_.range->setPosition(R::Current, s.currentEntry);
-            p_.views->SetText();
+            p_.views->setText();
         }
         // The end of the range, in the same tick.
         const int end = p_.range->position(R::End);
@@ -370,7 +370,7 @@ void RangePlayer::repetitionStep() {
     playRange(begin, p_.range->position(R::End));
     applyVolume();
     p_.state->currentEntry = p_.range->position(R::Current);
-    p_.views->SetText();
+    p_.views->setText();
 }
 
 void RangePlayer::afterSuraStep() {
@@ -395,19 +395,19 @@ void RangePlayer::afterSuraStep() {
         }
         if (!wholeSura && p_.range->maximum(R::Begin) >= length)
             p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
-        Play();
+        play();
     } else if (s.restartSura) {
         if (!waitAndStillWanted(s.pauseSeconds)) return;
         const int length = stepLength();
         p_.range->setPosition(R::Begin, p_.range->minimum(R::Begin));
         p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
-        Play();
+        play();
     } else if (s.stopRecitation) {
         disableTracking();
     }
 }
 
-void RangePlayer::WaitEx(std::int32_t sec) {
+void RangePlayer::waitEx(std::int32_t sec) {
     const std::int64_t t0 = p_.clock->nowMs();
     const std::int64_t until = t0 + static_cast<std::int64_t>(std::max(sec, 0)) * 1000;
     // Shut-down ends the wait: quitting the application leaves this loop too.

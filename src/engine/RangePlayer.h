@@ -63,7 +63,7 @@ struct RangePlayerParts {
     std::function<int()> volume;        // the volume slider's position, 0..1000
     std::function<void()> letEventsRun;
     // The pause between repetitions: returns once more than sec seconds have passed, with the
-    // window's events running meanwhile. Empty: WaitEx on the clock.
+    // window's events running meanwhile. Empty: waitEx on the clock.
     std::function<void(std::int32_t sec)> waitEx;
     // True once the program is shutting down: nothing starts after a pause then.
     std::function<bool()> shuttingDown;
@@ -74,11 +74,11 @@ class RangePlayer : public QObject {
 public:
     explicit RangePlayer(RangePlayerParts parts);
 
-    bool Auto() const;
-    bool Keyboard() const { return !Auto(); }
+    bool recitesRange() const;
+    bool recitesVerse() const { return !recitesRange(); }
 
-    void Play();
-    void Stop();
+    void play();
+    void stop();
     void pauseToggle();
     void nextSura();
     void previousSura();
@@ -93,7 +93,7 @@ public:
     void previousVerse();
     // A mouse press on the Arabic page (button 1 left, 2 right).
     void pageMouseDown(int button);
-    void CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
+    void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
     // "setaudio" with the volume slider's position.
     void applyVolume(int position);
     void applyVolume();
@@ -111,7 +111,7 @@ public:
     // The selector's selection changed (any sura opened, by the user or by code).
     void suraSelectionChanged();
     // The pause between repetitions, on the clock, with events running.
-    void WaitEx(std::int32_t sec);
+    void waitEx(std::int32_t sec);
 
     bool trackingOn() const;
 

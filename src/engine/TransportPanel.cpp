@@ -13,31 +13,31 @@ namespace sarovend {
 TransportPanel::TransportPanel(const TransportControls& controls, RecitationState& state, RangePlayer& player,
                                TextViews& views)
     : c_(controls), state_(state), player_(player), views_(views) {
-    connect(c_.playButton, &PictureButton::Click, &player_, &RangePlayer::Play);
-    connect(c_.stopButton, &PictureButton::Click, &player_, &RangePlayer::Stop);
-    connect(c_.pauseButton, &PictureButton::Click, &player_, &RangePlayer::pauseToggle);
-    connect(c_.nextButton, &PictureButton::Click, &player_, &RangePlayer::nextSura);
-    connect(c_.previousButton, &PictureButton::Click, &player_, &RangePlayer::previousSura);
+    connect(c_.playButton, &PictureButton::clicked, &player_, &RangePlayer::play);
+    connect(c_.stopButton, &PictureButton::clicked, &player_, &RangePlayer::stop);
+    connect(c_.pauseButton, &PictureButton::clicked, &player_, &RangePlayer::pauseToggle);
+    connect(c_.nextButton, &PictureButton::clicked, &player_, &RangePlayer::nextSura);
+    connect(c_.previousButton, &PictureButton::clicked, &player_, &RangePlayer::previousSura);
     for (int i = 0; i < 2; ++i) {
         PictureOption* option = c_.reciteModeOptions[static_cast<std::size_t>(i)];
-        connect(option, &PictureOption::Click, this, [this, i] { modeChosen(i); });
+        connect(option, &PictureOption::clicked, this, [this, i] { modeChosen(i); });
         // A press on a mode button leaves the keyboard with Range Begin.
-        connect(option, &PictureOption::MouseDown, this, [this](int) { c_.rangeSliders[0]->setFocus(); });
+        connect(option, &PictureOption::mouseDown, this, [this](int) { c_.rangeSliders[0]->setFocus(); });
     }
     for (int i = 0; i < 3; ++i)
-        connect(c_.rangeSliders[static_cast<std::size_t>(i)], &PictureSlider::PositionChanged, this,
+        connect(c_.rangeSliders[static_cast<std::size_t>(i)], &PictureSlider::positionChanged, this,
                 [this, i](int oldPosition, int& newPosition) {
                     // The slider reports every move of a drag; only a new position counts.
                     if (newPosition != oldPosition) rangeSliderMoved(i, newPosition);
                 });
-    connect(c_.volumeSlider, &PictureSlider::PositionChanged, this,
+    connect(c_.volumeSlider, &PictureSlider::positionChanged, this,
             [this](int, int& newPosition) { player_.applyVolume(newPosition); });
-    connect(c_.volumeSlider, &PictureSlider::Click, this, [this] { player_.applyVolume(c_.volumeSlider->CurPosition()); });
-    connect(c_.arabicPage, &AnimatedGifView::MouseDown, this,
+    connect(c_.volumeSlider, &PictureSlider::clicked, this, [this] { player_.applyVolume(c_.volumeSlider->curPosition()); });
+    connect(c_.arabicPage, &AnimatedGifView::mouseDown, this,
             [this](int& button, int&, float&, float&) { player_.pageMouseDown(button); });
-    connect(c_.arabicPage, &AnimatedGifView::DblClick, &player_, &RangePlayer::pauseToggle);
-    connect(c_.wordBox, &PictureBox::MouseDown, this, [this](int button) { player_.pageMouseDown(button); });
-    connect(c_.wordBox, &PictureBox::DblClick, &player_, &RangePlayer::pauseToggle);
+    connect(c_.arabicPage, &AnimatedGifView::doubleClicked, &player_, &RangePlayer::pauseToggle);
+    connect(c_.wordBox, &PictureBox::mouseDown, this, [this](int button) { player_.pageMouseDown(button); });
+    connect(c_.wordBox, &PictureBox::doubleClicked, &player_, &RangePlayer::pauseToggle);
     connect(c_.suraSelector, &QComboBox::currentIndexChanged, &player_, &RangePlayer::suraSelectionChanged);
 }
 
@@ -51,7 +51,7 @@ void TransportPanel::rangeSliderMoved(int index, int newPosition) {
     if (index == 2) {
         state_.currentEntry = newPosition;
         views_.hideWordBox();
-        views_.SetText();
+        views_.setText();
         player_.currentVerseMoved();
     }
     slider->setProperty("Tag", QString());
@@ -59,11 +59,11 @@ void TransportPanel::rangeSliderMoved(int index, int newPosition) {
     if (sura != 0) slider->setToolTip(SuraSelector::rangeToolTip(newPosition, sura));
 }
 
-void TransportPanel::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
-    player_.CallSetTextAndRange(verseBegin, verseEnd);
+void TransportPanel::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
+    player_.callSetTextAndRange(verseBegin, verseEnd);
 }
 
-void TransportPanel::CallVerseSelecter() {
+void TransportPanel::callVerseSelector() {
     if (verseSelecter_) verseSelecter_();
 }
 

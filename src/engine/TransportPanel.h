@@ -40,9 +40,9 @@ class TransportPanel : public QObject, public TransportCommands {
 public:
     TransportPanel(const TransportControls& controls, RecitationState& state, RangePlayer& player, TextViews& views);
 
-    void CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) override;
+    void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) override;
     // Opens "Move to Verse" for the open sura (the dialog is given with setVerseSelecter).
-    void CallVerseSelecter() override;
+    void callVerseSelector() override;
     void setVerseSelecter(std::function<void()> open) { verseSelecter_ = std::move(open); }
 
     // A mode button chosen: 0 Recite Range, 1 Recite Verse.

@@ -35,9 +35,9 @@ QStringList loadArrowPictures(std::span<const ArrowPicture> arrows, Dialogs& dia
         ControlDialogs* own = arrow->ownDialogs();
         arrow->setDialogs(&gathered);
         gathered.file = arrow->gifFileName();
-        arrow->LoadGif(false);
+        arrow->loadGif(false);
         arrow->setDialogs(own);
-        if (arrow->NumberofFrames() >= 0 && arrow->gif().screenWidth > 0 && arrow->gif().screenHeight > 0)
+        if (arrow->numberOfFrames() >= 0 && arrow->gif().screenWidth > 0 && arrow->gif().screenHeight > 0)
             arrow->resize(arrow->gif().screenWidth, arrow->gif().screenHeight);
     }
     if (!gathered.lines.isEmpty()) {

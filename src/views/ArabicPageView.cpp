@@ -38,15 +38,15 @@ QString notInstalledText() {
 
 ArabicPageView::ArabicPageView(const ViewControls& controls) : controls_(controls) {
     controls_.arabicPage->setGeometry(0, 0, twipsToPx(kPageWidthTwips), twipsToPx(kPageHeightTwips));
-    connect(controls_.arabicDownArrow, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.arabicDownArrow, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.arabicUpArrow, &AnimatedGifView::MouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
-    connect(controls_.arabicUpArrow, &AnimatedGifView::MouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
 }
 
 int ArabicPageView::openSura() const { return controls_.suraSelector->selectedSura(); }
 
-void ArabicPageView::FillGifPositions() {
+void ArabicPageView::fillGifPositions() {
     RecitationState& s = *controls_.state;
     s.currentPage.clear();
     s.multiPage = true;
@@ -58,7 +58,7 @@ void ArabicPageView::FillGifPositions() {
     s.pages = pagesOfSura(sura);
 }
 
-void ArabicPageView::ShowVersePage(std::int32_t& verse) {
+void ArabicPageView::showVersePage(std::int32_t& verse) {
     RecitationState& s = *controls_.state;
     const PageEntry* page = nullptr;
     for (const PageEntry& entry : s.pages) {
@@ -70,16 +70,16 @@ void ArabicPageView::ShowVersePage(std::int32_t& verse) {
     if (!page) return;
     if (page->page != s.currentPage) {
         try {
-            LoadGifFile(page->page);
+            loadGifFile(page->page);
         } catch (const ContentError&) {
             // Ignored here: the view stays empty until a page loads.
         }
         s.currentPage = page->page;
     }
-    controls_.arabicPage->PaintGif(verse - page->firstEntry);
+    controls_.arabicPage->paintGif(verse - page->firstEntry);
 }
 
-void ArabicPageView::LoadGifFile(const std::string& letter) {
+void ArabicPageView::loadGifFile(const std::string& letter) {
     RecitationState& s = *controls_.state;
     if (s.noArabic || controls_.arabicPanel->isHidden()) return;
     const int sura = openSura();
@@ -103,7 +103,7 @@ void ArabicPageView::LoadGifFile(const std::string& letter) {
     controls_.arabicPage->setGifData(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
         QString::fromStdString(member));
-    controls_.arabicPage->LoadGif(false);
+    controls_.arabicPage->loadGif(false);
 }
 
 void ArabicPageView::showNotInstalled() {
@@ -113,8 +113,8 @@ void ArabicPageView::showNotInstalled() {
 }
 
 void ArabicPageView::clearPage() {
-    controls_.arabicPage->setStrGifFileName(QString());
-    controls_.arabicPage->LoadGif(false);
+    controls_.arabicPage->setGifFileName(QString());
+    controls_.arabicPage->loadGif(false);
 }
 
 void ArabicPageView::setTop(int twips) {
@@ -131,9 +131,9 @@ void ArabicPageView::scrollToTop() {
 
 void ArabicPageView::showFrame(std::int32_t currentEntry) {
     if (controls_.state->multiPage)
-        ShowVersePage(currentEntry);
+        showVersePage(currentEntry);
     else
-        controls_.arabicPage->PaintGif(currentEntry);
+        controls_.arabicPage->paintGif(currentEntry);
 }
 
 void ArabicPageView::decideDownArrow(long verseNumber) {

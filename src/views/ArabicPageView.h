@@ -21,14 +21,14 @@ public:
     explicit ArabicPageView(const ViewControls& controls);
 
     // The page table of the open sura (none for a single-image sura); no page loaded yet.
-    void FillGifPositions();
+    void fillGifPositions();
     // Shows the frame of verse entry verse of a multi-page sura, loading its page first
     // when another one is loaded. A page that cannot be read leaves the view empty.
-    void ShowVersePage(std::int32_t& verse);
+    void showVersePage(std::int32_t& verse);
     // Loads the open sura's image, or page letter of it, into the page control. Throws
     // ContentError when the archive is there but the member cannot be read; the view is then
     // empty.
-    void LoadGifFile(const std::string& letter);
+    void loadGifFile(const std::string& letter);
 
     // The page steps of bringing the views to the current verse: back to the top of the frame
     // with the up arrow hidden; the verse's frame; the down arrow for a verse taller than the

@@ -52,7 +52,7 @@ void ClipboardLink::followPending() {
         if (!in_.selectSura(link.sura - 1) || in_.state->opening || pending_) continue;
         std::int16_t first = link.first;
         std::int16_t last = link.last;
-        in_.CallSetTextAndRange(first, last);
+        in_.callSetTextAndRange(first, last);
     }
     following_ = false;
 }

@@ -30,7 +30,7 @@ struct ClipboardLinkInputs {
     // open one; true when that item is the selected one afterwards. Required.
     std::function<bool(int listIndex)> selectSura;
     // Sets the range to these verse numbers and recites it. Required.
-    std::function<void(std::int16_t& verseBegin, std::int16_t& verseEnd)> CallSetTextAndRange;
+    std::function<void(std::int16_t& verseBegin, std::int16_t& verseEnd)> callSetTextAndRange;
     // True once shut-down has run; empty: never.
     std::function<bool()> shuttingDown;
 };

@@ -26,7 +26,7 @@ const QString kProgramTitle = QStringLiteral("Sarovend");
 
 }  // namespace
 
-QString EscapeBackslashes(const QString& text) {
+QString escapeBackslashes(const QString& text) {
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
@@ -42,7 +42,7 @@ QString jumpMacro(const QString& file, const QString& topic) {
     QString macro = QStringLiteral("JI");
     macro += u'(';
     macro += u'"';
-    macro += EscapeBackslashes(file);
+    macro += escapeBackslashes(file);
     macro += u'"';
     macro += u',';
     macro += u'"';
@@ -65,7 +65,7 @@ bool holdsCompanionFiles(const QString& folder) {
 HelpLinks::HelpLinks(HelpLinkParts parts) : p_(std::move(parts)) {
     for (QLabel* label : p_.companionLinks)
         if (label) label->installEventFilter(this);
-    if (p_.helpIndexButton) connect(p_.helpIndexButton, &StyledButton::Click, this, [this] { helpIndexClicked(); });
+    if (p_.helpIndexButton) connect(p_.helpIndexButton, &StyledButton::clicked, this, [this] { helpIndexClicked(); });
 }
 
 bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
@@ -89,9 +89,9 @@ bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HelpLinks::inform(const QString& title, const QString& text) {
-    if (p_.SetTopMost) p_.SetTopMost(false);
+    if (p_.setTopMost) p_.setTopMost(false);
     p_.dialogs->message(p_.window, QMessageBox::Information, title, text, QMessageBox::Ok);
-    if (p_.SetTopMost) p_.SetTopMost(p_.state->alwaysOnTop);
+    if (p_.setTopMost) p_.setTopMost(p_.state->alwaysOnTop);
 }
 
 bool HelpLinks::findCompanion() {

@@ -23,7 +23,7 @@ class StyledButton;
 struct RecitationState;
 
 // The text with every backslash doubled.
-QString EscapeBackslashes(const QString& text);
+QString escapeBackslashes(const QString& text);
 // The jump macro to a topic of a help file: JI("file","topic"), the file's backslashes doubled.
 QString jumpMacro(const QString& file, const QString& topic);
 // True when the folder holds the companion's Shakir help file, MorvS.hlp in any letter case.
@@ -37,7 +37,7 @@ struct HelpLinkParts {
     StyledButton* helpIndexButton = nullptr;
     QWidget* window = nullptr;          // owns the message boxes and the folder browser
     // Takes the window into (true) or out of the top-most layer.
-    std::function<void(bool topMost)> SetTopMost;
+    std::function<void(bool topMost)> setTopMost;
     Dialogs* dialogs = nullptr;
     SettingsStore* store = nullptr;     // receives the companion's folder
     HelpService* help = nullptr;        // null: the help files open nowhere

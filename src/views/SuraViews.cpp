@@ -12,7 +12,7 @@ SuraViews::SuraViews(const ViewControls& controls)
 
 // Each step checks what it needs and is skipped when that is missing (no sura open, an entry
 // outside the tables, no page loaded); the next step runs all the same.
-void SuraViews::SetText() {
+void SuraViews::setText() {
     RecitationState& s = *controls_.state;
     const int sura = controls_.suraSelector->selectedSura();
 
@@ -42,7 +42,7 @@ void SuraViews::SetText() {
     panes_.updateArrows();
 }
 
-void SuraViews::CallSetText(std::int16_t& verse) {
+void SuraViews::callSetText(std::int16_t& verse) {
     RecitationState& s = *controls_.state;
     const int sura = controls_.suraSelector->selectedSura();
     if (sura == 9) {
@@ -53,7 +53,7 @@ void SuraViews::CallSetText(std::int16_t& verse) {
     if (verse < 0 || static_cast<std::size_t>(verse) >= s.verses.size()) return;
     s.currentEntry = verse;
     controls_.currentVerseSlider->setCurPosition(verse);
-    SetText();
+    setText();
     if (reciteFromCurrent_) reciteFromCurrent_();
 }
 
@@ -64,14 +64,14 @@ void SuraViews::redrawPage() {
         if (s.multiPage) {
             s.currentPage.clear();
             std::int32_t verse = s.verseNumber;
-            page_.ShowVersePage(verse);
+            page_.showVersePage(verse);
         } else {
-            page_.LoadGifFile(std::string());
+            page_.loadGifFile(std::string());
         }
     } catch (const ContentError&) {
         // The page stays empty; opening the sura already told the user what is damaged.
     }
-    SetText();
+    setText();
 }
 
 void SuraViews::paneResized(int panel) {

@@ -1,6 +1,6 @@
 #pragma once
 // The text views of the main window: the Arabic page, the word meanings and the three
-// translation panes, brought into line with the current verse entry by SetText.
+// translation panes, brought into line with the current verse entry by setText.
 
 #include "core/MainWindowParts.h"
 #include "views/ArabicPageView.h"
@@ -16,22 +16,22 @@ class SuraViews final : public TextViews {
 public:
     explicit SuraViews(const ViewControls& controls);
 
-    void SetText() override;
+    void setText() override;
     // Steps to the entry of the typed verse number and shows it; a number that names no
     // entry changes nothing.
-    void CallSetText(std::int16_t& verse) override;
-    void FillGifPositions() override { page_.FillGifPositions(); }
-    void ShowVersePage(std::int32_t& verse) override { page_.ShowVersePage(verse); }
-    void LoadGifFile(const std::string& letter) override { page_.LoadGifFile(letter); }
+    void callSetText(std::int16_t& verse) override;
+    void fillGifPositions() override { page_.fillGifPositions(); }
+    void showVersePage(std::int32_t& verse) override { page_.showVersePage(verse); }
+    void loadGifFile(const std::string& letter) override { page_.loadGifFile(letter); }
     void hideWordBox() override { words_.hideBox(); }
     // The Arabic page drawn again from its image (after a colour change or the panel reopened),
-    // then SetText. A page that cannot be read leaves the view empty.
+    // then setText. A page that cannot be read leaves the view empty.
     void redrawPage();
     // Content panel 1..4 changed height: its arrows are decided again for where it stands.
     void paneResized(int panel);
     // The up (false) and down (true) keys on the Arabic page.
     void pageKey(bool down) { page_.keyStep(down); }
-    // What CallSetText does last: recite from the verse it stepped to (the volume applied
+    // What callSetText does last: recite from the verse it stepped to (the volume applied
     // again, then a left press on the page).
     void setReciteFromCurrent(std::function<void()> recite) { reciteFromCurrent_ = std::move(recite); }
 

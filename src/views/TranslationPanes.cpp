@@ -19,8 +19,8 @@ namespace sarovend {
 TranslationPanes::TranslationPanes(const ViewControls& controls) : controls_(controls) {
     for (int i = 0; i < 3; ++i) {
         const TranslationPane& p = pane(i);
-        connect(p.down, &AnimatedGifView::Click, this, [this, i] { downArrowClicked(i); });
-        connect(p.up, &AnimatedGifView::Click, this, [this, i] { upArrowClicked(i); });
+        connect(p.down, &AnimatedGifView::clicked, this, [this, i] { downArrowClicked(i); });
+        connect(p.up, &AnimatedGifView::clicked, this, [this, i] { upArrowClicked(i); });
         p.box->installEventFilter(this);
         p.box->viewport()->installEventFilter(this);
     }
@@ -46,7 +46,7 @@ void TranslationPanes::colourCommentary(const std::string& commentaryVerses, lon
 
 void TranslationPanes::updateArrows() {
     for (const TranslationPane& p : controls_.panes) {
-        if (IsScrollable(p.box, false)) {
+        if (isScrollable(p.box, false)) {
             p.down->show();
         } else {
             p.down->hide();
@@ -55,7 +55,7 @@ void TranslationPanes::updateArrows() {
     }
 }
 
-bool TranslationPanes::IsScrollable(QTextEdit* txt, bool fromTop) {
+bool TranslationPanes::isScrollable(QTextEdit* txt, bool fromTop) {
     QTextEdit* probe = controls_.textProbe;
     probe->resize(txt->size());
     probe->setFont(txt->font());
@@ -74,7 +74,7 @@ bool TranslationPanes::IsScrollable(QTextEdit* txt, bool fromTop) {
 void TranslationPanes::downArrowClicked(int index) {
     const TranslationPane& p = pane(index);
     if (scrollLineDown(p.box)) p.up->show();
-    if (!IsScrollable(p.box, true)) p.down->hide();
+    if (!isScrollable(p.box, true)) p.down->hide();
 }
 
 void TranslationPanes::upArrowClicked(int index) {
@@ -86,7 +86,7 @@ void TranslationPanes::upArrowClicked(int index) {
 
 void TranslationPanes::keyReleased(int index) {
     const TranslationPane& p = pane(index);
-    p.down->setVisible(IsScrollable(p.box, true));
+    p.down->setVisible(isScrollable(p.box, true));
     p.up->setVisible(firstVisibleLine(p.box) != 0);
 }
 
@@ -105,7 +105,7 @@ bool TranslationPanes::eventFilter(QObject* watched, QEvent* event) {
         // The wheel scrolls in whole lines, as the arrows do, and never past the last line.
         const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y() / 40;
         for (int i = 0; i < std::abs(steps); ++i) {
-            if (steps < 0 && IsScrollable(pane(index).box, true)) downArrowClicked(index);
+            if (steps < 0 && isScrollable(pane(index).box, true)) downArrowClicked(index);
             if (steps > 0 && firstVisibleLine(pane(index).box) > 0) upArrowClicked(index);
         }
         return true;

@@ -27,7 +27,7 @@ public:
     // True when text lies below what txt shows: counted from the top (fromTop false) or
     // from its first visible line (true). Measured on the probe, a text box of the panes' kind
     // and font laid out at txt's width; txt is not disturbed.
-    bool IsScrollable(QTextEdit* txt, bool fromTop);
+    bool isScrollable(QTextEdit* txt, bool fromTop);
 
     void downArrowClicked(int pane);
     void upArrowClicked(int pane);

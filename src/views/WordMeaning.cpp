@@ -13,7 +13,7 @@
 namespace sarovend {
 
 WordMeaning::WordMeaning(const ViewControls& controls) : controls_(controls) {
-    connect(controls_.arabicPage, &AnimatedGifView::MouseMove, this,
+    connect(controls_.arabicPage, &AnimatedGifView::mouseMove, this,
             [this](int&, int&, float& x, float& y) { pointerMoved(x, y); });
 }
 
@@ -45,7 +45,7 @@ void WordMeaning::pointerMoved(float xTwips, float yTwips) {
         box->setGeometry(controls_.arabicPage->x() + word.left, controls_.arabicPage->y() + word.top,
                          width, height);
         if (*controls_.tooltip)
-            (*controls_.tooltip)->UpdateControl(box, fromCodePage(word.meaning).trimmed(), false);
+            (*controls_.tooltip)->updateControl(box, fromCodePage(word.meaning).trimmed(), false);
         return;
     }
     box->resize(0, 0);

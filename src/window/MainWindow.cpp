@@ -57,7 +57,7 @@ QColor qcolor(ColorValue value) { return toQColor(value); }
 
 }  // namespace
 
-void SetTopMost(QWidget* window, bool topMost) {
+void setTopMost(QWidget* window, bool topMost) {
     if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topMost) return;
     const bool visible = window->isVisible();
     const QPoint position = window->pos();
@@ -118,8 +118,8 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     connect(closeIcons[0], &QLabel::linkActivated, this, [this] { close(); });
     // The menus: the control panel's menu image opens the full main menu, "S e t t i n g s"
     // the short one.
-    connect(menuIcons[0], &QLabel::linkActivated, this, [this] { MainMenu(true); });
-    connect(settingsButton, &StyledButton::Click, this, [this] { MainMenu(false); });
+    connect(menuIcons[0], &QLabel::linkActivated, this, [this] { mainMenu(true); });
+    connect(settingsButton, &StyledButton::clicked, this, [this] { mainMenu(false); });
 }
 
 MainWindow::~MainWindow() { delete titleWindow_; }
@@ -413,7 +413,7 @@ void MainWindow::layoutPaneInterior(int pane) {
     down->raise();
 }
 
-void MainWindow::SetOrder() {
+void MainWindow::setOrder() {
     std::array<QString, kPanelCount> tags;
     std::array<int, kPanelCount> heights{};
     for (std::size_t j = 0; j < kPanelCount; ++j) {
@@ -435,17 +435,17 @@ void MainWindow::SetOrder() {
     setFixedSize(panelBoxes[0]->width(), placement.totalHeightPx);
 }
 
-void MainWindow::ShowTitleWindow(bool visible) {
+void MainWindow::showTitleWindow(bool visible) {
     if (!visible) {
-        SetTopMost(this, false);
+        setTopMost(this, false);
         titleWindow_->hide();
     } else {
         titleWindow_->show();
-        SetTopMost(this, state_.alwaysOnTop);
+        setTopMost(this, state_.alwaysOnTop);
     }
 }
 
-void MainWindow::CheckMp3() { suraSelector->CheckMp3(state_.mp3Folder); }
+void MainWindow::checkMp3() { suraSelector->checkMp3(state_.mp3Folder); }
 
 void MainWindow::sendAudio(const std::string& command) {
     if (services_.audio) services_.audio->sendCommand(command);
@@ -509,16 +509,16 @@ void MainWindow::startUp() {
     const QString upFile = dataDir.filePath(QStringLiteral("u.dat"));
     const QString downFile = dataDir.filePath(QStringLiteral("d.dat"));
     for (AnimatedGifView* arrow : {arabicUpArrow, pickthalUpArrow, shakirUpArrow, yusufUpArrow})
-        if (QFileInfo(upFile).isFile()) arrow->setStrGifFileName(upFile);
+        if (QFileInfo(upFile).isFile()) arrow->setGifFileName(upFile);
     for (AnimatedGifView* arrow : {arabicDownArrow, pickthalDownArrow, shakirDownArrow, yusufDownArrow})
-        if (QFileInfo(downFile).isFile()) arrow->setStrGifFileName(downFile);
+        if (QFileInfo(downFile).isFile()) arrow->setGifFileName(downFile);
 
     // 5. The control panel's small controls in the panel colour.
     applyPanelColors();
 
     // 6. Always on top.
     state_.alwaysOnTop = settings.alwaysOnTop;
-    SetTopMost(this, state_.alwaysOnTop);
+    setTopMost(this, state_.alwaysOnTop);
 
     // 7. Pane colours.
     const auto& arabic = settings.panes[0];
@@ -537,7 +537,7 @@ void MainWindow::startUp() {
 
     // 9. Panel pictures.
     panelBoxes[0]->setPicture(fullPanelArt);
-    for (std::size_t i = 1; i <= 4; ++i) panelBoxes[i]->setPicture(paneBackgroundHolder->Picture());
+    for (std::size_t i = 1; i <= 4; ++i) panelBoxes[i]->setPicture(paneBackgroundHolder->picture());
 
     // 10. Pane heights; 11. the inside of each pane for its height.
     for (std::size_t i = 1; i <= 4; ++i) panelBoxes[i]->resize(kWindowWidthPx, settings.panes[i - 1].heightPx);
@@ -569,10 +569,10 @@ void MainWindow::startUp() {
     }
 
     // 13. Stack the panels and size the window.
-    SetOrder();
+    setOrder();
 
     // 14. The verse-entry counts; the selector's 114 items.
-    state_.catalogue.FillVerseNo();
+    state_.catalogue.fillVerseNo();
     suraSelector->fillSuras();
 
     // 15. Range mode.
@@ -620,7 +620,7 @@ void MainWindow::startUp() {
 
     // 21. The word-meaning tooltip.
     balloonTip = std::make_unique<BalloonTip>();
-    balloonTip->Create(this);
+    balloonTip->create(this);
     balloonTip->setMaxWidth(200);
     balloonTip->setVisibleTime(30000);
     balloonTip->setDelayTime(0);
@@ -630,13 +630,13 @@ void MainWindow::startUp() {
         font.setPointSize(12);
         balloonTip->setFont(&font);
     }
-    balloonTip->AddControl(wordBox, QStringLiteral(" "), false);
+    balloonTip->addControl(wordBox, QStringLiteral(" "), false);
 
     // 22. Missing-recording marks.
-    CheckMp3();
+    checkMp3();
 
     // 23. The clipboard link.
-    if (services_.HookWindow) services_.HookWindow();
+    if (services_.hookWindow) services_.hookWindow();
 
     // 24. Show the window. From here on, closing it runs shut-down.
     shown_ = true;
@@ -647,10 +647,10 @@ void MainWindow::startUp() {
     if (settings.showAboutAtStart) {
         std::unique_ptr<QDialog> about = services_.makeAboutDialog ? services_.makeAboutDialog(this, true)
                                                                    : std::make_unique<AboutDialog>(true, this, services_.dataFolder, services_.dialogs);
-        ShowTitleWindow(false);
+        showTitleWindow(false);
         services_.dialogs->execModal(*about);
         if (unloaded_) return;  // the program was asked to end while the dialog was up
-        ShowTitleWindow(true);
+        showTitleWindow(true);
         if (auto* builtIn = qobject_cast<AboutDialog*>(about.get())) {
             writeShowAboutAtStart(store, builtIn->showAtStartup());
         }
@@ -677,8 +677,8 @@ void MainWindow::shutDown() {
 
     // 2. Colours; 3. position (twips); 4. volume; 5. order tags; 6. heights; 7. last position.
     ShutdownSettings out;
-    out.panes[0].foreColor = static_cast<std::int32_t>(resolvedColor(arabicPage->ForeColor()));
-    out.panes[0].backColor = static_cast<std::int32_t>(resolvedColor(arabicPage->BackColor()));
+    out.panes[0].foreColor = static_cast<std::int32_t>(resolvedColor(arabicPage->foreColor()));
+    out.panes[0].backColor = static_cast<std::int32_t>(resolvedColor(arabicPage->backColor()));
     const std::array<QTextEdit*, 3> boxes = {pickthalText, yusufText, shakirText};
     for (std::size_t i = 0; i < 3; ++i) {
         out.panes[i + 1].foreColor = static_cast<std::int32_t>(textForeColor(boxes[i]));
@@ -686,15 +686,15 @@ void MainWindow::shutDown() {
     }
     out.leftTwips = x() * kTwips;
     out.topTwips = y() * kTwips;
-    out.volume = volumeSlider->CurPosition();
+    out.volume = volumeSlider->curPosition();
     for (std::size_t i = 0; i < kContentPanes; ++i) {
         out.panes[i].tag = panelBoxes[i + 1]->property("Tag").toString();
         out.panes[i].heightPx = panelBoxes[i + 1]->height();
     }
     out.position.sura = suraSelector->currentIndex();
-    out.position.rangeBegin = rangeSliders[0]->CurPosition();
-    out.position.rangeEnd = rangeSliders[1]->CurPosition();
-    out.position.currentPos = rangeSliders[2]->CurPosition();
+    out.position.rangeBegin = rangeSliders[0]->curPosition();
+    out.position.rangeEnd = rangeSliders[1]->curPosition();
+    out.position.currentPos = rangeSliders[2]->curPosition();
     out.position.curVerse = state_.currentEntry;
     writeShutdownSettings(store, out);
     if (!store.sync()) {
@@ -703,7 +703,7 @@ void MainWindow::shutDown() {
     }
 
     // 8. The clipboard link lets go.
-    if (services_.UnhookWindow) services_.UnhookWindow();
+    if (services_.unhookWindow) services_.unhookWindow();
 
     // 9. End the program: every other window closes with it.
     trackingTimer->stop();
@@ -720,32 +720,32 @@ void MainWindow::shutDown() {
 
 void MainWindow::wire(const MainWindowParts& parts) { parts_ = parts; }
 
-void MainWindow::SetText() {
-    if (parts_.views) parts_.views->SetText();
+void MainWindow::setText() {
+    if (parts_.views) parts_.views->setText();
 }
-void MainWindow::LoadSuraDetails() {
-    if (parts_.opening) parts_.opening->LoadSuraDetails();
+void MainWindow::loadSuraDetails() {
+    if (parts_.opening) parts_.opening->loadSuraDetails();
 }
-void MainWindow::FillGifPositions() {
-    if (parts_.views) parts_.views->FillGifPositions();
+void MainWindow::fillGifPositions() {
+    if (parts_.views) parts_.views->fillGifPositions();
 }
-void MainWindow::CallSetText(std::int16_t& verse) {
-    if (parts_.views) parts_.views->CallSetText(verse);
+void MainWindow::callSetText(std::int16_t& verse) {
+    if (parts_.views) parts_.views->callSetText(verse);
 }
-void MainWindow::CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
-    if (parts_.transport) parts_.transport->CallSetTextAndRange(verseBegin, verseEnd);
+void MainWindow::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
+    if (parts_.transport) parts_.transport->callSetTextAndRange(verseBegin, verseEnd);
 }
-void MainWindow::CallVerseSelecter() {
-    if (parts_.transport) parts_.transport->CallVerseSelecter();
+void MainWindow::callVerseSelector() {
+    if (parts_.transport) parts_.transport->callVerseSelector();
 }
-void MainWindow::MainMenu(bool calledFromSystemMenu) {
-    if (parts_.menus) parts_.menus->MainMenu(calledFromSystemMenu);
+void MainWindow::mainMenu(bool calledFromSystemMenu) {
+    if (parts_.menus) parts_.menus->mainMenu(calledFromSystemMenu);
 }
 void MainWindow::keyPressed(int& keyCode, int& shift) {
     if (parts_.keyboard) parts_.keyboard->keyPressed(keyCode, shift);
 }
 
-void MainWindow::Dragging(const QPoint& cursor) {
+void MainWindow::startWindowDrag(const QPoint& cursor) {
     dragX = static_cast<long>(cursor.x()) * kTwips;
     dragY = static_cast<long>(cursor.y()) * kTwips;
     dragLeft = static_cast<long>(x()) * kTwips;
@@ -786,11 +786,11 @@ bool MainWindow::mouseOnBackground(QObject* watched, QEvent* event) {
     const auto panel = std::find(panelBoxes.begin(), panelBoxes.end(), target);
     if (!label && panel == panelBoxes.end()) return false;
     if (mouse->button() == Qt::LeftButton) {
-        Dragging(cursor);
+        startWindowDrag(cursor);
     } else if (label || panel == panelBoxes.begin()) {
-        MainMenu(true);
+        mainMenu(true);
     } else if (parts_.menus) {
-        parts_.menus->PanelMenu(static_cast<int>(panel - panelBoxes.begin()));
+        parts_.menus->panelMenu(static_cast<int>(panel - panelBoxes.begin()));
     }
     return true;
 }

@@ -38,7 +38,7 @@ namespace sarovend {
 class TitleWindow;
 
 // Puts a window on top of all others or takes it off, without moving or sizing it.
-void SetTopMost(QWidget* window, bool topMost);
+void setTopMost(QWidget* window, bool topMost);
 
 // What the main window is built with; everything is passed in, nothing is made inside.
 struct MainWindowServices {
@@ -49,8 +49,8 @@ struct MainWindowServices {
     QString applicationFolder;           // holds the data folder; its "mp3" folder is the default
     QStringList commandWords;            // the command line after the program's own options
     // The clipboard link's hook (external links); empty: nothing to hook.
-    std::function<void()> HookWindow;
-    std::function<void()> UnhookWindow;
+    std::function<void()> hookWindow;
+    std::function<void()> unhookWindow;
     // The About dialog; empty: the built-in one.
     std::function<std::unique_ptr<QDialog>(QWidget* parent, bool showAtStartup)> makeAboutDialog;
     // Ends the program after shut-down; empty: the application's event loop quits (a program
@@ -74,12 +74,12 @@ public:
     bool isUnloaded() const { return unloaded_; }
 
     // Restacks the shown panels from their order tags and sizes the window.
-    void SetOrder();
+    void setOrder();
     // Brackets every modal dialog: false takes the window off the top layer and hides the title
     // window; true shows the title window and restores the always-on-top state.
-    void ShowTitleWindow(bool visible);
+    void showTitleWindow(bool visible);
     // Refreshes the missing-recording marks of the selector.
-    void CheckMp3();
+    void checkMp3();
     // Lays out one content pane's inside for its height (border strip, viewport or text box,
     // down arrow).
     void layoutPaneInterior(int pane);
@@ -89,16 +89,16 @@ public:
     void wire(const MainWindowParts& parts);
 
     // Entry points that forward to the collaborators (nothing happens while one is missing).
-    void SetText();
-    void LoadSuraDetails();
-    void FillGifPositions();
-    void CallSetText(std::int16_t& verse);
-    void CallSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
-    void CallVerseSelecter();
-    void MainMenu(bool calledFromSystemMenu);
+    void setText();
+    void loadSuraDetails();
+    void fillGifPositions();
+    void callSetText(std::int16_t& verse);
+    void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
+    void callVerseSelector();
+    void mainMenu(bool calledFromSystemMenu);
     // Starts a window drag at the cursor (screen pixels): the window follows the cursor until
     // the button is released.
-    void Dragging(const QPoint& cursor);
+    void startWindowDrag(const QPoint& cursor);
     // The window's key handler; every key pressed in the window reaches it first.
     void keyPressed(int& keyCode, int& shift);
 
@@ -106,7 +106,7 @@ public:
     RecitationState& state() { return state_; }
     const RecitationState& state() const { return state_; }
     TitleWindow* titleWindow() const { return titleWindow_; }
-    bool isShadeMode() const { return panelBoxes[0]->Picture().cacheKey() == closedPanelArt.cacheKey(); }
+    bool isShadeMode() const { return panelBoxes[0]->picture().cacheKey() == closedPanelArt.cacheKey(); }
     static constexpr int twipsPerPixel() { return 15; }
 
     // --- The form's controls, by their design names ---
@@ -159,7 +159,7 @@ public:
     QPixmap fullPanelArt;
     QPixmap closedPanelArt;
     QTimer* trackingTimer = nullptr;
-    // True while SetOrder writes the visibility boxes: their own handling must not act then.
+    // True while setOrder writes the visibility boxes: their own handling must not act then.
     bool syncingChecks = false;
     // Window drag: the cursor and the window's place at its start, twips.
     bool moving = false;

@@ -129,16 +129,16 @@ void TestArchive::fileRoutinesWriteTheMember() {
     replaceFile(folder / "packed.dat",
                 buildArchive({{"001.txt", encodeStream(bytesOf("decoded text, decoded text"))}}), "test");
 
-    ExtractMember(folder / "raw.dat", "114.txt", folder);
-    ExtractMember(folder / "raw.dat", "114.txt", folder);  // the second write replaces the first
+    extractMember(folder / "raw.dat", "114.txt", folder);
+    extractMember(folder / "raw.dat", "114.txt", folder);  // the second write replaces the first
     QCOMPARE(toQt(readWholeFile(folder / "114.txt", "test")), QByteArray("the last member"));
-    ExtractMember(folder / "raw.dat", "empty.txt", folder);
+    extractMember(folder / "raw.dat", "empty.txt", folder);
     QCOMPARE(std::filesystem::file_size(folder / "empty.txt"), std::uintmax_t(0));
-    DecodeMember(folder / "packed.dat", "001.txt", folder);
+    decodeMember(folder / "packed.dat", "001.txt", folder);
     QCOMPARE(toQt(readWholeFile(folder / "001.txt", "test")), QByteArray("decoded text, decoded text"));
 
     try {
-        ExtractMember(folder / "absent.dat", "001.txt", folder);
+        extractMember(folder / "absent.dat", "001.txt", folder);
         QFAIL("no error");
     } catch (const ContentError& e) {
         QCOMPARE(e.number(), int(kErrFileNotFound));

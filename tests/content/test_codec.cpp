@@ -100,9 +100,9 @@ void TestCodec::writerOutputIsExact() {
     QFETCH(ByteVector, stream);
     ByteVector bytes = input;
     HuffmanCodec codec;
-    codec.EncodeByte(bytes, bytes.size());
+    codec.encodeByte(bytes, bytes.size());
     QCOMPARE(toQt(bytes), toQt(stream));
-    codec.DecodeByte(bytes, bytes.size());
+    codec.decodeByte(bytes, bytes.size());
     QCOMPARE(toQt(bytes), toQt(input));
     QVERIFY(codec.lastDecodeIntact());
 }
@@ -156,7 +156,7 @@ void TestCodec::identification() {
     QFETCH(ByteVector, stream);
     QFETCH(ByteVector, decoded);
     HuffmanCodec codec;
-    codec.DecodeByte(stream, stream.size());
+    codec.decodeByte(stream, stream.size());
     QCOMPARE(toQt(stream), toQt(decoded));
 }
 
@@ -173,7 +173,7 @@ void TestCodec::unknownKindIsRejectedAndLeavesTheArray() {
     for (const Case& c : cases) {
         ByteVector stream = c.stream;
         try {
-            codec.DecodeByte(stream, stream.size());
+            codec.decodeByte(stream, stream.size());
             QFAIL("no error");
         } catch (const ContentError& e) {
             QCOMPARE(QString::fromStdString(e.source()), QStringLiteral("HuffmanDecode()"));
@@ -211,7 +211,7 @@ void TestCodec::streamShorterThanHeader() {
     QFETCH(ByteVector, stream);
     QFETCH(bool, intact);
     HuffmanCodec codec;
-    codec.DecodeByte(stream, stream.size());
+    codec.decodeByte(stream, stream.size());
     QVERIFY(stream.empty());
     QCOMPARE(codec.lastDecodeIntact(), intact);
     bool raised = false;
@@ -261,7 +261,7 @@ void TestCodec::checksumMismatchKeepsBytesAndReports() {
     ByteVector stream = encodeStream(bytesOf("the recitation of the verse"));
     stream[4] ^= 0x55;
     HuffmanCodec codec;
-    codec.DecodeByte(stream, stream.size());
+    codec.decodeByte(stream, stream.size());
     QCOMPARE(toQt(stream), QByteArray("the recitation of the verse"));
     QVERIFY(!codec.lastDecodeIntact());
     try {
@@ -279,26 +279,26 @@ void TestCodec::stringAndFileForms() {
     const std::filesystem::path folder = dir.path().toStdString();
     HuffmanCodec codec;
     std::string text = "In the name of Allah, the Beneficent, the Merciful.";
-    codec.EncodeString(text);
+    codec.encodeString(text);
     QVERIFY(text.rfind("SV \r", 0) == 0);
-    codec.DecodeString(text, folder / "out.txt");
+    codec.decodeString(text, folder / "out.txt");
     QCOMPARE(QString::fromStdString(text), QStringLiteral("In the name of Allah, the Beneficent, the Merciful."));
     QFile written(QString::fromStdString((folder / "out.txt").string()));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray(text.c_str()));
 
-    // EncodeFile and AddFiles write at a 1-based position and keep the rest of the file.
+    // encodeFile and addFiles write at a 1-based position and keep the rest of the file.
     replaceFile(folder / "src", bytesOf("aab"), "test");
     replaceFile(folder / "dest", bytesOf("0123456789"), "test");
-    codec.AddFiles(folder / "src", folder / "dest", "3");
+    codec.addFiles(folder / "src", folder / "dest", "3");
     QCOMPARE(QString::fromStdString(codec.lastSize), QStringLiteral("3"));
-    codec.EncodeFile(folder / "src", folder / "dest", "11");
+    codec.encodeFile(folder / "src", folder / "dest", "11");
     QCOMPARE(QString::fromStdString(codec.lastSize), QStringLiteral("17"));
     ByteVector dest = readWholeFile(folder / "dest", "test");
     QCOMPARE(toQt(ByteVector(dest.begin(), dest.begin() + 10)), QByteArray("01aab56789"));
     QCOMPARE(toQt(ByteVector(dest.begin() + 10, dest.end())), toQt(encodeStream(bytesOf("aab"))));
 
-    for (auto call : {&HuffmanCodec::EncodeFile, &HuffmanCodec::AddFiles}) {
+    for (auto call : {&HuffmanCodec::encodeFile, &HuffmanCodec::addFiles}) {
         try {
             (codec.*call)(folder / "missing", folder / "dest", "1");
             QFAIL("no error");
@@ -307,7 +307,7 @@ void TestCodec::stringAndFileForms() {
             QCOMPARE(e.number(), kObjectErrorBase);
         }
     }
-    codec.DecodeFile(folder / "decoded", encodeStream(bytesOf("abcabc")));
+    codec.decodeFile(folder / "decoded", encodeStream(bytesOf("abcabc")));
     QVERIFY(codec.fileDecoded);
     QCOMPARE(toQt(readWholeFile(folder / "decoded", "test")), QByteArray("abcabc"));
 }

@@ -69,7 +69,7 @@ struct Fixture {
     }
     void load(const QByteArray& bytes) {
         ctl.setGifData(bytes, QStringLiteral("page.gif"));
-        ctl.LoadGif(false);
+        ctl.loadGif(false);
     }
 };
 
@@ -110,7 +110,7 @@ void TestGifControl::splitsFramesAndDecodesEach() {
     const QByteArray bytes = gifbuild::build(threeFrames());
     fx.load(bytes);
     QVERIFY(fx.dialogs.messages.isEmpty());
-    QCOMPARE(fx.ctl.NumberofFrames(), 2L);
+    QCOMPARE(fx.ctl.numberOfFrames(), 2L);
     const GifFile& gif = fx.ctl.gif();
     QCOMPARE(gif.frames.size(), std::size_t(3));
     // Each frame's blocks start right after the previous frame's terminator.
@@ -127,13 +127,13 @@ void TestGifControl::splitsFramesAndDecodesEach() {
 
     // Frame 0 painted at load; frame 2 keyed over it at (2, 1).
     QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[3]));
-    fx.ctl.PaintGif(2);
-    QCOMPARE(fx.ctl.CurrentFrame(), 2L);
+    fx.ctl.paintGif(2);
+    QCOMPARE(fx.ctl.currentFrame(), 2L);
     QCOMPARE(fx.ctl.canvas().pixel(2, 1), rgb(kGlobal[5]));  // transparent pixel: canvas stays
     QCOMPARE(fx.ctl.canvas().pixel(3, 1), rgb(kGlobal[6]));
     QCOMPARE(fx.ctl.canvas().pixel(6, 1), rgb(kGlobal[5]));  // outside the frame
     QVERIFY(gif.frames[1].bitmap.isNull());
-    fx.ctl.PaintGif(1);
+    fx.ctl.paintGif(1);
 
     // Frame 0: global colours (entry 5 red, entry 3 white).
     const QImage& a = gif.frames[0].bitmap;
@@ -176,20 +176,20 @@ void TestGifControl::undecodableFrameIsToldOnceWhenPainted() {
     }
     Fixture fx;
     fx.load(bytes);
-    QCOMPARE(fx.ctl.NumberofFrames(), 2L);
+    QCOMPARE(fx.ctl.numberOfFrames(), 2L);
     QCOMPARE(fx.dialogs.messages.size(), broken == 0 ? 1 : 0);
     const QImage before = fx.ctl.canvas().copy();
-    fx.ctl.PaintGif(broken);
-    QCOMPARE(fx.ctl.CurrentFrame(), long(broken));
+    fx.ctl.paintGif(broken);
+    QCOMPARE(fx.ctl.currentFrame(), long(broken));
     QCOMPARE(fx.ctl.canvas(), before);
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY2(fx.dialogs.messages[0].contains(QStringLiteral("frame %1").arg(broken)), qPrintable(fx.dialogs.messages[0]));
     QCOMPARE(fx.ctl.lastError(), fx.dialogs.messages[0]);
 
     // The other frames paint; the broken one is not tried or told again.
-    fx.ctl.PaintGif(2);
+    fx.ctl.paintGif(2);
     QCOMPARE(fx.ctl.canvas().pixel(3, 1), rgb(kGlobal[6]));
-    fx.ctl.PaintGif(broken);
+    fx.ctl.paintGif(broken);
     fx.ctl.grab();
     QCoreApplication::processEvents();
     QCOMPARE(fx.dialogs.messages.size(), 1);
@@ -220,7 +220,7 @@ void TestGifControl::repaintUsesNewBackColor() {
     const QColor fresh(255, 255, 240);
     if (viaChooser) {
         fx.dialogs.colorAnswer = {true, fresh};
-        fx.ctl.SetBackColor();
+        fx.ctl.chooseBackColor();
     } else {
         fx.ctl.setBackColor(rgbValue(255, 255, 240));
     }
@@ -361,7 +361,7 @@ void TestGifControl::shortFrameLeavesTallOneUnlessDisposed() {
     Fixture fx;
     fx.load(gifbuild::build(p));
     QCOMPARE(fx.ctl.canvas().size(), QSize(32, 8));  // as tall as the tallest frame
-    fx.ctl.PaintGif(1);
+    fx.ctl.paintGif(1);
     const QImage& canvas = fx.ctl.canvas();
     QCOMPARE(canvas.pixel(1, 1), rgb(kGlobal[7]));
     QCOMPARE(canvas.pixel(1, 6), tallStays ? rgb(kGlobal[5]) : rgbOf(rgbValue(0, 185, 185)));
@@ -415,7 +415,7 @@ void TestGifControl::trailerEndsTheFrameList() {
     QFETCH(int, frames);
     Fixture fx;
     fx.load(gifbuild::build(threeFrames()) + tail);
-    QCOMPARE(fx.ctl.NumberofFrames(), long(frames - 1));
+    QCOMPARE(fx.ctl.numberOfFrames(), long(frames - 1));
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
@@ -425,19 +425,19 @@ void TestGifControl::notAGifIsRefused() {
     QCOMPARE(fx.dialogs.messages, QStringList{QStringLiteral("Sorry, not an  file")});
     QCOMPARE(fx.dialogs.titles, QStringList{QStringLiteral("Not a Valid  File!")});
     QVERIFY(fx.ctl.gifFileName().isEmpty());
-    QCOMPARE(fx.ctl.NumberofFrames(), 0L);
-    fx.ctl.PaintGif(0);  // nothing set: nothing happens
+    QCOMPARE(fx.ctl.numberOfFrames(), 0L);
+    fx.ctl.paintGif(0);  // nothing set: nothing happens
     QVERIFY(fx.ctl.canvas().isNull());
 }
 
 void TestGifControl::missingFileIsLeftToTheContainer() {
     Fixture fx;
-    fx.ctl.setStrGifFileName(QStringLiteral("/nonexistent/u.dat"));
-    fx.ctl.LoadGif(false);
+    fx.ctl.setGifFileName(QStringLiteral("/nonexistent/u.dat"));
+    fx.ctl.loadGif(false);
     QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(fx.ctl.lastError().contains(QStringLiteral("/nonexistent/u.dat")));
     QVERIFY(fx.ctl.gifFileName().isEmpty());
-    QCOMPARE(fx.ctl.NumberofFrames(), 0L);
+    QCOMPARE(fx.ctl.numberOfFrames(), 0L);
 }
 
 void TestGifControl::damagedFilesNeverCrash() {
@@ -446,15 +446,15 @@ void TestGifControl::damagedFilesNeverCrash() {
     // Every truncation, and every byte of the first 120 flipped, loads or is refused cleanly.
     for (qsizetype n = 0; n <= good.size(); ++n) {
         fx.load(good.left(n));
-        QVERIFY(fx.ctl.NumberofFrames() >= 0);
-        fx.ctl.PaintGif(fx.ctl.NumberofFrames());
+        QVERIFY(fx.ctl.numberOfFrames() >= 0);
+        fx.ctl.paintGif(fx.ctl.numberOfFrames());
     }
     for (qsizetype i = 0; i < std::min<qsizetype>(good.size(), 120); ++i) {
         for (int flip : {0xFF, 0x80, 0x01}) {
             QByteArray bad = good;
             bad[i] = static_cast<char>(static_cast<unsigned char>(bad[i]) ^ flip);
             fx.load(bad);
-            for (long f = 0; f <= fx.ctl.NumberofFrames(); ++f) fx.ctl.PaintGif(f);
+            for (long f = 0; f <= fx.ctl.numberOfFrames(); ++f) fx.ctl.paintGif(f);
         }
     }
     // A huge logical screen is refused instead of allocated.
@@ -473,7 +473,7 @@ void TestGifControl::truncatedFileKeepsWholeFrames() {
     const qsizetype cut = fx.ctl.gif().frames[1].end - 2;  // inside frame 1's image data
     fx.dialogs.messages.clear();
     fx.load(good.left(cut));
-    QCOMPARE(fx.ctl.NumberofFrames(), 0L);
+    QCOMPARE(fx.ctl.numberOfFrames(), 0L);
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.dialogs.messages[0].contains(QStringLiteral("damaged")));
     QVERIFY(!fx.ctl.gifFileName().isEmpty());
@@ -487,45 +487,45 @@ void TestGifControl::paintingFollowsStopRender() {
     p.globalTable = kGlobal;
     p.frames = {gifbuild::solidFrame(4, 1, 5), gifbuild::solidFrame(4, 1, 6)};
     Fixture fx;
-    QVERIFY(fx.ctl.StopRender());
+    QVERIFY(fx.ctl.stopRender());
     fx.load(gifbuild::build(p));
-    QVERIFY(!fx.ctl.StopRender());
-    fx.ctl.StopGif();
-    fx.ctl.RenderGif(1);
+    QVERIFY(!fx.ctl.stopRender());
+    fx.ctl.stopGif();
+    fx.ctl.renderGif(1);
     QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[5]));
-    fx.ctl.PaintGif(1);
+    fx.ctl.paintGif(1);
     QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[6]));
-    fx.ctl.PaintGif(7);  // no such frame: nothing changes
+    fx.ctl.paintGif(7);  // no such frame: nothing changes
     QCOMPARE(fx.ctl.canvas().pixel(0, 0), rgb(kGlobal[6]));
 
     AnimatedGifView empty;
     FakeDialogs dialogs;
     empty.setDialogs(&dialogs);
-    empty.StartTimer();
+    empty.startFrameTimer();
     QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Sorry, you must first select an  file to Load")});
 }
 
 void TestGifControl::userDelayAndColourComponents() {
     AnimatedGifView ctl;
     ctl.setUserDelay(5000L);
-    QCOMPARE(ctl.UserDelay(), 1000L);
+    QCOMPARE(ctl.userDelay(), 1000L);
     ctl.setUserDelay(0L);
-    QCOMPARE(ctl.UserDelay(), 1L);
+    QCOMPARE(ctl.userDelay(), 1L);
     ctl.setUserDelay(QStringLiteral("soon"));
-    QCOMPARE(ctl.UserDelay(), 10L);
+    QCOMPARE(ctl.userDelay(), 10L);
     for (const char* notANumber : {"nan", "inf", "-inf"}) {
         ctl.setUserDelay(0L);
         ctl.setUserDelay(QString::fromLatin1(notANumber));
-        QCOMPARE(ctl.UserDelay(), 10L);
+        QCOMPARE(ctl.userDelay(), 10L);
     }
 
     const std::int64_t c = rgbValue(10, 20, 30);
-    QCOMPARE(AnimatedGifView::GetRGB(c, 1), std::uint8_t(10));
-    QCOMPARE(AnimatedGifView::GetRGB(c, 2), std::uint8_t(20));
-    QCOMPARE(AnimatedGifView::GetRGB(c, 3), std::uint8_t(30));
-    QCOMPARE(AnimatedGifView::GetRGB(c, 4), std::uint8_t(255));
-    QCOMPARE(AnimatedGifView::GetRGB(-1, 1), std::uint8_t(255));
-    QCOMPARE(AnimatedGifView::GetRGB(0x1000000, 1), std::uint8_t(255));
+    QCOMPARE(AnimatedGifView::getRgb(c, 1), std::uint8_t(10));
+    QCOMPARE(AnimatedGifView::getRgb(c, 2), std::uint8_t(20));
+    QCOMPARE(AnimatedGifView::getRgb(c, 3), std::uint8_t(30));
+    QCOMPARE(AnimatedGifView::getRgb(c, 4), std::uint8_t(255));
+    QCOMPARE(AnimatedGifView::getRgb(-1, 1), std::uint8_t(255));
+    QCOMPARE(AnimatedGifView::getRgb(0x1000000, 1), std::uint8_t(255));
 }
 
 void TestGifControl::readsFileFromDisk() {
@@ -536,32 +536,32 @@ void TestGifControl::readsFileFromDisk() {
     file.write(gifbuild::build(threeFrames()));
     file.close();
     Fixture fx;
-    fx.ctl.setStrGifFileName(path);
-    fx.ctl.LoadGif(false);
-    QCOMPARE(fx.ctl.NumberofFrames(), 2L);
+    fx.ctl.setGifFileName(path);
+    fx.ctl.loadGif(false);
+    QCOMPARE(fx.ctl.numberOfFrames(), 2L);
     // A later load reads the file again (a new text colour takes effect).
     fx.ctl.setForeColor(rgbValue(0, 0, 255));
-    fx.ctl.LoadGif(false);
+    fx.ctl.loadGif(false);
     QCOMPARE(paletteColor(fx.ctl.gif().globalPalette, 0), rgbValue(0, 0, 255));
 
     ControlProperties bag;
-    fx.ctl.WriteProperties(bag);
+    fx.ctl.writeProperties(bag);
     AnimatedGifView again;
-    again.ReadProperties(bag);
+    again.readProperties(bag);
     QCOMPARE(again.gifFileName(), path);
-    QVERIFY(again.DisplaySavedGifFileName());
-    QCOMPARE(again.ForeColor(), rgbValue(0, 0, 255));
-    QCOMPARE(again.NumberofFrames(), 0L);  // reading the properties loads nothing
+    QVERIFY(again.displaySavedGifFileName());
+    QCOMPARE(again.foreColor(), rgbValue(0, 0, 255));
+    QCOMPARE(again.numberOfFrames(), 0L);  // reading the properties loads nothing
 }
 
 void TestGifControl::setBackColorAsksTheChooser() {
     Fixture fx;
-    fx.ctl.SetBackColor();  // cancelled: nothing changes
+    fx.ctl.chooseBackColor();  // cancelled: nothing changes
     QCOMPARE(fx.dialogs.askedColor, QColor(0, 185, 185));
-    QCOMPARE(fx.ctl.BackColor(), rgbValue(0, 185, 185));
+    QCOMPARE(fx.ctl.backColor(), rgbValue(0, 185, 185));
     fx.dialogs.colorAnswer = {true, QColor(255, 255, 240)};
-    fx.ctl.SetBackColor();
-    QCOMPARE(fx.ctl.BackColor(), rgbValue(255, 255, 240));
+    fx.ctl.chooseBackColor();
+    QCOMPARE(fx.ctl.backColor(), rgbValue(255, 255, 240));
     QCOMPARE(fx.ctl.grab().toImage().pixel(3, 3), qRgb(255, 255, 240));
 }
 

@@ -24,7 +24,7 @@ void setUp(PictureSlider& s, int trackWidth, int pointerWidth = 13, int min = 0,
     s.setImageSlider(solid(trackWidth, 6, kTrack));
     s.setImagePointer(solid(pointerWidth, 15, kPointer));
     s.setImageLeft(QImage());
-    if (max <= s.Min()) {
+    if (max <= s.min()) {
         s.setMin(min);
         s.setMax(max);
     } else {
@@ -37,7 +37,7 @@ struct Recorder {
     QList<QPair<int, int>> changes;
     int replaceWith = -1;
     void attach(PictureSlider& s) {
-        QObject::connect(&s, &PictureSlider::PositionChanged, [this](int oldPosition, int& newPosition) {
+        QObject::connect(&s, &PictureSlider::positionChanged, [this](int oldPosition, int& newPosition) {
             changes.append({oldPosition, newPosition});
             if (replaceWith >= 0) newPosition = replaceWith;
         });
@@ -90,9 +90,9 @@ void TestSlider::geometry() {
     QTEST(s.trackX(), "trackX");
     QTEST(s.trackY(), "trackY");
     QTEST(s.pointerY(), "pointerY");
-    QCOMPARE(s.ctlWidth(), 240 + pointerWidth);
-    QTEST(s.ctlHeight(), "height");
-    QCOMPARE(s.size(), QSize(s.ctlWidth(), s.ctlHeight()));
+    QCOMPARE(s.controlWidth(), 240 + pointerWidth);
+    QTEST(s.controlHeight(), "height");
+    QCOMPARE(s.size(), QSize(s.controlWidth(), s.controlHeight()));
 }
 
 void TestSlider::positionToPixels_data() {
@@ -158,21 +158,21 @@ void TestSlider::clamping() {
     Recorder r;
     r.attach(s);
     s.setCurPosition(50);
-    QCOMPARE(s.CurPosition(), 10);
+    QCOMPARE(s.curPosition(), 10);
     QCOMPARE(s.pointerX(), 240);
     s.setCurPosition(-3);
-    QCOMPARE(s.CurPosition(), 0);
+    QCOMPARE(s.curPosition(), 0);
     s.setCurPosition(8);
     s.setMax(5);
-    QCOMPARE(s.CurPosition(), 5);
+    QCOMPARE(s.curPosition(), 5);
     QCOMPARE(s.pointerX(), 240);
     s.setMin(4);
     s.setCurPosition(4);
     s.setMin(-2);
-    QCOMPARE(s.CurPosition(), 4);
+    QCOMPARE(s.curPosition(), 4);
     s.setMin(5 - 1);
     s.setCurPosition(0);
-    QCOMPARE(s.CurPosition(), 4);
+    QCOMPARE(s.curPosition(), 4);
     QVERIFY(r.changes.isEmpty());  // setting a position raises no event
 }
 
@@ -205,9 +205,9 @@ void TestSlider::limitErrors() {
         QCOMPARE(e.source(), QStringLiteral("ActiveSlider"));
         QCOMPARE(e.description(), text);
     }
-    QCOMPARE(s.Min(), 0);
-    QCOMPARE(s.Max(), 10);
-    QCOMPARE(s.CurPosition(), 5);
+    QCOMPARE(s.min(), 0);
+    QCOMPARE(s.max(), 10);
+    QCOMPARE(s.curPosition(), 5);
 }
 
 void TestSlider::trackClicksAndDragging() {
@@ -218,17 +218,17 @@ void TestSlider::trackClicksAndDragging() {
     Recorder r;
     r.attach(s);
     int downs = 0;
-    connect(&s, &PictureSlider::MouseDown, [&downs](int&, int&, float&, float&) { ++downs; });
+    connect(&s, &PictureSlider::mouseDown, [&downs](int&, int&, float&, float&) { ++downs; });
     int clicks = 0;
-    connect(&s, &PictureSlider::Click, [&clicks] { ++clicks; });
+    connect(&s, &PictureSlider::clicked, [&clicks] { ++clicks; });
 
     s.setCurPosition(5);  // pointer at 120..133
     QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(2, 7));  // left of trackX
-    QCOMPARE(s.CurPosition(), 0);
+    QCOMPARE(s.curPosition(), 0);
     QCOMPARE(r.changes.back(), qMakePair(5, 0));
     QCOMPARE(clicks, 1);
     QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(252, 7));  // past the end of the track
-    QCOMPARE(s.CurPosition(), 10);
+    QCOMPARE(s.curPosition(), 10);
     QCOMPARE(s.pointerX(), 240);
 
     // A press on the pointer itself does not move it; dragging then moves it continuously.
@@ -236,7 +236,7 @@ void TestSlider::trackClicksAndDragging() {
     r.changes.clear();
     QTest::mousePress(&s, Qt::LeftButton, {}, QPoint(125, 7));
     QVERIFY(s.dragging());
-    QCOMPARE(s.CurPosition(), 5);
+    QCOMPARE(s.curPosition(), 5);
     QVERIFY(r.changes.isEmpty());
     for (int x : {126, 150, 174, 174}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, 7), s.mapToGlobal(QPointF(x, 7)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -253,7 +253,7 @@ void TestSlider::trackClicksAndDragging() {
 
     // Other buttons raise MouseDown and change nothing.
     QTest::mousePress(&s, Qt::RightButton, {}, QPoint(20, 7));
-    QCOMPARE(s.CurPosition(), 7);
+    QCOMPARE(s.curPosition(), 7);
     QCOMPARE(downs, 4);
 }
 
@@ -267,7 +267,7 @@ void TestSlider::handlerMayChangeTheNewPosition() {
     r.attach(s);
     QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(200, 7));
     QCOMPARE(r.changes.back().second, 8);
-    QCOMPARE(s.CurPosition(), 3);
+    QCOMPARE(s.curPosition(), 3);
 }
 
 void TestSlider::disabledPixel_data() {
@@ -305,7 +305,7 @@ void TestSlider::disabledDrawing() {
     QCOMPARE(s.surface().pixel(20, 7), qRgb(150, 150, 150));  // the track: 100 + 2.5 x 20
     QCOMPARE(s.surface().pixel(20, 1), mask);                  // the mask colour stays
     s.setDisabledIntense(86);  // out of range: ignored
-    QCOMPARE(s.DisabledIntense(), 20);
+    QCOMPARE(s.disabledIntense(), 20);
     s.setDisabledIntense(0);
     QCOMPARE(s.surface().pixel(s.pointerX() + 1, 1), kPointer);
     s.setDisabledIntense(10);
@@ -334,7 +334,7 @@ void TestSlider::transparentBackStyle() {
     // Around the track the host shows through; the track and the knob are drawn.
     const QColor hostColor(57, 49, 57);
     QCOMPARE(QColor(shot.pixel(s->trackX() + 180, 0)), hostColor);
-    QVERIFY(QColor(shot.pixel(s->trackX() + s->pointerX() + s->ctlHeight() / 2, s->ctlHeight() / 2)) != hostColor);
+    QVERIFY(QColor(shot.pixel(s->trackX() + s->pointerX() + s->controlHeight() / 2, s->controlHeight() / 2)) != hostColor);
     QCOMPARE(QColor(shot.pixel(50, 20)), hostColor);         // above the keyed track
     QCOMPARE(QColor(shot.pixel(50, 20 + 3)), QColor(kTrack));
     // Disabled, the design pictures keep their shape.
@@ -351,19 +351,19 @@ void TestSlider::persistence() {
     s.setMaskColor(rgbValue(128, 0, 128));
     s.setDisabledIntense(40);
     ControlProperties bag;
-    s.WriteProperties(bag);
+    s.writeProperties(bag);
     QVERIFY(!bag.contains(QStringLiteral("BackStyle")));  // defaults may be left out
 
     PictureSlider t;
-    t.ReadProperties(bag);
-    QCOMPARE(t.Min(), 2);
-    QCOMPARE(t.Max(), 40);
-    QCOMPARE(t.CurPosition(), 30);
-    QCOMPARE(t.Style(), 1);
-    QCOMPARE(t.MaskColor(), rgbValue(128, 0, 128));
-    QCOMPARE(t.DisabledIntense(), 40);
+    t.readProperties(bag);
+    QCOMPARE(t.min(), 2);
+    QCOMPARE(t.max(), 40);
+    QCOMPARE(t.curPosition(), 30);
+    QCOMPARE(t.sliderStyle(), 1);
+    QCOMPARE(t.maskColor(), rgbValue(128, 0, 128));
+    QCOMPARE(t.disabledIntense(), 40);
     QCOMPARE(t.trackWidth(), 240);
-    QCOMPARE(t.ctlWidth(), 253);
+    QCOMPARE(t.controlWidth(), 253);
     QVERIFY(!t.isSliderLeftPicSet());  // absent from the bag: its default
 
     // isSliderLeftPicSet starts false on a new slider, also when a new mask colour redraws its
@@ -375,9 +375,9 @@ void TestSlider::persistence() {
     fresh.useDesignPictures(240, 6, QColor(0, 185, 185), QColor(20, 20, 20));
     QVERIFY(fresh.isSliderLeftPicSet());
     ControlProperties withLeft;
-    fresh.WriteProperties(withLeft);
+    fresh.writeProperties(withLeft);
     PictureSlider v;
-    v.ReadProperties(withLeft);
+    v.readProperties(withLeft);
     QVERIFY(v.isSliderLeftPicSet());
 
     // A saved position outside the limits is taken as read.
@@ -385,8 +385,8 @@ void TestSlider::persistence() {
                                 {QStringLiteral("ImageSlider"), solid(100, 4, kTrack)},
                                 {QStringLiteral("ImagePointer"), solid(9, 9, kPointer)}});
     PictureSlider u;
-    u.ReadProperties(odd);
-    QCOMPARE(u.CurPosition(), 20);
+    u.readProperties(odd);
+    QCOMPARE(u.curPosition(), 20);
     QCOMPARE(u.positionToPointerX(20), 200);
 }
 

@@ -93,7 +93,7 @@ void TestSmallControls::rulerRepaintsOnSameValue() {
     QVERIFY(ruler.paintCount() > before);
     QVERIFY(ruler.propertiesChanged());
     int seen = 0;
-    connect(&ruler, &VerseRuler::KeyDown, [&seen](int& key, int&) { seen = key; });
+    connect(&ruler, &VerseRuler::keyDown, [&seen](int& key, int&) { seen = key; });
     QTest::keyClick(&ruler, Qt::Key_Down);
     QCOMPARE(seen, 40);
 }
@@ -118,8 +118,8 @@ void TestSmallControls::buttonColours() {
     QTEST(b.highlightColor(), "highlight");
     QTEST(b.shadowColor(), "shadow");
     QTEST(b.textColor(), "text");
-    QCOMPARE(StyledButton::OffsetColor(rgbValue(250, 10, 128), 10), rgbValue(255, 20, 138));
-    QCOMPARE(StyledButton::OffsetColor(rgbValue(250, 10, 128), -20), rgbValue(230, 0, 108));
+    QCOMPARE(StyledButton::offsetColor(rgbValue(250, 10, 128), 10), rgbValue(255, 20, 138));
+    QCOMPARE(StyledButton::offsetColor(rgbValue(250, 10, 128), -20), rgbValue(230, 0, 108));
 }
 
 namespace {
@@ -134,7 +134,7 @@ struct ButtonFixture {
         b.setShowFocusRect(false);
         b.setCaption(QStringLiteral("A b o u t"));
         b.resize(60, 12);
-        QObject::connect(&b, &StyledButton::Click, [this] { ++clicks; });
+        QObject::connect(&b, &StyledButton::clicked, [this] { ++clicks; });
     }
     void sendMove(QPoint p, Qt::MouseButtons held) {
         QMouseEvent move(QEvent::MouseMove, QPointF(p), b.mapToGlobal(QPointF(p)), Qt::NoButton, held, Qt::NoModifier);
@@ -236,7 +236,7 @@ void TestSmallControls::accessKey() {
     QFETCH(QString, caption);
     StyledButton b;
     b.setCaption(caption);
-    QTEST(b.AccessKey(), "key");
+    QTEST(b.accessKey(), "key");
 }
 
 void TestSmallControls::accessKeyActsAsClick() {
@@ -246,7 +246,7 @@ void TestSmallControls::accessKeyActsAsClick() {
     b->setCaption(QStringLiteral("&Index"));
     b->resize(60, 12);
     int clicks = 0;
-    connect(b, &StyledButton::Click, [&clicks] { ++clicks; });
+    connect(b, &StyledButton::clicked, [&clicks] { ++clicks; });
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -257,19 +257,19 @@ void TestSmallControls::accessKeyActsAsClick() {
 void TestSmallControls::buttonPersistence() {
     ButtonFixture fx;
     ControlProperties bag;
-    fx.b.WriteProperties(bag);
-    QCOMPARE(bag.ReadProperty(QStringLiteral("tx")).toString(), QStringLiteral("A b o u t"));
+    fx.b.writeProperties(bag);
+    QCOMPARE(bag.readProperty(QStringLiteral("tx")).toString(), QStringLiteral("A b o u t"));
     StyledButton again;
-    again.ReadProperties(bag);
-    QCOMPARE(again.ButtonType(), 7);
-    QCOMPARE(again.ColorScheme(), 2);
+    again.readProperties(bag);
+    QCOMPARE(again.buttonType(), 7);
+    QCOMPARE(again.colorScheme(), 2);
     QCOMPARE(again.highlightColor(), QColor(104, 96, 104));
-    QVERIFY(!again.ShowFocusRect());
+    QVERIFY(!again.showFocusRect());
     StyledButton fresh;
-    fresh.ReadProperties(ControlProperties());
-    QCOMPARE(fresh.ButtonType(), 2);
-    QCOMPARE(fresh.ColorScheme(), 1);
-    QVERIFY(fresh.ShowFocusRect());
+    fresh.readProperties(ControlProperties());
+    QCOMPARE(fresh.buttonType(), 2);
+    QCOMPARE(fresh.colorScheme(), 1);
+    QVERIFY(fresh.showFocusRect());
 }
 
 void TestSmallControls::tooltipTimesClamp_data() {
@@ -285,12 +285,12 @@ void TestSmallControls::tooltipTimesClamp() {
     QFETCH(int, stored);
     BalloonTip tip;
     QWidget owner;
-    tip.Create(&owner);
+    tip.create(&owner);
     int visible = written, delay = written;
     tip.setVisibleTime(visible);
     tip.setDelayTime(delay);
-    QCOMPARE(tip.VisibleTime(), stored);
-    QCOMPARE(tip.DelayTime(), stored);
+    QCOMPARE(tip.visibleTime(), stored);
+    QCOMPARE(tip.delayTime(), stored);
     QCOMPARE(visible, stored);  // the caller's value is clamped as well
     QCOMPARE(delay, stored);
 }
@@ -298,8 +298,8 @@ void TestSmallControls::tooltipTimesClamp() {
 void TestSmallControls::tooltipFont() {
     BalloonTip tip;
     QWidget owner;
-    tip.Create(&owner);
-    QCOMPARE(tip.MaxWidth(), 300);
+    tip.create(&owner);
+    QCOMPARE(tip.maxWidth(), 300);
     tip.setFont(nullptr);
     QVERIFY(!tip.ownedFont());
     QFont arial(QStringLiteral("Arial"));
@@ -326,48 +326,48 @@ void TestSmallControls::tooltipShowsToolText() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     BalloonTip tip;
-    tip.Create(&window);
+    tip.create(&window);
     tip.setMaxWidth(200);
     tip.setVisibleTime(30000);
     tip.setDelayTime(0);
-    tip.AddControl(word, QStringLiteral(" "), false);
+    tip.addControl(word, QStringLiteral(" "), false);
     QCOMPARE(tip.toolText(word), QStringLiteral(" "));
 
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(word, &enter);
     QTest::qWait(20);
     QVERIFY(!tip.tipWindow()->isVisible());  // a blank tip shows nothing
-    tip.UpdateControl(word, QStringLiteral("the Merciful & the Kind, a long meaning that wraps"), false);
+    tip.updateControl(word, QStringLiteral("the Merciful & the Kind, a long meaning that wraps"), false);
     QEvent again(QEvent::Enter);
     QApplication::sendEvent(word, &again);
     QTRY_VERIFY(tip.tipWindow()->isVisible());
     QCOMPARE(tip.tipWindow()->text(), QStringLiteral("the Merciful & the Kind, a long meaning that wraps"));
     QVERIFY(tip.tipWindow()->width() <= 200);
-    tip.UpdateControl(word, QStringLiteral("Lord"), false);  // shown tips follow the new text
+    tip.updateControl(word, QStringLiteral("Lord"), false);  // shown tips follow the new text
     QCOMPARE(tip.tipWindow()->text(), QStringLiteral("Lord"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(word, &leave);
     QVERIFY(!tip.tipWindow()->isVisible());
-    tip.Destroy();
+    tip.destroy();
     QVERIFY(!tip.tipWindow());
 }
 
 void TestSmallControls::colourChooser() {
     FakeDialogs dialogs;
     ColourChooser cancelled(&dialogs);
-    cancelled.Color = rgbValue(0, 185, 185);
-    cancelled.FLAGS = 1;
-    cancelled.ShowColor();
-    QCOMPARE(cancelled.Action, 3);
-    QCOMPARE(cancelled.Color, rgbValue(0, 185, 185));
-    QCOMPARE(cancelled.APIReturn(), 0);
-    QCOMPARE(cancelled.ExtendedError(), 0);
+    cancelled.color = rgbValue(0, 185, 185);
+    cancelled.flags = 1;
+    cancelled.showColor();
+    QCOMPARE(cancelled.action, 3);
+    QCOMPARE(cancelled.color, rgbValue(0, 185, 185));
+    QCOMPARE(cancelled.apiReturn(), 0);
+    QCOMPARE(cancelled.extendedError(), 0);
     QCOMPARE(dialogs.askedColor, QColor(0, 185, 185));
 
     ColourChooser strict(&dialogs);
-    strict.CancelError = true;
+    strict.cancelError = true;
     try {
-        strict.ShowColor();
+        strict.showColor();
         QFAIL("no error raised");
     } catch (const ControlError& e) {
         QCOMPARE(e.number(), std::int32_t(0x8004037E));
@@ -376,9 +376,9 @@ void TestSmallControls::colourChooser() {
 
     dialogs.colorAnswer = {true, QColor(10, 20, 30)};
     ColourChooser chosen(&dialogs);
-    chosen.ShowColor();
-    QCOMPARE(chosen.APIReturn(), 1);
-    QCOMPARE(chosen.Color, rgbValue(10, 20, 30));
+    chosen.showColor();
+    QCOMPARE(chosen.apiReturn(), 1);
+    QCOMPARE(chosen.color, rgbValue(10, 20, 30));
 }
 
 QTEST_MAIN(TestSmallControls)

@@ -53,7 +53,7 @@ void TestCatalogue::namesAndCounts() {
     QStringList actualNames;
     QList<int> actualCounts;
     SuraCatalogue catalogue;
-    catalogue.FillVerseNo();
+    catalogue.fillVerseNo();
     for (int sura = 1; sura <= kSuraCount; ++sura) {
         actualNames << QString::fromUtf8(suraDisplayName(sura));
         actualCounts << catalogue.verseCount[static_cast<std::size_t>(sura)];
@@ -80,20 +80,20 @@ void TestCatalogue::missingMarks() {
     const std::set<std::string> present{"/r/001.mp3", "/r/082.mp3"};
     auto exists = [&](const std::string& path) { return present.count(path) == 1; };
 
-    CheckMp3(texts, suras, "/r/", exists);
+    checkMp3(texts, suras, "/r/", exists);
     const auto afterFirst = texts;
-    CheckMp3(texts, suras, "/r/", exists);
+    checkMp3(texts, suras, "/r/", exists);
     QVERIFY(texts == afterFirst);  // the mark never doubles
     QCOMPARE(QString::fromStdString(texts[0]), QStringLiteral("1. AL-FATIHA"));
     QCOMPARE(QString::fromStdString(texts[1]), QStringLiteral("2. AL-BAQARA (mp3 missing)"));
     QCOMPARE(QString::fromStdString(texts[90]), QStringLiteral("91. ASH-SHAMS  (mp3 missing)"));  // two blanks
 
-    CheckMp3(texts, suras, "/r/", [](const std::string&) { return true; });
+    checkMp3(texts, suras, "/r/", [](const std::string&) { return true; });
     for (int sura = 1; sura <= kSuraCount; ++sura)
         QCOMPARE(QString::fromStdString(texts[sura - 1]), QString::fromUtf8(suraDisplayName(sura)));
 
     // A failing look-up skips that item's mark and goes on with the next item.
-    CheckMp3(texts, suras, "/r/", [](const std::string& path) -> bool {
+    checkMp3(texts, suras, "/r/", [](const std::string& path) -> bool {
         if (path == "/r/003.mp3") throw std::runtime_error("unreadable");
         return false;
     });
@@ -135,7 +135,7 @@ void TestCatalogue::onlyFilesCountAsRecordings() {
     if (entry == "dangling link") QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone.mp3")), name));
 
     std::vector<std::string> texts{"2. AL-BAQARA"};
-    CheckMp3(texts, {2}, (dir.path() + QLatin1Char('/')).toStdString(), recordingExists);
+    checkMp3(texts, {2}, (dir.path() + QLatin1Char('/')).toStdString(), recordingExists);
     QCOMPARE(QString::fromStdString(texts[0]), marked ? QStringLiteral("2. AL-BAQARA (mp3 missing)") : QStringLiteral("2. AL-BAQARA"));
 }
 

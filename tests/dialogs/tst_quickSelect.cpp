@@ -23,7 +23,7 @@ namespace {
 // are asked to do.
 struct Window {
     explicit Window(int sura) : openSura(sura) {
-        catalogue.FillVerseNo();
+        catalogue.fillVerseNo();
         QuickSelectInputs in;
         in.dialogs = &dialogs;
         in.catalogue = &catalogue;
@@ -32,9 +32,9 @@ struct Window {
             log << QStringLiteral("select %1%2").arg(listIndex).arg(quick->suraSelect().isVisible() ? " while up" : "");
             openSura = listIndex + 1;
         };
-        in.CallSetText = [this](std::int16_t& verse) { log << QStringLiteral("verse %1").arg(verse); };
+        in.callSetText = [this](std::int16_t& verse) { log << QStringLiteral("verse %1").arg(verse); };
         in.letEventsRun = [this] { log << QStringLiteral("events"); };
-        in.ShowTitleWindow = [this](bool visible) { log << (visible ? "show title" : "hide title"); };
+        in.showTitleWindow = [this](bool visible) { log << (visible ? "show title" : "hide title"); };
         quick = std::make_unique<QuickSelect>(std::move(in));
         dialogs.duringModal = [this](QDialog& d) { typeInto(d); };
     }
@@ -46,7 +46,7 @@ struct Window {
         auto& dialog = static_cast<QuickNumberDialog&>(d);
         const bool verse = &d == &quick->verseSelect();
         const QString name = verse ? QStringLiteral("verse") : QStringLiteral("sura");
-        log << name + " up" + (verse ? QStringLiteral(" %1").arg(quick->verseSelect().TotalVerseNos()) : QString());
+        log << name + " up" + (verse ? QStringLiteral(" %1").arg(quick->verseSelect().totalVerseNos()) : QString());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         // The offscreen platform keeps a hidden window as its focus window, so a dialog shown
@@ -124,9 +124,9 @@ private slots:
         QFETCH(QStringList, expected);
         Window w(sura);
         w.scripts = {keys};
-        w.quick->CallVerseSelecter();
+        w.quick->callVerseSelector();
         QCOMPARE(w.actions(), expected);
-        QCOMPARE(w.quick->verseSelect().TotalVerseNos(), w.catalogue.verseCount[static_cast<std::size_t>(sura)]);
+        QCOMPARE(w.quick->verseSelect().totalVerseNos(), w.catalogue.verseCount[static_cast<std::size_t>(sura)]);
         for (const auto& m : w.dialogs.messages) QCOMPARE(m.title, QStringLiteral("Sarovend"));
     }
 
@@ -173,15 +173,15 @@ private slots:
     void boxEmptiedEachTime() {
         Window w(2);
         w.scripts = {"28", "6\r"};
-        w.quick->CallVerseSelecter();
-        w.quick->CallVerseSelecter();
+        w.quick->callVerseSelector();
+        w.quick->callVerseSelector();
         QCOMPARE(w.actions(), (QStringList{"verse stays 28", "verse 6", "verse closed"}));
     }
 
     // With no sura open (an opening that failed leaves none) Move to Verse does not come up.
     void noVerseDialogWithoutSura() {
         Window w(0);
-        w.quick->CallVerseSelecter();
+        w.quick->callVerseSelector();
         QVERIFY(w.log.isEmpty());
         QVERIFY(w.dialogs.modalDialogs.isEmpty());
     }

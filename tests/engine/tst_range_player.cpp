@@ -24,7 +24,7 @@ private slots:
         Recital r;
         r.open(2);
         r.range(0, 10);
-        r.player().Play();
+        r.player().play();
         QVERIFY(r.player().trackingOn());
         QCOMPARE(r.audio.plays(), QStringList{r.span(0, 10)});
         QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state().mp3Device) + " volume to 500");
@@ -49,7 +49,7 @@ private slots:
         Recital r;
         r.open(2);
         r.range(0, 10);
-        r.player().Play();
+        r.player().play();
         r.player().trackingTick();
         const int sleep = r.window->trackingTimer->interval();
         QVERIFY2(sleep > 1 && sleep <= 100, qPrintable(QString::number(sleep)));
@@ -79,8 +79,8 @@ private slots:
             r.open(2);
             r.range(0, 10);
             r.menus.next = {3150};
-            r.parts->menus().MainMenu(false);
-            r.player().Play();
+            r.parts->menus().mainMenu(false);
+            r.player().play();
             const QString device = QString::fromStdString(r.state().mp3Device);
             const qsizetype play = r.audio.commands.indexOf(QRegularExpression("play .*"));
             QVERIFY2(play > 0, qPrintable(r.audio.commands.join(" | ")));
@@ -97,7 +97,7 @@ private slots:
             QCOMPARE(r.current(), 1);
 
             r.menus.next = {3050};
-            r.parts->menus().MainMenu(true);
+            r.parts->menus().mainMenu(true);
             QCOMPARE(r.audio.commands.last(), "set " + device + " speed 50");
             const long changed = r.position();
             r.clock.advance(100);
@@ -114,14 +114,14 @@ private slots:
         Recital r;
         r.open(1);
         r.range(3, 3);
-        r.player().Play();
+        r.player().play();
         r.tickAt(r.endOf(3) - 1);
         QCOMPARE(r.current(), 3);
         r.tickAt(r.endOf(3));
         QCOMPARE(r.waits, QList<int>{1});
         QCOMPARE(r.audio.plays(), (QStringList{r.span(3, 3), r.span(4, 4)}));
-        QCOMPARE(r.slider(0)->CurPosition(), 4);
-        QCOMPARE(r.slider(1)->CurPosition(), 4);
+        QCOMPARE(r.slider(0)->curPosition(), 4);
+        QCOMPARE(r.slider(1)->curPosition(), 4);
         QCOMPARE(r.current(), 4);
     }
 
@@ -139,7 +139,7 @@ private slots:
         r.state().nextRangeFollows = nextRange;
         r.open(1);
         r.range(1, 2);
-        r.player().Play();
+        r.player().play();
         for (int hearing = 0; hearing < 3; ++hearing) r.playThrough(2);
         const QString range = r.span(1, 2);
         if (nextRange) {
@@ -158,7 +158,7 @@ private slots:
         Recital r;
         r.state().repeatCount = 0;
         r.open(114);
-        r.player().Play();
+        r.player().play();
         for (int hearing = 0; hearing < 4; ++hearing) r.playThrough(6);
         QCOMPARE(r.window->suraSelector->selectedSura(), 114);
         QCOMPARE(r.audio.plays().size(), 5);
@@ -193,17 +193,17 @@ private slots:
         r.state().restartSura = follow == "restart";
         r.state().stopRecitation = follow == "stop";
         r.open(sura);
-        const int last = r.slider(1)->Max();
+        const int last = r.slider(1)->max();
         r.range(begin, last);
-        r.player().Play();
+        r.player().play();
         r.playThrough(last);
         QCOMPARE(r.waits.size(), waits);
         QCOMPARE(r.window->suraSelector->selectedSura(), nextSura);
-        QCOMPARE(r.slider(0)->CurPosition(), nextBegin);
-        QCOMPARE(r.slider(1)->CurPosition(), nextEnd);
+        QCOMPARE(r.slider(0)->curPosition(), nextBegin);
+        QCOMPARE(r.slider(1)->curPosition(), nextEnd);
         const bool plays = r.waits.size() == 1;
         QCOMPARE(r.player().trackingOn(), plays);
-        if (plays) QCOMPARE(r.audio.plays().last(), r.span(r.slider(0)->CurPosition(), r.slider(1)->CurPosition()));
+        if (plays) QCOMPARE(r.audio.plays().last(), r.span(r.slider(0)->curPosition(), r.slider(1)->curPosition()));
     }
 
     // The next range is cut at the sura's end and its length is remembered; the same sura
@@ -215,23 +215,23 @@ private slots:
         r.open(1);
         r.range(0, 3);
         r.player().nextRange();
-        QCOMPARE(r.slider(0)->CurPosition(), 4);
-        QCOMPARE(r.slider(1)->CurPosition(), 6);
+        QCOMPARE(r.slider(0)->curPosition(), 4);
+        QCOMPARE(r.slider(1)->curPosition(), 6);
         QCOMPARE(r.slider(1)->property("Tag").toString(), QStringLiteral("3"));
         r.playThrough(6);
-        QCOMPARE(r.slider(0)->CurPosition(), 0);
-        QCOMPARE(r.slider(1)->CurPosition(), 3);
+        QCOMPARE(r.slider(0)->curPosition(), 0);
+        QCOMPARE(r.slider(1)->curPosition(), 3);
         // Back one range: as long as the remembered length.
         r.range(5, 6);
         r.player().previousRange();
-        QCOMPARE(r.slider(0)->CurPosition(), 1);
-        QCOMPARE(r.slider(1)->CurPosition(), 4);
+        QCOMPARE(r.slider(0)->curPosition(), 1);
+        QCOMPARE(r.slider(1)->curPosition(), 4);
         // A range of more than 255 entries keeps its length.
         r.open(2);
         r.range(0, 259);
         r.player().nextRange();
-        QCOMPARE(r.slider(0)->CurPosition(), 260);
-        QCOMPARE(r.slider(1)->CurPosition(), 286);
+        QCOMPARE(r.slider(0)->curPosition(), 260);
+        QCOMPARE(r.slider(1)->curPosition(), 286);
         QCOMPARE(r.slider(1)->property("Tag").toString(), QStringLiteral("259"));
     }
 
@@ -241,7 +241,7 @@ private slots:
         r.state().repeatCount = 2;
         r.open(1);
         r.range(1, 3);
-        r.player().Play();
+        r.player().play();
         r.tickAt(r.endOf(1));
         r.player().pauseToggle();
         QVERIFY(r.state().paused);
@@ -252,15 +252,15 @@ private slots:
         QCOMPARE(r.current(), 2);
         // Play while paused only resumes: no new play, the repetitions stay.
         const qsizetype plays = r.audio.plays().size();
-        r.player().Play();
+        r.player().play();
         QVERIFY(!r.state().paused);
         QCOMPARE(r.audio.plays().size(), plays);
         QVERIFY(r.audio.commands.last().startsWith("resume "));
         // Stop, then Play: from Begin with the full count.
-        r.player().Stop();
+        r.player().stop();
         QVERIFY(!r.player().trackingOn());
         QCOMPARE(r.current(), 1);
-        r.player().Play();
+        r.player().play();
         QCOMPARE(r.state().repeatsLeft, std::int16_t(2));
         QCOMPARE(r.audio.plays().last(), r.span(1, 3));
         // Recite Verse: Play plays the current verse alone; no tracking.
@@ -296,9 +296,9 @@ private slots:
         r.state().repeatCount = 2;
         r.open(1);
         r.range(1, 2);
-        r.player().Play();
+        r.player().play();
         r.duringWait = [&] {
-            if (action == "stop") r.player().Stop();
+            if (action == "stop") r.player().stop();
             if (action == "sura") r.open(114);
             if (action == "close") r.window->close();
         };
@@ -376,9 +376,9 @@ private slots:
         r.open(sura);
         auto verseBegin = std::int16_t(from);
         auto verseEnd = std::int16_t(to);
-        r.window->CallSetTextAndRange(verseBegin, verseEnd);
-        QCOMPARE(r.slider(0)->CurPosition(), begin);
-        QCOMPARE(r.slider(1)->CurPosition(), end);
+        r.window->callSetTextAndRange(verseBegin, verseEnd);
+        QCOMPARE(r.slider(0)->curPosition(), begin);
+        QCOMPARE(r.slider(1)->curPosition(), end);
         QCOMPARE(r.current(), begin);
         QCOMPARE(r.state().currentEntry, begin);
         QCOMPARE(r.audio.plays(), QStringList{r.span(begin, end)});
@@ -394,11 +394,11 @@ private slots:
         QTimer::singleShot(20, [&] { r.clock.advance(1000); });
         QTimer::singleShot(40, [&] { r.clock.advance(1); });
         const std::int64_t before = r.clock.nowMs();
-        r.player().WaitEx(1);
+        r.player().waitEx(1);
         QVERIFY(ran);
         QCOMPARE(r.clock.nowMs() - before, 1001);
         QTimer::singleShot(20, [&] { r.clock.advance(1); });
-        r.player().WaitEx(0);
+        r.player().waitEx(0);
         QCOMPARE(r.clock.nowMs() - before, 1002);
     }
 };

@@ -78,10 +78,10 @@ private slots:
         QVERIFY(sound.start(file));
         QTest::qWait(300);
         views.timing = true;
-        player.Play();
+        player.play();
         QTest::qWait(static_cast<int>((table[3].end - table[0].start) * 100 / kSpeed + 1500));
         views.timing = false;
-        player.Stop();
+        player.stop();
         sound.stop();
 
         // Shown: entries 1, 2 and 3, each as the position passed the end of the one before: a

@@ -79,7 +79,7 @@ std::string text(const ByteVector& bytes) { return std::string(bytes.begin(), by
 
 int entryCount(int sura) {
     SuraCatalogue catalogue;
-    catalogue.FillVerseNo();
+    catalogue.fillVerseNo();
     return catalogue.verseCount[static_cast<std::size_t>(sura)];
 }
 

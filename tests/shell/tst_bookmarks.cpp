@@ -28,7 +28,7 @@ using FB = FindAndBookmarks;
 
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
-    catalogue.FillVerseNo();
+    catalogue.fillVerseNo();
     return catalogue.verseCount;
 }
 
@@ -169,7 +169,7 @@ private slots:
             FindAndBookmarks& fb = r.parts->findAndBookmarks();
             r.dialogs.duringModal = [](QDialog& d) { qobject_cast<OrganiseBookmarksDialog*>(&d)->deleteCurrent(); };
             r.menus.next = {FB::kOrganiseId};
-            r.window->MainMenu(false);
+            r.window->mainMenu(false);
             QCOMPARE(fb.bookmarks().size(), std::size_t(3));
 
             // With OK: the first renamed (an emptied name takes back its own), moved to the end,
@@ -189,7 +189,7 @@ private slots:
                 QTest::keyClick(dialog, Qt::Key_Return);
             };
             r.menus.next = {FB::kOrganiseId};
-            r.window->MainMenu(true);
+            r.window->mainMenu(true);
             QCOMPARE(names(fb.bookmarks()), QStringList({"2:255-257 AL-BAQARA", "Whisperer, | the last"}));
         }
 
@@ -198,10 +198,10 @@ private slots:
         QCOMPARE(list, (std::vector<Bookmark>{{2, 255, 257, "2:255-257 AL-BAQARA"}, {114, 4, 4, "Whisperer, | the last"}}));
         again.open(1);
         again.menus.next = {FB::kFirstBookmarkId};
-        again.window->MainMenu(true);
+        again.window->mainMenu(true);
         QCOMPARE(again.window->suraSelector->selectedSura(), 2);
-        QCOMPARE(again.slider(0)->CurPosition(), 255);
-        QCOMPARE(again.slider(1)->CurPosition(), 257);
+        QCOMPARE(again.slider(0)->curPosition(), 255);
+        QCOMPARE(again.slider(1)->curPosition(), 257);
         QCOMPARE(again.audio.plays().last(), again.span(255, 257));
     }
 
@@ -232,10 +232,10 @@ private slots:
         Recital again(config.path());
         again.open(sura == 114 ? 1 : 114);
         again.menus.next = {FB::kFirstBookmarkId};
-        again.window->MainMenu(false);
+        again.window->mainMenu(false);
         QCOMPARE(again.window->suraSelector->selectedSura(), sura);
-        QCOMPARE(again.slider(0)->CurPosition(), begin);
-        QCOMPARE(again.slider(1)->CurPosition(), end);
+        QCOMPARE(again.slider(0)->curPosition(), begin);
+        QCOMPARE(again.slider(1)->curPosition(), end);
         QCOMPARE(again.current(), begin);
         QCOMPARE(again.audio.plays().last(), again.span(begin, end));
     }
@@ -286,12 +286,12 @@ private slots:
         r.range(2, 3);
         const QStringList before = r.audio.commands;
         r.menus.next = {FB::kFirstBookmarkId};
-        r.window->MainMenu(false);
+        r.window->mainMenu(false);
         QCOMPARE(r.dialogs.messages.size(), 1);
         QVERIFY2(r.dialogs.messages[0].text.contains("009.txt"), qPrintable(r.dialogs.messages[0].text));
         QCOMPARE(r.window->suraSelector->selectedSura(), 1);
-        QCOMPARE(r.slider(0)->CurPosition(), 2);
-        QCOMPARE(r.slider(1)->CurPosition(), 3);
+        QCOMPARE(r.slider(0)->curPosition(), 2);
+        QCOMPARE(r.slider(1)->curPosition(), 3);
         QCOMPARE(r.audio.commands, before);
     }
 };

@@ -28,7 +28,7 @@ constexpr int kKeyF = 70;
 
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
-    catalogue.FillVerseNo();
+    catalogue.fillVerseNo();
     return catalogue.verseCount;
 }
 
@@ -262,8 +262,8 @@ private slots:
         int code = kKeyF, shift = kCtrl;
         r.window->keyPressed(code, shift);
         QCOMPARE(r.window->suraSelector->selectedSura(), 9);
-        QCOMPARE(r.slider(0)->CurPosition(), 128);
-        QCOMPARE(r.slider(1)->CurPosition(), 128);
+        QCOMPARE(r.slider(0)->curPosition(), 128);
+        QCOMPARE(r.slider(1)->curPosition(), 128);
         QCOMPARE(r.current(), 128);
         QCOMPARE(r.audio.plays().last(), r.span(128, 128));
         QVERIFY(r.window->pickthalText->toPlainText().contains("Great Throne"));
@@ -278,7 +278,7 @@ private slots:
     void menuOpensTheDialog() {
         Recital r;
         r.menus.next = {FindAndBookmarks::kFindId};
-        r.window->MainMenu(false);
+        r.window->mainMenu(false);
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"FindDialog"});
         QCOMPARE(r.window->suraSelector->currentIndex(), -1);
         QVERIFY(r.audio.plays().isEmpty());

@@ -149,11 +149,11 @@ private slots:
         QVERIFY(client.set(QStringLiteral("Rate"), 3.0));
         QCOMPARE(client.get(QStringLiteral("Rate")).toDouble(), 2.0);
         p.r.menus.next = {3050};
-        p.r.parts->menus().MainMenu(false);
+        p.r.parts->menus().mainMenu(false);
         QTRY_COMPARE_WITH_TIMEOUT(client.announced(QStringLiteral("Rate")).toDouble(), 0.5, kSlowMs);
 
         p.r.open(1);
-        p.r.player().Play();
+        p.r.player().play();
         QVERIFY(client.set(QStringLiteral("Rate"), 0.0));
         QCOMPARE(client.status(), QStringLiteral("Paused"));
         QCOMPARE(p.r.player().speed(), 50);
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(client.metadata().value("xesam:title").toString(), title);
         QTRY_COMPARE_WITH_TIMEOUT(client.announcedTitle(), title, kSlowMs);
         QCOMPARE(p.r.audio.plays().last(), p.r.span(played.section('-', 0, 0).toInt(), played.section('-', 1).toInt()));
-        QCOMPARE(p.r.slider(0)->CurPosition(), newBegin);
+        QCOMPARE(p.r.slider(0)->curPosition(), newBegin);
     }
 
     void titles_data() {
@@ -345,7 +345,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.announced("Volume").toDouble(), 0.6, kSlowMs);
         QCOMPARE(client.get("Volume").toDouble(), 0.6);
         QVERIFY(client.set("Volume", value));
-        QCOMPARE(p.r.window->volumeSlider->CurPosition(), position);
+        QCOMPARE(p.r.window->volumeSlider->curPosition(), position);
         QCOMPARE(p.r.audio.commands.last(), QStringLiteral("setaudio %1 volume to %2")
                                                 .arg(QString::fromStdString(p.r.state().mp3Device))
                                                 .arg(position));

@@ -29,7 +29,7 @@ QStringList tags(const MainWindow& w) {
 
 void setTags(MainWindow& w, const QStringList& t) {
     for (int i = 1; i <= 4; ++i) w.panelBoxes[static_cast<std::size_t>(i)]->setProperty("Tag", t[i - 1]);
-    w.SetOrder();
+    w.setOrder();
 }
 
 QStringList texts(const std::vector<MenuItem>& items) {
@@ -184,9 +184,9 @@ private slots:
 
         // Choosing a translation reopens it at the bottom; the window-shade item follows the state.
         r.menus.next = {1006, 1002};
-        menus.MainMenu(true);
+        menus.mainMenu(true);
         QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "3"}));
-        menus.MainMenu(true);
+        menus.mainMenu(true);
         QVERIFY(byId(menus.mainMenuItems(false), 1002).checked);
     }
 
@@ -240,13 +240,13 @@ private slots:
         QCOMPARE(colours.textColor(panel), red);
         QCOMPARE(colours.backColor(panel), blue);
         for (AnimatedGifView* arrow : arrows) {
-            QCOMPARE(arrow->ForeColor(), red);
-            QCOMPARE(arrow->BackColor(), blue);
+            QCOMPARE(arrow->foreColor(), red);
+            QCOMPARE(arrow->backColor(), blue);
         }
         if (panel == 1) {
             QCOMPARE(MainWindow::textForeColor(w.notInstalledNotice), red);
-            QCOMPARE(w.upArrowBacking->BackColor(), toQColor(blue));
-            QCOMPARE(w.downArrowBacking->BackColor(), toQColor(blue));
+            QCOMPARE(w.upArrowBacking->backColor(), toQColor(blue));
+            QCOMPARE(w.downArrowBacking->backColor(), toQColor(blue));
         }
 
         // Cancelled, then the same colour chosen: both stay.
@@ -260,7 +260,7 @@ private slots:
         menus.runPanelCommand(panel, 1000);
         QCOMPARE(colours.textColor(panel), ColorValue(0));
         QCOMPARE(colours.backColor(panel), ColorValue(12171520));
-        for (AnimatedGifView* arrow : arrows) QCOMPARE(arrow->BackColor(), ColorValue(12171520));
+        for (AnimatedGifView* arrow : arrows) QCOMPARE(arrow->backColor(), ColorValue(12171520));
     }
 
     // Always on Top is saved at once; twice leaves store and window as they were. Open MP3
@@ -288,11 +288,11 @@ private slots:
     // Without a sura only Ctrl+R, S and L act.
     void keysWithoutSura() {
         Recital r;
-        const int volume = r.window->volumeSlider->CurPosition();
+        const int volume = r.window->volumeSlider->curPosition();
         for (int code : {80, 112, 107, 109, 49, 36, 34, 77, 67, 88})
             key(r, code);
         QCOMPARE(r.dialogs.modalDialogs, QStringList());
-        QCOMPARE(r.window->volumeSlider->CurPosition(), volume);
+        QCOMPARE(r.window->volumeSlider->curPosition(), volume);
         QVERIFY(r.audio.commands.filter("play").isEmpty());
         key(r, 82, kCtrl);
         key(r, 83);
@@ -307,19 +307,19 @@ private slots:
         r.open(2);
         r.range(10, 20);
         key(r, 53);  // "5"
-        QCOMPARE(r.slider(1)->CurPosition(), 14);
+        QCOMPARE(r.slider(1)->curPosition(), 14);
         QCOMPARE(r.audio.plays().last(), r.span(10, 14));
         key(r, 99);  // keypad 3
-        QCOMPARE(r.slider(1)->CurPosition(), 12);
+        QCOMPARE(r.slider(1)->curPosition(), 12);
         key(r, 77);  // M: the next range of the same length
-        QCOMPARE(r.slider(0)->CurPosition(), 13);
-        QCOMPARE(r.slider(1)->CurPosition(), 15);
+        QCOMPARE(r.slider(0)->curPosition(), 13);
+        QCOMPARE(r.slider(1)->curPosition(), 15);
         key(r, 78);  // N: back
-        QCOMPARE(r.slider(0)->CurPosition(), 10);
+        QCOMPARE(r.slider(0)->curPosition(), 10);
         key(r, 36);  // Home: the whole sura
-        QCOMPARE(r.slider(0)->CurPosition(), 0);
-        QCOMPARE(r.slider(1)->CurPosition(), r.slider(1)->Max());
-        QCOMPARE(r.audio.plays().last(), r.span(0, r.slider(1)->Max()));
+        QCOMPARE(r.slider(0)->curPosition(), 0);
+        QCOMPARE(r.slider(1)->curPosition(), r.slider(1)->max());
+        QCOMPARE(r.audio.plays().last(), r.span(0, r.slider(1)->max()));
         key(r, 80);  // P pauses
         QVERIFY(r.state().paused);
         key(r, 80);
@@ -339,7 +339,7 @@ private slots:
         r.open(2);
         r.range(4, 6);
         key(r, 86, kAlt);
-        QVERIFY(r.window->reciteModeOptions[1]->Value());
+        QVERIFY(r.window->reciteModeOptions[1]->value());
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
         r.slider(2)->setCurPosition(6);
         key(r, 67);  // C at the end wraps to Begin
@@ -350,9 +350,9 @@ private slots:
         key(r, 88);  // X replays it
         QCOMPARE(r.audio.plays().last(), r.span(6, 6));
         key(r, 82, kAlt);
-        QVERIFY(r.window->reciteModeOptions[0]->Value());
+        QVERIFY(r.window->reciteModeOptions[0]->value());
         key(r, 67);  // C is Recite Verse's only
-        QCOMPARE(r.current(), r.slider(0)->CurPosition());
+        QCOMPARE(r.current(), r.slider(0)->curPosition());
     }
 
     // Alt toggles the panels; keypad plus and minus move the volume within 0..1000.
@@ -370,11 +370,11 @@ private slots:
 
         r.window->volumeSlider->setCurPosition(950);
         key(r, 107);
-        QCOMPARE(r.window->volumeSlider->CurPosition(), 1000);
+        QCOMPARE(r.window->volumeSlider->curPosition(), 1000);
         QVERIFY(r.audio.commands.last().endsWith("volume to 1000"));
         r.window->volumeSlider->setCurPosition(50);
         key(r, 109);
-        QCOMPARE(r.window->volumeSlider->CurPosition(), 0);
+        QCOMPARE(r.window->volumeSlider->curPosition(), 0);
     }
 
     // The up and down keys scroll the page of suras 2 to 77 in steps of 100 twips, down only
@@ -387,7 +387,7 @@ private slots:
         const auto& heights = r.state().verseHeights;
         const auto tallest = std::max_element(heights.begin() + 1, heights.end()) - heights.begin();
         std::int16_t verse = static_cast<std::int16_t>(tallest);
-        w.CallSetText(verse);
+        w.callSetText(verse);
         QVERIFY2(!w.arabicDownArrow->isHidden(), "the demo's tallest verse of sura 2 overflows the page view");
         SuraViews& views = r.parts->views();
         key(r, 38);  // up at the top: nothing
@@ -444,8 +444,8 @@ private slots:
         Recital again(r.store.folder());
         key(again, 76);
         QCOMPARE(again.window->suraSelector->selectedSura(), 2);
-        QCOMPARE(again.slider(0)->CurPosition(), 5);
-        QCOMPARE(again.slider(1)->CurPosition(), 9);
+        QCOMPARE(again.slider(0)->curPosition(), 5);
+        QCOMPARE(again.slider(1)->curPosition(), 9);
         QCOMPARE(again.current(), 7);
         QCOMPARE(again.state().currentEntry, 7);
         QVERIFY(again.audio.plays().isEmpty());
@@ -463,7 +463,7 @@ private slots:
         QApplication::setActiveWindow(r.window.get());
         r.slider(2)->setFocus();
         QTest::keyClick(r.slider(2), Qt::Key_3);
-        QCOMPARE(r.slider(1)->CurPosition(), r.slider(0)->CurPosition() + 2);
+        QCOMPARE(r.slider(1)->curPosition(), r.slider(0)->curPosition() + 2);
         // A dialog that takes the focus away does not make the key act twice as it travels on to
         // the parents of the slider.
         r.dialogs.duringModal = [](QDialog&) {

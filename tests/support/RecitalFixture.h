@@ -103,7 +103,7 @@ struct Recital {
         slider(0)->setCurPosition(begin);
         slider(1)->setCurPosition(end);
     }
-    int current() { return slider(2)->CurPosition(); }
+    int current() { return slider(2)->curPosition(); }
     long position() { return std::stol(service.send("status " + state().mp3Device + " position")); }
     std::int32_t endOf(int entry) { return state().verses[static_cast<std::size_t>(entry)].endMs; }
     QString span(int from, int to) {

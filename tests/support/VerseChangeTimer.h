@@ -31,18 +31,18 @@ public:
         std::int64_t atMs;    // the clock when it was shown
     };
 
-    void SetText() override {
-        views_.SetText();
+    void setText() override {
+        views_.setText();
         if (!timing || state_.currentEntry <= 0) return;
         const std::string reply = audio_.sendCommand("status " + state_.mp3Device + " position");
         const long position = std::atol(reply.c_str());
         const auto before = static_cast<std::size_t>(state_.currentEntry - 1);
         changes.push_back({state_.currentEntry, position - state_.verses[before].endMs, clock_.nowMs()});
     }
-    void CallSetText(std::int16_t& verse) override { views_.CallSetText(verse); }
-    void FillGifPositions() override { views_.FillGifPositions(); }
-    void ShowVersePage(std::int32_t& verse) override { views_.ShowVersePage(verse); }
-    void LoadGifFile(const std::string& letter) override { views_.LoadGifFile(letter); }
+    void callSetText(std::int16_t& verse) override { views_.callSetText(verse); }
+    void fillGifPositions() override { views_.fillGifPositions(); }
+    void showVersePage(std::int32_t& verse) override { views_.showVersePage(verse); }
+    void loadGifFile(const std::string& letter) override { views_.loadGifFile(letter); }
     void hideWordBox() override { views_.hideWordBox(); }
 
     bool timing = false;

@@ -38,7 +38,7 @@ struct Linked {
             selected = listIndex;
             return true;
         };
-        in.CallSetTextAndRange = [this](std::int16_t& verseBegin, std::int16_t& verseEnd) {
+        in.callSetTextAndRange = [this](std::int16_t& verseBegin, std::int16_t& verseEnd) {
             calls << QStringLiteral("recite %1-%2").arg(verseBegin).arg(verseEnd);
         };
         in.shuttingDown = [this] { return shutDown; };

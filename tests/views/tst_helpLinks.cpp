@@ -67,7 +67,7 @@ struct Program {
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     void show(int entry) {
         window->state().currentEntry = entry;
-        window->SetText();
+        window->setText();
     }
     void clickC(int label) { QTest::mouseClick(window->companionLinks[static_cast<std::size_t>(label)], Qt::LeftButton); }
     bool topMost() const { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
@@ -121,7 +121,7 @@ private slots:
     void escapeBackslashes() {
         QFETCH(QString, text);
         QFETCH(QString, escaped);
-        QCOMPARE(EscapeBackslashes(text), escaped);
+        QCOMPARE(sarovend::escapeBackslashes(text), escaped);
         // The help service reads the macro's file back as it was.
         if (text.isEmpty()) return;
         const auto jump = parseJumpMacro(jumpMacro(text, QStringLiteral("2:255")));

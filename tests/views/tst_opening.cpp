@@ -48,7 +48,7 @@ struct Program {
     // Moves to an entry as the Current Verse slider does.
     void show(int entry) {
         window->state().currentEntry = entry;
-        window->SetText();
+        window->setText();
     }
     RecitationState& state() { return window->state(); }
     MainWindow& w() { return *window; }
@@ -136,14 +136,14 @@ private slots:
 
         QVERIFY(!s.opening);
         QCOMPARE(static_cast<int>(s.verses.size()), lastEntry + 1);
-        for (int i = 0; i < 3; ++i) QCOMPARE(w.rangeSliders[static_cast<std::size_t>(i)]->Max(), lastEntry);
-        QCOMPARE(w.rangeSliders[0]->CurPosition(), 0);
-        QCOMPARE(w.rangeSliders[1]->CurPosition(), lastEntry);
-        QCOMPARE(w.rangeSliders[2]->CurPosition(), 0);
+        for (int i = 0; i < 3; ++i) QCOMPARE(w.rangeSliders[static_cast<std::size_t>(i)]->max(), lastEntry);
+        QCOMPARE(w.rangeSliders[0]->curPosition(), 0);
+        QCOMPARE(w.rangeSliders[1]->curPosition(), lastEntry);
+        QCOMPARE(w.rangeSliders[2]->curPosition(), 0);
         QCOMPARE(w.rangeSliders[0]->toolTip(), beginTip);
         QCOMPARE(w.rangeSliders[1]->toolTip(), endTip);
         QCOMPARE(w.rangeSliders[1]->property("Tag").toString(), QStringLiteral("0"));
-        QCOMPARE(w.verseRuler->Verses(), rulerTicks);
+        QCOMPARE(w.verseRuler->verses(), rulerTicks);
         QCOMPARE(s.currentEntry, 0);
         QCOMPARE(s.suraNumber, QString("%1").arg(sura, 3, 10, QLatin1Char('0')).toStdString());
 
@@ -164,8 +164,8 @@ private slots:
         QCOMPARE(text(w.pickthalText), firstPickthal);
         QCOMPARE(s.verseNumber, sura == 9 ? 1 : 0);
         QCOMPARE(w.rangeSliders[2]->toolTip(), QString::number(s.verseNumber));
-        QVERIFY(w.arabicPage->NumberofFrames() > 0);
-        QCOMPARE(w.arabicPage->CurrentFrame(), 0L);
+        QVERIFY(w.arabicPage->numberOfFrames() > 0);
+        QCOMPARE(w.arabicPage->currentFrame(), 0L);
         QVERIFY(!w.notInstalledNotice->isVisibleTo(&w));
         QVERIFY(!w.arabicUpArrow->isVisibleTo(&w));
         QVERIFY(p.dialogs.messages.isEmpty());
@@ -176,7 +176,7 @@ private slots:
     void recordingFolderWithBlanksAndShadeTitle() {
         Program p;
         p.state().mp3Folder = "/music/My Reciter/";
-        p.w().CheckMp3();
+        p.w().checkMp3();
         p.w().panelBoxes[0]->setPicture(p.w().closedPanelArt);
         QVERIFY(p.w().isShadeMode());
         p.open(78);
@@ -194,15 +194,15 @@ private slots:
         AnimatedGifView* page = p.w().arabicPage;
         p.show(38);
         QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("a"));
-        QCOMPARE(page->CurrentFrame(), 38L);
+        QCOMPARE(page->currentFrame(), 38L);
         p.show(39);
         QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("b"));
         QCOMPARE(page->gifFileName(), QStringLiteral("002b.svf"));
-        QCOMPARE(page->CurrentFrame(), 0L);
-        QCOMPARE(page->NumberofFrames(), 40L);  // the last frame's number: entries 39 to 79
+        QCOMPARE(page->currentFrame(), 0L);
+        QCOMPARE(page->numberOfFrames(), 40L);  // the last frame's number: entries 39 to 79
         p.show(286);
         QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("i"));
-        QCOMPARE(page->CurrentFrame(), 286L - 267L);
+        QCOMPARE(page->currentFrame(), 286L - 267L);
     }
 
     // Sura 9 counts verses from its first entry: entry 128 is verse 129, on page d.
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(p.state().verseNumber, 129);
         QCOMPARE(p.w().rangeSliders[2]->toolTip(), QStringLiteral("129"));
         QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("d"));
-        QCOMPARE(p.w().arabicPage->CurrentFrame(), 28L);
+        QCOMPARE(p.w().arabicPage->currentFrame(), 28L);
     }
 
     // A verse taller than the viewport shows the down arrow; a press and a release each move
@@ -273,11 +273,11 @@ private slots:
         p.open(114);
         MainWindow& w = p.w();
         TranslationPanes& panes = p.parts->views().panes();
-        QVERIFY(!panes.IsScrollable(w.pickthalText, false));
+        QVERIFY(!panes.isScrollable(w.pickthalText, false));
         QVERIFY(!w.pickthalDownArrow->isVisibleTo(&w));
         p.open(2);
         p.show(282);  // the longest verse
-        QVERIFY(panes.IsScrollable(w.pickthalText, false));
+        QVERIFY(panes.isScrollable(w.pickthalText, false));
         QVERIFY(w.pickthalDownArrow->isVisibleTo(&w));
         QVERIFY(!w.pickthalUpArrow->isVisibleTo(&w));
 
@@ -285,7 +285,7 @@ private slots:
         int visibleLines = 0;
         while (visibleLines < 50) {
             setPaneText(w.pickthalText, QStringLiteral("line\n").repeated(visibleLines + 1).chopped(1));
-            if (panes.IsScrollable(w.pickthalText, false)) break;
+            if (panes.isScrollable(w.pickthalText, false)) break;
             ++visibleLines;
         }
         QVERIFY(visibleLines >= 2 && visibleLines < 50);
@@ -302,7 +302,7 @@ private slots:
         panes.downArrowClicked(0);
         QCOMPARE(firstVisibleLine(w.pickthalText), 2);
         QVERIFY(!w.pickthalDownArrow->isVisibleTo(&w));
-        QVERIFY(panes.IsScrollable(w.pickthalText, false));  // measured from the top
+        QVERIFY(panes.isScrollable(w.pickthalText, false));  // measured from the top
         QCOMPARE(firstVisibleLine(w.pickthalText), 2);        // without moving the pane
         panes.upArrowClicked(0);
         panes.upArrowClicked(0);
@@ -332,7 +332,7 @@ private slots:
                                               word.bottom - word.top));
         QVERIFY(w.wordBox->isVisibleTo(&w));
         QCOMPARE(w.balloonTip->toolText(w.wordBox), QString::fromLatin1(word.meaning.c_str()).trimmed());
-        const QImage box = w.wordBox->Picture().toImage();
+        const QImage box = w.wordBox->picture().toImage();
         const QImage page = w.arabicPage->hdc();
         bool ink = false;
         for (int y = 0; y < box.height(); ++y)
@@ -387,7 +387,7 @@ private slots:
         Program noArabic(data.path(), {QStringLiteral("NOARABIC")});
         noArabic.open(78);
         QVERIFY(!noArabic.w().notInstalledNotice->isVisibleTo(&noArabic.w()));
-        QCOMPARE(noArabic.w().arabicPage->NumberofFrames(), 0L);
+        QCOMPARE(noArabic.w().arabicPage->numberOfFrames(), 0L);
     }
 
     // A required member missing or damaged: one message, and the sura that was open stays.
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(s.suraNumber, std::string("002"));
         QCOMPARE(s.currentEntry, 5);
         QCOMPARE(text(w.pickthalText), pickthal);
-        QCOMPARE(w.rangeSliders[1]->Max(), 286);
+        QCOMPARE(w.rangeSliders[1]->max(), 286);
         QCOMPARE(w.arabicPage->gifFileName(), page);
         QCOMPARE(p.audio.commands, commands);
         // Another sura still opens.
@@ -487,9 +487,9 @@ private slots:
         p.open(sura);
         p.show(3);
         auto verse = static_cast<std::int16_t>(typed);
-        p.w().CallSetText(verse);
+        p.w().callSetText(verse);
         QCOMPARE(p.state().currentEntry, entry < 0 ? 3 : entry);
-        QCOMPARE(p.w().rangeSliders[2]->CurPosition(), entry < 0 ? 0 : entry);
+        QCOMPARE(p.w().rangeSliders[2]->curPosition(), entry < 0 ? 0 : entry);
     }
 };
 

@@ -30,8 +30,8 @@ struct Run {
         services.dataFolder = QDir(configFolder).filePath("data");
         services.applicationFolder = configFolder;
         services.commandWords = std::move(words);
-        services.HookWindow = [this] { events << (window && window->isVisible() ? "hook (shown)" : "hook"); };
-        services.UnhookWindow = [this] {
+        services.hookWindow = [this] { events << (window && window->isVisible() ? "hook (shown)" : "hook"); };
+        services.unhookWindow = [this] {
             events << (QFile::exists(store.filePath(kAppSV)) ? "unhook (saved)" : "unhook");
         };
         services.endProgram = [this] { events << "end"; };
@@ -78,8 +78,8 @@ class RecordingMenus final : public MenuCommands {
 public:
     QList<bool> menus;
     QList<int> panelMenus;
-    void MainMenu(bool calledFromSystemMenu) override { menus << calledFromSystemMenu; }
-    void PanelMenu(int index) override { panelMenus << index; }
+    void mainMenu(bool calledFromSystemMenu) override { menus << calledFromSystemMenu; }
+    void panelMenu(int index) override { panelMenus << index; }
 };
 
 class RecordingOpening final : public SuraOpening {
@@ -87,7 +87,7 @@ public:
     QList<int> opened;
     MainWindow* window = nullptr;
     void openSelectedSura() override { opened << window->suraSelector->selectedSura(); }
-    void LoadSuraDetails() override {}
+    void loadSuraDetails() override {}
 };
 
 }  // namespace
@@ -110,13 +110,13 @@ private slots:
         QCOMPARE(tops(w), (QList<int>{0, 125, 250, 316, 382}));
         for (int i = 1; i <= 4; ++i) QVERIFY(w.paneCheckBoxes[static_cast<std::size_t>(i)]->isChecked());
 
-        QCOMPARE(w.arabicPage->BackColor(), ColorValue(12171520));
-        QCOMPARE(w.arabicPage->ForeColor(), ColorValue(0));
+        QCOMPARE(w.arabicPage->backColor(), ColorValue(12171520));
+        QCOMPARE(w.arabicPage->foreColor(), ColorValue(0));
         for (QTextEdit* box : {w.pickthalText, w.yusufText, w.shakirText}) {
             QCOMPARE(MainWindow::textBackColor(box), ColorValue(12171520));
             QCOMPARE(MainWindow::textForeColor(box), ColorValue(0));
         }
-        QCOMPARE(w.volumeSlider->CurPosition(), 500);
+        QCOMPARE(w.volumeSlider->curPosition(), 500);
         const RecitationState& s = w.state();
         QCOMPARE(s.repeatCount, 1);
         QCOMPARE(s.pauseSeconds, 1);
@@ -155,7 +155,7 @@ private slots:
             w.panelBoxes[4]->setProperty("Tag", "3");
             w.panelBoxes[3]->resize(548, 200);
             w.panelBoxes[1]->resize(548, 300);
-            w.SetOrder();
+            w.setOrder();
             w.volumeSlider->setCurPosition(730);
             w.move(100, 50);
             QVERIFY(w.close());
@@ -172,20 +172,20 @@ private slots:
         QCOMPARE(MainWindow::textBackColor(w.pickthalText), ColorValue(16711680));
         QCOMPARE(MainWindow::textBackColor(w.yusufText), ColorValue(12171520));
         // The Shakir pane's arrows follow the Shakir colours, not the Pickthal ones.
-        QCOMPARE(w.shakirUpArrow->BackColor(), ColorValue(255));
-        QCOMPARE(w.shakirDownArrow->ForeColor(), ColorValue(65280));
-        QCOMPARE(w.pickthalUpArrow->BackColor(), ColorValue(16711680));
-        QCOMPARE(w.arabicPage->BackColor(), rgbValue(10, 20, 30));
-        QCOMPARE(w.arabicPage->ForeColor(), rgbValue(200, 0, 0));
-        QCOMPARE(w.arabicDownArrow->ForeColor(), rgbValue(200, 0, 0));
-        QCOMPARE(w.arabicViewport->BackColor(), toQColor(rgbValue(10, 20, 30)));
+        QCOMPARE(w.shakirUpArrow->backColor(), ColorValue(255));
+        QCOMPARE(w.shakirDownArrow->foreColor(), ColorValue(65280));
+        QCOMPARE(w.pickthalUpArrow->backColor(), ColorValue(16711680));
+        QCOMPARE(w.arabicPage->backColor(), rgbValue(10, 20, 30));
+        QCOMPARE(w.arabicPage->foreColor(), rgbValue(200, 0, 0));
+        QCOMPARE(w.arabicDownArrow->foreColor(), rgbValue(200, 0, 0));
+        QCOMPARE(w.arabicViewport->backColor(), toQColor(rgbValue(10, 20, 30)));
         // Order: control panel, Yusuf Ali (200 px), Shakir, Pickthal; Arabic closed.
         QCOMPARE(tops(w), (QList<int>{0, -1, 391, 125, 325}));
         QCOMPARE(w.panelBoxes[1]->height(), 300);
         QCOMPARE(w.size(), QSize(548, 125 + 200 + 66 + 66));
         QVERIFY(!w.paneCheckBoxes[1]->isChecked());
         QVERIFY(w.paneCheckBoxes[2]->isChecked());
-        QCOMPARE(w.volumeSlider->CurPosition(), 730);
+        QCOMPARE(w.volumeSlider->curPosition(), 730);
         // The inside of a restored pane follows its height.
         QCOMPARE(w.yusufText->height(), 180);
         QCOMPARE(w.resizeGrips[3]->y(), 189);
@@ -217,9 +217,9 @@ private slots:
             topDuring = run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             titleDuring = run.window->titleWindow()->isVisible();
         };
-        run.window->ShowTitleWindow(false);
+        run.window->showTitleWindow(false);
         run.dialogs.execModal(dialog);
-        run.window->ShowTitleWindow(true);
+        run.window->showTitleWindow(true);
         QVERIFY(!topDuring);
         QVERIFY(!titleDuring);
         QVERIFY(run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -266,9 +266,9 @@ private slots:
         file.close();
         Run run(dir.path());
         run.window->startUp();
-        QCOMPARE(run.window->volumeSlider->CurPosition(), 500);
+        QCOMPARE(run.window->volumeSlider->curPosition(), 500);
         QCOMPARE(tops(*run.window), (QList<int>{0, 125, 250, 316, 382}));
-        QCOMPARE(run.window->arabicPage->BackColor(), ColorValue(12171520));
+        QCOMPARE(run.window->arabicPage->backColor(), ColorValue(12171520));
     }
 
     // Eight arrows show two pictures: damaged ones are told in one message that names each
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(menus.menus, (QList<bool>{true, false}));
         // Forwarders without their part do nothing.
         std::int16_t verse = 3;
-        w.CallSetText(verse);
+        w.callSetText(verse);
         QCOMPARE(verse, std::int16_t(3));
     }
 
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(w.suraSelector->itemText(1), QStringLiteral("2. AL-BAQARA"));
         QCOMPARE(w.suraSelector->itemText(81), QStringLiteral("82. AL-INFITAR "));
         QCOMPARE(w.suraSelector->itemText(90), QStringLiteral("91. ASH-SHAMS  (mp3 missing)"));
-        w.CheckMp3();
+        w.checkMp3();
         QCOMPARE(w.suraSelector->itemText(0), QStringLiteral("1. AL-FATIHA (mp3 missing)"));
         QCOMPARE(clicks.count(), 0);
 
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(w.suraSelector->selectedSura(), 5);
         QCOMPARE(clicks.count(), 1);
         // Marks are refreshed without changing the selection.
-        w.CheckMp3();
+        w.checkMp3();
         QCOMPARE(w.suraSelector->currentIndex(), 4);
         QCOMPARE(clicks.count(), 1);
     }

@@ -86,7 +86,7 @@ const std::vector<PageRow>& pageTable() {
 int entryCount(int sura) {
     static const sarovend::SuraCatalogue catalogue = [] {
         sarovend::SuraCatalogue c;
-        c.FillVerseNo();
+        c.fillVerseNo();
         return c;
     }();
     return catalogue.verseCount[static_cast<std::size_t>(sura)];

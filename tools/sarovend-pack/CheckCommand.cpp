@@ -75,7 +75,7 @@ DataSetCheckInputs programCheckInputs() {
     inputs.entryCount = [](int sura) {
         static const SuraCatalogue catalogue = [] {
             SuraCatalogue c;
-            c.FillVerseNo();
+            c.fillVerseNo();
             return c;
         }();
         return static_cast<int>(catalogue.verseCount[static_cast<std::size_t>(sura)]);

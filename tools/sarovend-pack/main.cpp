@@ -50,9 +50,9 @@ int run(std::vector<std::string> args) {
         ByteVector bytes = readWholeFile(args[0], "sarovend-pack");
         HuffmanCodec codec;
         if (command == "encode")
-            codec.EncodeByte(bytes, bytes.size());
+            codec.encodeByte(bytes, bytes.size());
         else
-            codec.DecodeByte(bytes, bytes.size());
+            codec.decodeByte(bytes, bytes.size());
         writeFile(args[1], bytes);
         if (command == "decode") codec.checkLastDecode();
         return 0;

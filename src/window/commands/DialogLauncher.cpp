@@ -12,7 +12,7 @@
 namespace sarovend {
 
 void DialogLauncher::bracket(bool visible) {
-    if (!p_.window->isUnloaded()) p_.window->ShowTitleWindow(visible);
+    if (!p_.window->isUnloaded()) p_.window->showTitleWindow(visible);
 }
 
 void DialogLauncher::rangeModeSettings() {
@@ -22,7 +22,7 @@ void DialogLauncher::rangeModeSettings() {
 
 void DialogLauncher::quickSuraSelect() { p_.quick->showQuickSuraSelect(); }
 
-void DialogLauncher::moveToVerse() { p_.window->CallVerseSelecter(); }
+void DialogLauncher::moveToVerse() { p_.window->callVerseSelector(); }
 
 void DialogLauncher::about() {
     const bool show = readShowAboutAtStart(*p_.store);
@@ -43,7 +43,7 @@ void DialogLauncher::mp3Folder() {
                             writeMp3Folder(*p_.store, folder);
                             p_.store->sync();
                             w.state().mp3Folder = folder.toStdString();
-                            w.CheckMp3();
+                            w.checkMp3();
                         },
                         &w);
     bracket(false);

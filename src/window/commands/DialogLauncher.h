@@ -1,6 +1,6 @@
 #pragma once
 // Opens the program's dialogs for the menus and keys, each modal and between
-// ShowTitleWindow(false) and ShowTitleWindow(true) (skipped once the program is shutting down).
+// showTitleWindow(false) and showTitleWindow(true) (skipped once the program is shutting down).
 
 #include "window/commands/ShellDialogs.h"
 

@@ -49,9 +49,9 @@ FindAndBookmarks::FindAndBookmarks(FindAndBookmarksParts parts) : p_(std::move(p
 FindAndBookmarks::~FindAndBookmarks() = default;
 
 void FindAndBookmarks::runModal(QDialog& dialog) {
-    if (p_.ShowTitleWindow) p_.ShowTitleWindow(false);
+    if (p_.showTitleWindow) p_.showTitleWindow(false);
     p_.dialogs->execModal(dialog);
-    if (p_.ShowTitleWindow) p_.ShowTitleWindow(true);
+    if (p_.showTitleWindow) p_.showTitleWindow(true);
 }
 
 const find::VerseIndex& FindAndBookmarks::currentIndex() {
@@ -117,8 +117,8 @@ void FindAndBookmarks::addBookmark() {
     const int sura = w.suraSelector->selectedSura();
     if (sura == 0 || w.state().verses.empty()) return;
     loadBookmarks();
-    int begin = w.rangeSliders[0]->CurPosition();
-    int end = w.rangeSliders[1]->CurPosition();
+    int begin = w.rangeSliders[0]->curPosition();
+    int end = w.rangeSliders[1]->curPosition();
     if (begin > end) std::swap(begin, end);  // the sliders may cross; a bookmark runs forwards
     AddBookmarkDialog dialog(Bookmark{sura, begin, end, defaultBookmarkName(sura, begin, end)}, &w);
     runModal(dialog);

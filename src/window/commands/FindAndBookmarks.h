@@ -40,8 +40,8 @@ struct FindAndBookmarksParts {
     Dialogs* dialogs = nullptr;       // required: runs the dialogs, shows the messages
     PanelColours* colours = nullptr;  // the results take the Pickthal pane's colours; null: the defaults
     QString dataFolder;               // p.dat, y.dat and s.dat
-    // The bracket around each modal dialog (MainWindow::ShowTitleWindow); empty: none.
-    std::function<void(bool visible)> ShowTitleWindow;
+    // The bracket around each modal dialog (MainWindow::showTitleWindow); empty: none.
+    std::function<void(bool visible)> showTitleWindow;
     // Opens the sura and recites the verses; required.
     std::function<void(const VerseLink& link)> recite;
 };

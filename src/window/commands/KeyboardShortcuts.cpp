@@ -48,25 +48,25 @@ bool KeyboardShortcuts::pageScrolls() const {
 
 void KeyboardShortcuts::playRangeOf(int length) {
     MainWindow& w = *t_.window;
-    guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[0]->CurPosition() + length - 1); });
-    guarded([&] { t_.player->Play(); });
+    guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[0]->curPosition() + length - 1); });
+    guarded([&] { t_.player->play(); });
 }
 
 void KeyboardShortcuts::changeVolume(int delta) {
     PictureSlider* volume = t_.window->volumeSlider;
-    guarded([&] { volume->setCurPosition(std::clamp(volume->CurPosition() + delta, 0, 1000)); });
-    guarded([&] { t_.player->applyVolume(volume->CurPosition()); });
+    guarded([&] { volume->setCurPosition(std::clamp(volume->curPosition() + delta, 0, 1000)); });
+    guarded([&] { t_.player->applyVolume(volume->curPosition()); });
 }
 
 void KeyboardShortcuts::restoreSavedPosition() {
     MainWindow& w = *t_.window;
     const SavedPosition saved = readSavedPosition(*t_.store);
     guarded([&] { w.suraSelector->setCurrentIndex(saved.sura); });
-    guarded([&] { w.rangeSliders[0]->setCurPosition(saved.rangeBegin.value_or(w.rangeSliders[0]->Min())); });
-    guarded([&] { w.rangeSliders[1]->setCurPosition(saved.rangeEnd.value_or(w.rangeSliders[1]->Max())); });
-    guarded([&] { w.rangeSliders[2]->setCurPosition(saved.currentPos.value_or(w.rangeSliders[2]->Min())); });
+    guarded([&] { w.rangeSliders[0]->setCurPosition(saved.rangeBegin.value_or(w.rangeSliders[0]->min())); });
+    guarded([&] { w.rangeSliders[1]->setCurPosition(saved.rangeEnd.value_or(w.rangeSliders[1]->max())); });
+    guarded([&] { w.rangeSliders[2]->setCurPosition(saved.currentPos.value_or(w.rangeSliders[2]->min())); });
     w.state().currentEntry = saved.curVerse;
-    if (w.suraSelector->currentIndex() >= 0) guarded([&] { t_.views->SetText(); });
+    if (w.suraSelector->currentIndex() >= 0) guarded([&] { t_.views->setText(); });
 }
 
 void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
@@ -111,11 +111,11 @@ void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
             }
         }
         // The verse keys of Recite Verse; X replays in either mode.
-        if (t_.player->Keyboard()) {
+        if (t_.player->recitesVerse()) {
             if (keyCode == kC) guarded([&] { t_.player->nextVerse(); });
             if (keyCode == kZ) guarded([&] { t_.player->previousVerse(); });
         }
-        if (keyCode == kX) guarded([&] { t_.player->Play(); });
+        if (keyCode == kX) guarded([&] { t_.player->play(); });
 
         // Ranges, suras and the verse dialog, in either mode.
         if (keyCode == kM) guarded([&] { t_.player->nextRange(); });
@@ -125,9 +125,9 @@ void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
         if (keyCode == kV && !alt) guarded([&] { t_.dialogs->moveToVerse(); });
         if (keyCode == kHome) {
             guarded([&] { w.rangeSliders[0]->setCurPosition(0); });
-            guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[1]->Max()); });
+            guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[1]->max()); });
             guarded([&] { w.rangeSliders[2]->setCurPosition(0); });
-            guarded([&] { t_.player->Play(); });
+            guarded([&] { t_.player->play(); });
         }
         if (keyCode == kPageUp) guarded([&] { t_.player->previousSura(); });
         if (keyCode == kPageDown) guarded([&] { t_.player->nextSura(); });

@@ -212,14 +212,14 @@ QVariantMap MediaPlayerBus::metadata() const {
     return m;
 }
 
-double MediaPlayerBus::volume() const { return w_.volumeSlider->CurPosition() / double(kVolumeSteps); }
+double MediaPlayerBus::volume() const { return w_.volumeSlider->curPosition() / double(kVolumeSteps); }
 
 void MediaPlayerBus::setVolume(double value) {
     if (std::isnan(value)) return;
     const int position = static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * kVolumeSteps));
     guarded([&] { w_.volumeSlider->setCurPosition(position); });
     // Without a recording the slider alone changes; the next Play applies it.
-    if (suraOpen()) guarded([&] { player_.applyVolume(w_.volumeSlider->CurPosition()); });
+    if (suraOpen()) guarded([&] { player_.applyVolume(w_.volumeSlider->curPosition()); });
     refresh();
 }
 
@@ -248,7 +248,7 @@ qlonglong MediaPlayerBus::positionUs() const {
 }
 
 void MediaPlayerBus::play() {
-    guarded([&] { player_.Play(); });
+    guarded([&] { player_.play(); });
     refresh();
 }
 
@@ -261,19 +261,19 @@ void MediaPlayerBus::playPause() {
     if (playbackStatus() == QLatin1String("Playing"))
         guarded([&] { player_.pauseToggle(); });
     else
-        guarded([&] { player_.Play(); });
+        guarded([&] { player_.play(); });
     refresh();
 }
 
 void MediaPlayerBus::stop() {
-    if (suraOpen()) guarded([&] { player_.Stop(); });
+    if (suraOpen()) guarded([&] { player_.stop(); });
     refresh();
 }
 
 void MediaPlayerBus::next() {
     if (!suraOpen()) return;
     guarded([&] {
-        if (player_.Keyboard())
+        if (player_.recitesVerse())
             player_.nextVerse();
         else
             player_.nextRange();
@@ -284,7 +284,7 @@ void MediaPlayerBus::next() {
 void MediaPlayerBus::previous() {
     if (!suraOpen()) return;
     guarded([&] {
-        if (player_.Keyboard())
+        if (player_.recitesVerse())
             player_.previousVerse();
         else
             player_.previousRange();
@@ -339,7 +339,7 @@ QVariantMap MediaPlayerBus::changes() {
         announcedSpeed_ = player_.speed();
         changed.insert(QStringLiteral("Rate"), rate());
     }
-    const int volumePosition = w_.volumeSlider->CurPosition();
+    const int volumePosition = w_.volumeSlider->curPosition();
     if (volumePosition != announcedVolume_) {
         announcedVolume_ = volumePosition;
         changed.insert(QStringLiteral("Volume"), volume());

@@ -53,7 +53,7 @@ void PanelLayout::closePanel(int panel) {
     setTag(panel, 0);
     for (int j = 0; j < kPanelCount; ++j)
         if (j != panel && isShown(j) && tagOf(j) > t) setTag(j, tagOf(j) - 1);
-    w_.SetOrder();
+    w_.setOrder();
 }
 
 void PanelLayout::moveUp(int panel) {
@@ -63,7 +63,7 @@ void PanelLayout::moveUp(int panel) {
         if (j != panel && isShown(j) && tagOf(j) == t - 1) {
             setTag(j, t);
             setTag(panel, t - 1);
-            w_.SetOrder();
+            w_.setOrder();
             return;
         }
 }
@@ -77,7 +77,7 @@ void PanelLayout::moveDown(int panel) {
             setTag(panel, t + 1);
             break;
         }
-    w_.SetOrder();
+    w_.setOrder();
 }
 
 void PanelLayout::visibilityClicked(int panel) {
@@ -92,7 +92,7 @@ void PanelLayout::visibilityClicked(int panel) {
     for (int j = 0; j < kPanelCount; ++j)
         if (isShown(j)) lowest = std::max(lowest, tagOf(j));
     setTag(panel, lowest + 1);
-    w_.SetOrder();
+    w_.setOrder();
     QCoreApplication::processEvents();
     if (panel == 1 && w_.suraSelector->selectedSura() != 0) views_.redrawPage();
 }
@@ -116,7 +116,7 @@ void PanelLayout::toggleShade() {
         panel->resize(panel->width(), w_.fullPanelArt.height());
     }
     w_.captionLabels[0]->adjustSize();
-    w_.SetOrder();
+    w_.setOrder();
 }
 
 void PanelLayout::minimise() {
@@ -139,7 +139,7 @@ void PanelLayout::dragBorderTo(int cursorY) {
     if (candidate == panel->height()) return;
     panel->resize(panel->width(), candidate);
     w_.layoutPaneInterior(resizePane_);
-    w_.SetOrder();
+    w_.setOrder();
 }
 
 void PanelLayout::endBorderDrag() {

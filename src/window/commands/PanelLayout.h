@@ -2,7 +2,7 @@
 // The panel operations of the main window: closing, reopening and moving the four content
 // panels, the border drags that resize them, window shade and minimising. The stack's order
 // lives in the panels' order tags ("1".."5" from the top, "h" closed); every operation rewrites
-// the tags and restacks with SetOrder. The control panel always holds "1".
+// the tags and restacks with setOrder. The control panel always holds "1".
 
 #include <QObject>
 

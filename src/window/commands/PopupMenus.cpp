@@ -31,8 +31,8 @@ constexpr int kSpeedCommands = 3000;
 PopupMenus::PopupMenus(const MenuTargets& targets) : t_(targets) {
     MainWindow& w = *t_.window;
     for (int i = 1; i <= 4; ++i)
-        connect(w.menuIcons[static_cast<std::size_t>(i)], &QLabel::linkActivated, this, [this, i] { PanelMenu(i); });
-    connect(w.aboutButton, &StyledButton::Click, this, [this] { t_.dialogs->about(); });
+        connect(w.menuIcons[static_cast<std::size_t>(i)], &QLabel::linkActivated, this, [this, i] { panelMenu(i); });
+    connect(w.aboutButton, &StyledButton::clicked, this, [this] { t_.dialogs->about(); });
     w.aboutIcon->installEventFilter(this);
 }
 
@@ -40,7 +40,7 @@ bool PopupMenus::eventFilter(QObject* watched, QEvent* event) {
     if (watched != t_.window->aboutIcon) return QObject::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress && mouse->button() != Qt::LeftButton) {
-        MainMenu(true);
+        mainMenu(true);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
@@ -99,12 +99,12 @@ std::vector<MenuItem> PopupMenus::panelMenuItems(int panel) const {
             item(1004, QStringLiteral("&Close"))};
 }
 
-void PopupMenus::MainMenu(bool calledFromSystemMenu) {
+void PopupMenus::mainMenu(bool calledFromSystemMenu) {
     const int id = t_.picker->pick(t_.window, mainMenuItems(calledFromSystemMenu));
     runMainCommand(id);
 }
 
-void PopupMenus::PanelMenu(int panel) {
+void PopupMenus::panelMenu(int panel) {
     if (panel < 1 || panel > 4) return;
     const int id = t_.picker->pick(t_.window, panelMenuItems(panel));
     runPanelCommand(panel, id);
@@ -143,7 +143,7 @@ void PopupMenus::toggleAlwaysOnTop() {
                             onTop ? QStringLiteral("True") : QStringLiteral("False"));
         t_.store->sync();
     }
-    SetTopMost(&w, onTop);
+    setTopMost(&w, onTop);
 }
 
 void PopupMenus::runPanelCommand(int panel, int id) {

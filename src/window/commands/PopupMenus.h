@@ -51,8 +51,8 @@ public:
     // another button the full main menu).
     explicit PopupMenus(const MenuTargets& targets);
 
-    void MainMenu(bool calledFromSystemMenu) override;
-    void PanelMenu(int panel) override;
+    void mainMenu(bool calledFromSystemMenu) override;
+    void panelMenu(int panel) override;
 
     std::vector<MenuItem> mainMenuItems(bool calledFromSystemMenu) const;
     std::vector<MenuItem> panelMenuItems(int panel) const;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's modal dialogs as the menus and keys open them, each between
-// ShowTitleWindow(false) and ShowTitleWindow(true).
+// showTitleWindow(false) and showTitleWindow(true).
 
 namespace sarovend {
 
