@@ -89,7 +89,7 @@ public:
     // Asks for a file; the chosen name becomes gifFileName when it differs.
     void loadGifFileName();
 
-    // --- Persistence in the form's property store ---
+    // --- Persistence in the control properties ---
     void readProperties(const ControlProperties& bag);
     void writeProperties(ControlProperties& bag) const;
     bool propertiesChanged() const { return propertiesChanged_; }

@@ -137,7 +137,7 @@ RangeModeDialog::RangeModeDialog(RecitationState& state, SettingsStore& store, D
     connect(okButton, &QPushButton::clicked, this, &RangeModeDialog::okClicked);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The form's own defaults, which loading then changes.
+    // The dialog's own defaults, which loading then changes.
     repeatOptions[1]->setChecked(true);
     nextRangeCheck->setChecked(true);
     afterSuraOptions[0]->setChecked(true);
@@ -154,7 +154,7 @@ void RangeModeDialog::startUp() {
     }
     pauseEdit->setText(QString::number(state_.pauseSeconds));
     nextRangeCheck->setChecked(state_.nextRangeFollows);
-    // Each option whose flag is set is selected in turn; with none set, the form's default stays.
+    // Each option whose flag is set is selected in turn; with none set, the dialog's default stays.
     const std::array<bool, 3> flags = {state_.nextSuraFollows, state_.restartSura, state_.stopRecitation};
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i]) afterSuraOptions[i]->setChecked(true);

@@ -50,7 +50,7 @@ public:
     // must outlive the dialog; parent: the main window.
     RangeModeDialog(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // The controls, by their design names.
+    // The controls.
     QGroupBox* rangeModeBox = nullptr;
     std::array<QLabel*, 3> textLabels{};
     std::array<QRadioButton*, 2> repeatOptions{};

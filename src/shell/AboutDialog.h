@@ -43,7 +43,7 @@ public:
     // The index of the tab whose page is shown.
     int currentTab() const;
 
-    // The controls, by their design names.
+    // The controls.
     std::array<QLabel*, 3> tabLabels{};
     std::array<QFrame*, 3> tabPages{};
     QPlainTextEdit* aboutText = nullptr;

@@ -39,7 +39,7 @@ public:
     // The path of a sura's recording in folder: "/" between the two unless folder ends in one.
     static QString recordingPath(const QString& folder, int sura);
 
-    // The controls, by their design names.
+    // The controls.
     QLabel* currentFolderLabel = nullptr;
     QLineEdit* folderEdit = nullptr;
     QPushButton* changeButton = nullptr;

@@ -109,7 +109,7 @@ public:
     bool isShadeMode() const { return panelBoxes[0]->picture().cacheKey() == closedPanelArt.cacheKey(); }
     static constexpr int twipsPerPixel() { return 15; }
 
-    // --- The form's controls, by their design names ---
+    // --- The window's controls ---
     std::array<PictureBox*, 5> panelBoxes{};
     std::array<QLabel*, 6> captionLabels{};
     std::array<QLabel*, 5> fieldLabels{};

@@ -100,7 +100,7 @@ private slots:
         QTest::newRow("count and stop") << 7 << 0 << QList<bool>{true, false, false, true} << false << "7" << "0" << 2;
         QTest::newRow("count above 16 bits") << 40000 << -2 << QList<bool>{false, true, false, false} << false << "40000"
                                              << "-2" << 0;
-        // No after-sura flag set (a hand-edited store): the form's own choice stays.
+        // No after-sura flag set (a hand-edited store): the dialog's own choice stays.
         QTest::newRow("no after-sura flag") << 3 << 1 << QList<bool>{true, false, false, false} << false << "3" << "1" << 0;
     }
     void load() {
