@@ -52,15 +52,23 @@ inline bool waitUntilGone(const QString& namePattern, int timeoutMs = 10000) {
 }
 
 // Presses a key in a window until the window has gone (a dialog just shown may not take keys yet);
-// false when it is still there after the timeout.
+// false when it is still there after the timeout. The key goes through the server's test
+// extension to the window while it has the focus, press and release alike: with "--window",
+// xdotool sends the release of a key whose press closed the dialog as an event of its own, the
+// server never sees the key go up, and its auto-repeat then closes every dialog that follows.
+// The key is pressed again only when the window stays a while, so that a second press never
+// lands on the dialog that comes next.
 inline bool pressUntilClosed(const QString& window, const QString& key, int timeoutMs = 15000) {
+    const auto shown = [&] { return xdotool({"search", "--onlyvisible", "--name", "."}).split('\n').contains(window); };
     QElapsedTimer timer;
     timer.start();
-    while (xdotool({"search", "--onlyvisible", "--name", "."}).split('\n').contains(window)) {
+    while (shown()) {
         if (timer.elapsed() > timeoutMs) return false;
         xdotool({"windowfocus", "--sync", window});
-        xdotool({"key", "--window", window, key});
-        QTest::qWait(300);
+        if (xdotool({"getwindowfocus"}) == window) xdotool({"key", key});
+        QElapsedTimer pressed;
+        pressed.start();
+        while (pressed.elapsed() < 3000 && shown()) QTest::qWait(50);
     }
     return true;
 }

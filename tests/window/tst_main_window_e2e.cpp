@@ -112,7 +112,7 @@ private slots:
         program.setProcessEnvironment(programEnvironment(config.path()));
         program.start(kProgram, {});
         QVERIFY(program.waitForStarted());
-        QVERIFY(!findWindow("^About Sarovend$").isEmpty());
+        QVERIFY2(!findWindow("^About Sarovend$").isEmpty(), qPrintable("the About dialog did not appear: " + noWindowReport(program)));
         program.terminate();
         QVERIFY2(program.waitForFinished(10000), "the program did not end");
         QCOMPARE(program.exitCode(), 0);
