@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 qt6-l10n-tools
   libmpg123-dev libgif-dev libpulse-dev zlib1g-dev librubberband-dev
   libbenchmark-dev clang libclang-rt-14-dev
-  xvfb x11-utils xdotool xclip imagemagick dbus-daemon playerctl
+  xvfb x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick dbus-daemon playerctl
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng libespeak-ng-dev mpg123
   fonts-hosny-amiri fonts-dejavu-core fonts-liberation2
   dbus desktop-file-utils appstream

@@ -73,6 +73,9 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     o.dialogParent = &w;
     o.dataFolder = services.dataFolder;
     o.letEventsRun = [] { QCoreApplication::processEvents(); };
+    o.opened = [this] {
+        if (player_) player_->suraOpened();
+    };
     opening_ = std::make_unique<SuraOpener>(std::move(o));
 
     range_ = std::make_unique<SliderRange>(w.rangeSliders);
@@ -116,7 +119,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     q.parent = &w;
     q.catalogue = &w.state().catalogue;
     q.openSura = [&w] { return w.suraSelector->selectedSura(); };
-    q.selectSura = [&w](int listIndex) { w.suraSelector->setCurrentIndex(listIndex); };
+    q.selectSura = [&w](int listIndex) { w.suraSelector->choose(listIndex); };
     q.callSetText = [&w](std::int16_t& verse) { w.callSetText(verse); };
     q.callVerseSelector = [&w] { w.callVerseSelector(); };
     q.showTitleWindow = [&w](bool visible) {

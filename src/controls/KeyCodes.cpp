@@ -1,7 +1,11 @@
 #include "controls/KeyCodes.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <iterator>
+#include <string_view>
 
 namespace sarovend {
 
@@ -48,8 +52,26 @@ int virtualKeyCode(int key, bool keypad) {
     }
 }
 
+int usLayoutKeyAt(unsigned xkbKeyCode) {
+    // The XKB key codes of the digit row and the three letter rows (evdev key code + 8).
+    constexpr std::string_view kRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    constexpr unsigned kFirstCode[] = {10, 24, 38, 52};
+    for (std::size_t row = 0; row < std::size(kRows); ++row) {
+        if (xkbKeyCode >= kFirstCode[row] && xkbKeyCode < kFirstCode[row] + kRows[row].size())
+            return kRows[row][xkbKeyCode - kFirstCode[row]];
+    }
+    return 0;
+}
+
 int virtualKeyCode(const QKeyEvent* event) {
-    return virtualKeyCode(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+    const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
+    // X11 and Wayland report the XKB key code as the native scan code.
+    static const bool xkbCodes = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                                 QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (xkbCodes && !keypad) {
+        if (const int place = usLayoutKeyAt(event->nativeScanCode())) return place;
+    }
+    return virtualKeyCode(event->key(), keypad);
 }
 
 int shiftState(Qt::KeyboardModifiers modifiers) {

@@ -13,8 +13,13 @@ namespace sarovend {
 enum ShiftMask { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 enum MouseButtonCode { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 
-// The virtual-key code of a key event (0 when the key has none).
+// The virtual-key code of a key event (0 when the key has none). Letters and digits follow the
+// key's place on the keyboard, as a US layout names it, whatever layout is active: P is the
+// key right of O also when an Arabic or French layout types another character there.
 int virtualKeyCode(const QKeyEvent* event);
+// The letter or digit (its virtual-key code) a US layout puts on an XKB key code, 0 for any
+// other key.
+int usLayoutKeyAt(unsigned xkbKeyCode);
 // The virtual-key code of a Qt key; keypad keys when keypad is true.
 int virtualKeyCode(int qtKey, bool keypad);
 int shiftState(Qt::KeyboardModifiers modifiers);

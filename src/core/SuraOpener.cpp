@@ -94,11 +94,16 @@ void SuraOpener::openSelectedSura() {
     try {
         m = readMembers(n);
     } catch (const ContentError& error) {
-        // The sura that was open stays; so does its item in the selector.
-        const QSignalBlocker block(c_.suraSelector);
-        c_.suraSelector->setCurrentIndex(openIndex_);
+        // The sura that was open stays; so does its item in the selector. A sura chosen while
+        // the members were read is opened after the message.
+        const int chosenMeanwhile = c_.suraSelector->currentIndex();
+        {
+            const QSignalBlocker block(c_.suraSelector);
+            c_.suraSelector->setCurrentIndex(openIndex_);
+        }
         s.opening = false;
         showError(QString::fromStdString(error.description()));
+        if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.suraSelector->choose(chosenMeanwhile);
         return;
     }
 
@@ -169,6 +174,7 @@ void SuraOpener::openSelectedSura() {
     // 20. Done.
     openIndex_ = index;
     s.opening = false;
+    if (c_.opened) c_.opened();
 
     if (!pageError.isEmpty()) showError(pageError);
     if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.suraSelector->setCurrentIndex(chosenMeanwhile);

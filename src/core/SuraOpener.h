@@ -51,6 +51,8 @@ struct OpeningControls {
     QString dataFolder;
     // Lets pending window events run once.
     std::function<void()> letEventsRun;
+    // Told after every opening that succeeded (a failed one leaves the open sura as it was).
+    std::function<void()> opened;
 };
 
 class SuraOpener final : public SuraOpening {

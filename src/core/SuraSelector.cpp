@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace sarovend {
 
 SuraSelector::SuraSelector(QWidget* parent) : QComboBox(parent) {
@@ -14,6 +16,21 @@ SuraSelector::SuraSelector(QWidget* parent) : QComboBox(parent) {
     // A list that drops below the selector, whatever the style prefers.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     view()->installEventFilter(this);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        changedInChoice_ = true;
+        emit suraChosen();
+    });
+    // The list reports every choice, after the selection change it may have made.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!std::exchange(changedInChoice_, false)) emit suraChosen();
+    });
+}
+
+void SuraSelector::choose(int index) {
+    if (index >= 0 && index == currentIndex())
+        emit suraChosen();
+    else
+        setCurrentIndex(index);
 }
 
 void SuraSelector::fillSuras() {
@@ -55,6 +72,7 @@ void SuraSelector::checkMp3(const std::string& mp3Folder) {
 }
 
 void SuraSelector::showPopup() {
+    changedInChoice_ = false;
     dropped_ = true;
     QComboBox::showPopup();
 }
@@ -77,7 +95,13 @@ void SuraSelector::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    changedInChoice_ = false;
     QComboBox::keyPressEvent(event);
+}
+
+void SuraSelector::wheelEvent(QWheelEvent* event) {
+    changedInChoice_ = false;
+    QComboBox::wheelEvent(event);
 }
 
 bool SuraSelector::eventFilter(QObject* watched, QEvent* event) {

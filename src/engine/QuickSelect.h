@@ -9,7 +9,7 @@
 //     in.parent = &w;
 //     in.catalogue = &w.state().catalogue;
 //     in.openSura = [&w] { return w.suraSelector->selectedSura(); };
-//     in.selectSura = [&w](int listIndex) { w.suraSelector->setCurrentIndex(listIndex); };
+//     in.selectSura = [&w](int listIndex) { w.suraSelector->choose(listIndex); };
 //     in.callSetText = [&w](std::int16_t& verse) { w.callSetText(verse); };
 //     in.callVerseSelector = [&w] { w.callVerseSelector(); };
 //     in.showTitleWindow = [&w](bool visible) { if (!w.isUnloaded()) w.showTitleWindow(visible); };

@@ -72,6 +72,8 @@ std::int32_t RangePlayer::endOf(int entry) const {
 
 void RangePlayer::playRange(int from, int to) {
     const std::string& device = p_.state->mp3Device;
+    // A new play replaces a paused one: the device is playing again.
+    p_.state->paused = false;
     // Opening a recording sets the audio service back to the recording's own speed.
     send("set " + device + " speed " + std::to_string(speedPct_));
     send("play " + device + " from " + std::to_string(startOf(from)) + " to " + std::to_string(endOf(to)));
@@ -127,6 +129,8 @@ void RangePlayer::play() {
 
 void RangePlayer::stop() {
     interrupt();
+    // A stopped recording is not paused: the next Play starts the range again.
+    p_.state->paused = false;
     send("stop " + p_.state->mp3Device);
     p_.range->setPosition(R::Current, p_.range->position(R::Begin));
     disableTracking();
@@ -135,10 +139,18 @@ void RangePlayer::stop() {
 void RangePlayer::pauseToggle() {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
+    if (waiting_) {
+        // In the pause between repetitions nothing is playing: the step that waits is held
+        // until the resume and then goes on.
+        s.paused = !s.paused;
+        if (!s.paused) wakeHold();
+        return;
+    }
     interrupt();
     if (s.paused) {
         send("resume " + s.mp3Device);
         s.paused = false;
+        currentVerseMoved();  // the timer slept as for a still position: look again at once
     } else {
         send("pause " + s.mp3Device);
         s.paused = true;
@@ -290,8 +302,17 @@ void RangePlayer::currentVerseMoved() {
     if (trackingOn() && !inTick_) p_.trackingTimer->setInterval(1);
 }
 
-void RangePlayer::suraSelectionChanged() {
+void RangePlayer::suraOpened() {
     if (openingsByStep_ == 0) interrupt();
+}
+
+void RangePlayer::interrupt() {
+    ++interruptions_;
+    wakeHold();
+}
+
+void RangePlayer::wakeHold() {
+    if (hold_) hold_->quit();
 }
 
 void RangePlayer::reschedule() {
@@ -303,16 +324,21 @@ void RangePlayer::reschedule() {
         const long now = quietPosition_ >= 0 ? std::exchange(quietPosition_, -1) : position();
         const int end = p_.range->position(R::End);
         long next = hasEntry(end) ? endOf(end) : std::numeric_limits<long>::max();
-        if (p_.range->position(R::Current) != end && hasEntry(s.currentEntry)) next = std::min<long>(next, endOf(s.currentEntry));
+        const bool catchingUp = p_.range->position(R::Current) != end && hasEntry(s.currentEntry);
+        if (catchingUp) next = std::min<long>(next, endOf(s.currentEntry));
+        // Past the range end with nothing left to do there (no repetition left, nothing to
+        // follow): only a command moves on from here, and every command re-arms the timer.
+        const bool stranded = !catchingUp && hasEntry(end) && now >= endOf(end);
         // The position moves speed/100 ms a millisecond.
-        if (next != std::numeric_limits<long>::max())
+        if (!stranded && next != std::numeric_limits<long>::max())
             sleep = std::clamp((next - now) * 100 / speedPct_ - kWakeEarlyMs, 1L, kLongestSleepMs);
     }
     if (p_.trackingTimer->interval() != sleep) p_.trackingTimer->setInterval(static_cast<int>(sleep));
 }
 
 void RangePlayer::tick() {
-    if (inTick_ || !recitesRange()) return;
+    // While paused the position stands still and nothing is due.
+    if (inTick_ || !recitesRange() || p_.state->paused) return;
     inTick_ = true;
     try {
         RecitationState& s = *p_.state;
@@ -359,8 +385,19 @@ void RangePlayer::endOfRange() {
 
 bool RangePlayer::waitAndStillWanted(std::int32_t sec) {
     const std::uint64_t before = interruptions_;
+    const auto wanted = [&] { return before == interruptions_ && !p_.shuttingDown(); };
+    waiting_ = true;
     p_.waitEx(sec);
-    return before == interruptions_ && !p_.shuttingDown();
+    // Paused during the pause: the step goes on after the resume.
+    while (p_.state->paused && wanted()) {
+        QEventLoop loop;
+        hold_ = &loop;
+        QTimer::singleShot(static_cast<int>(kLongestSleepMs), &loop, &QEventLoop::quit);  // shut-down is looked at too
+        loop.exec();
+        hold_ = nullptr;
+    }
+    waiting_ = false;
+    return wanted();
 }
 
 void RangePlayer::repetitionStep() {
@@ -386,6 +423,7 @@ void RangePlayer::afterSuraStep() {
                                p_.range->position(R::Begin) == p_.range->minimum(R::Begin);
         const int length = wholeSura ? 0 : stepLength();
         const int next = p_.suras->selectedIndex() + 1;
+        const std::uint64_t before = interruptions_;
         ++openingsByStep_;
         p_.suras->select(next);
         --openingsByStep_;
@@ -393,6 +431,7 @@ void RangePlayer::afterSuraStep() {
             disableTracking();  // the next sura could not be opened
             return;
         }
+        if (before != interruptions_ || p_.shuttingDown()) return;  // a command came while it opened
         if (!wholeSura && p_.range->maximum(R::Begin) >= length)
             p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
         play();

@@ -16,9 +16,14 @@
 //   entries it spans (an 8-bit length would turn a range of 256 or more entries into one
 //   entry).
 // - A repetition count above 32767 counts as 32767 repetitions left.
-// - Any transport command during the pause between repetitions (Play, Stop, the pause toggle,
-//   a page click, a mode change, another sura opened) takes over: the step that was waiting is
-//   dropped instead of starting a recitation the user has just replaced or stopped.
+// - Any transport command during the pause between repetitions (Play, Stop, a page click, a
+//   mode change, another sura opened) takes over: the step that was waiting is dropped instead
+//   of starting a recitation the user has just replaced or stopped. So does a command while
+//   the next sura is being opened. The pause toggle there holds the step instead: it runs once
+//   the wait is over and the recitation is resumed.
+// - While paused, ticks do nothing; a new play or Stop ends the pause.
+// - A range end left with nothing to do (no repetition left) is looked at rarely: only a
+//   command moves on from there.
 // - When the next sura cannot be opened (its data is damaged), the recitation stops instead
 //   of starting the sura that stayed open again.
 
@@ -31,6 +36,7 @@
 #include <functional>
 #include <string>
 
+class QEventLoop;
 class QTimer;
 
 namespace sarovend {
@@ -108,8 +114,8 @@ public:
     void trackingTick();
     // The current verse was moved by hand: the next tick looks at once.
     void currentVerseMoved();
-    // The selector's selection changed (any sura opened, by the user or by code).
-    void suraSelectionChanged();
+    // A sura was opened (by the user or by code); a failed opening is not one.
+    void suraOpened();
     // The pause between repetitions, on the clock, with events running.
     void waitEx(std::int32_t sec);
 
@@ -133,7 +139,8 @@ private:
     std::int32_t endOf(int entry) const;
     bool hasEntry(int entry) const;
     void send(const std::string& command);
-    void interrupt() { ++interruptions_; }
+    void interrupt();
+    void wakeHold();
 
     RangePlayerParts p_;
     bool inTick_ = false;
@@ -143,6 +150,8 @@ private:
     std::uint64_t interruptions_ = 0;
     int speedPct_ = 100;
     int openingsByStep_ = 0;  // sura selections made by the engine itself
+    bool waiting_ = false;    // in the pause between repetitions
+    QEventLoop* hold_ = nullptr;  // a step held by the pause toggle, waiting for the resume
 };
 
 }  // namespace sarovend

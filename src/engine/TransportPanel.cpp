@@ -38,7 +38,6 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationStat
     connect(c_.arabicPage, &AnimatedGifView::doubleClicked, &player_, &RangePlayer::pauseToggle);
     connect(c_.wordBox, &PictureBox::mouseDown, this, [this](int button) { player_.pageMouseDown(button); });
     connect(c_.wordBox, &PictureBox::doubleClicked, &player_, &RangePlayer::pauseToggle);
-    connect(c_.suraSelector, &QComboBox::currentIndexChanged, &player_, &RangePlayer::suraSelectionChanged);
 }
 
 void TransportPanel::modeChosen(int index) {

@@ -24,6 +24,15 @@ constexpr std::array<const char*, 3> kHelpFiles = {"MorvP.hlp", "MorvY.hlp", "Mo
 
 const QString kProgramTitle = QStringLiteral("Sarovend");
 
+// The name of the folder's file that is a help file's name in any letter case; "" for none.
+QString helpFileIn(const QDir& folder, std::size_t helpFile) {
+    const QStringList names = folder.entryList(QDir::Files);
+    const auto found = std::find_if(names.begin(), names.end(), [helpFile](const QString& name) {
+        return name.compare(QLatin1StringView(kHelpFiles[helpFile]), Qt::CaseInsensitive) == 0;
+    });
+    return found == names.end() ? QString() : *found;
+}
+
 }  // namespace
 
 QString escapeBackslashes(const QString& text) {
@@ -55,11 +64,7 @@ QString jumpMacro(const QString& file, const QString& topic) {
 bool holdsCompanionFiles(const QString& folder) {
     if (folder.isEmpty()) return false;
     const QDir dir(folder);
-    if (!dir.exists()) return false;
-    const QStringList names = dir.entryList(QDir::Files);
-    return std::any_of(names.begin(), names.end(), [](const QString& name) {
-        return name.compare(QLatin1StringView(kHelpFiles[2]), Qt::CaseInsensitive) == 0;
-    });
+    return dir.exists() && !helpFileIn(dir, 2).isEmpty();
 }
 
 HelpLinks::HelpLinks(HelpLinkParts parts) : p_(std::move(parts)) {
@@ -121,10 +126,12 @@ void HelpLinks::companionLinkClicked(int index) {
     const int sura = p_.suraSelector->selectedSura();
     if (sura == 0) return;
     if (!findCompanion()) return;
-    // Only the Shakir file was looked for: the pane's own file may be missing, which the help
-    // viewer tells.
-    const QString file = QDir(QString::fromStdString(p_.state->companionPath))
-                             .filePath(QLatin1StringView(kHelpFiles[static_cast<std::size_t>(index)]));
+    // The pane's own file as the folder spells it. Only the Shakir file was looked for: the
+    // pane's may be missing, which the help viewer tells.
+    const QDir folder(QString::fromStdString(p_.state->companionPath));
+    const auto helpFile = static_cast<std::size_t>(index);
+    const QString found = helpFileIn(folder, helpFile);
+    const QString file = folder.filePath(found.isEmpty() ? QString::fromLatin1(kHelpFiles[helpFile]) : found);
     if (!p_.help) return;
     p_.help->showContents(file);
     const QString topic = QString::number(sura) + u':' + QString::number(p_.state->verseNumber);

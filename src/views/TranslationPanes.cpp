@@ -61,7 +61,10 @@ bool TranslationPanes::isScrollable(QTextEdit* txt, bool fromTop) {
     probe->setFont(txt->font());
     probe->setPlainText(QString());  // back to its top
     probe->document()->setTextWidth(viewportWidth(txt));
-    probe->setPlainText(txt->toPlainText());
+    // The pane's own characters: toPlainText() would turn its no-break spaces into spaces.
+    QString text = txt->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    probe->setPlainText(text);
     const std::vector<TextLine> lines = layoutLines(probe->document(), viewportWidth(txt));
     double offset = 0;
     if (fromTop) {

@@ -31,19 +31,20 @@ void WordMeaning::pointerMoved(float xTwips, float yTwips) {
         const WordBox& word = s.words[i];
         if (word.entry != s.currentEntry) continue;
         if (!(word.left <= x && x < word.right && word.top <= y && y < word.bottom)) continue;
-        const int width = word.right - word.left;
-        const int height = word.bottom - word.top;
-        QImage picture(width, height, QImage::Format_RGB32);
+        // The box covers the word, within the page (a damaged word map may hold any size).
+        const QImage& page = controls_.arabicPage->hdc();
+        const QRect source =
+            QRect(word.left, word.top, word.right - word.left, word.bottom - word.top).intersected(page.rect());
+        if (source.isEmpty()) break;
+        QImage picture(source.size(), QImage::Format_RGB32);
         picture.fill(QColor(255, 255, 0));
         {
             QPainter painter(&picture);
             painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-            const QRect source(word.left, word.top, width, height);
-            painter.drawImage(QPoint(0, 0), controls_.arabicPage->hdc().copy(source).convertToFormat(QImage::Format_RGB32));
+            painter.drawImage(QPoint(0, 0), page.copy(source).convertToFormat(QImage::Format_RGB32));
         }
         box->setPicture(QPixmap::fromImage(picture));
-        box->setGeometry(controls_.arabicPage->x() + word.left, controls_.arabicPage->y() + word.top,
-                         width, height);
+        box->setGeometry(source.translated(controls_.arabicPage->pos()));
         if (*controls_.tooltip)
             (*controls_.tooltip)->updateControl(box, fromCodePage(word.meaning).trimmed(), false);
         return;

@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "controls/KeyCodes.h"
+#include "shell/WindowPlacement.h"
 #include "shell/ArrowPictures.h"
 #include "shell/PaneTextBox.h"
 #include "shell/PanelStack.h"
@@ -109,7 +110,7 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
 
     titleWindow_ = new TitleWindow(this);
 
-    connect(suraSelector, &QComboBox::currentIndexChanged, this, [this] {
+    connect(suraSelector, &SuraSelector::suraChosen, this, [this] {
         emit suraSelected();
         if (parts_.opening) parts_.opening->openSelectedSura();
     });
@@ -133,7 +134,7 @@ QLabel* MainWindow::makeLabel(QWidget* parent, const QString& text, int pixelSiz
 
 namespace {
 
-// A caption-strip image that reports clicks.
+// A caption-strip image that reports clicks of the left button.
 class StripImageLabel : public QLabel {
 public:
     StripImageLabel(QWidget* parent, const QPixmap& normal, const QPixmap& hover)
@@ -146,8 +147,10 @@ public:
 protected:
     void enterEvent(QEnterEvent*) override { setPixmap(hover_); }
     void leaveEvent(QEvent*) override { setPixmap(normal_); }
+    // Only the left button acts on the images.
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (rect().contains(event->position().toPoint())) emit linkActivated(QString());
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            emit linkActivated(QString());
     }
 
 private:
@@ -496,8 +499,10 @@ void MainWindow::startUp() {
 
     // 3. Where the window stands: the saved place (twips), else the middle of the screen.
     const int designHeightPx = kControlPanelFullPx + 125 + 3 * 66;
+    // A place no screen shows any more opens inside the nearest screen; shut-down saves it.
     if (settings.topTwips) {
-        move(twipsToPx(settings.leftTwips), twipsToPx(*settings.topTwips));
+        move(reachablePlaceOnDesktop(QPoint(twipsToPx(settings.leftTwips), twipsToPx(*settings.topTwips)),
+                                     QSize(kWindowWidthPx, designHeightPx), kCaptionStripPx));
     } else {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -806,9 +811,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && parts_.keyboard && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
         // One delivery per key: to the widget that has the focus in this window (or the window).
-        // The title window's keys count as the main window's.
+        // The title window's keys, and those typed in the sura list while it is dropped down
+        // (a window of its own), count as the main window's.
         const QWidget* window = target->window();
-        const bool ours = window == this || window == titleWindow_;
+        const bool ours = window == this || window == titleWindow_ || window == suraSelector->view()->window();
         // The focus may have left the window while the handler ran (a dialog came and went).
         if (ours && event != previewedKey_ &&
             (target == QApplication::focusWidget() || (target == window && !QApplication::focusWidget()))) {

@@ -60,6 +60,43 @@ private slots:
         r.player().pauseToggle();
         r.player().trackingTick();
         QCOMPARE(r.window->trackingTimer->interval(), 100);  // paused: nothing to predict
+        // Resumed, by the pause toggle or by Play: the timer looks again at once.
+        r.player().pauseToggle();
+        QCOMPARE(r.window->trackingTimer->interval(), 1);
+        r.player().pauseToggle();
+        r.player().trackingTick();
+        r.player().play();
+        QCOMPARE(r.window->trackingTimer->interval(), 1);
+    }
+
+    // A range end with nothing left to do (a recitation started by a verse link keeps no
+    // repetitions) is looked at rarely until a command moves on; tracking stays on.
+    void strandedRangeEndSleepsLong() {
+        Recital r;
+        r.open(1);
+        auto verse = std::int16_t(6);
+        r.window->callSetTextAndRange(verse, verse);
+        r.playThrough(5);
+        r.player().trackingTick();
+        QVERIFY(r.player().trackingOn());
+        QCOMPARE(r.window->trackingTimer->interval(), 100);
+        r.player().pageMouseDown(1);
+        QCOMPARE(r.window->trackingTimer->interval(), 1);
+    }
+
+    // The verse advance and the range end seen by one tick: the last verse is shown and the
+    // repetition waits, both at once.
+    void lastVerseAndRangeEndInOneTick() {
+        Recital r;
+        r.state().repeatCount = 2;
+        r.open(1);
+        r.range(1, 2);
+        r.player().play();
+        r.tickAt(r.endOf(2));
+        QCOMPARE(r.waits, QList<int>{1});
+        QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2)}));
+        QCOMPARE(r.current(), 1);  // the repetition starts again at Begin
+        QCOMPARE(r.state().repeatsLeft, std::int16_t(1));
     }
 
     // The speed chosen from the menu: the next play goes at it, the one being heard changes at
@@ -283,15 +320,19 @@ private slots:
     // What happens during the pause between repetitions.
     void duringThePause_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("repeats");
-        QTest::newRow("nothing") << "" << true;
-        QTest::newRow("Stop") << "stop" << false;
-        QTest::newRow("another sura") << "sura" << false;
-        QTest::newRow("the window closed") << "close" << false;
+        QTest::addColumn<QString>("lastPlay");  // "" when nothing more was played
+        QTest::addColumn<int>("repeatsLeft");
+        QTest::newRow("nothing: the repetition") << "" << "1-2" << 1;
+        QTest::newRow("Stop") << "stop" << "" << 1;
+        QTest::newRow("another sura") << "sura" << "" << 1;
+        QTest::newRow("the window closed") << "close" << "" << 2;
+        QTest::newRow("Play: the range anew") << "play" << "1-2" << 2;
+        QTest::newRow("a page click: from Current") << "page" << "2-2" << 1;
     }
     void duringThePause() {
         QFETCH(QString, action);
-        QFETCH(bool, repeats);
+        QFETCH(QString, lastPlay);
+        QFETCH(int, repeatsLeft);
         Recital r;
         r.state().repeatCount = 2;
         r.open(1);
@@ -301,15 +342,97 @@ private slots:
             if (action == "stop") r.player().stop();
             if (action == "sura") r.open(114);
             if (action == "close") r.window->close();
+            if (action == "play") r.player().play();
+            if (action == "page") r.player().pageMouseDown(1);
         };
         r.playThrough(2);
         QCOMPARE(r.waits.size(), 1);
-        QCOMPARE(r.audio.plays().size(), repeats ? 2 : 1);
+        QCOMPARE(r.audio.plays().size(), lastPlay.isEmpty() ? 1 : 2);
+        if (!lastPlay.isEmpty() && action != "sura")
+            QCOMPARE(r.audio.plays().last(), r.span(lastPlay.section('-', 0, 0).toInt(), lastPlay.section('-', 1).toInt()));
+        if (action != "close") QCOMPARE(r.state().repeatsLeft, std::int16_t(repeatsLeft));
         if (action == "close") {
             QVERIFY(r.window->isUnloaded());
             QVERIFY(QFile::exists(r.store.filePath(kAppSV)));
             QCOMPARE(r.audio.commands.last(), QStringLiteral("close all"));
         }
+    }
+
+    // The pause toggle in the pause between repetitions holds the repetition that waits; the
+    // resume (the toggle again, or Play) starts it. No tick acts meanwhile, nothing goes to the
+    // device, which is idle at the range end, and no repetition is lost or added.
+    void pauseInThePauseBetweenRepetitions_data() {
+        QTest::addColumn<bool>("resumeByPlay");
+        QTest::newRow("resumed by the pause toggle") << false;
+        QTest::newRow("resumed by Play") << true;
+    }
+    void pauseInThePauseBetweenRepetitions() {
+        QFETCH(bool, resumeByPlay);
+        Recital r;
+        r.state().repeatCount = 3;
+        r.state().pauseSeconds = 2;
+        r.state().nextRangeFollows = false;
+        r.open(1);
+        r.range(1, 2);
+        r.player().play();
+        int playsWhileHeld = -1;
+        r.duringWait = [&] {
+            r.player().pauseToggle();
+            QVERIFY(r.state().paused);
+            QTimer::singleShot(0, [&] {
+                r.clock.advance(10000);
+                playsWhileHeld = int(r.audio.plays().size());
+                if (resumeByPlay)
+                    r.player().play();
+                else
+                    r.player().pauseToggle();
+            });
+        };
+        r.playThrough(2);
+        QCOMPARE(playsWhileHeld, 1);
+        QVERIFY(!r.state().paused);
+        QCOMPARE(r.audio.plays().size(), 2);
+        QCOMPARE(r.state().repeatsLeft, std::int16_t(2));
+        r.playThrough(2);
+        r.playThrough(2);
+        QCOMPARE(r.waits, (QList<int>{2, 2}));
+        QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2), r.span(1, 2)}));
+        QVERIFY(r.audio.commands.filter(QRegularExpression("^(pause|resume) ")).isEmpty());
+        QVERIFY(!r.player().trackingOn());
+    }
+
+    // Stop pressed while the next sura is being opened after the end of a sura: nothing plays.
+    void stopWhileTheNextSuraOpens() {
+        Recital r;
+        r.state().nextSuraFollows = true;
+        r.open(1);
+        r.player().play();
+        r.duringWait = [&] { QTimer::singleShot(0, [&] { r.player().stop(); }); };
+        r.playThrough(6);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 2);
+        QCOMPARE(r.audio.plays().size(), 1);
+        QVERIFY(!r.player().trackingOn());
+    }
+
+    // A sura that cannot be opened, chosen in the pause, leaves the recitation of the sura that
+    // stays alone: its repetition follows the pause.
+    void failedOpeningInThePause() {
+        QTemporaryDir data;
+        QVERIFY(copyDemoDataWithoutSura9(data.path()));
+        Recital r({}, data.path());
+        r.state().repeatCount = 2;
+        r.state().nextRangeFollows = false;
+        r.open(1);
+        r.range(1, 2);
+        r.player().play();
+        r.duringWait = [&] { r.open(9); };
+        r.playThrough(2);
+        QCOMPARE(r.dialogs.messages.size(), 1);
+        QCOMPARE(r.window->suraSelector->selectedSura(), 1);
+        QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2)}));
+        r.playThrough(2);
+        QCOMPARE(r.waits.size(), 1);
+        QVERIFY(!r.player().trackingOn());
     }
 
     // A press on the Arabic page, by mode and button.

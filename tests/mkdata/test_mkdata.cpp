@@ -399,7 +399,7 @@ void TestMkdata::aboutTextsAndArrows() {
     for (const char* needle : {"p.dat", "y.dat", "s.dat", "transliteration", "CC BY-SA 4.0", "quran-json"})
         QVERIFY2(about.find(needle) != std::string::npos, needle);
     const std::string keys = text(readMember(data_ / "main.dat", "keyboard.txt", MemberKind::Compressed));
-    for (const char* needle : {"Ctrl+R", "Alt+F4", "Page Down", "Keypad +", "F1"})
+    for (const char* needle : {"Ctrl+R", "Ctrl+F", "Ctrl+D", "Alt+F4", "Page Down", "Keypad +", "F1"})
         QVERIFY2(keys.find(needle) != std::string::npos, needle);
     QVERIFY(!readMember(data_ / "main.dat", "version.txt", MemberKind::Compressed).empty());
 

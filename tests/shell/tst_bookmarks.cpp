@@ -16,7 +16,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <fstream>
 
 using namespace sarovend;
 
@@ -70,11 +69,6 @@ QString addWithKeys(Recital& r, int sura, int begin, int end, const QString& nam
     r.window->keyPressed(code, shift);
     r.dialogs.duringModal = {};
     return proposed;
-}
-
-void writeFile(const QString& path, const ByteVector& bytes) {
-    std::ofstream out(path.toStdString(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -259,6 +253,7 @@ private slots:
         QVERIFY(menu[0].grayed && menu[1].grayed && menu[3].grayed);
         // A key not pressed with Ctrl is not the bookmark key.
         r.open(1);
+        code = kKeyD;
         shift = 0;
         r.window->keyPressed(code, shift);
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
@@ -268,12 +263,7 @@ private slots:
     // range stay, nothing plays.
     void suraDataMissing() {
         QTemporaryDir data;
-        for (const QString& file : QDir(kDemo + "/data").entryList(QDir::Files))
-            if (file != "y.dat") QVERIFY(QFile::copy(kDemo + "/data/" + file, data.filePath(file)));
-        std::vector<PackInput> members;
-        for (const char* member : {"001.txt", "002.txt", "078.txt", "114.txt"})
-            members.push_back({member, readStoredMember((kDemo + "/data/y.dat").toStdString(), member)});
-        writeFile(data.filePath("y.dat"), buildArchive(members));
+        QVERIFY(copyDemoDataWithoutSura9(data.path()));
 
         QTemporaryDir config;
         {

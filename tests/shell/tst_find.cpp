@@ -268,7 +268,10 @@ private slots:
         QCOMPARE(r.audio.plays().last(), r.span(128, 128));
         QVERIFY(r.window->pickthalText->toPlainText().contains("Great Throne"));
 
-        // Again: the words typed last are there, selected, so typing replaces them.
+        // Again: the words typed last are there, selected, so typing replaces them. (The handler
+        // took the first key: it set the code to 0.)
+        QCOMPARE(code, 0);
+        code = kKeyF;
         r.window->keyPressed(code, shift);
         QCOMPARE(queries, QStringList({"", "throne"}));
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"FindDialog", "FindDialog"}));

@@ -8,10 +8,14 @@
 #include "window/commands/PanelColours.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
+#include "shell/AboutDialog.h"
+#include "shell/Mp3FolderDialog.h"
 #include "shell/TitleWindow.h"
 #include "support/RecitalFixture.h"
 #include "views/SuraViews.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace sarovend;
@@ -283,6 +287,64 @@ private slots:
         menus.runMainCommand(2001);
         menus.runMainCommand(1010);
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "AboutDialog"}));
+    }
+
+    // Set MP3 Folder: the missing marks follow the new folder at once and the folder is saved;
+    // a save that fails is told, and the folder still serves this session.
+    void setMp3Folder_data() {
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("saved") << false;
+        QTest::newRow("the save fails") << true;
+    }
+    void setMp3Folder() {
+        QFETCH(bool, saveFails);
+        QTemporaryDir folder;
+        QFile recording(folder.filePath("114.mp3"));
+        QVERIFY(recording.open(QIODevice::WriteOnly));
+        recording.write("ID3");
+        recording.close();
+        Recital r;
+        SuraSelector* list = r.window->suraSelector;
+        QVERIFY(!list->itemText(0).contains("missing"));
+        if (saveFails) {
+            // The settings file cannot be written where a folder stands in its place.
+            QVERIFY(r.store.sync());
+            QVERIFY(QFile::remove(r.store.filePath(kAppSV)));
+            QVERIFY(QDir().mkpath(r.store.filePath(kAppSV)));
+        }
+        r.dialogs.nextFolders = {folder.path()};
+        r.dialogs.duringModal = [](QDialog& dialog) {
+            QTest::mouseClick(static_cast<Mp3FolderDialog&>(dialog).changeButton, Qt::LeftButton);
+        };
+        r.parts->menus().runMainCommand(2002);
+        QCOMPARE(r.dialogs.modalDialogs, QStringList{"Mp3FolderDialog"});
+        QVERIFY(list->itemText(0).endsWith(" (mp3 missing)"));
+        QVERIFY(!list->itemText(113).contains("missing"));
+        QCOMPARE(QString::fromStdString(r.state().mp3Folder), folder.path() + "/");
+        if (saveFails) {
+            QCOMPARE(r.dialogs.messages.size(), 1);
+            QCOMPARE(r.dialogs.messages[0].text, "The MP3 folder could not be saved in " + r.store.filePath(kAppSV) + ".");
+        } else {
+            QVERIFY(r.dialogs.messages.isEmpty());
+            QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Main", "MP3Folder", {}), folder.path() + "/");
+        }
+    }
+
+    // About, from the menu or by F1, keeps the choice of its check box as About/Show3.
+    void aboutSavesItsChoice() {
+        Recital r;
+        r.open(1);  // F1 needs an open sura
+        r.dialogs.duringModal = [](QDialog& dialog) {
+            static_cast<AboutDialog&>(dialog).dontShowOnStartupCheck->setChecked(false);
+        };
+        r.parts->menus().runMainCommand(1010);
+        QCOMPARE(r.store.readText(kAppSV, "About", "Show3", {}), QStringLiteral("1"));
+        r.dialogs.duringModal = [](QDialog& dialog) {
+            static_cast<AboutDialog&>(dialog).dontShowOnStartupCheck->setChecked(true);
+        };
+        key(r, 112);
+        QCOMPARE(r.store.readText(kAppSV, "About", "Show3", {}), QStringLiteral("0"));
+        QCOMPARE(r.dialogs.modalDialogs, QStringList({"AboutDialog", "AboutDialog"}));
     }
 
     // Without a sura only Ctrl+R, S and L act.

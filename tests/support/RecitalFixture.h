@@ -13,11 +13,14 @@
 #include "platform/Shell.h"
 #include "support/ManualClock.h"
 
+#include "content/Archive.h"
 #include "fakes/FakeDialogs.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <deque>
+#include <fstream>
 
 namespace sarovend {
 
@@ -67,6 +70,20 @@ public:
     QStringList opened;
     QStringList openedFiles;
 };
+
+// A copy of the demo data set in folder whose Yusuf Ali archive holds only suras 1, 2, 78 and
+// 114: sura 9 cannot be opened. False when the copy failed.
+inline bool copyDemoDataWithoutSura9(const QString& folder) {
+    for (const QString& file : QDir(kDemo + "/data").entryList(QDir::Files))
+        if (file != "y.dat" && !QFile::copy(kDemo + "/data/" + file, folder + "/" + file)) return false;
+    std::vector<PackInput> members;
+    for (const char* member : {"001.txt", "002.txt", "078.txt", "114.txt"})
+        members.push_back({member, readStoredMember((kDemo + "/data/y.dat").toStdString(), member)});
+    const ByteVector archive = buildArchive(members);
+    std::ofstream out((folder + "/y.dat").toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    return bool(out.flush());
+}
 
 struct Recital {
     // configFolder: the settings of an earlier run; empty: a fresh folder. dataFolder: the data

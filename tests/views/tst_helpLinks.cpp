@@ -147,15 +147,22 @@ private slots:
                                                    macro(root.path() + "/D:\\\\Tools\\\\Trans/MorvY.hlp", "2:255")}));
     }
 
-    // Sura 9 has no invocation: its entry 0 is verse 1.
+    // Sura 9 has no invocation: its entry 0 is verse 1. The file opened is the one the folder
+    // holds, in its own letter case.
+    void topicOfSura9_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("MorvS.hlp") << "MorvS.hlp";
+        QTest::newRow("morvs.hlp") << "morvs.hlp";
+    }
     void topicOfSura9() {
+        QFETCH(QString, name);
         QTemporaryDir folder;
-        touch(folder.filePath(QStringLiteral("MorvS.hlp")));
+        touch(folder.filePath(name));
         Program p(folder.path());
         p.open(9);
         QCOMPARE(p.window->state().currentEntry, 0);
         p.clickC(2);
-        const QString file = folder.filePath(QStringLiteral("MorvS.hlp"));
+        const QString file = folder.filePath(name);
         QCOMPARE(p.help.requests, (QStringList{"contents " + file, "macro " + file + u' ' + macro(file, "9:1")}));
         QVERIFY(p.dialogs.messages.isEmpty());
     }

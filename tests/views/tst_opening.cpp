@@ -14,8 +14,16 @@
 #include "../fakes/FakeDialogs.h"
 #include "../fakes/RecordingAudio.h"
 
+#include "engine/QuickSelect.h"
+#include "engine/QuickSuraDialog.h"
+#include "engine/QuickVerseDialog.h"
+#include "window/commands/KeyboardShortcuts.h"
+#include "window/commands/SessionRequests.h"
+
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -253,17 +261,46 @@ private slots:
         QVERIFY(!w.arabicUpArrow->isVisibleTo(&w));
     }
 
-    // The demo commentary lists verse 1 and every tenth verse.
-    void commentaryLabels() {
+    // In sura 9 entry i is verse i + 1 (no invocation entry): verse heights are looked up by
+    // verse number, so entry 128 is the tall verse 129.
+    void tallVerseOfSuraNine() {
         Program p;
-        p.open(2);
+        p.open(9);
+        MainWindow& w = p.w();
+        QVERIFY(p.state().verseHeights.size() > 129);
+        p.state().verseHeights[129] = 2000;
+        p.state().verseHeights[128] = 1900;  // fits
+        p.show(127);
+        QVERIFY(!w.arabicDownArrow->isVisibleTo(&w));
+        p.show(128);
+        QVERIFY(w.arabicDownArrow->isVisibleTo(&w));
+    }
+
+    // The demo commentary lists verse 1 and every tenth verse; the "C" labels look it up by
+    // verse number (in sura 9 entry i is verse i + 1).
+    void commentaryLabels_data() {
+        QTest::addColumn<int>("sura");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("sura 2, verse 10") << 2 << 10 << true;
+        QTest::newRow("sura 2, verse 12") << 2 << 12 << false;
+        QTest::newRow("sura 2, verse 1") << 2 << 1 << true;
+        QTest::newRow("sura 2, the invocation") << 2 << 0 << false;
+        QTest::newRow("sura 9, entry 0: verse 1") << 9 << 0 << true;
+        QTest::newRow("sura 9, entry 9: verse 10") << 9 << 9 << true;
+        QTest::newRow("sura 9, entry 10: verse 11") << 9 << 10 << false;
+    }
+    void commentaryLabels() {
+        QFETCH(int, sura);
+        QFETCH(int, entry);
+        QFETCH(bool, listed);
+        Program p;
+        p.open(sura);
         const QColor active = labelColour(p.w().captionLabels[1]);
         const QColor idle = toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
         QVERIFY(active != idle);
-        for (auto [entry, listed] : {std::pair{10, true}, {12, false}, {1, true}, {0, false}}) {
-            p.show(entry);
-            for (QLabel* c : p.w().companionLinks) QCOMPARE(labelColour(c), listed ? active : idle);
-        }
+        p.show(entry);
+        for (QLabel* c : p.w().companionLinks) QCOMPARE(labelColour(c), listed ? active : idle);
     }
 
     // A text that fits hides both arrows; a longer one shows the down arrow, scrolls a line a
@@ -289,6 +326,10 @@ private slots:
             ++visibleLines;
         }
         QVERIFY(visibleLines >= 2 && visibleLines < 50);
+        // The measure is taken on the pane's own characters, no-break spaces included.
+        setPaneText(w.pickthalText, QStringLiteral("one\u00A0two\nthree"));
+        panes.isScrollable(w.pickthalText, false);
+        QCOMPARE(w.textProbe->document()->toRawText(), w.pickthalText->document()->toRawText());
         QStringList lines;
         for (int i = 0; i < visibleLines + 2; ++i) lines << QStringLiteral("line %1").arg(i);
         setPaneText(w.pickthalText, lines.join('\n'));  // two lines too long
@@ -359,6 +400,13 @@ private slots:
                 word.top < b.bottom)
                 entryOneHere = true;
         if (!entryOneHere) QCOMPARE(w.wordBox->size(), QSize(0, 0));
+
+        // A damaged record as large as the map allows: the box stays within the page.
+        p.show(0);
+        p.state().words.front().right = 32000;
+        p.state().words.front().bottom = 32000;
+        meaning.pointerMoved(word.left, word.top);
+        QCOMPARE(w.wordBox->geometry(), QRect(word.left, word.top, page.width() - word.left, page.height() - word.top));
 
         // Sura 2 has no word map: nothing shows.
         p.open(2);
@@ -436,15 +484,72 @@ private slots:
     }
 
     // Another sura chosen while an opening lets events run does not open by itself; it opens
-    // once the first opening is over.
+    // once the first opening is over, whether that one succeeded or failed.
+    void choiceDuringOpening_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("opens");  // "open" commands sent
+        QTest::newRow("after a success") << 2 << 2;
+        QTest::newRow("after a failure") << 9 << 1;
+    }
     void choiceDuringOpening() {
-        Program p;
+        QFETCH(int, first);
+        QFETCH(int, opens);
+        DataCopy data;
+        data.editMember("p.dat", "009.txt", [](ByteVector&) { return false; });
+        Program p(data.path());
         QTimer::singleShot(0, p.window.get(), [&p] { p.open(114); });
-        p.open(2);
+        p.open(first);
+        QCOMPARE(p.dialogs.messages.size(), first == 9 ? 1 : 0);
         QCOMPARE(p.w().suraSelector->selectedSura(), 114);
         QCOMPARE(p.state().verses.size(), std::size_t(7));
         QCOMPARE(p.state().suraNumber, std::string("114"));
-        QCOMPARE(p.audio.commands.filter("open ").size(), 2);
+        QCOMPARE(p.audio.commands.filter("open ").size(), opens);
+    }
+
+    // Choosing the sura that is open opens it again (range, current verse and recording start
+    // afresh) from the list, by the restore key and by quick selection; a verse link to it sets
+    // its range and recites without opening it again.
+    void choosingTheOpenSura_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("reopens");
+        QTest::newRow("from the list") << "list" << true;
+        QTest::newRow("the restore key") << "restore" << true;
+        QTest::newRow("quick selection") << "quick" << true;
+        QTest::newRow("a verse link") << "link" << false;
+    }
+    void choosingTheOpenSura() {
+        QFETCH(QString, how);
+        QFETCH(bool, reopens);
+        Program p;
+        p.store.writeText(kAppSV, QStringLiteral("Main"), QStringLiteral("Sura"), QStringLiteral("1"));
+        p.open(2);
+        MainWindow& w = p.w();
+        w.rangeSliders[0]->setCurPosition(5);
+        w.rangeSliders[1]->setCurPosition(9);
+        w.rangeSliders[2]->setCurPosition(7);
+        const qsizetype opens = p.audio.commands.filter("open ").size();
+        if (how == "list") {
+            w.suraSelector->showPopup();
+            QAbstractItemView* list = w.suraSelector->view();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+            QVERIFY(!w.suraSelector->isListDropped());
+        } else if (how == "restore") {
+            p.parts->keyboard().restoreSavedPosition();
+        } else if (how == "quick") {
+            p.dialogs.duringModal = [](QDialog& dialog) { QTest::keyClicks(dialog.findChild<QLineEdit*>(), "2\r"); };
+            p.parts->quickSelect().showQuickSuraSelect();
+        } else {
+            p.state().loaded = true;
+            p.parts->sessionRequests().handle(QStringLiteral("verse 2:20"));
+        }
+        QCOMPARE(w.suraSelector->selectedSura(), 2);
+        QCOMPARE(p.audio.commands.filter("open ").size() - opens, reopens ? 1 : 0);
+        if (how == "list" || how == "quick") {
+            QCOMPARE(w.rangeSliders[0]->curPosition(), 0);
+            QCOMPARE(w.rangeSliders[1]->curPosition(), 286);
+            QCOMPARE(w.rangeSliders[2]->curPosition(), 0);
+        }
+        if (how == "link") QCOMPARE(w.rangeSliders[0]->curPosition(), 20);
     }
 
     // A damaged word map keeps its whole records; the sura opens.

@@ -2,6 +2,7 @@
 // restart that restores the layout, colours and volume, and the rules around them.
 
 #include "window/MainWindow.h"
+#include "shell/WindowPlacement.h"
 #include "shell/TitleWindow.h"
 
 #include "../controls/FakeDialogs.h"
@@ -10,8 +11,10 @@
 #include "../fakes/RecordingAudio.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -200,6 +203,36 @@ private slots:
         QCOMPARE(run.window->pos(), QPoint(0, 100));
     }
 
+    // A stored place where no screen shows the caption strip opens inside the nearest screen;
+    // a place partly off the screen that still shows enough of the strip stays.
+    void lostWindowPlacedInView_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("on the first screen") << QPoint(100, 100) << QPoint(100, 100);
+        QTest::newRow("half off the left edge") << QPoint(-300, 100) << QPoint(-300, 100);
+        QTest::newRow("far to the right: the second screen") << QPoint(100000, 100000) << QPoint(1756, 320);
+        QTest::newRow("above the top") << QPoint(200, -100) << QPoint(200, 0);
+        QTest::newRow("4 px of the strip above the bottom") << QPoint(200, 796) << QPoint(200, 352);
+    }
+    void lostWindowPlacedInView() {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, placed);
+        const QList<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+        QCOMPARE(reachablePlace(stored, QSize(548, 448), 16, screens), placed);
+    }
+
+    // At start-up, on the desktop's own screen; the stored place is kept until shut-down.
+    void lostWindowAtStartUp() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        run.store.writeText(kAppSV, "Main", "Left", "1500000");
+        run.store.writeText(kAppSV, "Main", "Top", "1500000");
+        run.window->startUp();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(run.window->pos()), qPrintable(QStringLiteral("%1,%2").arg(run.window->x()).arg(run.window->y())));
+        QCOMPARE(run.store.readText(kAppSV, "Main", "Left", {}), QStringLiteral("1500000"));
+    }
+
     void aboutSwitchedOffAndAlwaysOnTop() {
         QTemporaryDir dir;
         Run run(dir.path());
@@ -346,6 +379,17 @@ private slots:
         QCOMPARE(opening.opened, QList<int>{114});
         w.suraSelector->setCurrentIndex(1);
         QCOMPARE(opening.opened, (QList<int>{114, 2}));
+        // Keys typed in a dialog are the dialog's own.
+        {
+            QDialog dialog(&w);
+            auto* field = new QLineEdit(&dialog);
+            dialog.show();
+            field->setFocus();
+            const QList<int> before = keyboard.keys;
+            QTest::keyClicks(field, "P5");
+            QCOMPARE(field->text(), QStringLiteral("P5"));
+            QCOMPARE(keyboard.keys, before);
+        }
         // The full main menu from the menu image, the short one from "S e t t i n g s".
         emit w.menuIcons[0]->linkActivated({});
         QTest::mouseClick(w.settingsButton, Qt::LeftButton, {}, QPoint(5, 5));
@@ -354,6 +398,25 @@ private slots:
         std::int16_t verse = 3;
         w.callSetText(verse);
         QCOMPARE(verse, std::int16_t(3));
+    }
+
+    // The strip images act on the left button only: a right or middle click near the strip's
+    // end closes nothing.
+    void stripImagesTakeTheLeftButton() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        MainWindow& w = *run.window;
+        w.startUp();
+        for (QLabel* image : {w.closeIcons[0], w.closeIcons[2], w.menuIcons[1]}) {
+            QSignalSpy clicks(image, &QLabel::linkActivated);
+            QTest::mouseClick(image, Qt::RightButton, {}, QPoint(5, 5));
+            QTest::mouseClick(image, Qt::MiddleButton, {}, QPoint(5, 5));
+            QCOMPARE(clicks.size(), 0);
+            if (image == w.closeIcons[0]) continue;  // the left button would end the program
+            QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5));
+            QCOMPARE(clicks.size(), 1);
+        }
+        QVERIFY(!w.isUnloaded());
     }
 
     // A left press on a caption label or a panel's background drags the frameless window; other

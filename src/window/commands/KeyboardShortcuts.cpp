@@ -61,7 +61,7 @@ void KeyboardShortcuts::changeVolume(int delta) {
 void KeyboardShortcuts::restoreSavedPosition() {
     MainWindow& w = *t_.window;
     const SavedPosition saved = readSavedPosition(*t_.store);
-    guarded([&] { w.suraSelector->setCurrentIndex(saved.sura); });
+    guarded([&] { w.suraSelector->choose(saved.sura); });
     guarded([&] { w.rangeSliders[0]->setCurPosition(saved.rangeBegin.value_or(w.rangeSliders[0]->min())); });
     guarded([&] { w.rangeSliders[1]->setCurPosition(saved.rangeEnd.value_or(w.rangeSliders[1]->max())); });
     guarded([&] { w.rangeSliders[2]->setCurPosition(saved.currentPos.value_or(w.rangeSliders[2]->min())); });
@@ -70,25 +70,36 @@ void KeyboardShortcuts::restoreSavedPosition() {
 }
 
 void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
+    // A key the handler acted on goes no further: the control with the focus (the sura list
+    // above all, for which Home and the page keys move the selection) does not act on it again.
+    if (actOn(keyCode, shift)) keyCode = 0;
+}
+
+bool KeyboardShortcuts::actOn(int keyCode, int shift) {
     MainWindow& w = *t_.window;
+    bool acted = false;
+    const auto act = [&acted](auto&& step) {
+        acted = true;
+        guarded(step);
+    };
     const bool alt = (shift & kAltMask) != 0;
     const bool ctrl = (shift & kCtrlMask) != 0;
 
     // 1. Keys that work without an open sura.
-    if (keyCode == kR && ctrl) guarded([&] { t_.dialogs->rangeModeSettings(); });
-    if (keyCode == kS && !alt) guarded([&] { t_.dialogs->quickSuraSelect(); });
-    if (keyCode == kL && !alt) guarded([&] { restoreSavedPosition(); });
-    if (keyCode == kF && ctrl && t_.verses) guarded([&] { t_.verses->findVerse(); });
+    if (keyCode == kR && ctrl) act([&] { t_.dialogs->rangeModeSettings(); });
+    if (keyCode == kS && !alt) act([&] { t_.dialogs->quickSuraSelect(); });
+    if (keyCode == kL && !alt) act([&] { restoreSavedPosition(); });
+    if (keyCode == kF && ctrl && t_.verses) act([&] { t_.verses->findVerse(); });
 
     // 2. The rest needs a sura.
-    if (w.suraSelector->currentIndex() < 0) return;
+    if (w.suraSelector->currentIndex() < 0) return acted;
 
     // 3. The Arabic page's up and down keys (the panes' own text boxes keep them).
     if ((keyCode == kDown || keyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(keyCode == kDown); });
 
     // 4. The pause key.
     if (keyCode == kP && !alt) {
-        guarded([&] { t_.player->pauseToggle(); });
+        act([&] { t_.player->pauseToggle(); });
     } else {
         // 5. Modes, panels and closing with Alt.
         if (alt) {
@@ -96,48 +107,49 @@ void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
             case kR:
             case kV: {
                 const int mode = keyCode == kR ? 0 : 1;
-                guarded([&] {
+                act([&] {
                     w.reciteModeOptions[static_cast<std::size_t>(mode)]->setValue(true);
                     t_.transport->modeChosen(mode);
                 });
                 break;
             }
-            case kA: guarded([&] { t_.panels->togglePanel(1); }); break;
-            case kP: guarded([&] { t_.panels->togglePanel(2); }); break;
-            case kY: guarded([&] { t_.panels->togglePanel(3); }); break;
-            case kS: guarded([&] { t_.panels->togglePanel(4); }); return;
-            case kF4: w.close(); return;
+            case kA: act([&] { t_.panels->togglePanel(1); }); break;
+            case kP: act([&] { t_.panels->togglePanel(2); }); break;
+            case kY: act([&] { t_.panels->togglePanel(3); }); break;
+            case kS: act([&] { t_.panels->togglePanel(4); }); return acted;
+            case kF4: act([&] { w.close(); }); return acted;
             default: break;
             }
         }
         // The verse keys of Recite Verse; X replays in either mode.
         if (t_.player->recitesVerse()) {
-            if (keyCode == kC) guarded([&] { t_.player->nextVerse(); });
-            if (keyCode == kZ) guarded([&] { t_.player->previousVerse(); });
+            if (keyCode == kC) act([&] { t_.player->nextVerse(); });
+            if (keyCode == kZ) act([&] { t_.player->previousVerse(); });
         }
-        if (keyCode == kX) guarded([&] { t_.player->play(); });
+        if (keyCode == kX) act([&] { t_.player->play(); });
 
         // Ranges, suras and the verse dialog, in either mode.
-        if (keyCode == kM) guarded([&] { t_.player->nextRange(); });
-        if (keyCode == kN) guarded([&] { t_.player->previousRange(); });
-        if (keyCode >= kDigit1 && keyCode <= kDigit9) playRangeOf(keyCode - kDigit1 + 1);
-        if (keyCode >= kPad1 && keyCode <= kPad9) playRangeOf(keyCode - kPad1 + 1);
-        if (keyCode == kV && !alt) guarded([&] { t_.dialogs->moveToVerse(); });
+        if (keyCode == kM) act([&] { t_.player->nextRange(); });
+        if (keyCode == kN) act([&] { t_.player->previousRange(); });
+        if (keyCode >= kDigit1 && keyCode <= kDigit9) act([&] { playRangeOf(keyCode - kDigit1 + 1); });
+        if (keyCode >= kPad1 && keyCode <= kPad9) act([&] { playRangeOf(keyCode - kPad1 + 1); });
+        if (keyCode == kV && !alt) act([&] { t_.dialogs->moveToVerse(); });
         if (keyCode == kHome) {
-            guarded([&] { w.rangeSliders[0]->setCurPosition(0); });
-            guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[1]->max()); });
-            guarded([&] { w.rangeSliders[2]->setCurPosition(0); });
-            guarded([&] { t_.player->play(); });
+            act([&] { w.rangeSliders[0]->setCurPosition(0); });
+            act([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[1]->max()); });
+            act([&] { w.rangeSliders[2]->setCurPosition(0); });
+            act([&] { t_.player->play(); });
         }
-        if (keyCode == kPageUp) guarded([&] { t_.player->previousSura(); });
-        if (keyCode == kPageDown) guarded([&] { t_.player->nextSura(); });
-        if (keyCode == kD && ctrl && t_.verses) guarded([&] { t_.verses->addBookmark(); });
+        if (keyCode == kPageUp) act([&] { t_.player->previousSura(); });
+        if (keyCode == kPageDown) act([&] { t_.player->nextSura(); });
+        if (keyCode == kD && ctrl && t_.verses) act([&] { t_.verses->addBookmark(); });
     }
 
     // 6. Volume and help.
-    if (keyCode == kPadPlus) changeVolume(100);
-    if (keyCode == kPadMinus) changeVolume(-100);
-    if (keyCode == kF1) guarded([&] { t_.dialogs->about(); });
+    if (keyCode == kPadPlus) act([&] { changeVolume(100); });
+    if (keyCode == kPadMinus) act([&] { changeVolume(-100); });
+    if (keyCode == kF1) act([&] { t_.dialogs->about(); });
+    return acted;
 }
 
 }  // namespace sarovend

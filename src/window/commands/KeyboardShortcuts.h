@@ -40,6 +40,9 @@ public:
     void restoreSavedPosition();
 
 private:
+    // Runs the shortcut of a key; true when there was one (the page's up and down keys excepted,
+    // which the focused control also sees).
+    bool actOn(int keyCode, int shift);
     bool pageScrolls() const;
     void playRangeOf(int length);
     void changeVolume(int delta);
