@@ -303,6 +303,8 @@ void RangePlayer::currentVerseMoved() {
 }
 
 void RangePlayer::suraOpened() {
+    // The recording that was paused is closed: the next Play starts the new sura.
+    p_.state->paused = false;
     if (openingsByStep_ == 0) interrupt();
 }
 

@@ -21,7 +21,8 @@
 //   of starting a recitation the user has just replaced or stopped. So does a command while
 //   the next sura is being opened. The pause toggle there holds the step instead: it runs once
 //   the wait is over and the recitation is resumed.
-// - While paused, ticks do nothing; a new play or Stop ends the pause.
+// - While paused, ticks do nothing; a new play, Stop or another sura opened ends the pause
+//   (the paused recording is stopped or closed then, and Play must start the range).
 // - A range end left with nothing to do (no repetition left) is looked at rarely: only a
 //   command moves on from there.
 // - When the next sura cannot be opened (its data is damaged), the recitation stops instead

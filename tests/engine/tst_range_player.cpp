@@ -293,6 +293,20 @@ private slots:
         QVERIFY(!r.state().paused);
         QCOMPARE(r.audio.plays().size(), plays);
         QVERIFY(r.audio.commands.last().startsWith("resume "));
+        // Paused, then Stop or another sura: Play starts the range, it does not resume.
+        for (const bool anotherSura : {false, true}) {
+            r.player().pauseToggle();
+            if (anotherSura) {
+                r.open(2);
+                r.open(1);
+                r.range(1, 3);
+            } else {
+                r.player().stop();
+            }
+            QVERIFY(!r.state().paused);
+            r.player().play();
+            QCOMPARE(r.audio.plays().last(), r.span(1, 3));
+        }
         // Stop, then Play: from Begin with the full count.
         r.player().stop();
         QVERIFY(!r.player().trackingOn());
