@@ -13,6 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng libespeak-ng-dev mpg123
   fonts-hosny-amiri fonts-dejavu-core fonts-liberation2
   dbus desktop-file-utils appstream
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

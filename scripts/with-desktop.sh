@@ -40,6 +40,12 @@ if command -v dbus-daemon >/dev/null 2>&1; then
   pids+=($(head -n1 "$XDG_RUNTIME_DIR/bus.pid"))
 fi
 
+# The accessibility bus a desktop session has, so that programs can be read as a screen reader
+# reads them (a program looks for it on the session bus; it is not started on demand).
+if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-send >/dev/null 2>&1; then
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+fi
+
 if command -v pulseaudio >/dev/null 2>&1; then
   pulseaudio -D -n --exit-idle-time=-1 --disallow-exit --load=module-native-protocol-unix \
     --load="module-null-sink sink_name=test_sink rate=44100 channels=2" >/dev/null 2>&1

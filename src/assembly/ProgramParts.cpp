@@ -9,6 +9,7 @@
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
 #include "engine/TransportPanel.h"
+#include "window/commands/AccessibleNames.h"
 #include "window/commands/DialogLauncher.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "window/commands/KeyboardShortcuts.h"
@@ -34,6 +35,7 @@ int SelectorChoice::count() const { return selector_->count(); }
 void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
 ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
+    nameControls(w);
     ViewControls v;
     v.state = &w.state();
     v.suraSelector = w.suraSelector;

@@ -1,5 +1,8 @@
 #include "controls/PictureButton.h"
 
+#include "controls/FocusMark.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,6 +10,7 @@ namespace sarovend {
 
 PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PictureButton::setPictures(const QPixmap& normal, const QPixmap& pressed) {
@@ -19,7 +23,19 @@ void PictureButton::setPictures(const QPixmap& normal, const QPixmap& pressed) {
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, down_ ? pressed_ : normal_);
+    drawFocusMark(p, *this);
 }
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressesButton(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    emit clicked();
+}
+
+void PictureButton::focusInEvent(QFocusEvent*) { update(); }
+void PictureButton::focusOutEvent(QFocusEvent*) { update(); }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
     down_ = true;
@@ -35,6 +51,7 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
 
 PictureOption::PictureOption(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PictureOption::setPictures(const QPixmap& normal, const QPixmap& selected) {
@@ -59,13 +76,33 @@ void PictureOption::setValue(bool value) {
 void PictureOption::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, value_ ? selected_ : normal_);
+    drawFocusMark(p, *this);
 }
 
 void PictureOption::mousePressEvent(QMouseEvent* event) {
     emit mouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
     if (event->button() != Qt::LeftButton) return;
+    choose();
+}
+
+void PictureOption::choose() {
+    const bool wasChosen = value_;
     setValue(true);
+    if (!wasChosen && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     emit clicked();
 }
+
+// Other keys are discarded here (the window's key handler has seen them).
+void PictureOption::keyPressEvent(QKeyEvent* event) {
+    if (pressesButton(*event)) choose();
+}
+
+void PictureOption::focusInEvent(QFocusEvent*) { update(); }
+void PictureOption::focusOutEvent(QFocusEvent*) { update(); }
 
 }  // namespace sarovend

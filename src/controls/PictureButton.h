@@ -1,7 +1,8 @@
 #pragma once
 // The control panel's picture buttons: a picture button shows its pressed picture while a mouse
 // button is held on it and raises Click on release over it; a picture option button shows its
-// selected picture while it is the chosen one of its group.
+// selected picture while it is the chosen one of its group. Both take the keyboard by Tab, show
+// a focus mark then, and Space or Enter presses them as a click does.
 
 #include <QPixmap>
 #include <QWidget>
@@ -23,6 +24,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPixmap normal_, pressed_;
@@ -45,8 +49,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void choose();
     QPixmap normal_, selected_;
     bool value_ = false;
 };

@@ -1,14 +1,18 @@
 #include "controls/PictureSlider.h"
 
 #include "controls/ControlError.h"
+#include "controls/FocusMark.h"
 #include "controls/KeyCodes.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sarovend {
 
@@ -147,6 +151,23 @@ void PictureSlider::setCurPosition(int value) {
     markChanged();
     recomputePointerX();
     redraw();
+    announceValue();
+}
+
+void PictureSlider::moveTo(int position) {
+    int newPosition = std::clamp(position, min_, max_);
+    emit positionChanged(curPosition_, newPosition);
+    setCurPosition(newPosition);
+}
+
+QString PictureSlider::valueText() const { return valueText_ ? valueText_(curPosition_) : QString::number(curPosition_); }
+
+void PictureSlider::setValueText(std::function<QString(int)> text) { valueText_ = std::move(text); }
+
+void PictureSlider::announceValue() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, curPosition_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void PictureSlider::setMin(int value) {
@@ -321,12 +342,22 @@ void PictureSlider::redraw() {
 void PictureSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, shown_);
+    drawFocusMark(painter, *this);
 }
+
+void PictureSlider::focusInEvent(QFocusEvent*) { update(); }
+void PictureSlider::focusOutEvent(QFocusEvent*) { update(); }
 
 void PictureSlider::keyPressEvent(QKeyEvent* event) {
     int keyCode = virtualKeyCode(event);
     int shift = shiftState(event->modifiers());
     emit keyDown(keyCode, shift);
+    // The left and right arrows move the pointer a step, as a drag would.
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step != 0 && enabled_) {
+        moveTo(curPosition_ + step);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -338,6 +369,7 @@ void PictureSlider::moveToMouse(double x) {
     curPosition_ = std::clamp(newPosition, min_, max_);
     markChanged();
     redraw();
+    announceValue();
 }
 
 void PictureSlider::mousePressEvent(QMouseEvent* event) {

@@ -1,13 +1,16 @@
 #pragma once
 // A horizontal slider drawn from pictures: a track, a pointer and an optional picture that
 // fills the track left of the pointer. It holds an integer position between Min and Max and
-// reports the changes the mouse makes. Units inside are pixels.
+// reports the changes the mouse makes. Units inside are pixels. With the keyboard, the left and
+// right arrows move it a step; a focus mark shows while it has the keyboard.
 
 #include "controls/ColorValue.h"
 #include "controls/ControlProperties.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
 
 namespace sarovend {
 
@@ -55,6 +58,12 @@ public:
     // Gives the control its design pictures, the left one drawn (isSliderLeftPicSet true).
     void useDesignPictures(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
 
+    // Moves the pointer to a position as a drag to it does (positionChanged is raised first).
+    void moveTo(int position);
+    // The position as the user reads it (for a screen reader); a number unless told otherwise.
+    QString valueText() const;
+    void setValueText(std::function<QString(int position)> text);
+
     // --- Persistence ---
     void readProperties(const ControlProperties& bag);
     void writeProperties(ControlProperties& bag) const;
@@ -89,6 +98,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -101,9 +112,12 @@ private:
     void recomputePointerX();
     void moveToMouse(double x);
     void markChanged() { propertiesChanged_ = true; }
+    // Tells a screen reader the new position.
+    void announceValue();
 
     bool enabled_ = true;
     int curPosition_ = 0;
+    std::function<QString(int)> valueText_;
     int min_ = 0;
     int max_ = 10;
     QImage imageSlider_, imageLeft_, imagePointer_;

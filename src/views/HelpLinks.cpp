@@ -1,5 +1,7 @@
 #include "views/HelpLinks.h"
 
+#include "controls/FocusMark.h"
+
 #include "controls/StyledButton.h"
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
@@ -68,8 +70,11 @@ bool holdsCompanionFiles(const QString& folder) {
 }
 
 HelpLinks::HelpLinks(HelpLinkParts parts) : p_(std::move(parts)) {
-    for (QLabel* label : p_.companionLinks)
-        if (label) label->installEventFilter(this);
+    for (QLabel* label : p_.companionLinks) {
+        if (!label) continue;
+        label->installEventFilter(this);
+        label->setFocusPolicy(Qt::TabFocus);
+    }
     if (p_.helpIndexButton) connect(p_.helpIndexButton, &StyledButton::clicked, this, [this] { helpIndexClicked(); });
 }
 
@@ -81,6 +86,11 @@ bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         pressedLabel_ = mouse->button() == Qt::LeftButton ? index : -1;
         return mouse->button() == Qt::LeftButton;
+    }
+    // Space or Enter on a label that has the keyboard acts as a click.
+    if (event->type() == QEvent::KeyPress && pressesButton(*static_cast<QKeyEvent*>(event))) {
+        companionLinkClicked(index);
+        return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -1,6 +1,7 @@
 #include "views/SuraViews.h"
 
 #include "content/ContentError.h"
+#include "controls/AnimatedGifView.h"
 #include "controls/PictureSlider.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
@@ -28,6 +29,8 @@ void SuraViews::setText() {
 
     // 4. The verse number shown to the user.
     s.verseNumber = sura == 9 ? s.currentEntry + 1 : s.currentEntry;
+    // 4a. A screen reader hears of the verse in the Arabic pane when it changes.
+    if (sura != 0) describeArabicVerse(QStringLiteral("%1:%2").arg(sura).arg(s.verseNumber));
 
     // 5. The page's down arrow.
     page_.decideDownArrow(s.verseNumber);
@@ -40,6 +43,12 @@ void SuraViews::setText() {
 
     // 8. The panes' arrows.
     panes_.updateArrows();
+}
+
+void SuraViews::describeArabicVerse(const QString& verse) {
+    // Setting it tells, also when it stays the same: only a change is set.
+    QWidget* page = controls_.arabicPage;
+    if (page->accessibleDescription() != verse) page->setAccessibleDescription(verse);
 }
 
 void SuraViews::callSetText(std::int16_t& verse) {

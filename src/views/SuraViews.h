@@ -40,6 +40,9 @@ public:
     WordMeaning& words() { return words_; }
 
 private:
+    // The Arabic pane's description, sura:verse; a change is told to a screen reader once.
+    void describeArabicVerse(const QString& verse);
+
     ViewControls controls_;
     ArabicPageView page_;
     TranslationPanes panes_;

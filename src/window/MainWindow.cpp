@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "controls/ImageLink.h"
 #include "controls/KeyCodes.h"
 #include "shell/WindowPlacement.h"
 #include "shell/ArrowPictures.h"
@@ -132,36 +133,9 @@ QLabel* MainWindow::makeLabel(QWidget* parent, const QString& text, int pixelSiz
     return label;
 }
 
-namespace {
-
-// A caption-strip image that reports clicks of the left button.
-class StripImageLabel : public QLabel {
-public:
-    StripImageLabel(QWidget* parent, const QPixmap& normal, const QPixmap& hover)
-        : QLabel(parent), normal_(normal), hover_(hover) {
-        setPixmap(normal_);
-        setFixedSize(12, 12);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void enterEvent(QEnterEvent*) override { setPixmap(hover_); }
-    void leaveEvent(QEvent*) override { setPixmap(normal_); }
-    // Only the left button acts on the images.
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            emit linkActivated(QString());
-    }
-
-private:
-    QPixmap normal_, hover_;
-};
-
-}  // namespace
-
 QLabel* MainWindow::makeStripImage(QWidget* parent, StripImage kind, const QString& tip) {
-    auto* label = new StripImageLabel(parent, PanelArt::stripImage(kind, colors_, false),
-                                      PanelArt::stripImage(kind, colors_, true));
+    auto* label = new ImageLink(parent, PanelArt::stripImage(kind, colors_, false),
+                                PanelArt::stripImage(kind, colors_, true));
     label->setToolTip(tip);
     return label;
 }

@@ -126,7 +126,7 @@ private slots:
         again.start(kProgram, {});
         QVERIFY(again.waitForStarted());
         const QString restarted = findWindow("^Sarovend$");
-        QVERIFY(!restarted.isEmpty());
+        QVERIFY2(!restarted.isEmpty(), qPrintable(noWindowReport(again)));
         const QPoint p = geometryOf(restarted).topLeft();
         QTest::qWait(500);
         QVERIFY(sound.start(config.filePath("bookmark.raw")));

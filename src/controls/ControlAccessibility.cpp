@@ -1,0 +1,104 @@
+#include "controls/ControlAccessibility.h"
+
+#include "controls/AnimatedGifView.h"
+#include "controls/ImageLink.h"
+#include "controls/PictureButton.h"
+#include "controls/PictureSlider.h"
+#include "controls/StyledButton.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace sarovend {
+
+namespace {
+
+constexpr char kRoleProperty[] = "sarovendPressableRole";
+
+// A left click at the middle of the widget, as the mouse gives it.
+void clickAtCentre(QWidget* widget) {
+    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A control that a click acts on: its press action is that click.
+class PressableAccess : public QAccessibleWidget {
+public:
+    PressableAccess(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (const auto* option = qobject_cast<const PictureOption*>(widget())) {
+            s.checkable = true;
+            s.checked = option->value();
+        }
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction() && widget()->isEnabled()) clickAtCentre(widget());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+class SliderAccess : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SliderAccess(PictureSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return slider()->valueText();
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return slider()->curPosition(); }
+    void setCurrentValue(const QVariant& value) override {
+        if (slider()->enabled()) slider()->moveTo(value.toInt());
+    }
+    QVariant maximumValue() const override { return slider()->max(); }
+    QVariant minimumValue() const override { return slider()->min(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    PictureSlider* slider() const { return static_cast<PictureSlider*>(widget()); }
+};
+
+QAccessibleInterface* controlInterface(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    if (auto* slider = qobject_cast<PictureSlider*>(widget)) return new SliderAccess(slider);
+    if (qobject_cast<PictureOption*>(widget)) return new PressableAccess(widget, QAccessible::RadioButton);
+    if (qobject_cast<PictureButton*>(widget) || qobject_cast<StyledButton*>(widget) || qobject_cast<ImageLink*>(widget))
+        return new PressableAccess(widget, QAccessible::Button);
+    const QVariant role = widget->property(kRoleProperty);
+    if (role.isValid()) return new PressableAccess(widget, static_cast<QAccessible::Role>(role.toInt()));
+    if (qobject_cast<AnimatedGifView*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
+
+void installControlAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(controlInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+void setPressableRole(QWidget* widget, QAccessible::Role role) {
+    widget->setProperty(kRoleProperty, static_cast<int>(role));
+    // An interface made before (an event about the widget makes one) is made again.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && made->role() != role) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+}  // namespace sarovend

@@ -1,0 +1,23 @@
+#pragma once
+// What a screen reader learns of the custom controls through Qt's accessibility. The picture
+// buttons and styled buttons are push buttons, the mode buttons radio buttons with their
+// checked state; their press action clicks them exactly as the mouse does. The picture sliders
+// are sliders whose value can be read (as the user reads it) and set (as a drag to it does).
+// Any other widget given a role with setPressableRole (a picture that acts when clicked) is
+// that role with the same press action. Names and descriptions are the widgets' accessible
+// name and description (the description falls back to the tooltip).
+
+#include <QAccessible>
+
+class QWidget;
+
+namespace sarovend {
+
+// Lets Qt's accessibility find the interfaces of the custom controls; the first call counts.
+void installControlAccessibility();
+
+// Makes a widget that acts on a left click an object of the role given (a button, a link) with
+// a press action, whatever its class.
+void setPressableRole(QWidget* widget, QAccessible::Role role);
+
+}  // namespace sarovend

@@ -1,0 +1,30 @@
+#pragma once
+// A small picture that acts when clicked with the left button (a caption strip's menu, move,
+// minimise and close images): it shows its hover picture under the mouse and reports a click
+// as linkActivated. It takes the keyboard by Tab, shows a focus mark then, and Space or Enter
+// acts as a click.
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace sarovend {
+
+class ImageLink : public QLabel {
+    Q_OBJECT
+public:
+    ImageLink(QWidget* parent, const QPixmap& normal, const QPixmap& hover);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QPixmap normal_, hover_;
+};
+
+}  // namespace sarovend

@@ -1,0 +1,13 @@
+#pragma once
+// What a screen reader calls the main window's controls: each button, slider, picture and pane
+// has a name that says what it is or does, the pictures that act on a click are buttons, and
+// the sliders' values read as the user reads them (the verse number as shown, the volume in
+// per cent). Set once, when the window's collaborators are built.
+
+namespace sarovend {
+
+class MainWindow;
+
+void nameControls(MainWindow& window);
+
+}  // namespace sarovend

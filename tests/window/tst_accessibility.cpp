@@ -1,0 +1,247 @@
+// The main window as a screen reader sees it, through Qt's accessibility interfaces: every
+// control has its role and name, the sliders their values, and the press and value interfaces
+// act as the mouse does; a verse change is told once. The real window and collaborators on the
+// small demo data set, on the headless desktop with its accessibility bus, so that the
+// program's accessibility is on and its events are raised.
+
+#include "support/RecitalFixture.h"
+
+#include "controls/AnimatedGifView.h"
+#include "controls/PictureButton.h"
+#include "controls/PictureSlider.h"
+#include "controls/StyledButton.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace sarovend;
+
+namespace {
+
+QAccessibleInterface* accessibleOf(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+// Every accessibility event raised, by object and kind.
+QList<std::pair<QObject*, QAccessible::Event>> events;
+void recordEvent(QAccessibleEvent* event) { events.append({event->object(), event->type()}); }
+
+// The objects of the tree under an interface, depth first.
+void collect(QAccessibleInterface* iface, QList<QAccessibleInterface*>& out) {
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (!child) continue;
+        out << child;
+        collect(child, out);
+    }
+}
+
+}  // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QAccessible::installUpdateHandler(recordEvent);
+        // On the desktop with its accessibility bus, accessibility comes on once the program
+        // has found the bus.
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no accessibility bus (scripts/with-desktop.sh starts one)",
+                                  20000);
+    }
+
+    // Role, name, value and actions of the controls a user works with.
+    void controls_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");  // "" for none
+        QTest::addColumn<bool>("pressable");
+        const auto row = [](const char* control, QAccessible::Role role, const char* name, const char* value,
+                            bool pressable) {
+            QTest::newRow(control) << control << int(role) << name << value << pressable;
+        };
+        row("play", QAccessible::Button, "Play", "", true);
+        row("previous", QAccessible::Button, "Previous Sura", "", true);
+        row("recite verse", QAccessible::RadioButton, "Recite Verse", "", true);
+        row("range begin", QAccessible::Slider, "Range Begin", "1", false);  // sura 9: entry 0 is verse 1
+        row("current verse", QAccessible::Slider, "Current Verse", "1", false);
+        row("range end", QAccessible::Slider, "Range End", "129", false);
+        row("volume", QAccessible::Slider, "Volume", "50 %", false);
+        row("settings", QAccessible::Button, "Settings", "", true);
+        row("close shakir", QAccessible::Button, "Close Shakir panel", "", true);
+        row("arabic menu", QAccessible::Button, "Arabic Text menu", "", true);
+        row("move pickthal up", QAccessible::Button, "Move Pickthal panel up", "", true);
+        row("companion pickthal", QAccessible::Button, "Open this verse in Morvantel (Pickthal)", "", true);
+        row("arabic page", QAccessible::Graphic, "Arabic Text", "", false);
+        row("pickthal pane", QAccessible::EditableText, "Pickthal", "", false);
+    }
+    void controls() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(bool, pressable);
+        Recital r;
+        r.open(9);
+        MainWindow& w = *r.window;
+        const QMap<QString, QWidget*> widgets{
+            {"play", w.playButton},
+            {"previous", w.previousButton},
+            {"recite verse", w.reciteModeOptions[1]},
+            {"range begin", w.rangeSliders[0]},
+            {"current verse", w.rangeSliders[2]},
+            {"range end", w.rangeSliders[1]},
+            {"volume", w.volumeSlider},
+            {"settings", w.settingsButton},
+            {"close shakir", w.closeIcons[4]},
+            {"arabic menu", w.menuIcons[1]},
+            {"move pickthal up", w.shadeOrUpIcons[2]},
+            {"companion pickthal", w.companionLinks[0]},
+            {"arabic page", w.arabicPage},
+            {"pickthal pane", w.pickthalText},
+        };
+        QAccessibleInterface* iface = accessibleOf(widgets.value(control));
+        QVERIFY(iface);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        if (!value.isEmpty()) QCOMPARE(iface->text(QAccessible::Value), value);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QCOMPARE(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()), pressable);
+    }
+
+    // Pressing through the action interface is a click: Play recites the range, Recite Verse
+    // is chosen and checked, Play's description follows the mode, a panel's close image closes
+    // the panel.
+    void pressActions() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        accessibleOf(w.playButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(r.audio.plays(), QStringList{r.span(0, 6)});
+        QVERIFY(r.player().trackingOn());
+        QAccessibleInterface* verseMode = accessibleOf(w.reciteModeOptions[1]);
+        QVERIFY(!verseMode->state().checked);
+        QCOMPARE(accessibleOf(w.playButton)->text(QAccessible::Description), QStringLiteral("Recite Range"));
+        verseMode->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(verseMode->state().checked);
+        QVERIFY(verseMode->state().checkable);
+        QVERIFY(!accessibleOf(w.reciteModeOptions[0])->state().checked);
+        QCOMPARE(accessibleOf(w.playButton)->text(QAccessible::Description), QStringLiteral("Recite Verse"));
+        QVERIFY(w.shakirText->isVisibleTo(&w));
+        accessibleOf(w.closeIcons[4])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!w.shakirText->isVisibleTo(&w));
+    }
+
+    // Setting Current Verse through the value interface does what dragging there does: the
+    // verse is shown. Volume set so is applied.
+    void valueInterface() {
+        Recital r;
+        r.open(2);
+        MainWindow& w = *r.window;
+        QAccessibleValueInterface* current = accessibleOf(w.rangeSliders[2])->valueInterface();
+        QVERIFY(current);
+        QCOMPARE(current->minimumValue().toInt(), 0);
+        QCOMPARE(current->maximumValue().toInt(), 286);
+        current->setCurrentValue(255);
+        QCOMPARE(w.rangeSliders[2]->curPosition(), 255);
+        QCOMPARE(r.state().currentEntry, 255);
+        const QString shown = accessibleOf(w.pickthalText)->textInterface()->text(0, 20);
+        QVERIFY2(shown.startsWith("  2:255."), qPrintable(shown));
+        QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("2:255"));
+        current->setCurrentValue(400);  // clamped as a drag is
+        QCOMPARE(w.rangeSliders[2]->curPosition(), 286);
+        accessibleOf(w.volumeSlider)->valueInterface()->setCurrentValue(800);
+        QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state().mp3Device) + " volume to 800");
+        QCOMPARE(accessibleOf(w.volumeSlider)->text(QAccessible::Value), QStringLiteral("80 %"));
+    }
+
+    // During a recitation each verse change is told once: the Arabic pane's description and
+    // the Current Verse value change with it; ticks that change nothing tell nothing.
+    void verseChangesAnnounced() {
+        Recital r;
+        r.open(1);
+        r.player().play();
+        MainWindow& w = *r.window;
+        const auto told = [&](QObject* object, QAccessible::Event kind) {
+            return std::count(events.begin(), events.end(), std::pair{object, kind});
+        };
+        events.clear();
+        r.tickAt(r.endOf(0) - 5);
+        r.player().tick();
+        QCOMPARE(told(w.arabicPage, QAccessible::DescriptionChanged), 0);
+        r.tickAt(r.endOf(0));
+        r.player().tick();
+        r.tickAt(r.endOf(1));
+        QCOMPARE(told(w.arabicPage, QAccessible::DescriptionChanged), 2);
+        QCOMPARE(told(w.rangeSliders[2], QAccessible::ValueChanged), 2);
+        QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("1:2"));
+    }
+
+    // Without a mouse: Tab walks the control panel in visual order and then the panes; Space
+    // presses the focused button; the left and right arrows move a focused slider a step.
+    void keyboardOnly() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.playButton->setFocus();
+        QTest::keyClick(w.playButton, Qt::Key_Space);
+        QCOMPARE(r.audio.plays(), QStringList{r.span(0, 6)});
+        w.reciteModeOptions[1]->setFocus();
+        QTest::keyClick(w.reciteModeOptions[1], Qt::Key_Return);
+        QVERIFY(w.reciteModeOptions[1]->value());
+        w.rangeSliders[0]->setFocus();
+        QTest::keyClick(w.rangeSliders[0], Qt::Key_Right);
+        QTest::keyClick(w.rangeSliders[0], Qt::Key_Right);
+        QTest::keyClick(w.rangeSliders[0], Qt::Key_Left);
+        QCOMPARE(w.rangeSliders[0]->curPosition(), 1);
+        w.closeIcons[2]->setFocus();
+        QTest::keyClick(w.closeIcons[2], Qt::Key_Space);
+        QVERIFY(!w.pickthalText->isVisibleTo(&w));
+
+        w.menuIcons[0]->setFocus();
+        QStringList order;
+        for (int i = 0; i < 60 && QApplication::focusWidget(); ++i) {
+            order << QApplication::focusWidget()->accessibleName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const QStringList panel{"Sarovend menu", "Minimize", "Toggle Windowshade Mode", "Close Sarovend", "Index",
+                                "Settings", "About", "Select Sura", "Previous Sura", "Play", "Pause", "Stop", "Next Sura",
+                                "Volume", "Range Begin", "Current Verse", "Range End", "Recite Range", "Recite Verse",
+                                "Arabic Text menu"};
+        QCOMPARE(order.mid(0, panel.size()), panel);
+        for (const char* pane : {"Yusuf Ali", "Open this verse in Morvantel (Shakir)", "Close Shakir panel"})
+            QVERIFY2(order.contains(pane), qPrintable(order.join(", ")));
+    }
+
+    // No control a user can reach is nameless.
+    void noNamelessControls() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        w.show();
+        QList<QAccessibleInterface*> all;
+        collect(accessibleOf(&w), all);
+        const QList<QAccessible::Role> interactive{QAccessible::Button, QAccessible::RadioButton,
+                                                   QAccessible::CheckBox, QAccessible::Slider,
+                                                   QAccessible::ComboBox, QAccessible::EditableText,
+                                                   QAccessible::Link};
+        QStringList nameless;
+        for (QAccessibleInterface* iface : all) {
+            if (!interactive.contains(iface->role()) || iface->state().invisible) continue;
+            if (iface->text(QAccessible::Name).trimmed().isEmpty())
+                nameless << QStringLiteral("%1 (%2)").arg(iface->object()->metaObject()->className()).arg(int(iface->role()));
+        }
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
+        QVERIFY(all.size() > 40);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
