@@ -315,6 +315,10 @@ void AnimatedGifView::paintEvent(QPaintEvent*) {
             QMetaObject::invokeMethod(this, &AnimatedGifView::showPendingMessage, Qt::QueuedConnection);
     }
     QPainter painter(this);
+    // At a fractional scale the frame's pixels are spread smoothly; at whole scales each one
+    // stays a sharp block.
+    const qreal scale = devicePixelRatioF();
+    if (scale != std::floor(scale)) painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), toQColor(backColor_));
     if (!picture_.isNull()) painter.drawPixmap(0, 0, picture_);
     if (!surfaceCleared_ && !canvas_.isNull()) painter.drawImage(0, 0, canvas_);

@@ -87,6 +87,11 @@ bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
         pressedLabel_ = mouse->button() == Qt::LeftButton ? index : -1;
         return mouse->button() == Qt::LeftButton;
     }
+    // A frame shows which label has the keyboard.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        (*found)->setFrameStyle(event->type() == QEvent::FocusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        return false;
+    }
     // Space or Enter on a label that has the keyboard acts as a click.
     if (event->type() == QEvent::KeyPress && pressesButton(*static_cast<QKeyEvent*>(event))) {
         companionLinkClicked(index);

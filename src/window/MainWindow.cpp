@@ -473,15 +473,17 @@ void MainWindow::startUp() {
 
     // 3. Where the window stands: the saved place (twips), else the middle of the screen.
     const int designHeightPx = kControlPanelFullPx + 125 + 3 * 66;
-    // A place no screen shows any more opens inside the nearest screen; shut-down saves it.
+    //    A place no screen shows (a monitor unplugged; a window taller than a scaled screen)
+    //    opens inside the nearest screen, its top left in view; shut-down saves where it is.
+    QPoint place;
     if (settings.topTwips) {
-        move(reachablePlaceOnDesktop(QPoint(twipsToPx(settings.leftTwips), twipsToPx(*settings.topTwips)),
-                                     QSize(kWindowWidthPx, designHeightPx), kCaptionStripPx));
+        place = QPoint(twipsToPx(settings.leftTwips), twipsToPx(*settings.topTwips));
     } else {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        move(area.x() + (area.width() - kWindowWidthPx) / 2, area.y() + (area.height() - designHeightPx) / 2);
+        place = QPoint(area.x() + (area.width() - kWindowWidthPx) / 2, area.y() + (area.height() - designHeightPx) / 2);
     }
+    move(reachablePlaceOnDesktop(place, QSize(kWindowWidthPx, designHeightPx), kCaptionStripPx));
 
     // 4. The eight scroll arrows get their pictures.
     const QDir dataDir(services_.dataFolder);

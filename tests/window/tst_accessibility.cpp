@@ -13,6 +13,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -21,6 +23,8 @@
 using namespace sarovend;
 
 namespace {
+
+const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
 
 QAccessibleInterface* accessibleOf(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
@@ -201,7 +205,12 @@ private slots:
         QTest::keyClick(w.rangeSliders[0], Qt::Key_Right);
         QTest::keyClick(w.rangeSliders[0], Qt::Key_Left);
         QCOMPARE(w.rangeSliders[0]->curPosition(), 1);
+        w.companionLinks[2]->setFocus();
+        QCOMPARE(w.companionLinks[2]->frameShape(), QFrame::Box);  // its focus mark
+        QVERIFY(QDir().mkpath(kShots));
+        QVERIFY(w.grab().save(kShots + "/keyboard-focus-on-C.png"));
         w.closeIcons[2]->setFocus();
+        QCOMPARE(w.companionLinks[2]->frameShape(), QFrame::NoFrame);
         QTest::keyClick(w.closeIcons[2], Qt::Key_Space);
         QVERIFY(!w.pickthalText->isVisibleTo(&w));
 

@@ -105,6 +105,42 @@ private slots:
         QCOMPARE(after.readText(kAppSV, "Main", "Top", {}), QStringLiteral("3000"));
     }
 
+    // At a larger scale the window keeps its layout, only larger, and opens with its caption
+    // strip in view, also when it is taller than the screen (2 x 448 px on an 800 px screen).
+    void opensInViewAtAnyScale_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("scale 1.5") << "QT_SCALE_FACTOR=1.5" << QSize(822, 672);
+        QTest::newRow("scale 2") << "QT_SCALE_FACTOR=2" << QSize(1096, 896);
+        QTest::newRow("192 dpi") << "QT_FONT_DPI=192" << QSize(1096, 896);
+    }
+    void opensInViewAtAnyScale() {
+        QFETCH(QString, setting);
+        QFETCH(QSize, size);
+        QTemporaryDir config;
+        QProcessEnvironment env = programEnvironment(config.path());
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        {
+            SettingsStore store(config.path());
+            store.writeText(kAppSV, "About", "Show3", "0");
+            QVERIFY(store.sync());
+        }
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {});
+        QVERIFY(program.waitForStarted());
+        const QString main = findWindow("^Sarovend$");
+        QVERIFY2(!main.isEmpty(), qPrintable(noWindowReport(program)));
+        QTest::qWait(500);
+        const QRect shown = geometryOf(main);
+        QCOMPARE(shown.size(), size);
+        QVERIFY2(shown.x() >= 0 && shown.y() >= 0 && shown.right() < 1280,
+                 qPrintable(QStringLiteral("at %1,%2").arg(shown.x()).arg(shown.y())));
+        screenshot(shown.intersected(QRect(0, 0, 1280, 800)), QStringLiteral(SAROVEND_BINARY_DIR "/screenshots"), "window-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+    }
+
     // Asked to end while the first start's About dialog is up: shut-down still runs and saves.
     void endRequestDuringAbout() {
         QTemporaryDir config;

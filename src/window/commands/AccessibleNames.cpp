@@ -44,6 +44,8 @@ void nameControls(MainWindow& w) {
     for (StyledButton* button : {w.helpIndexButton, w.settingsButton, w.aboutButton}) button->setShowFocusRect(true);
     nameButton(w.aboutIcon, QStringLiteral("About Sarovend"));
     name(w.suraSelector, QStringLiteral("Select Sura"));
+    // The keyboard starts at the sura list, the first thing a user chooses.
+    w.suraSelector->setFocus();
 
     // The sliders: the verse number as the tooltips show it (one more in sura 9), the volume in
     // per cent.
