@@ -1,7 +1,7 @@
 #pragma once
 // What a screen reader learns of the custom controls through Qt's accessibility. The picture
-// buttons, styled buttons and image links are push buttons, the mode buttons radio buttons with their
-// checked state; their press action clicks them exactly as the mouse does. The picture sliders
+// buttons, styled buttons and image links are push buttons, the mode buttons radio buttons
+// with their checked state; their press action clicks them exactly as the mouse does. The picture sliders
 // are sliders whose value can be read (as the user reads it) and set (as a drag to it does).
 // Any other widget given a role with setPressableRole (a picture that acts when clicked) is
 // that role with the same press action. Names and descriptions are the widgets' accessible

@@ -67,10 +67,21 @@ void PictureOption::setValue(bool value) {
             if (other != this && other->value_) {
                 other->value_ = false;
                 other->update();
+                other->tellCheckedChanged();
             }
     }
+    const bool changed = value_ != value;
     value_ = value;
     update();
+    if (changed) tellCheckedChanged();
+}
+
+void PictureOption::tellCheckedChanged() {
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void PictureOption::paintEvent(QPaintEvent*) {
@@ -86,14 +97,7 @@ void PictureOption::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureOption::choose() {
-    const bool wasChosen = value_;
     setValue(true);
-    if (!wasChosen && QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
     emit clicked();
 }
 

@@ -55,6 +55,8 @@ protected:
 
 private:
     void choose();
+    // Tells a screen reader that the checked state changed.
+    void tellCheckedChanged();
     QPixmap normal_, selected_;
     bool value_ = false;
 };

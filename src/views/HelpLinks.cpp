@@ -1,7 +1,6 @@
 #include "views/HelpLinks.h"
 
 #include "controls/FocusMark.h"
-
 #include "controls/StyledButton.h"
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"

@@ -130,8 +130,12 @@ private slots:
         QAccessibleInterface* verseMode = accessibleOf(w.reciteModeOptions[1]);
         QVERIFY(!verseMode->state().checked);
         QCOMPARE(accessibleOf(w.playButton)->text(QAccessible::Description), QStringLiteral("Recite Range"));
+        events.clear();
         verseMode->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(verseMode->state().checked);
+        // Both mode buttons tell their new state.
+        for (QObject* option : {static_cast<QObject*>(w.reciteModeOptions[0]), static_cast<QObject*>(w.reciteModeOptions[1])})
+            QCOMPARE(std::count(events.begin(), events.end(), std::pair{option, QAccessible::StateChanged}), 1);
         QVERIFY(verseMode->state().checkable);
         QVERIFY(!accessibleOf(w.reciteModeOptions[0])->state().checked);
         QCOMPARE(accessibleOf(w.playButton)->text(QAccessible::Description), QStringLiteral("Recite Verse"));
