@@ -3,6 +3,9 @@
 #include "content/Archive.h"
 #include "content/ContentError.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace sarovend {
 namespace {
 
@@ -56,8 +59,58 @@ std::vector<PosRecord> readPosTable(std::span<const std::uint8_t> member, int co
     return table;
 }
 
+namespace {
+
+constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+}  // namespace
+
+TextEncoding translationEncoding(std::span<const std::uint8_t> member) {
+    return member.size() >= 3 && std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), member.begin())
+               ? TextEncoding::Utf8
+               : TextEncoding::CodePage;
+}
+
+std::size_t firstBadUtf8Byte(std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint8_t lead = bytes[i];
+        std::size_t length = 0;
+        std::uint32_t least = 0;  // the smallest code point of this length: anything less is overlong
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, least = 0x80, code = lead & 0x1Fu;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, least = 0x800, code = lead & 0x0Fu;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, least = 0x10000, code = lead & 0x07u;
+        } else {
+            return i;
+        }
+        if (bytes.size() - i < length) return i;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) return i;
+            code = (code << 6) | (bytes[i + k] & 0x3Fu);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+        i += length;
+    }
+    return bytes.size();
+}
+
 std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> member, Translation translation, int sura,
                                               int count, std::string_view memberName) {
+    if (translationEncoding(member) == TextEncoding::Utf8) {
+        member = member.subspan(std::size(kByteOrderMark));
+        if (const std::size_t bad = firstBadUtf8Byte(member); bad != member.size())
+            throw ContentError(kErrTypeMismatch, memberError(memberName),
+                               "The translation member " + std::string(memberName) +
+                                   " is marked as UTF-8 but is not valid UTF-8 at byte offset " +
+                                   std::to_string(bad + std::size(kByteOrderMark)));
+    }
     std::vector<std::string> lines(static_cast<std::size_t>(count));
     lines[0] = openingEntryText(translation, sura);
     std::size_t pos = 0;
@@ -131,6 +184,7 @@ VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, in
     for (const Source& s : sources) {
         ByteVector member = readMember(dataFolder / s.archive, memberName, MemberKind::Compressed);
         if (betweenMembers) betweenMembers();
+        table.encodings[static_cast<std::size_t>(s.translation)] = translationEncoding(member);
         auto lines = readTranslationLines(member, s.translation, sura, count, std::string(s.archive) + "/" + memberName);
         for (std::size_t i = 0; i < lines.size(); ++i) table.verses[i].*s.field = std::move(lines[i]);
     }

@@ -3,7 +3,9 @@
 //
 // Member layouts:
 //   NNN.pos  count records of two signed 32-bit little-endian values: start and end in ms
-//   NNN.txt  one translation line per verse (CR LF), line k for entry k; entry 0 is fixed
+//   NNN.txt  one translation line per verse (CR LF), line k for entry k; entry 0 is fixed. A
+//            member that begins with the UTF-8 byte order mark is UTF-8 (any script); any other
+//            is in the 8-bit code page, as every older data set is.
 //   NNN.hgt  count signed 16-bit little-endian frame heights in twips, value k for verse k
 //   NNN.com  one line of verse numbers framed by "#" ("#2#5#")
 //   NNN.qwf  word boxes: entry, left, top, right, bottom (signed 16-bit), meaning length
@@ -16,6 +18,7 @@
 
 #include "content/Bytes.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -55,6 +58,15 @@ struct WordBox {
 
 enum class Translation { Pickthal, Yusuf, Shakir };
 
+// How the lines of a translation member are written.
+enum class TextEncoding : std::uint8_t { CodePage, Utf8 };
+
+// Utf8 when the member begins with the UTF-8 byte order mark.
+TextEncoding translationEncoding(std::span<const std::uint8_t> member);
+// The index of the first byte that is not part of well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF); bytes.size() when there is none.
+std::size_t firstBadUtf8Byte(std::span<const std::uint8_t> bytes);
+
 // "001" to "114": the sura number left-padded with "0" to three characters.
 std::string threeDigitSuraNumber(int sura);
 
@@ -72,7 +84,9 @@ std::string_view openingEntryText(Translation translation, int sura);
 // count timing records; throws ContentError when the member is shorter.
 std::vector<PosRecord> readPosTable(std::span<const std::uint8_t> member, int count, std::string_view memberName);
 // count entries: entry 0 fixed, entries 1..count-1 from lines 1..count-1 (further lines are
-// ignored); throws ContentError when the member has fewer lines.
+// ignored), in the member's encoding (a UTF-8 member's byte order mark is not part of its
+// first line); throws ContentError when the member has fewer lines, or is marked UTF-8 and is
+// not.
 std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> member, Translation translation, int sura,
                                               int count, std::string_view memberName);
 // Heights for verse numbers 1..count at indices 1..count (index 0 unused, 0 where the member
@@ -91,6 +105,8 @@ std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member);
 struct VerseTable {
     std::vector<VerseEntry> verses;
     std::vector<PosRecord> positionTable;
+    // The encoding of each translation's lines, by Translation.
+    std::array<TextEncoding, 3> encodings{};
 };
 VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, int count,
                            const std::function<void()>& betweenMembers = {});

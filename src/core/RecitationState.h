@@ -9,6 +9,7 @@
 #include "content/SuraContent.h"
 #include "core/SuraCatalogue.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct RecitationState {
 
     // Verse table of the open sura, entry 0 to verseCount(n) - 1.
     std::vector<VerseEntry> verses;
+    // How each translation's lines of the open sura are written, by Translation.
+    std::array<TextEncoding, 3> translationEncodings{};
     std::vector<PosRecord> positionTable;
     SuraCatalogue catalogue;  // catalogue.verseCount, filled by fillVerseNo at start-up
 

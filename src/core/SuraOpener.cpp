@@ -57,6 +57,7 @@ SuraOpener::SuraMembers SuraOpener::readMembers(int sura) {
 void SuraOpener::applyVerseTable(VerseTable table, int sura) {
     RecitationState& s = *c_.state;
     s.verses = std::move(table.verses);
+    s.translationEncodings = table.encodings;
     s.positionTable = std::move(table.positionTable);
     // The range sliders span the new table: Begin at its first entry, End at its last.
     const int last = std::max(1, static_cast<int>(s.verses.size()) - 1);

@@ -27,9 +27,13 @@ TranslationPanes::TranslationPanes(const ViewControls& controls) : controls_(con
 }
 
 void TranslationPanes::showVerse(const VerseEntry& verse) {
-    setPaneText(pane(0).box, fromCodePage(verse.pickthal));
-    setPaneText(pane(2).box, fromCodePage(verse.shakir));
-    setPaneText(pane(1).box, fromCodePage(verse.yusuf));
+    const auto& encodings = controls_.state->translationEncodings;
+    const auto text = [&](const std::string& line, Translation translation) {
+        return fromDataText(line, encodings[static_cast<std::size_t>(translation)] == TextEncoding::Utf8);
+    };
+    setPaneText(pane(0).box, text(verse.pickthal, Translation::Pickthal));
+    setPaneText(pane(2).box, text(verse.shakir, Translation::Shakir));
+    setPaneText(pane(1).box, text(verse.yusuf, Translation::Yusuf));
 }
 
 void TranslationPanes::colourCommentary(const std::string& commentaryVerses, long verseNumber) {

@@ -220,6 +220,24 @@ void TestDataSetCheck::damageIsFound_data() {
                });
            })
         << "p.dat 078.txt: sura 78: damaged member: The data might be corrupted" << 1;
+    QTest::newRow("translation in UTF-8: no problem")
+        << Damage([](const fs::path& d, const fs::path&) {
+               changeContent(d / "s.dat", "114.txt", MemberKind::Compressed, [](ByteVector& c) {
+                   c.assign({0xEF, 0xBB, 0xBF});  // then six lines of Urdu
+                   for (int line = 1; line <= 6; ++line)
+                       for (unsigned char b : std::string("\xDA\xA9\xDB\x81\xD9\x88\r\n")) c.push_back(b);
+               });
+           })
+        << QString(kDemoSummary) << 0;
+    QTest::newRow("translation marked UTF-8 but not")
+        << Damage([](const fs::path& d, const fs::path&) {
+               changeContent(d / "s.dat", "114.txt", MemberKind::Compressed, [](ByteVector& c) {
+                   c.insert(c.begin(), {0xEF, 0xBB, 0xBF, 'a', 0xE9});
+               });
+           })
+        << "s.dat 114.txt: sura 114: The translation member 114.txt is marked as UTF-8 but is not valid UTF-8 at byte "
+           "offset 4"
+        << 1;
     QTest::newRow("timing member short")
         << Damage([](const fs::path& d, const fs::path&) {
                changeContent(d / "pos.dat", "001.pos", MemberKind::Raw, [](ByteVector& c) { c.resize(c.size() - 4); });

@@ -47,6 +47,8 @@ private slots:
     void verseTableOfSura1();
     void missingContentIsAnError();
     void shortMembers();
+    void translationMembers_data();
+    void translationMembers();
     void commentaryList_data();
     void commentaryList();
     void wordMap();
@@ -122,6 +124,55 @@ void TestSuraContent::shortMembers() {
     QCOMPARE(table[2], std::int16_t(-5));
     QCOMPARE(table[3], std::int16_t(0));
     QCOMPARE(table[4], std::int16_t(0));
+}
+
+// A member that begins with the UTF-8 byte order mark is UTF-8, in any script, without the mark;
+// any other member is 8-bit text, byte for byte as before; a marked member that is not UTF-8 is
+// damaged, with the member's name and the first bad byte in the error.
+void TestSuraContent::translationMembers_data() {
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<int>("encoding");     // TextEncoding
+    QTest::addColumn<QByteArray>("line1");  // "" when the member is damaged
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray urdu = QStringLiteral("\u0627\u0644\u0644\u06C1 \u06A9\u06D2 \u0646\u0627\u0645 \u0633\u06D2").toUtf8();
+    const QByteArray russian = QStringLiteral("\u0412\u043E \u0438\u043C\u044F \u0410\u043B\u043B\u0430\u0445\u0430").toUtf8();
+    const QByteArray chinese = QStringLiteral("\u5948\u771F\u4E3B\u4E4B\u540D").toUtf8();
+    const QByteArray emoji = QStringLiteral("\U0001F54C").toUtf8();  // four bytes
+    const int utf8 = int(TextEncoding::Utf8);
+    const int codePage = int(TextEncoding::CodePage);
+    QTest::newRow("Urdu") << bom + urdu + "\r\nb\r\n" << utf8 << urdu;
+    QTest::newRow("Russian, LF only") << bom + russian + "\nb\n" << utf8 << russian;
+    QTest::newRow("Chinese") << bom + chinese + "\r\nb" << utf8 << chinese;
+    QTest::newRow("four-byte character") << bom + emoji + "\r\nb" << utf8 << emoji;
+    QTest::newRow("8-bit, no mark") << QByteArray("caf\xE9 \x93quoted\x94\r\nb\r\n") << codePage
+                                    << QByteArray("caf\xE9 \x93quoted\x94");
+    QTest::newRow("8-bit that starts like the mark") << QByteArray("\xEF\xBB line\r\nb") << codePage
+                                                     << QByteArray("\xEF\xBB line");
+    QTest::newRow("marked, then an 8-bit byte") << bom + "caf\xE9\r\nb" << utf8 << QByteArray();
+    QTest::newRow("marked, cut inside a character") << bom + "a\r\nb" + chinese.left(2) << utf8 << QByteArray();
+    QTest::newRow("marked, overlong slash") << bom + "\xC0\xAF\r\nb" << utf8 << QByteArray();
+    QTest::newRow("marked, a surrogate") << bom + "\xED\xA0\x80\r\nb" << utf8 << QByteArray();
+}
+
+void TestSuraContent::translationMembers() {
+    QFETCH(QByteArray, member);
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, line1);
+    const ByteVector bytes(member.begin(), member.end());
+    QCOMPARE(int(translationEncoding(bytes)), encoding);
+    if (line1.isEmpty()) {
+        try {
+            readTranslationLines(bytes, Translation::Shakir, 2, 3, "s.dat/002.txt");
+            QFAIL("a damaged member was read");
+        } catch (const ContentError& error) {
+            const QString text = QString::fromStdString(error.description());
+            QVERIFY2(text.contains("s.dat/002.txt") && text.contains("UTF-8"), qPrintable(text));
+        }
+        return;
+    }
+    const std::vector<std::string> lines = readTranslationLines(bytes, Translation::Shakir, 2, 3, "s.dat/002.txt");
+    QCOMPARE(QByteArray::fromStdString(lines[1]), line1);
+    QCOMPARE(lines[2], std::string("b"));
 }
 
 void TestSuraContent::commentaryList_data() {

@@ -3,6 +3,7 @@
 // keyboard alone, and a verse found with Ctrl+F and recited in the real window.
 
 #include "content/Archive.h"
+#include "content/Compress.h"
 #include "platform/CodePage.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "shell/find/FindDialog.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <map>
 
 using namespace sarovend;
 using namespace sarovend::find;
@@ -62,6 +64,21 @@ ByteVector withMemberCut(const QString& from, const std::string& damaged) {
     for (const ArchiveEntry& entry : listMembers(*openFileSource(from.toStdString(), "test"), "test")) {
         ByteVector stored = readStoredMember(from.toStdString(), entry.name);
         if (entry.name == damaged) stored.resize(stored.size() / 2);
+        members.push_back({entry.name, std::move(stored)});
+    }
+    return buildArchive(members);
+}
+
+// An archive like `from` whose members named in `utf8` hold those lines in UTF-8, after the byte
+// order mark.
+ByteVector withUtf8Members(const QString& from, const std::map<std::string, QStringList>& utf8) {
+    std::vector<PackInput> members;
+    for (const ArchiveEntry& entry : listMembers(*openFileSource(from.toStdString(), "test"), "test")) {
+        ByteVector stored = readStoredMember(from.toStdString(), entry.name);
+        if (const auto lines = utf8.find(entry.name); lines != utf8.end()) {
+            const QByteArray text = "\xEF\xBB\xBF" + lines->second.join("\r\n").toUtf8() + "\r\n";
+            stored = encodeStream(ByteVector(text.begin(), text.end()));
+        }
         members.push_back({entry.name, std::move(stored)});
     }
     return buildArchive(members);
@@ -167,6 +184,41 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, marks);
         QCOMPARE(marked(text, query), marks);
+    }
+
+    // A translation in UTF-8 is searched in its own script, case folded; the line is shown in it.
+    void utf8Translation_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("Russian, another case") << QString::fromUtf8("ГОСПОДУ людей") << QStringList{"114:1"};
+        QTest::newRow("Russian prefix") << QString::fromUtf8("цар") << QStringList{"114:2"};
+        QTest::newRow("Urdu") << QString::fromUtf8("رحم") << QStringList{"1:3"};
+        QTest::newRow("the 8-bit panes still") << "throne" << QStringList{"9:129"};
+    }
+    void utf8Translation() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        QTemporaryDir data;
+        for (const char* archive : {"p.dat", "y.dat"})
+            QVERIFY(QFile::copy(kDemo + "/data/" + archive, data.filePath(archive)));
+        QStringList russian = QString::fromUtf8("Скажи: Прибегаю к Господу людей,|Царю людей,|Богу людей,|от зла "
+                                                "искусителя исчезающего,|который наущает в груди людей,|от джиннов и людей!")
+                                  .split('|');
+        QStringList urdu = QString::fromUtf8("سب تعریف اللہ کے لیے|بڑا مہربان نہایت رحم والا|روز جزا کا مالک|ہم تیری ہی "
+                                             "عبادت کرتے ہیں|ہمیں سیدھا راستہ دکھا|ان لوگوں کا راستہ")
+                               .split('|');
+        writeFile(data.filePath("s.dat"), withUtf8Members(kDemo + "/data/s.dat", {{"114.txt", russian}, {"001.txt", urdu}}));
+        const VerseIndex index = VerseIndex::build(data.path().toStdString(), verseCounts());
+        for (const std::string& problem : index.problems())  // only the suras the small set lacks
+            QVERIFY2(QString::fromStdString(problem).contains("hold no text"), problem.c_str());
+        const std::vector<FoundVerse> results = index.search(query);
+        QCOMPARE(verses(results), found);
+        if (found.first() == "9:129") return;
+        QCOMPARE(index.line(results.front().line).translation, Translation::Shakir);
+        // The dialog shows the line in its script.
+        const QString verse = found.first() == "1:3" ? urdu[1] : found.first() == "114:1" ? russian[0] : russian[1];
+        FindDialog dialog(index, query, {});
+        QCOMPARE(dialog.resultList->model()->index(0, 0).data(Qt::ToolTipRole).toString(), verse);
     }
 
     // Damaged archives are named and left out; what can be read is searched.

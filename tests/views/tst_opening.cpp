@@ -3,6 +3,7 @@
 
 #include "assembly/ProgramParts.h"
 #include "content/Archive.h"
+#include "content/Compress.h"
 #include "controls/BalloonTip.h"
 #include "core/SuraOpener.h"
 #include "window/MainWindow.h"
@@ -481,6 +482,29 @@ private slots:
         // Another sura still opens.
         p.open(114);
         QCOMPARE(s.verses.size(), std::size_t(7));
+    }
+
+    // A translation member in UTF-8 (it begins with the byte order mark) shows its script in its
+    // pane; the 8-bit panes beside it read as before.
+    void utf8TranslationMember() {
+        DataCopy data;
+        const QString urdu = QString::fromUtf8("کہو میں پناہ مانگتا ہوں");
+        data.editMember("s.dat", "114.txt", [&](ByteVector& stored) {
+            QByteArray content("\xEF\xBB\xBF");
+            for (int line = 1; line <= 6; ++line) content += (QStringLiteral("114:%1 ").arg(line) + urdu).toUtf8() + "\r\n";
+            stored = encodeStream(ByteVector(content.begin(), content.end()));
+            return true;
+        });
+        Program p(data.path());
+        Program plain;
+        for (Program* program : {&p, &plain}) {
+            program->open(114);
+            program->show(1);
+        }
+        QVERIFY(p.dialogs.messages.isEmpty());
+        QCOMPARE(text(p.w().shakirText), "114:1 " + urdu);
+        QCOMPARE(text(p.w().pickthalText), text(plain.w().pickthalText));
+        QCOMPARE(text(p.w().yusufText), text(plain.w().yusufText));
     }
 
     // Another sura chosen while an opening lets events run does not open by itself; it opens

@@ -53,7 +53,10 @@ public:
             .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
     QString pane(int row) const { return paneName(index_.line(results_[static_cast<std::size_t>(row)].line).translation); }
-    QString line(int row) const { return fromCodePage(index_.line(results_[static_cast<std::size_t>(row)].line).text); }
+    QString line(int row) const {
+        const VerseLine& found = index_.line(results_[static_cast<std::size_t>(row)].line);
+        return fromDataText(found.text, found.utf8);
+    }
     std::vector<std::pair<int, int>> marks(const QString& text) const { return markedRanges(text, words_); }
 
     QVariant data(const QModelIndex& index, int role) const override {

@@ -4,6 +4,8 @@
 #include "content/ContentError.h"
 #include "shell/find/FoldedText.h"
 
+#include <QString>
+
 #include <algorithm>
 
 namespace sarovend::find {
@@ -82,6 +84,7 @@ VerseIndex VerseIndex::build(const std::filesystem::path& dataFolder,
                              const std::array<std::int16_t, 115>& verseCounts) {
     // The lines of each sura and translation, read archive by archive, then put in verse order.
     std::array<std::array<std::vector<std::string>, kTranslationArchives.size()>, 115> read{};
+    std::array<std::array<bool, kTranslationArchives.size()>, 115> utf8{};
     std::array<std::vector<int>, kTranslationArchives.size()> absent;  // suras without a member
     VerseIndex index;
     for (std::size_t t = 0; t < kTranslationArchives.size(); ++t) {
@@ -103,9 +106,10 @@ VerseIndex VerseIndex::build(const std::filesystem::path& dataFolder,
                 continue;
             }
             try {
-                read[static_cast<std::size_t>(sura)][t] =
-                    readTranslationLines(readMember(path, member, MemberKind::Compressed), archive.translation, sura,
-                                         verseCounts[static_cast<std::size_t>(sura)], member);
+                const ByteVector bytes = readMember(path, member, MemberKind::Compressed);
+                utf8[static_cast<std::size_t>(sura)][t] = translationEncoding(bytes) == TextEncoding::Utf8;
+                read[static_cast<std::size_t>(sura)][t] = readTranslationLines(
+                    bytes, archive.translation, sura, verseCounts[static_cast<std::size_t>(sura)], member);
             } catch (const ContentError& e) {
                 index.problems_.push_back(std::string(archive.file) + ", " + member + ": " + e.description());
             }
@@ -141,7 +145,8 @@ VerseIndex VerseIndex::build(const std::filesystem::path& dataFolder,
                 if (lines.empty()) continue;
                 index.addLine(VerseLine{static_cast<std::int16_t>(sura), static_cast<std::int16_t>(entry),
                                         kTranslationArchives[t].translation,
-                                        std::string(withoutVerseLabel(lines[static_cast<std::size_t>(entry)]))},
+                                        std::string(withoutVerseLabel(lines[static_cast<std::size_t>(entry)])),
+                                        utf8[static_cast<std::size_t>(sura)][t]},
                               folded);
             }
         }
@@ -154,7 +159,13 @@ void VerseIndex::addLine(VerseLine line, std::string& folded) {
     static const CodePageFolder folder;
     const auto id = static_cast<std::uint32_t>(lines_.size());
     folded.clear();
-    folder.appendWords(line.text, folded);
+    if (line.utf8) {
+        // Any script: the words folded from the line's characters, each ended by a blank.
+        folded = foldedLine(QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size())));
+        if (!folded.empty()) folded += ' ';
+    } else {
+        folder.appendWords(line.text, folded);
+    }
     lines_.push_back(std::move(line));
     for (std::size_t from = 0; from < folded.size();) {
         const std::size_t end = folded.find(' ', from);

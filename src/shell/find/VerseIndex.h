@@ -35,7 +35,8 @@ struct VerseLine {
     std::int16_t sura = 0;
     std::int16_t entry = 0;
     Translation translation = Translation::Pickthal;
-    std::string text;  // as stored (the data files' code page), without the verse label
+    std::string text;  // as stored, without the verse label
+    bool utf8 = false;  // text is UTF-8 (else the data files' code page)
 };
 
 // A verse that holds the query.
