@@ -39,9 +39,7 @@ class TestRecitalE2E : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh");
-        QVERIFY(QFile::exists(kProgram));
-        QVERIFY2(QFile::exists(kDemo + "/mp3/001.mp3"), "needs the small demo data set (test_mkdata makes it)");
+        SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/001.mp3");
         sound_ = std::make_unique<NullSinkCapture>(QStringLiteral("sarovend_recital_e2e"));
         QVERIFY2(sound_->ready(), "cannot add a null sink to the sound server");
     }

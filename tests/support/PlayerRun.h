@@ -5,7 +5,9 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QtTest>
 
 #include <functional>
 
@@ -15,6 +17,16 @@ namespace sarovend::desktop {
 inline const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
 inline const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
 inline const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
+
+// What every end-to-end test of the program needs before it starts: the headless desktop of
+// scripts/with-desktop.sh (skipped without it), the program as built, and the small demo data set,
+// of which `demoFile` is one file the test uses.
+#define SAROVEND_NEED_PLAYER_RUN(demoFile)                                                                   \
+    do {                                                                                                     \
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh"); \
+        QVERIFY(QFile::exists(sarovend::desktop::kProgram));                                                 \
+        QVERIFY2(QFile::exists(demoFile), "needs the small demo data set (test_mkdata makes it)");          \
+    } while (false)
 
 // Settings for a recital heard once: no About dialog at start, full volume (the recording's own
 // level), one hearing, then the recitation stops. more: further settings, or changes to these.
