@@ -1,5 +1,6 @@
 #include "assembly/ProgramParts.h"
 
+#include "core/PaneNames.h"
 #include "core/SuraOpener.h"
 #include "window/MainWindow.h"
 #include "core/SuraSelector.h"
@@ -16,6 +17,7 @@
 #include "window/commands/MediaPlayerBus.h"
 #include "window/commands/MenuPicker.h"
 #include "window/commands/PanelColours.h"
+#include "window/commands/PaneTitles.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
 #include "window/commands/SessionRequests.h"
@@ -26,6 +28,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
+
+#include "platform/Dialogs.h"
 
 namespace sarovend {
 
@@ -35,7 +40,13 @@ int SelectorChoice::count() const { return selector_->count(); }
 void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
 ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
-    nameControls(w);
+    // The panes' names, from the data set where it gives them.
+    QString namesProblem;
+    paneNames_ = std::make_unique<PaneNames>(PaneNames::ofDataSet(services.dataFolder, &namesProblem));
+    if (!namesProblem.isEmpty() && services.dialogs)
+        services.dialogs->message(&w, QMessageBox::Warning, QStringLiteral("Sarovend"), namesProblem);
+    showPaneTitles(w, *paneNames_);
+    nameControls(w, *paneNames_);
     ViewControls v;
     v.state = &w.state();
     v.suraSelector = w.suraSelector;
@@ -146,6 +157,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     f.dialogs = services.dialogs;
     f.colours = colours_.get();
     f.dataFolder = services.dataFolder;
+    f.paneNames = paneNames_.get();
     f.showTitleWindow = [&w](bool visible) {
         if (!w.isUnloaded()) w.showTitleWindow(visible);
     };
@@ -162,6 +174,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     m.picker = picker;
     m.speed = speed_.get();
     m.verses = verses_.get();
+    m.paneNames = paneNames_.get();
     menus_ = std::make_unique<PopupMenus>(m);
     KeyboardTargets k;
     k.window = &w;

@@ -22,6 +22,7 @@ class HelpService;
 class KeyboardShortcuts;
 class MediaPlayerBus;
 class MenuPicker;
+class PaneNames;
 class PanelColours;
 class PanelLayout;
 class PopupMenus;
@@ -89,7 +90,10 @@ public:
     HelpLinks& helpLinks() { return *helpLinks_; }
     FindAndBookmarks& findAndBookmarks() { return *verses_; }
 
+    const PaneNames& paneNames() const { return *paneNames_; }
+
 private:
+    std::unique_ptr<PaneNames> paneNames_;
     std::unique_ptr<SuraViews> views_;
     std::unique_ptr<SuraOpener> opening_;
     std::unique_ptr<SliderRange> range_;

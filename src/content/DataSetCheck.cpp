@@ -190,6 +190,15 @@ private:
     void checkAboutTexts() {
         for (const char* member : {"About.txt", "keyboard.txt", "version.txt"})
             read(kAboutTexts, member, MemberKind::Compressed, 0);
+        // The panes' names are optional: checked where the set gives them.
+        if (!archive(kAboutTexts).readable || !listed(kAboutTexts, kPaneNamesMember)) return;
+        if (const std::optional<ByteVector> names = read(kAboutTexts, kPaneNamesMember, MemberKind::Compressed, 0)) {
+            try {
+                readPaneNames(*names);
+            } catch (const ContentError& e) {
+                problem(kAboutTexts, kPaneNamesMember, 0, -1, "damaged member: " + e.description());
+            }
+        }
     }
 
     void checkArrowPictures() {

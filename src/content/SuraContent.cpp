@@ -101,6 +101,32 @@ std::size_t firstBadUtf8Byte(std::span<const std::uint8_t> bytes) {
     return bytes.size();
 }
 
+std::array<std::string, 3> readPaneNames(std::span<const std::uint8_t> member) {
+    std::size_t skipped = 0;
+    if (translationEncoding(member) == TextEncoding::Utf8) skipped = std::size(kByteOrderMark);
+    const std::span<const std::uint8_t> text = member.subspan(skipped);
+    if (const std::size_t bad = firstBadUtf8Byte(text); bad != text.size())
+        throw ContentError(kErrTypeMismatch, memberError(kPaneNamesMember),
+                           std::string("The pane names member ") + kPaneNamesMember +
+                               " is not valid UTF-8 at byte offset " + std::to_string(bad + skipped));
+    std::array<std::string, 3> names;
+    const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
+    std::size_t pos = 0;
+    for (std::string& name : names) {
+        if (pos >= all.size()) break;
+        std::size_t end = all.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(pos, end - pos);
+        const std::size_t first = line.find_first_not_of(" \t");
+        line = first == std::string_view::npos ? std::string_view() : line.substr(first, line.find_last_not_of(" \t") - first + 1);
+        name.assign(line);
+        pos = end;
+        if (pos < all.size() && all[pos] == '\r') ++pos;
+        if (pos < all.size() && all[pos] == '\n') ++pos;
+    }
+    return names;
+}
+
 std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> member, Translation translation, int sura,
                                               int count, std::string_view memberName) {
     if (translationEncoding(member) == TextEncoding::Utf8) {

@@ -67,6 +67,15 @@ TextEncoding translationEncoding(std::span<const std::uint8_t> member);
 // surrogates, nothing above U+10FFFF); bytes.size() when there is none.
 std::size_t firstBadUtf8Byte(std::span<const std::uint8_t> bytes);
 
+// The names a data set gives its translation panes: the member panes.txt of main.dat, UTF-8 (a
+// byte order mark may begin it), one name a line in the order of p.dat, y.dat and s.dat, the
+// blanks around a name not part of it. An empty line, or one that is not there, gives "" (the
+// pane keeps its usual name); lines after the third are not read. Throws ContentError when the
+// member is not UTF-8.
+inline constexpr char kPaneNamesArchive[] = "main.dat";
+inline constexpr char kPaneNamesMember[] = "panes.txt";
+std::array<std::string, 3> readPaneNames(std::span<const std::uint8_t> member);
+
 // "001" to "114": the sura number left-padded with "0" to three characters.
 std::string threeDigitSuraNumber(int sura);
 

@@ -60,7 +60,17 @@ bool textBelow(const std::vector<TextLine>& lines, double offsetPx, int viewport
     return lines.back().bottom - offsetPx > viewportHeightPx + 0.5;
 }
 
+void setTextDirection(QTextDocument* document, const QString& text) {
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextOption option = document->defaultTextOption();
+    if (option.textDirection() == direction) return;
+    // Every line takes the direction of the text; the alignment (leading) follows it.
+    option.setTextDirection(direction);
+    document->setDefaultTextOption(option);
+}
+
 void setPaneText(QTextEdit* box, const QString& text) {
+    setTextDirection(box->document(), text);
     box->setPlainText(text);
     QTextFrameFormat format = box->document()->rootFrame()->frameFormat();
     if (format.bottomMargin() != kRoomBelowPx) {  // kept by the document from one text to the next

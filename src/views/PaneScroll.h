@@ -28,7 +28,12 @@ double lineOffset(const std::vector<TextLine>& lines, std::size_t k);
 // Whether text lies below the viewport when the view is scrolled by offsetPx.
 bool textBelow(const std::vector<TextLine>& lines, double offsetPx, int viewportHeightPx);
 
-// Gives a pane its text, shown from its top. A document margin below the text lets any line be
+// Lays a document out in the direction of a text: right to left, against the right edge, when
+// the text's first letter is of a right-to-left script (Urdu, Arabic, Persian), so that the verse
+// label it begins with stands on the reading side; otherwise left to right from the left edge.
+// Each line of the text follows the text, not its own first letter.
+void setTextDirection(QTextDocument* document, const QString& text);
+// Gives a pane its text, shown from its top, laid out in the text's direction. A document margin below the text lets any line be
 // scrolled to the top.
 void setPaneText(QTextEdit* box, const QString& text);
 // The index of the line shown at the top of the pane.

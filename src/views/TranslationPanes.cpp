@@ -68,6 +68,7 @@ bool TranslationPanes::isScrollable(QTextEdit* txt, bool fromTop) {
     // The pane's own characters: toPlainText() would turn its no-break spaces into spaces.
     QString text = txt->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    setTextDirection(probe->document(), text);
     probe->setPlainText(text);
     const std::vector<TextLine> lines = layoutLines(probe->document(), viewportWidth(txt));
     double offset = 0;

@@ -2,6 +2,7 @@
 
 #include "controls/ImageLink.h"
 #include "controls/KeyCodes.h"
+#include "core/PaneNames.h"
 #include "shell/WindowPlacement.h"
 #include "shell/ArrowPictures.h"
 #include "shell/PaneTextBox.h"
@@ -262,10 +263,8 @@ void MainWindow::buildControlPanel() {
     reciteModeOptions[0]->setValue(true);
 
     // Which panes are shown.
-    const std::array<QString, 4> paneNames = {QStringLiteral("Arabic"), QStringLiteral("Pickthal"),
-                                              QStringLiteral("Yusuf Ali"), QStringLiteral("Shakir")};
     for (int i = 1; i <= 4; ++i) {
-        auto* box = new QCheckBox(paneNames[static_cast<std::size_t>(i - 1)], panel);
+        auto* box = new QCheckBox(i == 1 ? QStringLiteral("Arabic") : PaneNames().name(PaneNames::ofPanel(i)), panel);
         box->setFont(uiFont(10, true));
         box->setGeometry(454, 63 + (i - 1) * 14, 86, 14);
         box->setAutoFillBackground(true);
@@ -312,11 +311,8 @@ void MainWindow::buildArabicPane() {
 }
 
 void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView*& up, AnimatedGifView*& down) {
-    static const std::array<QString, 5> captions = {QString(), QString(), QStringLiteral("P i c k t h a l  T r a n s l a t i o n"),
-                                                    QStringLiteral("Y u s u f  A l i  T r a n s l a t i o n"),
-                                                    QStringLiteral("S h a k i r  T r a n s l a t i o n")};
     QWidget* panel = panelBoxes[static_cast<std::size_t>(pane)];
-    buildCaptionStrip(pane, captions[static_cast<std::size_t>(pane)]);
+    buildCaptionStrip(pane, PaneNames().caption(PaneNames::ofPanel(pane)));
 
     box = new PaneTextBox(panel, kDefaultArrowPx + kArrowMarginPx);
     box->setObjectName(pane == 2 ? QStringLiteral("pickthalText") : pane == 3 ? QStringLiteral("yusufText") : QStringLiteral("shakirText"));

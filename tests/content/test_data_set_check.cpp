@@ -314,6 +314,15 @@ void TestDataSetCheck::damageIsFound_data() {
     QTest::newRow("About text missing")
         << Damage([](const fs::path& d, const fs::path&) { dropMember(d / "main.dat", "keyboard.txt"); })
         << "main.dat keyboard.txt: member missing" << 1;
+    QTest::newRow("pane names not UTF-8")
+        << Damage([](const fs::path& d, const fs::path&) {
+               rewriteArchive(d / "main.dat", [](std::vector<PackInput>& members) {
+                   std::erase_if(members, [](const PackInput& m) { return m.name == "panes.txt"; });
+                   members.push_back({"panes.txt", encodeStream(bytesOf("English\r\nFran\xE7" "ais\r\n"))});
+               });
+           })
+        << "main.dat panes.txt: damaged member: The pane names member panes.txt is not valid UTF-8 at byte offset 13"
+        << 1;
 }
 
 void TestDataSetCheck::damageIsFound() {

@@ -49,6 +49,8 @@ private slots:
     void shortMembers();
     void translationMembers_data();
     void translationMembers();
+    void paneNames_data();
+    void paneNames();
     void commentaryList_data();
     void commentaryList();
     void wordMap();
@@ -129,6 +131,41 @@ void TestSuraContent::shortMembers() {
 // A member that begins with the UTF-8 byte order mark is UTF-8, in any script, without the mark;
 // any other member is 8-bit text, byte for byte as before; a marked member that is not UTF-8 is
 // damaged, with the member's name and the first bad byte in the error.
+void TestSuraContent::paneNames_data() {
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<QStringList>("names");  // empty when the member is damaged
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString urdu = QStringLiteral("\u0627\u0631\u062F\u0648");
+    QTest::newRow("three names") << bom + "English\r\nTransliteration\r\nUrdu\r\n"
+                                 << QStringList{"English", "Transliteration", "Urdu"};
+    QTest::newRow("no mark, LF, blanks around") << QByteArray(" English \n\tTransliteration\n" + urdu.toUtf8())
+                                                << QStringList{"English", "Transliteration", urdu};
+    QTest::newRow("an empty line keeps that name") << bom + "\r\n\r\nUrdu" << QStringList{"", "", "Urdu"};
+    QTest::newRow("two lines") << QByteArray("A\nB\n") << QStringList{"A", "B", ""};
+    QTest::newRow("lines after the third") << QByteArray("A\nB\nC\nD\n") << QStringList{"A", "B", "C"};
+    QTest::newRow("empty") << QByteArray() << QStringList{"", "", ""};
+    QTest::newRow("8-bit") << QByteArray("Fran\xE7" "ais") << QStringList();
+}
+
+void TestSuraContent::paneNames() {
+    QFETCH(QByteArray, member);
+    QFETCH(QStringList, names);
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(member.constData()), static_cast<std::size_t>(member.size()));
+    if (names.isEmpty()) {
+        try {
+            readPaneNames(bytes);
+            QFAIL("no error");
+        } catch (const ContentError& e) {
+            QCOMPARE(QString::fromStdString(e.description()),
+                     QStringLiteral("The pane names member panes.txt is not valid UTF-8 at byte offset 4"));
+        }
+        return;
+    }
+    QStringList read;
+    for (const std::string& name : readPaneNames(bytes)) read << QString::fromStdString(name);
+    QCOMPARE(read, names);
+}
+
 void TestSuraContent::translationMembers_data() {
     QTest::addColumn<QByteArray>("member");
     QTest::addColumn<int>("encoding");     // TextEncoding

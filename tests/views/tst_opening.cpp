@@ -18,14 +18,20 @@
 #include "engine/QuickSelect.h"
 #include "engine/QuickSuraDialog.h"
 #include "engine/QuickVerseDialog.h"
+#include "shell/find/FindDialog.h"
 #include "window/commands/KeyboardShortcuts.h"
+#include "window/commands/PopupMenus.h"
 #include "window/commands/SessionRequests.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <fstream>
@@ -90,6 +96,21 @@ struct DataCopy {
         QFile::remove(dir.filePath(archive));
         const ByteVector bytes = buildArchive(members);
         std::ofstream(dir.filePath(archive).toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Gives an archive a compressed member holding content, in place of one of that name;
+    // nothing (an empty optional) takes the member out.
+    void putMember(const QString& archive, const std::string& member, const std::optional<QByteArray>& content) {
+        editMember(archive, member, [](ByteVector&) { return false; });
+        if (!content) return;
+        const std::string path = dir.filePath(archive).toStdString();
+        std::vector<PackInput> members;
+        for (const ArchiveEntry& entry : listMembers(*openFileSource(path, "test"), "test"))
+            members.push_back({entry.name, readStoredMember(path, entry.name)});
+        members.push_back({member, encodeStream(ByteVector(content->begin(), content->end()))});
+        QFile::remove(dir.filePath(archive));
+        const ByteVector bytes = buildArchive(members);
+        std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void remove(const QString& archive) { QFile::remove(dir.filePath(archive)); }
@@ -505,6 +526,147 @@ private slots:
         QCOMPARE(text(p.w().shakirText), "114:1 " + urdu);
         QCOMPARE(text(p.w().pickthalText), text(plain.w().pickthalText));
         QCOMPARE(text(p.w().yusufText), text(plain.w().yusufText));
+    }
+
+    // A right-to-left translation is laid out right to left against the right edge, with its
+    // verse label on the reading side; Chinese wraps between characters. Both scroll line by
+    // line as far as the last line, measured on the pane's own layout.
+    void scriptLayout_data() {
+        QTest::addColumn<QString>("verse");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("scrollable");
+        const QString urdu = QString::fromUtf8("کہو، میں پناہ مانگتا ہوں انسانوں کے رب ");
+        const QString chinese = QString::fromUtf8("你说：“我求庇于世人的养主，世人的君王，世人的神明，");
+        QTest::newRow("Urdu, short") << urdu << true << false;
+        QTest::newRow("Urdu, long") << urdu.repeated(24) << true << true;
+        QTest::newRow("Chinese, short") << chinese << false << false;
+        QTest::newRow("Chinese, long") << chinese.repeated(16) << false << true;
+    }
+    void scriptLayout() {
+        QFETCH(QString, verse);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, scrollable);
+        DataCopy data;
+        data.editMember("s.dat", "114.txt", [&](ByteVector& stored) {
+            QByteArray content("\xEF\xBB\xBF");
+            for (int line = 1; line <= 7; ++line) content += (QStringLiteral("  114:%1.  ").arg(line) + verse).toUtf8() + "\r\n";
+            stored = encodeStream(ByteVector(content.begin(), content.end()));
+            return true;
+        });
+        Program p(data.path());
+        p.open(114);
+        p.show(1);
+        MainWindow& w = p.w();
+        QTextEdit* box = w.shakirText;
+        QCOMPARE(text(box), "  114:1.  " + verse);
+
+        const std::vector<TextLine> lines = layoutLines(box->document(), viewportWidth(box));
+        const QTextLayout* layout = box->document()->firstBlock().layout();
+        QCOMPARE(layout->textOption().textDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const double width = viewportWidth(box) - 2 * box->document()->documentMargin();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QCOMPARE(line.width(), width);
+            // Each line begins at its leading edge and is no wider than the pane.
+            const double start = line.cursorToX(line.textStart());
+            QVERIFY2(std::abs(start - (rightToLeft ? width : 0.0)) < 1.5, qPrintable(QString::number(start)));
+            QVERIFY(line.naturalTextWidth() <= width + 0.5);
+            // Filled before it breaks: Chinese breaks between characters, not only at blanks.
+            if (i + 1 < layout->lineCount()) QVERIFY(line.naturalTextWidth() > 0.75 * width);
+        }
+        // The verse label before the text, on the reading side.
+        const QTextLine first = layout->lineAt(0);
+        const double label = first.cursorToX(2);
+        const double words = first.cursorToX(10);
+        QVERIFY2(rightToLeft ? label > words : label < words, qPrintable(QStringLiteral("%1 %2").arg(label).arg(words)));
+
+        TranslationPanes& panes = p.parts->views().panes();
+        QCOMPARE(panes.isScrollable(box, false), scrollable);
+        QCOMPARE(w.shakirDownArrow->isVisibleTo(&w), scrollable);
+        if (!scrollable) return;
+        // Down to the last line: one click a line, then the down arrow hides with the last line in view.
+        int clicks = 0;
+        while (w.shakirDownArrow->isVisibleTo(&w) && clicks < 100) {
+            panes.downArrowClicked(2);
+            ++clicks;
+            QCOMPARE(firstVisibleLine(box), clicks);
+        }
+        QVERIFY(clicks > 0 && clicks < 100);
+        QVERIFY(lines.back().bottom - lineOffset(lines, static_cast<std::size_t>(clicks)) <= viewportHeight(box) + 0.5);
+        QVERIFY(lines.back().bottom - lineOffset(lines, static_cast<std::size_t>(clicks - 1)) > viewportHeight(box) + 0.5);
+    }
+
+    // A data set may name its translation panes: the names title the caption strips (spaced out
+    // as the strips draw their titles), the check boxes and the main menu's items, name the
+    // panes to a screen reader and to Find Verse. A set without names, or with a pane left
+    // unnamed, keeps the usual names; names that cannot be read are told and change nothing.
+    void paneNamesFromTheDataSet_data() {
+        QTest::addColumn<std::optional<QByteArray>>("member");  // panes.txt; nothing: none
+        QTest::addColumn<QStringList>("names");                 // Pickthal's, Yusuf Ali's, Shakir's pane
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<bool>("told");
+        const QStringList usual = {"Pickthal", "Yusuf Ali", "Shakir"};
+        const QStringList usualCaptions = {"P i c k t h a l  T r a n s l a t i o n", "Y u s u f  A l i  T r a n s l a t i o n",
+                                           "S h a k i r  T r a n s l a t i o n"};
+        QTest::newRow("none") << std::optional<QByteArray>() << usual << usualCaptions << false;
+        QTest::newRow("three") << std::optional<QByteArray>("\xEF\xBB\xBF" "English\r\nTransliteration\r\nUrdu\r\n")
+                               << QStringList{"English", "Transliteration", "Urdu"}
+                               << QStringList{"E n g l i s h", "T r a n s l i t e r a t i o n", "U r d u"} << false;
+        const QString urdu = QString::fromUtf8("اردو");
+        QTest::newRow("the third alone, in its script")
+            << std::optional<QByteArray>("\r\n\r\n" + urdu.toUtf8()) << QStringList{"Pickthal", "Yusuf Ali", urdu}
+            << QStringList{usualCaptions[0], usualCaptions[1], urdu} << false;
+        QTest::newRow("not UTF-8") << std::optional<QByteArray>("Fran\xE7" "ais") << usual << usualCaptions << true;
+    }
+    void paneNamesFromTheDataSet() {
+        QFETCH(std::optional<QByteArray>, member);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, captions);
+        QFETCH(bool, told);
+        DataCopy data;
+        data.putMember("main.dat", "panes.txt", member);
+        Program p(data.path());
+        MainWindow& w = p.w();
+        QCOMPARE(p.dialogs.messages.size(), told ? 1 : 0);
+        if (told) QVERIFY(p.dialogs.messages[0].text.contains("panes.txt"));
+
+        QStringList menu;
+        for (const MenuItem& item : p.parts->menus().mainMenuItems(true))
+            if (item.id >= 1005 && item.id <= 1007) menu << item.text;
+        QCOMPARE(menu, (QStringList{"&" + names[0], "&" + names[2], "&" + names[1]}));
+        for (int panel = 2; panel <= 4; ++panel) {
+            const QString& name = names[panel - 2];
+            QCOMPARE(w.captionLabels[static_cast<std::size_t>(panel)]->text(), captions[panel - 2]);
+            QCOMPARE(w.paneCheckBoxes[static_cast<std::size_t>(panel)]->text(), name);
+            QCOMPARE(w.paneTextBox(panel)->accessibleName(), name);
+            QCOMPARE(w.closeIcons[static_cast<std::size_t>(panel)]->accessibleName(), "Close " + name + " panel");
+        }
+
+        // Find Verse says which pane a result comes from by its name.
+        const find::VerseIndex index = find::VerseIndex::build(data.path().toStdString(), p.state().catalogue.verseCount);
+        find::FindDialog dialog(index, QStringLiteral("mankind"), PaneColours{});
+        dialog.setPaneNames(p.parts->paneNames());
+        QVERIFY(!dialog.results().empty());
+        const QString shown = dialog.resultList->model()->index(0, 0).data().toString();
+        const auto translation = static_cast<std::size_t>(index.line(dialog.results().front().line).translation);
+        QVERIFY2(shown.contains(" (" + names[static_cast<qsizetype>(translation)] + "): "), qPrintable(shown));
+    }
+
+    // A name too long for its place is cut short there and said whole to a screen reader.
+    void longPaneName() {
+        DataCopy data;
+        const QString name = QStringLiteral("An English translation of the meanings, second revised edition");
+        data.putMember("main.dat", "panes.txt", ("\n\n" + name).toUtf8());
+        Program p(data.path());
+        MainWindow& w = p.w();
+        QLabel* caption = w.captionLabels[4];
+        QVERIFY(caption->text().endsWith(QChar(0x2026)));
+        QVERIFY(caption->geometry().right() < w.minimizeOrDownIcons[4]->x());
+        QCheckBox* box = w.paneCheckBoxes[4];
+        QVERIFY(box->text().endsWith(QChar(0x2026)));
+        QVERIFY(box->sizeHint().width() <= box->width());
+        QCOMPARE(box->toolTip(), name);
+        QCOMPARE(box->accessibleName(), name);
     }
 
     // Another sura chosen while an opening lets events run does not open by itself; it opens

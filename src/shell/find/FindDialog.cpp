@@ -1,5 +1,6 @@
 #include "shell/find/FindDialog.h"
 
+#include "core/PaneNames.h"
 #include "core/SuraCatalogue.h"
 #include "platform/CodePage.h"
 
@@ -17,14 +18,7 @@
 
 namespace sarovend::find {
 
-QString paneName(Translation translation) {
-    switch (translation) {
-    case Translation::Pickthal: return QStringLiteral("Pickthal");
-    case Translation::Yusuf: return QStringLiteral("Yusuf Ali");
-    case Translation::Shakir: return QStringLiteral("Shakir");
-    }
-    return {};
-}
+QString paneName(Translation translation) { return PaneNames().name(translation); }
 
 // The results of the last search, with what their rows show.
 class ResultModel final : public QAbstractListModel {
@@ -38,6 +32,7 @@ public:
         endResetModel();
     }
     const std::vector<FoundVerse>& results() const { return results_; }
+    void setPaneNames(const PaneNames& names) { names_ = names; }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(results_.size());
@@ -52,7 +47,7 @@ public:
             .arg(linkVerseOfEntry(f.sura, f.entry))
             .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
-    QString pane(int row) const { return paneName(index_.line(results_[static_cast<std::size_t>(row)].line).translation); }
+    QString pane(int row) const { return names_.name(index_.line(results_[static_cast<std::size_t>(row)].line).translation); }
     QString line(int row) const {
         const VerseLine& found = index_.line(results_[static_cast<std::size_t>(row)].line);
         return fromDataText(found.text, found.utf8);
@@ -70,6 +65,7 @@ public:
 
 private:
     const VerseIndex& index_;
+    PaneNames names_;
     std::vector<FoundVerse> results_;
     std::vector<std::string> words_;
 };
@@ -244,6 +240,11 @@ FindDialog::FindDialog(const VerseIndex& index, const QString& query, const Pane
 }
 
 FindDialog::~FindDialog() = default;
+
+void FindDialog::setPaneNames(const PaneNames& names) {
+    model_->setPaneNames(names);
+    resultList->viewport()->update();
+}
 
 QString FindDialog::query() const { return wordsEdit->text(); }
 

@@ -15,6 +15,10 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 
+namespace sarovend {
+class PaneNames;
+}
+
 namespace sarovend::find {
 
 class ResultModel;
@@ -27,6 +31,8 @@ public:
     // colours: the results are shown in the translation panes' colours.
     FindDialog(const VerseIndex& index, const QString& query, const PaneColours& colours, QWidget* parent = nullptr);
     ~FindDialog() override;
+    // What the results call the panes their lines come from; the usual names until set.
+    void setPaneNames(const PaneNames& names);
 
     // The verse chosen when the dialog closed; nothing when it was closed without one.
     const std::optional<FoundVerse>& chosen() const { return chosen_; }
@@ -54,7 +60,7 @@ private:
     std::optional<FoundVerse> chosen_;
 };
 
-// The pane a translation is shown in: "Pickthal", "Yusuf Ali", "Shakir".
+// The usual name of the pane a translation is shown in: "Pickthal", "Yusuf Ali", "Shakir".
 QString paneName(Translation translation);
 
 }  // namespace sarovend::find

@@ -5,6 +5,7 @@
 #include "controls/PictureButton.h"
 #include "controls/PictureSlider.h"
 #include "controls/StyledButton.h"
+#include "core/PaneNames.h"
 #include "core/SuraSelector.h"
 #include "window/MainWindow.h"
 
@@ -27,7 +28,7 @@ void nameButton(QWidget* widget, const QString& text) {
 
 }  // namespace
 
-void nameControls(MainWindow& w) {
+void nameControls(MainWindow& w, const PaneNames& paneNames) {
     installControlAccessibility();
 
     name(w.previousButton, QStringLiteral("Previous Sura"));
@@ -62,8 +63,8 @@ void nameControls(MainWindow& w) {
 
     // The panes and their caption strips.
     const std::array<QString, 5> panels = {QStringLiteral("Sarovend"), QStringLiteral("Arabic Text"),
-                                           QStringLiteral("Pickthal"), QStringLiteral("Yusuf Ali"),
-                                           QStringLiteral("Shakir")};
+                                           paneNames.name(Translation::Pickthal), paneNames.name(Translation::Yusuf),
+                                           paneNames.name(Translation::Shakir)};
     name(w.panelBoxes[0], QStringLiteral("Control panel"));
     for (std::size_t i = 1; i < panels.size(); ++i) {
         name(w.panelBoxes[i], panels[i] + QStringLiteral(" panel"));

@@ -8,7 +8,9 @@
 namespace sarovend {
 
 class MainWindow;
+class PaneNames;
 
-void nameControls(MainWindow& window);
+// paneNames: what the translation panes are called.
+void nameControls(MainWindow& window, const PaneNames& paneNames);
 
 }  // namespace sarovend

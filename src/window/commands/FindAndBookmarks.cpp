@@ -73,6 +73,7 @@ PaneColours FindAndBookmarks::paneColours() const {
 
 void FindAndBookmarks::findVerse() {
     find::FindDialog dialog(currentIndex(), lastQuery_, paneColours(), p_.window);
+    if (p_.paneNames) dialog.setPaneNames(*p_.paneNames);
     runModal(dialog);
     lastQuery_ = dialog.query();
     if (p_.window->isUnloaded() || !dialog.chosen()) return;

@@ -26,6 +26,7 @@ class QDialog;
 namespace sarovend {
 
 class Dialogs;
+class PaneNames;
 class PanelColours;
 class SettingsStore;
 class MainWindow;
@@ -40,6 +41,7 @@ struct FindAndBookmarksParts {
     Dialogs* dialogs = nullptr;       // required: runs the dialogs, shows the messages
     PanelColours* colours = nullptr;  // the results take the Pickthal pane's colours; null: the defaults
     QString dataFolder;               // p.dat, y.dat and s.dat
+    const PaneNames* paneNames = nullptr;  // the results' panes; null: their usual names
     // The bracket around each modal dialog (MainWindow::showTitleWindow); empty: none.
     std::function<void(bool visible)> showTitleWindow;
     // Opens the sura and recites the verses; required.

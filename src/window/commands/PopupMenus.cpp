@@ -1,5 +1,6 @@
 #include "window/commands/PopupMenus.h"
 
+#include "core/PaneNames.h"
 #include "core/SettingsStore.h"
 #include "window/MainWindow.h"
 #include "engine/RecitationSpeed.h"
@@ -58,9 +59,11 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
         items.push_back(item(1010, QStringLiteral("A&bout")));
         items.push_back(separator(1009));
         items.push_back(item(1008, QStringLiteral("&Arabic"), panels.isShown(1)));
-        items.push_back(item(1007, QStringLiteral("&Pickthal"), panels.isShown(2)));
-        items.push_back(item(1006, QStringLiteral("&Shakir"), panels.isShown(4)));
-        items.push_back(item(1005, QStringLiteral("&Yusuf Ali"), panels.isShown(3)));
+        const PaneNames usual;
+        const PaneNames& names = t_.paneNames ? *t_.paneNames : usual;
+        items.push_back(item(1007, names.menuText(Translation::Pickthal), panels.isShown(2)));
+        items.push_back(item(1006, names.menuText(Translation::Shakir), panels.isShown(4)));
+        items.push_back(item(1005, names.menuText(Translation::Yusuf), panels.isShown(3)));
         items.push_back(separator(1004));
     }
     items.push_back(item(2001, QStringLiteral("&Range Mode Settings    Ctrl+R")));

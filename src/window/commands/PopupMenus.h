@@ -14,6 +14,7 @@
 namespace sarovend {
 
 class Dialogs;
+class PaneNames;
 class PanelColours;
 class PanelLayout;
 class RecitationSpeed;
@@ -42,6 +43,7 @@ struct MenuTargets {
     MenuPicker* picker = nullptr;
     RecitationSpeed* speed = nullptr;  // null: no speed submenu
     MainMenuSection* verses = nullptr;  // Find Verse and the Bookmarks submenu; null: none
+    const PaneNames* paneNames = nullptr;  // the panes' items; null: their usual names
 };
 
 class PopupMenus final : public QObject, public MenuCommands {
