@@ -5,9 +5,15 @@
 // Baselines in the same run: reading and decoding the members the opening reads (timings,
 // three translations, heights, commentary, page a), and three plain text boxes given a verse's
 // texts and painted.
+//
+// The opening and setText run on three sets of translation members: "8bit", every pane in the
+// code page (a pane the demo set holds in UTF-8 takes the first pane's English); "utf8", the
+// same texts in UTF-8; and "demo", the set as made (English, transliteration and Urdu).
 
 #include "assembly/ProgramParts.h"
 #include "content/Archive.h"
+#include "content/Compress.h"
+#include "platform/CodePage.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 #include "window/MainWindow.h"
@@ -18,12 +24,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
 
 using namespace sarovend;
 
@@ -34,18 +43,60 @@ QString dataFolder() {
 }
 
 
+enum class Panes { EightBit, Utf8, Demo };
+
+// A copy of the demo data folder whose translation members are written as `panes` says.
+class PanesCopy {
+public:
+    explicit PanesCopy(Panes panes) {
+        const QDir demo(dataFolder());
+        for (const QString& name : demo.entryList(QDir::Files))
+            QFile::link(demo.filePath(name), dir_.filePath(name));
+        if (panes == Panes::Demo) return;
+        const std::map<std::string, ByteVector> first = contents("p.dat");
+        for (const char* archive : {"p.dat", "y.dat", "s.dat"}) {
+            std::vector<PackInput> members;
+            for (auto& [member, content] : contents(archive)) {
+                ByteVector text = translationEncoding(content) == TextEncoding::Utf8 ? first.at(member) : content;
+                if (panes == Panes::Utf8) {
+                    const QByteArray utf8 = "\xEF\xBB\xBF" + fromCodePage(std::string_view(
+                                                                   reinterpret_cast<const char*>(text.data()), text.size()))
+                                                                   .toUtf8();
+                    text.assign(utf8.begin(), utf8.end());
+                }
+                members.push_back({member, encodeStream(text)});
+            }
+            QFile::remove(dir_.filePath(archive));
+            const ByteVector bytes = buildArchive(members);
+            std::ofstream(dir_.filePath(archive).toStdString(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    static std::map<std::string, ByteVector> contents(const char* archive) {
+        const std::filesystem::path path = (dataFolder() + "/" + archive).toStdString();
+        std::map<std::string, ByteVector> members;
+        for (const ArchiveEntry& entry : listMembers(*openFileSource(path, archive), archive))
+            members[entry.name] = readMember(path, entry.name, MemberKind::Compressed);
+        return members;
+    }
+    QTemporaryDir dir_;
+};
+
 // The started program without sound.
 struct Program {
-    Program() : store(config.path()) {
+    explicit Program(const QString& folder = dataFolder()) : store(config.path()) {
         store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), QStringLiteral("0"));
         MainWindowServices s;
         s.store = &store;
         s.dialogs = &dialogs;
-        s.dataFolder = dataFolder();
+        s.dataFolder = folder;
         s.applicationFolder = config.path();
         s.endProgram = [] {};
         window = std::make_unique<MainWindow>(std::move(s));
-        parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder(), .dialogs = &dialogs, .clock = &clock});
+        parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = folder, .dialogs = &dialogs, .clock = &clock});
         window->startUp();
         QCoreApplication::processEvents();
     }
@@ -77,7 +128,8 @@ void BM_Baseline_ReadSura2Members(benchmark::State& state) {
 BENCHMARK(BM_Baseline_ReadSura2Members)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSura2(benchmark::State& state) {
-    Program p;
+    const PanesCopy data(static_cast<Panes>(state.range(0)));
+    Program p(data.path());
     for (auto _ : state) {
         state.PauseTiming();
         p.open(114);
@@ -87,7 +139,9 @@ void BM_OpenSura2(benchmark::State& state) {
         QCoreApplication::processEvents();  // every pane painted with the opening entry
     }
 }
-BENCHMARK(BM_OpenSura2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSura2)->Name("BM_OpenSura2/8bit")->Arg(static_cast<int>(Panes::EightBit))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSura2)->Name("BM_OpenSura2/utf8")->Arg(static_cast<int>(Panes::Utf8))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSura2)->Name("BM_OpenSura2/demo")->Arg(static_cast<int>(Panes::Demo))->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_ThreePlainTextBoxes(benchmark::State& state) {
     Program p;
@@ -116,7 +170,8 @@ BENCHMARK(BM_Baseline_ThreePlainTextBoxes)->Unit(benchmark::kMicrosecond);
 // Entries 10 and 11 (page a), or 38 and 39 (pages a and b: every call loads a page).
 void BM_SetText(benchmark::State& state) {
     const int first = static_cast<int>(state.range(0));
-    Program p;
+    const PanesCopy data(static_cast<Panes>(state.range(1)));
+    Program p(data.path());
     p.open(2);
     int entry = first;
     for (auto _ : state) {
@@ -125,8 +180,10 @@ void BM_SetText(benchmark::State& state) {
         QCoreApplication::processEvents();  // what changed is painted
     }
 }
-BENCHMARK(BM_SetText)->Arg(10)->Name("BM_SetText_SamePage")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SetText)->Arg(38)->Name("BM_SetText_PageChange")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)->Args({10, static_cast<int>(Panes::EightBit)})->Name("BM_SetText_SamePage/8bit")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)->Args({10, static_cast<int>(Panes::Utf8)})->Name("BM_SetText_SamePage/utf8")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)->Args({10, static_cast<int>(Panes::Demo)})->Name("BM_SetText_SamePage/demo")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)->Args({38, static_cast<int>(Panes::Demo)})->Name("BM_SetText_PageChange/demo")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

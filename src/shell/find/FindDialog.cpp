@@ -14,7 +14,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sarovend::find {
 
@@ -134,6 +137,13 @@ public:
             x += width;
             if (shown != run) x = area.right();
         };
+        if (text.isRightToLeft()) {
+            drawRightToLeft(painter, lead + text.mid(from), marks, from - static_cast<int>(lead.size()),
+                            QRect(area.left(), baseline - fm.ascent(), area.width(), fm.height()), plain, ink,
+                            selected ? back.lighter(150) : markGround());
+            painter->restore();
+            return;
+        }
         if (!lead.isEmpty()) draw(lead, false);
         for (const auto& [begin, end] : marks) {
             if (begin > from) draw(text.mid(from, begin - from), false);
@@ -145,6 +155,37 @@ public:
     }
 
 private:
+    // A right-to-left line (Urdu, Arabic, Persian), laid out as a whole from the row's right
+    // edge, the marks in bold on their ground; what does not fit is cut off at the left edge.
+    // shift: the index in shown of the line's character 0 is -shift.
+    static void drawRightToLeft(QPainter* painter, const QString& shown, const std::vector<std::pair<int, int>>& marks,
+                                int shift, const QRect& row, const QFont& font, const QColor& ink, const QColor& ground) {
+        QTextLayout layout(shown, font);
+        QTextOption option(Qt::AlignRight);
+        option.setTextDirection(Qt::RightToLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        QList<QTextLayout::FormatRange> formats;
+        for (const auto& [begin, end] : marks) {
+            const int start = std::max(0, begin - shift);
+            if (end - shift <= start) continue;
+            QTextLayout::FormatRange range;
+            range.start = start;
+            range.length = end - shift - start;
+            range.format.setFontWeight(QFont::Bold);
+            range.format.setBackground(ground);
+            formats.append(range);
+        }
+        layout.setFormats(formats);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(row.width());
+        layout.endLayout();
+        painter->setClipRect(row);
+        painter->setPen(ink);
+        layout.draw(painter, row.topLeft());
+    }
+
     // Where the line is shown from: its start when its first mark fits in the row from there,
     // else a word start that leaves that mark in the first three quarters of the row.
     static int shownFrom(const QString& text, const std::vector<std::pair<int, int>>& marks, const QFontMetrics& fm,
