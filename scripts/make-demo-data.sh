@@ -2,7 +2,9 @@
 # Makes the demo data set: OUTDIR/data (the data folder), OUTDIR/mp3 (the recordings) and
 # OUTDIR/companion (the companion's help files), then marks it complete with OUTDIR/.complete.
 # Progress goes to standard error.
-#   bash scripts/make-demo-data.sh OUTDIR [--small | --all]
+#   bash scripts/make-demo-data.sh OUTDIR [--small | --all] [--panes P,Y,S]
+#     --panes: the texts of panes p, y and s (p.dat, y.dat, s.dat), by default en,translit,ur:
+#     en, translit (the transliteration), bn, es, fr, id, ru, sv, tr, ur or zh
 #   bash scripts/make-demo-data.sh --install-source   # only fetch the text source; prints its folder
 # The text source, the npm package quran-json, is installed once into .cache/npm (not in git).
 set -euo pipefail
@@ -35,17 +37,38 @@ if [ "${1:-}" = "--install-source" ]; then
   exit 0
 fi
 
+usage="usage: bash scripts/make-demo-data.sh OUTDIR [--small | --all] [--panes P,Y,S]"
 if [ $# -lt 1 ] || [[ "$1" == -* ]]; then
-  echo "usage: bash scripts/make-demo-data.sh OUTDIR [--small | --all]" >&2
+  echo "$usage" >&2
   exit 2
 fi
 out="$1"; shift
+# The codes sarovend-mkdata knows; checked here so that a mistake leaves an existing set alone.
+pane_codes=(en translit bn es fr id ru sv tr ur zh)
+check_panes() {
+  local codes code known
+  IFS=, read -r -a codes <<<"$1,"
+  if [ "${#codes[@]}" -ne 3 ]; then
+    echo "make-demo-data: --panes names the three panes p, y and s, such as en,translit,ur; \"$1\" names ${#codes[@]}" >&2
+    exit 2
+  fi
+  for code in "${codes[@]}"; do
+    known=false
+    for k in "${pane_codes[@]}"; do [ "$code" = "$k" ] && known=true; done
+    $known || { echo "make-demo-data: --panes: unknown language \"$code\" (known: ${pane_codes[*]})" >&2; exit 2; }
+  done
+}
 extra=()
-for arg in "$@"; do
-  case "$arg" in
-    --small|--all) extra+=("$arg") ;;
-    *) echo "make-demo-data: unknown option $arg" >&2; exit 2 ;;
+while (($#)); do
+  case "$1" in
+    --small|--all) extra+=("$1") ;;
+    --panes)
+      (($# >= 2)) || { echo "make-demo-data: --panes needs a list such as en,translit,ur" >&2; echo "$usage" >&2; exit 2; }
+      check_panes "$2"
+      extra+=(--panes "$2"); shift ;;
+    *) echo "make-demo-data: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
   esac
+  shift
 done
 
 install_source

@@ -5,9 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# A set made before the companion's help files were part of it is made again.
+# A set made before the companion's help files, or before panes.txt (the panes' names), were
+# part of it is made again. An archive's directory, at its end, is plain text.
 complete=false
-[ -f demo-data/.complete ] && [ -d demo-data/companion ] && complete=true
+[ -f demo-data/.complete ] && [ -d demo-data/companion ] &&
+  grep -qa 'panes.txt:' demo-data/data/main.dat 2>/dev/null && complete=true
 targets=(sarovend)
 $complete || targets+=(sarovend-mkdata)
 bash scripts/build.sh "${targets[@]}"

@@ -5,6 +5,10 @@
 #include "core/SuraCatalogue.h"
 #include "platform/HelpFile.h"
 
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +16,7 @@
 #include <gif_lib.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -77,6 +82,27 @@ GifInfo readGif(const ByteVector& bytes) {
 
 std::string text(const ByteVector& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A line of a translation member as text, in the member's encoding.
+QString decoded(const std::string& line, TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? QString::fromStdString(line) : QString::fromLatin1(line);
+}
+
+bool hasArabicLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0620 && c.unicode() <= 0x06FF; });
+}
+bool hasLatinLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+}
+
+// A UTF-8 text of these lines, each ended by CR LF, after the byte order mark.
+std::string utf8Lines(std::initializer_list<const char*> texts) {
+    std::string out = kByteOrderMark;
+    for (const char* t : texts) out += std::string(t) + "\r\n";
+    return out;
+}
+
 int entryCount(int sura) {
     SuraCatalogue catalogue;
     catalogue.fillVerseNo();
@@ -114,6 +140,7 @@ private slots:
     void initTestCase();
     void translations_data();
     void translations();
+    void englishAndTransliterationAsBefore();
     void timingsAndRecordings();
     void heightsMatchFrames();
     void commentary();
@@ -122,11 +149,17 @@ private slots:
     void pageImages();
     void wordMaps();
     void aboutTextsAndArrows();
+    void panesRefused_data();
+    void panesRefused();
+    void panesChosen();
     void sameInputsGiveSameFiles();
 
 private:
-    // Runs the tool for the small set; its standard error goes to `progress` when given.
-    bool runTool(const QString& outFolder, QString* progress = nullptr);
+    // Runs the tool for the small set, with `extra` arguments; its standard error goes to
+    // `progress` when given.
+    bool runTool(const QString& outFolder, QString* progress = nullptr, const QStringList& extra = {});
+    // The verses of one sura in a file of the text source, as the tool reads them.
+    QStringList sourceVerses(const QString& file, const QString& field, int sura) const;
     static fs::path fixture() { return fs::path(SAROVEND_BINARY_DIR) / "demo-small"; }
     GifInfo pageGif(const std::string& container, const std::string& member) {
         return readGif(readMember(data_ / container, member, MemberKind::Compressed));
@@ -137,15 +170,24 @@ private:
     fs::path data_, mp3_;
 };
 
-bool TestMkdata::runTool(const QString& outFolder, QString* progress) {
+bool TestMkdata::runTool(const QString& outFolder, QString* progress, const QStringList& extra) {
     QProcess tool;
     if (!progress) tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tool.start(SAROVEND_MKDATA,
-               {"--source", source_, "--data", outFolder + "/data", "--mp3", outFolder + "/mp3", "--companion",
-                outFolder + "/companion", "--small"});
+    tool.start(SAROVEND_MKDATA, QStringList{"--source", source_, "--data", outFolder + "/data", "--mp3",
+                                            outFolder + "/mp3", "--companion", outFolder + "/companion", "--small"} +
+                                    extra);
     const bool ok = tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (progress) *progress = QString::fromUtf8(tool.readAllStandardError());
     return ok;
+}
+
+QStringList TestMkdata::sourceVerses(const QString& file, const QString& field, int sura) const {
+    QFile json(source_ + "/" + file);
+    if (!json.open(QIODevice::ReadOnly)) return {};
+    QStringList verses;
+    for (const QJsonValue v : QJsonDocument::fromJson(json.readAll()).array()[sura - 1].toObject()["verses"].toArray())
+        verses << v.toObject()[field].toString().simplified();
+    return verses;
 }
 
 void TestMkdata::initTestCase() {
@@ -168,17 +210,20 @@ void TestMkdata::initTestCase() {
     mp3_ = fixture() / "mp3";
 }
 
+// The default panes: English and the transliteration in the code page, Urdu in UTF-8.
 void TestMkdata::translations_data() {
     QTest::addColumn<QString>("archive");
     QTest::addColumn<int>("translation");
-    QTest::newRow("p.dat") << "p.dat" << int(Translation::Pickthal);
-    QTest::newRow("y.dat") << "y.dat" << int(Translation::Yusuf);
-    QTest::newRow("s.dat") << "s.dat" << int(Translation::Shakir);
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("p.dat, English") << "p.dat" << int(Translation::Pickthal) << false;
+    QTest::newRow("y.dat, transliteration") << "y.dat" << int(Translation::Yusuf) << false;
+    QTest::newRow("s.dat, Urdu") << "s.dat" << int(Translation::Shakir) << true;
 }
 
 void TestMkdata::translations() {
     QFETCH(QString, archive);
     QFETCH(int, translation);
+    QFETCH(bool, utf8);
     const fs::path path = data_ / archive.toStdString();
     QCOMPARE(memberNames(path), (std::vector<std::string>{"001.txt", "002.txt", "009.txt", "078.txt", "114.txt"}));
     // The first line of each member carries the label of entry 1's verse.
@@ -188,10 +233,24 @@ void TestMkdata::translations() {
         const std::string name = threeDigitSuraNumber(sura) + ".txt";
         const ByteVector member = readMember(path, name, MemberKind::Compressed);
         const int count = entryCount(sura);
+        // The byte order mark marks a UTF-8 member, which the reader refuses unless it is valid.
+        QCOMPARE(text(member).rfind(kByteOrderMark, 0) == 0, utf8);
+        const TextEncoding encoding = translationEncoding(member);
         const auto lines = readTranslationLines(member, Translation(translation), sura, count, name);
         QCOMPARE(int(lines.size()), count);
         QVERIFY2(lines[1].rfind(firstLabel.at(sura), 0) == 0, lines[1].c_str());
         QVERIFY(lines[1].size() > firstLabel.at(sura).size());
+        for (std::size_t k = 1; k < lines.size(); ++k) {
+            // Urdu in its own letters; the 8-bit panes are plain ASCII.
+            const QString verse = decoded(lines[k], encoding).section(QLatin1String(".  "), 1);
+            if (utf8) {
+                QVERIFY2(hasArabicLetter(verse) && !hasLatinLetter(verse), qPrintable(verse));
+            } else {
+                QVERIFY2(std::all_of(lines[k].begin(), lines[k].end(), [](char c) { return c > 0 && c < 0x7F; }),
+                         lines[k].c_str());
+                QVERIFY2(hasLatinLetter(verse), lines[k].c_str());
+            }
+        }
         const int lastVerse = count - 1 + ((sura == 1 || sura == 9) ? 1 : 0);
         const std::string lastLabel = QString::asprintf("%3d:%2d.  ", sura, lastVerse).toStdString();
         QVERIFY2(lines.back().rfind(lastLabel, 0) == 0, lines.back().c_str());
@@ -200,6 +259,18 @@ void TestMkdata::translations() {
         QCOMPARE(qsizetype(std::count(all.begin(), all.end(), '\n')), qsizetype(count - 1));
         QCOMPARE(all.find('\n') - 1, all.find('\r'));
     }
+}
+
+// The English and transliteration panes of the default set are the bytes of the sets made
+// before the panes' languages could be chosen.
+void TestMkdata::englishAndTransliterationAsBefore() {
+    const auto sha256 = [this](const char* archive) {
+        const ByteVector bytes = readWholeFile(data_ / archive, "test");
+        return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
+            .toHex();
+    };
+    QCOMPARE(sha256("p.dat"), QByteArray("02601acdd4cbae307a852ab34d894635d91296594d8effdbc1944e2b399abc07"));
+    QCOMPARE(sha256("y.dat"), QByteArray("17c28c87db05439cf3650feb47e2163db54e148848f9a3003f0a20dc1ec3d7a4"));
 }
 
 void TestMkdata::timingsAndRecordings() {
@@ -270,26 +341,28 @@ void TestMkdata::companionHelpFiles() {
     QCOMPARE(s.status, HelpFileRead::Ok);
     QCOMPARE(p.status, HelpFileRead::Ok);
     QCOMPARE(y.status, HelpFileRead::Ok);
-    QVERIFY(s.document.contents.contains(QLatin1String("Shakir")));
-    QVERIFY(y.document.contents.contains(QLatin1String("Yusuf Ali")));
+    QVERIFY(s.document.contents.contains(QLatin1String("the Urdu pane's help file")));
+    QVERIFY(y.document.contents.contains(QLatin1String("the Transliteration pane's help file")));
     QStringList names;
     for (const HelpTopic& t : s.document.topics) names << t.name;
     QCOMPARE(names.size(), 1 + (1 + 28) + (1 + 12) + (1 + 4) + 1);  // suras 1, 2, 9, 78, 114
     QCOMPARE(names.mid(0, 4), (QStringList{"1:1", "2:1", "2:10", "2:20"}));
     QVERIFY(names.contains(QLatin1String("2:280")) && !names.contains(QLatin1String("2:25")));
     // Verse v is entry v (in sura 1, its second verse), and entry v - 1 in sura 9; the text is the
-    // pane's line of that entry without its verse label.
+    // pane's line of that entry without its verse label, in the pane's script.
     const auto paneText = [this](const char* archive, Translation translation, int sura, int entry) {
         const std::string name = threeDigitSuraNumber(sura) + ".txt";
-        const auto lines = readTranslationLines(readMember(data_ / archive, name, MemberKind::Compressed), translation,
-                                                sura, entryCount(sura), name);
-        return QString::fromLatin1(lines[static_cast<std::size_t>(entry)]).section(QLatin1String(".  "), 1);
+        const ByteVector member = readMember(data_ / archive, name, MemberKind::Compressed);
+        const auto lines = readTranslationLines(member, translation, sura, entryCount(sura), name);
+        return decoded(lines[static_cast<std::size_t>(entry)], translationEncoding(member))
+            .section(QLatin1String(".  "), 1);
     };
     const auto topic = [](const HelpDocument& doc, const char* name) {
         const HelpTopic* t = doc.find(QLatin1String(name));
         return t ? t->text : QStringLiteral("(no topic)");
     };
     QCOMPARE(topic(s.document, "9:120"), paneText("s.dat", Translation::Shakir, 9, 119));
+    QVERIFY(hasArabicLetter(topic(s.document, "9:120")));
     QCOMPARE(topic(p.document, "1:1"), paneText("p.dat", Translation::Pickthal, 1, 1));
     QCOMPARE(topic(y.document, "2:250"), paneText("y.dat", Translation::Yusuf, 2, 250));
     QVERIFY(p.document.find("9:1") && !topic(p.document, "9:1").isEmpty());
@@ -393,15 +466,33 @@ void TestMkdata::wordMaps() {
     QCOMPARE(last, (std::vector<std::string>{"Mina", "aljinnati", "wa alnnasm"}));
 }
 
+// The About texts say what each pane holds and where it comes from, and panes.txt names the
+// panes, a line each in the order p, y, s.
 void TestMkdata::aboutTextsAndArrows() {
-    QCOMPARE(memberNames(data_ / "main.dat"), (std::vector<std::string>{"About.txt", "keyboard.txt", "version.txt"}));
+    QCOMPARE(memberNames(data_ / "main.dat"),
+             (std::vector<std::string>{"About.txt", "keyboard.txt", "version.txt", "panes.txt"}));
+    QCOMPARE(text(readMember(data_ / "main.dat", "panes.txt", MemberKind::Compressed)),
+             utf8Lines({"English", "Transliteration", "Urdu"}));
     const std::string about = text(readMember(data_ / "main.dat", "About.txt", MemberKind::Compressed));
-    for (const char* needle : {"p.dat", "y.dat", "s.dat", "transliteration", "CC BY-SA 4.0", "quran-json"})
+    for (const char* needle :
+         {"  English pane (p.dat):         the English translation by Umm Muhammad (Saheeh International).\r\n",
+          "  Transliteration pane (y.dat): an English transliteration of the Arabic, not a translation.\r\n",
+          "  Urdu pane (s.dat):            the Urdu translation by Abul A'la Maududi, in UTF-8.\r\n",
+          "  Urdu: Abul A'la Maududi, from Tanzil (https://tanzil.net/trans/ur.maududi).\r\n",
+          "  English: Umm Muhammad (Saheeh International), from Tanzil (https://tanzil.net/trans/en.sahih).\r\n",
+          "transliteration from Tanzil", "CC BY-SA 4.0", "quran-json", "panes.txt"})
         QVERIFY2(about.find(needle) != std::string::npos, needle);
     const std::string keys = text(readMember(data_ / "main.dat", "keyboard.txt", MemberKind::Compressed));
-    for (const char* needle : {"Ctrl+R", "Ctrl+F", "Ctrl+D", "Alt+F4", "Page Down", "Keypad +", "F1"})
+    for (const char* needle : {"Ctrl+R", "Ctrl+F", "Ctrl+D", "Alt+F4", "Page Down", "Keypad +", "F1",
+                               "\r\n  Alt+P         Show or close the English panel\r\n"
+                               "  Alt+Y         Show or close the Transliteration panel\r\n"
+                               "  Alt+S         Show or close the Urdu panel\r\n  Alt+F4"})
         QVERIFY2(keys.find(needle) != std::string::npos, needle);
-    QVERIFY(!readMember(data_ / "main.dat", "version.txt", MemberKind::Compressed).empty());
+    const std::string version = text(readMember(data_ / "main.dat", "version.txt", MemberKind::Compressed));
+    QVERIFY(!version.empty());
+    // Stored in the code page: these need nothing beyond ASCII.
+    for (const std::string& t : {about, keys, version})
+        QVERIFY(std::all_of(t.begin(), t.end(), [](char c) { return c > 0 && c < 0x7F; }));
 
     for (const char* arrow : {"u.dat", "d.dat"}) {
         const ByteVector bytes = readWholeFile(data_ / arrow, "test");
@@ -410,6 +501,103 @@ void TestMkdata::aboutTextsAndArrows() {
         QCOMPARE(int(gif.frames.size()), 1);
         QVERIFY(gif.palette[0].Red == 0 && gif.palette[0].Green == 0 && gif.palette[0].Blue == 0);
     }
+}
+
+// A list the tool cannot use is refused before anything is written, by the tool and by the
+// script that calls it (which then leaves the set in OUTDIR alone).
+void TestMkdata::panesRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("tool");    // what the tool says
+    QTest::addColumn<QString>("script");  // what the script says
+    QTest::newRow("two") << QStringList{"--panes", "en,ur"} << "\"en,ur\" names 2" << "\"en,ur\" names 2";
+    QTest::newRow("four") << QStringList{"--panes", "en,translit,ur,fr"} << "names 4" << "names 4";
+    QTest::newRow("empty") << QStringList{"--panes", ""} << "names 1" << "names 1";
+    QTest::newRow("unknown code") << QStringList{"--panes", "en,de,ur"} << "unknown language \"de\" (known: en translit"
+                                  << "unknown language \"de\" (known: en translit";
+    QTest::newRow("empty code") << QStringList{"--panes", "en,,ur"} << "unknown language \"\"" << "unknown language \"\"";
+    QTest::newRow("codes are lower case") << QStringList{"--panes", "EN,translit,ur"} << "unknown language \"EN\""
+                                          << "unknown language \"EN\"";
+    QTest::newRow("no list") << QStringList{"--panes"} << "usage: sarovend-mkdata" << "--panes needs a list";
+}
+
+void TestMkdata::panesRefused() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, tool);
+    QFETCH(QString, script);
+    const QString out = tmp_.path() + "/refused";
+    QVERIFY(QDir().mkpath(out + "/data"));
+    QFile kept(out + "/data/p.dat");
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+    kept.close();
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess p;
+        p.start(program, arguments);
+        const bool finished = p.waitForFinished(60000);
+        return std::pair{finished ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    };
+    const auto [toolCode, toolSays] =
+        run(SAROVEND_MKDATA, QStringList{"--source", source_, "--data", out + "/tool", "--small"} + args);
+    QCOMPARE(toolCode, 2);
+    QVERIFY2(toolSays.contains(tool), qPrintable(toolSays));
+    QVERIFY(!QFileInfo::exists(out + "/tool"));
+    const auto [scriptCode, scriptSays] =
+        run("bash", QStringList{SAROVEND_SOURCE_DIR "/scripts/make-demo-data.sh", out, "--small"} + args);
+    QCOMPARE(scriptCode, 2);
+    QVERIFY2(scriptSays.contains(script), qPrintable(scriptSays));
+    QCOMPARE(QDir(out + "/data").entryList(QDir::Files), QStringList{"p.dat"});
+    QVERIFY(kept.open(QIODevice::ReadOnly) && kept.readAll() == "kept");
+}
+
+// Other languages in other panes: each pane holds its language, a translation the code page
+// cannot hold in UTF-8; English is the same archive in any pane; what does not depend on the
+// panes stays as it is.
+void TestMkdata::panesChosen() {
+    const QString out = tmp_.path() + "/chosen";
+    QVERIFY(runTool(out, nullptr, {"--panes", "sv,zh,en"}));
+    const fs::path data = out.toStdString() + "/data";
+    QCOMPARE(text(readMember(data / "main.dat", "panes.txt", MemberKind::Compressed)),
+             utf8Lines({"Swedish", "Chinese", "English"}));
+    QVERIFY(readWholeFile(data / "s.dat", "test") == readWholeFile(data_ / "p.dat", "test"));
+    for (const char* same : {"wm.dat", "pos.dat", "com.dat", "a.dat", "002.dat"})
+        QVERIFY2(readWholeFile(data / same, "test") == readWholeFile(data_ / same, "test"), same);
+    for (int sura : {1, 9, 114}) {
+        const std::string name = threeDigitSuraNumber(sura) + ".txt";
+        const int count = entryCount(sura);
+        for (const auto& [archive, file] : {std::pair{"p.dat", "quran_sv.json"}, std::pair{"y.dat", "quran_zh.json"}}) {
+            const ByteVector member = readMember(data / archive, name, MemberKind::Compressed);
+            QVERIFY(text(member).rfind(kByteOrderMark, 0) == 0);
+            const auto lines = readTranslationLines(member, Translation::Pickthal, sura, count, name);
+            // Line k of the member is entry k: verse k, or verse k + 1 where the opening entry
+            // is verse 1.
+            const QStringList verses = sourceVerses(file, "translation", sura);
+            const int shift = (sura == 1 || sura == 9) ? 1 : 0;
+            QCOMPARE(int(lines.size()), count);
+            QCOMPARE(verses.size(), count - 1 + shift);
+            for (int k = 1; k < count; ++k)
+                QCOMPARE(QString::fromStdString(lines[std::size_t(k)]),
+                         QString::asprintf("%3d:%2d.  ", sura, k + shift) + verses[k + shift - 1]);
+        }
+    }
+    const HelpFileRead y = readHelpFile(out + "/companion/MorvY.hlp");
+    QCOMPARE(y.status, HelpFileRead::Ok);
+    const HelpTopic* ikhlas = y.document.find(QStringLiteral("114:1"));
+    QVERIFY(ikhlas);
+    QCOMPARE(ikhlas->text, sourceVerses("quran_zh.json", "translation", 114).front());
+
+    const std::string about = text(readMember(data / "main.dat", "About.txt", MemberKind::Compressed));
+    for (const char* needle : {"  Swedish pane (p.dat): the Swedish translation by Knut Bernstr\xF6m, in UTF-8.\r\n",
+                               "  Chinese pane (y.dat): the Chinese translation by Muhammad Makin, in UTF-8.\r\n",
+                               "  English pane (s.dat): the English translation by Umm Muhammad",
+                               "  English: Umm Muhammad (Saheeh International), from Tanzil",
+                               "  Swedish: Knut Bernstr\xF6m, from Tanzil (https://tanzil.net/trans/sv.bernstrom).\r\n",
+                               "  Chinese: Muhammad Makin, from The Noble Qur'an Encyclopedia "
+                               "(https://quranenc.com/en/browse/chinese_makin).\r\n"})
+        QVERIFY2(about.find(needle) != std::string::npos, needle);
+    QCOMPARE(about.find("Urdu"), std::string::npos);
+    // English, spoken in the recordings and shown in pane s, is named once.
+    QCOMPARE(about.find("English:"), about.rfind("English:"));
+    const std::string keys = text(readMember(data / "main.dat", "keyboard.txt", MemberKind::Compressed));
+    QVERIFY(keys.find("  Alt+Y         Show or close the Chinese panel\r\n") != std::string::npos);
 }
 
 void TestMkdata::sameInputsGiveSameFiles() {

@@ -207,7 +207,9 @@ private slots:
         QStringList urdu = QString::fromUtf8("سب تعریف اللہ کے لیے|بڑا مہربان نہایت رحم والا|روز جزا کا مالک|ہم تیری ہی "
                                              "عبادت کرتے ہیں|ہمیں سیدھا راستہ دکھا|ان لوگوں کا راستہ")
                                .split('|');
-        writeFile(data.filePath("s.dat"), withUtf8Members(kDemo + "/data/s.dat", {{"114.txt", russian}, {"001.txt", urdu}}));
+        // The other members are the English pane's, in the code page: the demo set's own s.dat is
+        // Urdu throughout and would match the Urdu query in other suras too.
+        writeFile(data.filePath("s.dat"), withUtf8Members(kDemo + "/data/p.dat", {{"114.txt", russian}, {"001.txt", urdu}}));
         const VerseIndex index = VerseIndex::build(data.path().toStdString(), verseCounts());
         for (const std::string& problem : index.problems())  // only the suras the small set lacks
             QVERIFY2(QString::fromStdString(problem).contains("hold no text"), problem.c_str());
@@ -226,7 +228,9 @@ private slots:
         QTemporaryDir data;
         writeFile(data.filePath("p.dat"), withMemberCut(kDemo + "/data/p.dat", "009.txt"));
         writeFile(data.filePath("y.dat"), ByteVector{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e', '!', '!'});
-        QVERIFY(QFile::copy(kDemo + "/data/s.dat", data.filePath("s.dat")));
+        // s.dat holds the English pane's text (the demo set's s.dat is Urdu), so that "throne" is
+        // found in it alone.
+        QVERIFY(QFile::copy(kDemo + "/data/p.dat", data.filePath("s.dat")));
         const VerseIndex index = VerseIndex::build(data.path().toStdString(), verseCounts());
         QStringList problems;
         for (const std::string& p : index.problems()) problems << QString::fromStdString(p);

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -25,7 +26,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <tuple>
 
 namespace fs = std::filesystem;
 using sarovend::ByteVector;
@@ -60,6 +60,8 @@ std::string number3(int sura) { return sarovend::suraNumberText(sura); }
 std::string codePage(const QString& text) { return text.toLatin1().toStdString(); }
 
 ByteVector bytesOf(const std::string& text) { return ByteVector(text.begin(), text.end()); }
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 QString verseLabel(int sura, int verse) { return QString::asprintf("%3d:%2d.  ", sura, verse); }
 
@@ -96,8 +98,9 @@ int entryCount(int sura) {
 struct Entry {
     QString arabic;
     QString mark;        // end-of-verse sign; empty for the invocation entry
-    QString translation;
-    QString transliteration;
+    QString translation;      // English: the recording speaks it
+    QString transliteration;  // the word meanings
+    std::array<QString, 3> panes;
     std::string spoken;  // what the recording says for this entry
 };
 
@@ -116,6 +119,7 @@ std::vector<Entry> entriesOf(const SourceText& source, int sura) {
             e.arabic = invocation.arabic;
             e.translation = invocation.translation;
             e.transliteration = invocation.transliteration;
+            e.panes = invocation.panes;
             e.spoken = kInvocationSpoken;
         } else {
             const SourceVerse& v = source.verse(sura, verse);
@@ -123,6 +127,7 @@ std::vector<Entry> entriesOf(const SourceText& source, int sura) {
             e.mark = verseEndMark(verse);
             e.translation = v.translation;
             e.transliteration = v.transliteration;
+            e.panes = v.panes;
             QStringList words = v.translation.split(u' ', Qt::SkipEmptyParts);
             if (words.size() > kSpokenWords) words.resize(kSpokenWords);
             e.spoken = "Verse " + std::to_string(verse) + ". " + words.join(u' ').toStdString();
@@ -321,10 +326,21 @@ ByteVector posMember(const std::vector<std::size_t>& lengths, int sampleRate) {
     return out;
 }
 
-std::string textMember(int sura, const std::vector<Entry>& entries, QString Entry::*field) {
-    std::string out;
-    for (std::size_t i = 1; i < entries.size(); ++i)
-        out += codePage(verseLabel(sura, verseOfEntry(sura, static_cast<int>(i))) + entries[i].*field) + "\r\n";
+// A pane's member: a line for each entry after the opening one, in the code page, or in UTF-8
+// after the byte order mark for a language the code page cannot hold.
+std::string textMember(int sura, const std::vector<Entry>& entries, std::size_t pane, const PaneLanguage& language) {
+    std::string out = language.codePage ? std::string() : std::string(kByteOrderMark);
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const QString line = verseLabel(sura, verseOfEntry(sura, static_cast<int>(i))) + entries[i].panes[pane];
+        out += (language.codePage ? codePage(line) : line.toUtf8().toStdString()) + "\r\n";
+    }
+    return out;
+}
+
+// panes.txt: each pane's name, a line each in the order p, y, s.
+std::string paneNamesMember(const Panes& panes) {
+    std::string out = kByteOrderMark;
+    for (const PaneLanguage* pane : panes) out += std::string(pane->name) + "\r\n";
     return out;
 }
 
@@ -344,9 +360,10 @@ std::string commentaryMember(int sura, int count) {
 }
 
 // The companion's help file of one pane: a topic "sura:verse" for each verse of the commentary
-// list, holding the pane's own text of that verse as a stand-in for a commentary.
+// list, holding the pane's own text of that verse as a stand-in for a commentary. Help files
+// are UTF-8, so each holds its pane's language, whatever the script.
 ByteVector companionHelpFile(const std::map<int, std::vector<Entry>>& suras, const QString& pane,
-                             QString Entry::*field) {
+                             std::size_t paneIndex) {
     const QString contents =
         QStringLiteral("Morvantel 2.0 demonstration: the %1 pane's help file.\n\n"
                        "Its topics are the verses of the demonstration commentary list (verse 1 and every "
@@ -358,7 +375,7 @@ ByteVector companionHelpFile(const std::map<int, std::vector<Entry>>& suras, con
         for (int v : commentaryVerses(sura, static_cast<int>(entries.size()))) {
             const int entry = sura == kSuraWithoutInvocation ? v - 1 : v;
             topics.push_back({QString::number(sura) + u':' + QString::number(v),
-                              entries[static_cast<std::size_t>(entry)].*field});
+                              entries[static_cast<std::size_t>(entry)].panes[paneIndex]});
         }
     }
     const QByteArray bytes = sarovend::helpFileText(contents, topics);
@@ -399,7 +416,7 @@ std::vector<Page> pagesOf(int sura, int count) {
 
 void buildDataSet(const Options& options, Progress& progress) {
     progress.say("reading the text source in " + options.sourceFolder.toStdString());
-    const SourceText source = loadSourceText(options.sourceFolder);
+    const SourceText source = loadSourceText(options.sourceFolder, options.panes);
     const std::vector<int> suras = surasOf(options.selection);
     const std::set<int> recorded = recordedSurasOf(options.selection);
     std::map<int, std::vector<Entry>> entries;
@@ -422,28 +439,28 @@ void buildDataSet(const Options& options, Progress& progress) {
         }
     } joinGuard{speaker};
 
-    // Texts.
-    std::vector<PackInput> pickthal, yusuf, shakir, commentary, heights, wordMaps, pages;
+    // Texts: the archives of panes p, y and s.
+    std::array<std::vector<PackInput>, 3> paneMembers;
+    std::vector<PackInput> commentary, heights, wordMaps, pages;
     std::map<std::string, std::vector<PackInput>> containers;
     for (int s : suras) {
         const std::string n = number3(s);
         const auto& es = entries[s];
-        pickthal.push_back(compressed(n + ".txt", bytesOf(textMember(s, es, &Entry::translation))));
-        yusuf.push_back(compressed(n + ".txt", bytesOf(textMember(s, es, &Entry::transliteration))));
-        shakir.push_back(compressed(n + ".txt", bytesOf(textMember(s, es, &Entry::translation))));
+        for (std::size_t p = 0; p < paneMembers.size(); ++p)
+            paneMembers[p].push_back(compressed(n + ".txt", bytesOf(textMember(s, es, p, *options.panes[p]))));
         commentary.push_back({n + ".com", bytesOf(commentaryMember(s, static_cast<int>(es.size())))});
     }
-    progress.say("translation, transliteration and commentary members ready");
+    progress.say("pane (" + std::string(options.panes[0]->code) + ", " + options.panes[1]->code + ", " +
+                 options.panes[2]->code + ") and commentary members ready");
 
     if (!options.companionFolder.empty()) {
         fs::create_directories(options.companionFolder);
         const fs::path& folder = options.companionFolder;
-        for (const auto& [name, pane, field] :
-             {std::tuple{"MorvP.hlp", "Pickthal", &Entry::translation},
-              std::tuple{"MorvY.hlp", "Yusuf Ali", &Entry::transliteration},
-              std::tuple{"MorvS.hlp", "Shakir", &Entry::translation}}) {
-            progress.say("writing " + (folder / name).string());
-            writeFile(folder / name, companionHelpFile(entries, QString::fromLatin1(pane), field));
+        const std::array<const char*, 3> helpFiles = {"MorvP.hlp", "MorvY.hlp", "MorvS.hlp"};
+        for (std::size_t p = 0; p < helpFiles.size(); ++p) {
+            progress.say("writing " + (folder / helpFiles[p]).string());
+            writeFile(folder / helpFiles[p],
+                      companionHelpFile(entries, QString::fromLatin1(options.panes[p]->name), p));
         }
     }
 
@@ -505,9 +522,9 @@ void buildDataSet(const Options& options, Progress& progress) {
         progress.say("writing " + (out / name).string());
         writeFile(out / name, bytes);
     };
-    write("p.dat", sarovend::buildArchive(pickthal));
-    write("y.dat", sarovend::buildArchive(yusuf));
-    write("s.dat", sarovend::buildArchive(shakir));
+    write("p.dat", sarovend::buildArchive(paneMembers[0]));
+    write("y.dat", sarovend::buildArchive(paneMembers[1]));
+    write("s.dat", sarovend::buildArchive(paneMembers[2]));
     write("com.dat", sarovend::buildArchive(commentary));
     if (!heights.empty()) write("hgt.dat", sarovend::buildArchive(heights));
     if (!wordMaps.empty()) write("wm.dat", sarovend::buildArchive(wordMaps));
@@ -515,9 +532,10 @@ void buildDataSet(const Options& options, Progress& progress) {
         progress.say("writing the " + std::to_string(containers.size()) + " page archives (" +
                      containers.begin()->first + " to " + containers.rbegin()->first + ")");
     for (const auto& [name, members] : containers) writeFile(out / name, sarovend::buildArchive(members));
-    write("main.dat", sarovend::buildArchive({compressed("About.txt", bytesOf(aboutText())),
-                                              compressed("keyboard.txt", bytesOf(keyboardText())),
-                                              compressed("version.txt", bytesOf(versionText()))}));
+    write("main.dat", sarovend::buildArchive({compressed("About.txt", bytesOf(aboutText(options.panes))),
+                                              compressed("keyboard.txt", bytesOf(keyboardText(options.panes))),
+                                              compressed("version.txt", bytesOf(versionText())),
+                                              compressed("panes.txt", bytesOf(paneNamesMember(options.panes)))}));
     write("u.dat", ByteVector(writeGif({arrowFrame(true, 14, 13)})));
     write("d.dat", ByteVector(writeGif({arrowFrame(false, 16, 13)})));
 

@@ -1,6 +1,8 @@
 #pragma once
 // Builds the demo data folder and the recordings.
 
+#include "PaneLanguage.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -21,6 +23,7 @@ struct Options {
     std::filesystem::path mp3Folder;    // receives NNN.mp3; empty: no recordings
     std::filesystem::path companionFolder;  // receives the companion's help files; empty: none
     Selection selection = Selection::Default;
+    Panes panes = defaultPanes();       // the languages of p.dat, y.dat and s.dat
 };
 
 // The suras whose members are written, and those that get a recording.

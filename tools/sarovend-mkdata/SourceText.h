@@ -1,10 +1,14 @@
 #pragma once
-// The text source of the demo data set: the Arabic text, one English translation and a
-// transliteration of every verse, read from the JSON files of the quran-json package.
+// The text source of the demo data set: the Arabic text, the English translation, the
+// transliteration and the text of each pane of every verse, read from the JSON files of the
+// quran-json package.
+
+#include "PaneLanguage.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace mkdata {
@@ -13,6 +17,7 @@ struct SourceVerse {
     QString arabic;           // NFC-normalised
     QString translation;      // English
     QString transliteration;  // Latin letters, one word per Arabic word where they line up
+    std::array<QString, 3> panes;  // what panes p, y and s show
 };
 
 struct SourceText {
@@ -21,8 +26,9 @@ struct SourceText {
     const SourceVerse& verse(int sura, int verse) const { return suras[sura - 1][verse - 1]; }
 };
 
-// Reads quran_en.json and quran_transliteration.json from the package's dist folder; throws
-// std::runtime_error with a readable message when they are missing or do not have 114 suras.
-SourceText loadSourceText(const QString& distFolder);
+// Reads quran_en.json, quran_transliteration.json and the files of the panes' languages from
+// the package's dist folder; throws std::runtime_error with a readable message when one is
+// missing, does not have 114 suras or differs from the English in a sura's verse count.
+SourceText loadSourceText(const QString& distFolder, const Panes& panes);
 
 }  // namespace mkdata

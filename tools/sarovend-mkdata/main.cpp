@@ -8,17 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: sarovend-mkdata --source DIST --data DIR [--mp3 DIR] [--companion DIR] [--small | --all]\n"
+    "                       [--panes P,Y,S]\n"
     "  DIST    the dist folder of the npm package quran-json 3.1.x\n"
     "  DIR     the data folder to write (p.dat ... d.dat); --mp3: the recordings folder;\n"
     "          --companion: the companion's help files (MorvP.hlp, MorvY.hlp, MorvS.hlp)\n"
     "  --small suras 1, 2, 9, 78 and 114 only, all with recordings (test fixtures)\n"
     "  --all   a recording for every sura (default: 1, 2, 9, 36, 67 and 78 to 114)\n"
+    "  --panes the texts of panes p, y and s (p.dat, y.dat, s.dat; default en,translit,ur):\n"
+    "          en (English), translit (the transliteration) or a translation of the source:\n"
+    "          bn es fr id ru sv tr ur zh\n"
     "Progress goes to standard error.\n";
 
 int usage() {
@@ -46,6 +51,13 @@ int main(int argc, char** argv) {
             options.mp3Folder = args[++i].toStdString();
         } else if (a == "--companion" && hasValue) {
             options.companionFolder = args[++i].toStdString();
+        } else if (a == "--panes" && hasValue) {
+            try {
+                options.panes = mkdata::parsePanes(args[++i]);
+            } catch (const std::invalid_argument& e) {
+                std::fprintf(stderr, "sarovend-mkdata: %s\n", e.what());
+                return usage();
+            }
         } else if (a == "--small") {
             options.selection = mkdata::Selection::Small;
         } else if (a == "--all") {
