@@ -16,7 +16,8 @@
 //   - the page pictures: each page has one frame per verse entry the page table gives it, and
 //     every frame decodes; the frame heights agree with the frames (within a pixel) and every
 //     word box lies inside its verse's frame;
-//   - the About texts (main.dat) and the scroll-arrow pictures (u.dat, d.dat).
+//   - the About texts and, where the set gives them, the panes' names (main.dat), and the
+//     scroll-arrow pictures (u.dat, d.dat).
 //
 // A sura none of whose members is in any archive is not part of this data set (the small
 // demonstration set holds five suras): it is named in the summary, not counted as a problem.

@@ -179,7 +179,7 @@ private slots:
                               "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-", "&WindowShade Mode", "&Always on Top"}));
         setTags(*r.window, {"2", "h", "h", "h"});
         const auto full = menus.mainMenuItems(true);
-        QCOMPARE(texts(full), QStringList({"A&bout", "-", "&Arabic", "&Pickthal", "&Shakir", "&Yusuf Ali", "-",
+        QCOMPARE(texts(full), QStringList({"A&bout", "-", "&Arabic", "&English", "&Urdu", "&Transliteration", "-",
                                            "&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder",
                                            "&Set MP3 Folder", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-",
                                            "&Minimize", "&WindowShade Mode", "&Always on Top", "-", "&Close"}));

@@ -76,12 +76,12 @@ private slots:
         row("range end", QAccessible::Slider, "Range End", "129", false);
         row("volume", QAccessible::Slider, "Volume", "50 %", false);
         row("settings", QAccessible::Button, "Settings", "", true);
-        row("close shakir", QAccessible::Button, "Close Shakir panel", "", true);
+        row("close shakir", QAccessible::Button, "Close Urdu panel", "", true);
         row("arabic menu", QAccessible::Button, "Arabic Text menu", "", true);
-        row("move pickthal up", QAccessible::Button, "Move Pickthal panel up", "", true);
-        row("companion pickthal", QAccessible::Button, "Open this verse in Morvantel (Pickthal)", "", true);
+        row("move pickthal up", QAccessible::Button, "Move English panel up", "", true);
+        row("companion pickthal", QAccessible::Button, "Open this verse in Morvantel (English)", "", true);
         row("arabic page", QAccessible::Graphic, "Arabic Text", "", false);
-        row("pickthal pane", QAccessible::EditableText, "Pickthal", "", false);
+        row("pickthal pane", QAccessible::EditableText, "English", "", false);
     }
     void controls() {
         QFETCH(QString, control);
@@ -229,7 +229,7 @@ private slots:
                                 "Volume", "Range Begin", "Current Verse", "Range End", "Recite Range", "Recite Verse",
                                 "Arabic Text menu"};
         QCOMPARE(order.mid(0, panel.size()), panel);
-        for (const char* pane : {"Yusuf Ali", "Open this verse in Morvantel (Shakir)", "Close Shakir panel"})
+        for (const char* pane : {"Transliteration", "Open this verse in Morvantel (Urdu)", "Close Urdu panel"})
             QVERIFY2(order.contains(pane), qPrintable(order.join(", ")));
     }
 

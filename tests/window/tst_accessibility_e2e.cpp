@@ -2,7 +2,8 @@
 // accessibility bus, read and driven only through that bus (support/atspi_probe.py, as a screen
 // reader does) and the keyboard. A sura is opened from the keyboard, the tree names every
 // control, Play pressed through its action is heard in a null sink, each verse change is told
-// once, and Current Verse set through its value shows that verse in the Pickthal pane.
+// once, and Current Verse set through its value shows that verse in the first
+// translation pane (English in the demo set).
 
 #include "content/Archive.h"
 #include "content/SuraContent.h"
@@ -84,7 +85,7 @@ private slots:
                                    "push button: Previous Sura", "push button: Next Sura", "radio button: Recite Range",
                                    "radio button: Recite Verse", "slider: Range Begin", "slider: Current Verse",
                                    "slider: Range End", "slider: Volume", "combo box: 1. AL-FATIHA",
-                                   "push button: Close Shakir panel", "push button: Arabic Text menu", "text: Pickthal"})
+                                   "push button: Close Urdu panel", "push button: Arabic Text menu", "text: English"})
             QVERIFY2(named.contains(wanted), qPrintable(QStringLiteral("%1 not in %2").arg(wanted, named.join(", "))));
 
         // Play through its action: the whole sura is heard, and each verse change is told once.
@@ -110,11 +111,11 @@ private slots:
         const QStringList told = QString::fromUtf8(listener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(told, QStringList({"1:1", "1:2", "1:3", "1:4", "1:5", "1:6"}));
 
-        // Current Verse set through its value: the Pickthal pane reads that verse (entry 3 of
+        // Current Verse set through its value: the English pane reads that verse (entry 3 of
         // sura 1 is its fourth verse: the sura's first entry is verse 1).
         probe({"set", "Sarovend", "Current Verse", "3"}, &ok);
         QVERIFY(ok);
-        const QStringList pane = probe({"text", "Sarovend", "Pickthal"}, &ok);
+        const QStringList pane = probe({"text", "Sarovend", "English"}, &ok);
         QVERIFY(ok);
         QVERIFY2(!pane.isEmpty() && pane.first().trimmed().startsWith("1: 4."), qPrintable(pane.join(" / ")));
 
