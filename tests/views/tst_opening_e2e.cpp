@@ -1,7 +1,8 @@
 // The real program on the headless desktop (scripts/with-desktop.sh) with the small demo data
 // set: a user opens sura 2 with the mouse and the keyboard on the selector, moves the Current
 // Verse slider to the last verse and scrolls its tall frame with the page's down arrow.
-// Screenshots are kept in <build>/screenshots to be looked at.
+// Sura 114 opened from the command line shows its Urdu translation right to left in the third
+// pane. Screenshots are kept in <build>/screenshots to be looked at.
 
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
@@ -39,9 +40,34 @@ int inkIn(const QImage& image, const QRect& region) {
     return ink;
 }
 
-// Design places in the window: the Arabic viewport and the Pickthal text.
+// Design places in the window: the Arabic viewport and the first and third translation texts.
 const QRect kArabic(8, 125 + 16, 510, 100);
 const QRect kPickthal(8, 250 + 16, 510, 40);
+const QRect kShakir(8, 382 + 16, 510, 40);
+
+// The player started as a user starts it, on the demo set, with no sound and no About dialog.
+struct Player {
+    explicit Player(const QStringList& arguments = {}) {
+        {
+            SettingsStore store(config.path());
+            store.writeText(kAppSV, "About", "Show3", "0");
+            store.sync();
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("SAROVEND_DATA_DIR", kDemoData);
+        env.insert("SAROVEND_AUDIO_SINK", "null");
+        program.setProcessEnvironment(env);
+        program.start(kProgram, arguments);
+    }
+    ~Player() {
+        program.terminate();
+        program.waitForFinished(10000);
+    }
+    QTemporaryDir config;
+    QProcess program;
+};
 
 
 }  // namespace
@@ -56,20 +82,8 @@ private slots:
     }
 
     void openSura2AndScrollATallVerse() {
-        QTemporaryDir config;
-        {
-            SettingsStore store(config.path());
-            store.writeText(kAppSV, "About", "Show3", "0");
-            QVERIFY(store.sync());
-        }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("SAROVEND_DATA_DIR", kDemoData);
-        env.insert("SAROVEND_AUDIO_SINK", "null");
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(kProgram, {});
+        Player player;
+        QProcess& program = player.program;
         QVERIFY(program.waitForStarted());
         const QString window = findWindow("^Sarovend$");
         QVERIFY(!window.isEmpty());
@@ -119,6 +133,29 @@ private slots:
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The demo set's third pane holds Urdu: set against the pane's right edge, where its reader
+    // begins, while the English pane keeps to the left edge.
+    void urduPaneRightToLeft() {
+        Player player({QStringLiteral("114:1")});
+        QVERIFY(player.program.waitForStarted());
+        const QString window = findWindow("^Sarovend$");
+        QVERIFY(!window.isEmpty());
+        const QPoint o = originOf(window);
+        const auto left = [](const QRect& pane) { return QRect(pane.left(), pane.top(), 150, pane.height()); };
+        const auto right = [](const QRect& pane) { return QRect(pane.right() - 149, pane.top(), 150, pane.height()); };
+        QImage shot;
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QTest::qWait(200);
+            shot = screenshot(o, "sura114-urdu");
+        } while (inkIn(shot, kShakir) == 0 && timer.elapsed() < 15000);
+        QVERIFY2(inkIn(shot, right(kShakir)) > 50, "no Urdu text at the third pane's right edge");
+        QCOMPARE(inkIn(shot, left(kShakir)), 0);
+        QVERIFY2(inkIn(shot, left(kPickthal)) > 50, "no English text at the first pane's left edge");
+        QCOMPARE(inkIn(shot, right(kPickthal)), 0);
     }
 };
 
