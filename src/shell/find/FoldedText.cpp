@@ -160,6 +160,19 @@ std::string fold(char32_t c) {
     }
 }
 
+// The folded form of one character, from a table worked out once for the characters below
+// U+0700 (Latin, Greek, Cyrillic, Arabic), else folded into scratch.
+std::string_view foldedForm(char32_t c, std::string& scratch) {
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> folds(0x700);
+        for (char32_t x = 0; x < folds.size(); ++x) folds[x] = fold(x);
+        return folds;
+    }();
+    if (c < table.size()) return table[c];
+    scratch = fold(c);
+    return scratch;
+}
+
 // Splits the folded characters of a text into words and hands them to a sink:
 // sink.open(from) begins a word at character from, sink.add(bytes, from, to) adds the folded
 // bytes of the character [from, to), sink.extend(to) takes a vanished mark up to to into the
@@ -168,6 +181,7 @@ std::string fold(char32_t c) {
 template <typename Sink>
 void splitWords(QStringView text, Sink& sink) {
     bool open = false, runOfCharacters = false;
+    std::string scratch;
     for (qsizetype i = 0; i < text.size();) {
         char32_t c = text[i].unicode();
         qsizetype units = 1;
@@ -177,7 +191,7 @@ void splitWords(QStringView text, Sink& sink) {
         }
         const int from = static_cast<int>(i), to = static_cast<int>(i + units);
         i += units;
-        const std::string folded = fold(c);
+        const std::string_view folded = foldedForm(c, scratch);
         if (folded.empty() && open && isMark(c)) sink.extend(to);  // a mark belongs to its letter
         for (std::size_t at = 0; at < folded.size();) {
             const auto lead = static_cast<unsigned char>(folded[at]);
@@ -257,28 +271,35 @@ CodePageFolder::CodePageFolder() {
         std::string& folded = fold_[static_cast<std::size_t>(byte)];
         folded = fold(text.at(0).unicode());
         if (folded.size() == 1 && folded[0] != kBreak) single_[static_cast<std::size_t>(byte)] = folded[0];
+        longest_ = std::max(longest_, folded.size());
     }
 }
 
 void CodePageFolder::appendWords(std::string_view bytes, std::string& out) const {
+    // Written through a pointer into room for the longest folding of every byte and a last
+    // blank, then cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() * longest_ + 1);
+    char* to = out.data() + start;
     bool inWord = false;
     for (char c : bytes) {
         if (const char single = single_[static_cast<unsigned char>(c)]) {  // most bytes
-            out += single;
+            *to++ = single;
             inWord = true;
             continue;
         }
         for (char byte : fold_[static_cast<unsigned char>(c)]) {
             if (byte != kBreak) {
-                out += byte;
+                *to++ = byte;
                 inWord = true;
             } else if (inWord) {
-                out += kBreak;
+                *to++ = kBreak;
                 inWord = false;
             }
         }
     }
-    if (inWord) out += kBreak;
+    if (inWord) *to++ = kBreak;
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace sarovend::find

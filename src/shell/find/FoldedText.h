@@ -77,6 +77,8 @@ private:
     std::array<std::string, 256> fold_;
     // The bytes that become one character of word text: that character; else 0.
     std::array<char, 256> single_{};
+    // The longest folding of a byte.
+    std::size_t longest_ = 1;
 };
 
 }  // namespace sarovend::find

@@ -169,7 +169,11 @@ void VerseIndex::addLine(VerseLine line, std::string& folded) {
     static const CodePageFolder folder;
     const auto id = static_cast<std::uint32_t>(lines_.size());
     folded.clear();
-    if (line.utf8) {
+    const auto ascii = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    // A line of ASCII alone is the same text in either encoding, and folds byte by byte.
+    if (line.utf8 && !ascii(line.text)) {
         // Any script: the words folded from the line's characters, each ended by a blank.
         folded = foldedLine(QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size())));
         if (!folded.empty()) folded += ' ';
