@@ -84,6 +84,37 @@ ByteVector withUtf8Members(const QString& from, const std::map<std::string, QStr
     return buildArchive(members);
 }
 
+// The demo set's index with translations in UTF-8: sura 114 is Arabic with its marks in p.dat,
+// Chinese in y.dat and Russian in s.dat; sura 1 is Russian in y.dat and Urdu in s.dat.
+const VerseIndex& utf8Index() {
+    static QTemporaryDir data;
+    static const VerseIndex index = [] {
+        const auto lines = [](const char* verses) { return QString::fromUtf8(verses).split('|'); };
+        const QStringList arabic = lines("قُلۡ أَعُوذُ بِرَبِّ ٱلنَّاسِ|مَلِكِ ٱلنَّاسِ|إِلَٰهِ ٱلنَّاسِ|مِن شَرِّ ٱلۡوَسۡوَاسِ ٱلۡخَنَّاسِ|"
+                                         "ٱلَّذِي يُوَسۡوِسُ فِي صُدُورِ ٱلنَّاسِ|مِنَ ٱلۡجِنَّةِ وَٱلنَّاسِ");
+        const QStringList chinese = lines("你说：“我求庇于世人的养主，|世人的君主，|世人的主宰，|免遭潜伏的教唆者的毒害，|"
+                                          "他在世人的胸中教唆，|他是属于精灵和人类的。");
+        const QStringList russian114 = lines("Скажи: Прибегаю к Господу людей,|Царю людей,|Богу людей,|от зла искусителя "
+                                             "исчезающего,|который наущает в груди людей,|от джиннов и людей!");
+        const QStringList russian1 = lines("Хвала Аллаху, Господу миров|Милостивому, Милосердному|Властелину Дня "
+                                           "воздаяния|Тебе одному мы поклоняемся и Тебя одного молим о помощи|Веди нас "
+                                           "прямым путем|путем тех, кого Ты облагодетельствовал, не тех, на кого пал "
+                                           "гнев, и не заблудших");
+        const QStringList urdu = lines("تعریف اللہ ہی کے لیے ہے جو تمام کائنات کا رب ہے|رحمان اور رحیم ہے|روز جزا کا مالک ہے|"
+                                       "ہم تیری ہی عبادت کرتے ہیں اور تجھی سے مدد مانگتے ہیں|ہمیں سیدھا راستہ دکھا|اُن لوگوں کا "
+                                       "راستہ جن پر تو نے انعام فرمایا، جو معتوب نہیں ہوئے، جو بھٹکے ہوئے نہیں ہیں");
+        writeFile(data.filePath("p.dat"), withUtf8Members(kDemo + "/data/p.dat", {{"114.txt", arabic}}));
+        writeFile(data.filePath("y.dat"),
+                  withUtf8Members(kDemo + "/data/y.dat", {{"114.txt", chinese}, {"001.txt", russian1}}));
+        // The other members of s.dat are the English pane's, in the code page: the demo set's own
+        // s.dat is Urdu throughout and would match the Urdu queries in other suras too.
+        writeFile(data.filePath("s.dat"),
+                  withUtf8Members(kDemo + "/data/p.dat", {{"114.txt", russian114}, {"001.txt", urdu}}));
+        return VerseIndex::build(data.path().toStdString(), verseCounts());
+    }();
+    return index;
+}
+
 }  // namespace
 
 class TestFind : public QObject {
@@ -105,6 +136,19 @@ private slots:
         QTest::newRow("letters with a reading of their own") << QString::fromUtf8("STRAẞE Œuvre æon") << "strasse oeuvre aeon";
         QTest::newRow("combining marks") << QString::fromUtf8("re\u0301sume\u0301") << "resume";
         QTest::newRow("nothing but signs") << " ,;-- " << "";
+        QTest::newRow("Arabic marks and tatweel vanish")
+            << QString::fromUtf8("ٱلرَّحۡمَٰنِ رحمـــان") << QString::fromUtf8("الرحمن رحمان");
+        QTest::newRow("Arabic letter variants")
+            << QString::fromUtf8("أ إ آ ٱ ى ی ک ہ ھ ۃ ة ۀ ئ ؤ") << QString::fromUtf8("ا ا ا ا ي ي ك ه ه ه ه ه ي و");
+        QTest::newRow("Arabic letters that stay: yeh barree, hamza, gaf")
+            << QString::fromUtf8("ہے ہی ء گ") << QString::fromUtf8("هے هي ء گ");
+        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("١٢٣ ۴۵۶") << "123 456";
+        QTest::newRow("zero-width non-joiner joins") << QString::fromUtf8("می\u200Cخواهم") << QString::fromUtf8("ميخواهم");
+        QTest::newRow("Cyrillic: ё is е, й ї ў ѓ stay")
+            << QString::fromUtf8("Ёлка ЙОД ї ў ѓ") << QString::fromUtf8("елка йод ї ў ѓ");
+        QTest::newRow("Han apart from other letters") << QString::fromUtf8("第2章：我求庇") << QString::fromUtf8("第 2 章 我求庇");
+        QTest::newRow("kana keep voicing marks, Hangul stays whole")
+            << QString::fromUtf8("ガカ 하나님") << QString::fromUtf8("ガカ 하나님");
     }
     void folding() {
         QFETCH(QString, text);
@@ -177,6 +221,8 @@ private slots:
         QTest::newRow("diacritics in the text") << QString::fromUtf8("Āyat al-Kursī") << "kursi ayat"
                                                 << QStringList{QString::fromUtf8("Āyat"), QString::fromUtf8("Kursī")};
         QTest::newRow("an apostrophe inside") << "Allah's mercy" << "allahs" << QStringList{"Allah's"};
+        QTest::newRow("ending inside a letter that folds to two") << QString::fromUtf8("Straße") << "stras"
+                                                                  << QStringList{QString::fromUtf8("Straß")};
         QTest::newRow("nothing") << "Lord of the worlds" << "throne" << QStringList{};
     }
     void marks() {
@@ -186,41 +232,88 @@ private slots:
         QCOMPARE(marked(text, query), marks);
     }
 
-    // A translation in UTF-8 is searched in its own script, case folded; the line is shown in it.
+    // Translations in UTF-8 are searched as their readers expect, and the line is shown in its
+    // script with the matches marked (utf8Index: the rest is the demo set's 8-bit text).
     void utf8Translation_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("Russian, another case") << QString::fromUtf8("ГОСПОДУ людей") << QStringList{"114:1"};
-        QTest::newRow("Russian prefix") << QString::fromUtf8("цар") << QStringList{"114:2"};
-        QTest::newRow("Urdu") << QString::fromUtf8("رحم") << QStringList{"1:3"};
-        QTest::newRow("the 8-bit panes still") << "throne" << QStringList{"9:129"};
+        QTest::addColumn<QStringList>("marks");  // in the first result's line
+        const auto u = [](const char* text) { return QString::fromUtf8(text); };
+        QTest::newRow("Russian, another case") << u("ГОСПОДУ людей") << QStringList{"114:1"} << QStringList{u("Господу"), u("людей")};
+        QTest::newRow("Russian prefix") << u("цар") << QStringList{"114:2"} << QStringList{u("Цар")};
+        QTest::newRow("Russian ё typed for е") << u("путём") << QStringList{"1:6", "1:7"} << QStringList{u("путем")};
+        QTest::newRow("Russian й is not и") << u("которыи") << QStringList{} << QStringList{};
+        QTest::newRow("Russian й") << u("который") << QStringList{"114:5"} << QStringList{u("который")};
+        QTest::newRow("Urdu") << u("رحم") << QStringList{"1:3"} << QStringList{u("رحم")};
+        QTest::newRow("Urdu, on an Arabic keyboard") << u("الله") << QStringList{"1:2"} << QStringList{u("اللہ")};
+        QTest::newRow("Urdu, diacritics, tatweel and Arabic yeh in the query")
+            << u("رَحِيـــم") << QStringList{"1:3"} << QStringList{u("رحیم")};
+        QTest::newRow("Arabic with its marks, typed plain")
+            << u("اعوذ الناس") << QStringList{"114:1"} << QStringList{u("أَعُوذُ"), u("ٱلنَّاسِ")};
+        QTest::newRow("Han, several characters without blanks")
+            << u("世人的养主") << QStringList{"114:1"} << QStringList{u("世人的养主")};
+        QTest::newRow("one Han character") << u("主") << QStringList{"114:1", "114:2", "114:3"} << QStringList{u("主")};
+        QTest::newRow("Han characters in another order") << u("主世") << QStringList{} << QStringList{};
+        QTest::newRow("two Han runs") << u("世人 教唆") << QStringList{"114:5"} << QStringList{u("世人"), u("教唆")};
+        QTest::newRow("the 8-bit panes still") << "throne" << QStringList{"9:129"} << QStringList{"Throne"};
     }
     void utf8Translation() {
         QFETCH(QString, query);
         QFETCH(QStringList, found);
-        QTemporaryDir data;
-        for (const char* archive : {"p.dat", "y.dat"})
-            QVERIFY(QFile::copy(kDemo + "/data/" + archive, data.filePath(archive)));
-        QStringList russian = QString::fromUtf8("Скажи: Прибегаю к Господу людей,|Царю людей,|Богу людей,|от зла "
-                                                "искусителя исчезающего,|который наущает в груди людей,|от джиннов и людей!")
-                                  .split('|');
-        QStringList urdu = QString::fromUtf8("سب تعریف اللہ کے لیے|بڑا مہربان نہایت رحم والا|روز جزا کا مالک|ہم تیری ہی "
-                                             "عبادت کرتے ہیں|ہمیں سیدھا راستہ دکھا|ان لوگوں کا راستہ")
-                               .split('|');
-        // The other members are the English pane's, in the code page: the demo set's own s.dat is
-        // Urdu throughout and would match the Urdu query in other suras too.
-        writeFile(data.filePath("s.dat"), withUtf8Members(kDemo + "/data/p.dat", {{"114.txt", russian}, {"001.txt", urdu}}));
-        const VerseIndex index = VerseIndex::build(data.path().toStdString(), verseCounts());
+        QFETCH(QStringList, marks);
+        const VerseIndex& index = utf8Index();
         for (const std::string& problem : index.problems())  // only the suras the small set lacks
             QVERIFY2(QString::fromStdString(problem).contains("hold no text"), problem.c_str());
         const std::vector<FoundVerse> results = index.search(query);
         QCOMPARE(verses(results), found);
-        if (found.first() == "9:129") return;
-        QCOMPARE(index.line(results.front().line).translation, Translation::Shakir);
+        if (results.empty()) return;
+        const VerseLine& line = index.line(results.front().line);
+        const QString shown = fromDataText(line.text, line.utf8);
+        QCOMPARE(marked(shown, query), marks);
         // The dialog shows the line in its script.
-        const QString verse = found.first() == "1:3" ? urdu[1] : found.first() == "114:1" ? russian[0] : russian[1];
         FindDialog dialog(index, query, {});
-        QCOMPARE(dialog.resultList->model()->index(0, 0).data(Qt::ToolTipRole).toString(), verse);
+        QCOMPARE(dialog.resultList->model()->index(0, 0).data(Qt::ToolTipRole).toString(), shown);
+        QCOMPARE(line.utf8, !query.front().isLetter() || query.front().unicode() >= 0x80);
+    }
+
+    // A result line in a right-to-left script is drawn from the row's right edge, its mark on
+    // the mark's ground; a left-to-right one from the left edge.
+    void resultLineDirection_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("Urdu") << QString::fromUtf8("رحیم") << true;
+        QTest::newRow("English") << QStringLiteral("throne") << false;
+    }
+    void resultLineDirection() {
+        QFETCH(QString, query);
+        QFETCH(bool, rightToLeft);
+        const PaneColours colours{QColor(Qt::white), QColor(Qt::black)};
+        FindDialog dialog(utf8Index(), query, colours);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.resultList->clearSelection();
+        dialog.resultList->setCurrentIndex({});
+        const QImage image = dialog.resultList->viewport()->grab().toImage();
+        const QRect row = dialog.resultList->visualRect(dialog.resultList->model()->index(0, 0));
+        // The row's second half holds the line; its outer quarters tell where it is drawn from.
+        const QRect line(row.left(), row.center().y(), row.width(), row.height() / 2);
+        const auto ink = [&](const QRect& part) {
+            int dark = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 100) ++dark;
+            return dark;
+        };
+        const QRect left(line.left(), line.top(), line.width() / 4, line.height());
+        const QRect right(line.right() - line.width() / 4, line.top(), line.width() / 4, line.height());
+        QVERIFY2(ink(rightToLeft ? right : left) > 20, "no text at the edge the line begins at");
+        QCOMPARE(ink(rightToLeft ? left : right), 0);
+        // The mark's ground is drawn somewhere in the line.
+        bool ground = false;
+        for (int y = line.top(); y <= line.bottom() && !ground; ++y)
+            for (int x = line.left(); x <= line.right() && !ground; ++x)
+                ground = image.pixel(x, y) == QColor(Qt::white).darker(120).rgb();
+        QVERIFY(ground);
     }
 
     // Damaged archives are named and left out; what can be read is searched.

@@ -16,6 +16,12 @@ constexpr std::uint8_t kWhole = 3, kPrefix = 2, kInside = 1;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The length of the UTF-8 sequence that begins with lead.
+std::size_t utf8SequenceLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
 // The sura whose opening entry is not a verse of its own is every sura but 1 and 9.
 bool openingEntryIsVerse(int sura) { return sura == 1 || sura == 9; }
 
@@ -46,10 +52,14 @@ std::vector<std::pair<int, int>> markedRanges(QStringView text, const std::vecto
     std::vector<std::pair<int, int>> ranges;
     for (const FoldedWord& word : foldedWords(text)) {
         for (const std::string& query : words) {
-            for (std::size_t at = word.folded.find(query); at != std::string::npos; at = word.folded.find(query, at + 1))
-                ranges.emplace_back(word.from[at], at + query.size() == word.folded.size()
-                                                       ? word.end
-                                                       : word.from[at + query.size()]);
+            for (std::size_t at = word.folded.find(query); at != std::string::npos; at = word.folded.find(query, at + 1)) {
+                // The mark ends where the next character's bytes begin, so that it holds the
+                // marks that vanished after its last letter, and the whole of a character
+                // whose folded bytes it ends inside ("ß", "ﷲ").
+                std::size_t next = at + query.size();
+                while (next < word.folded.size() && word.from[next] == word.from[next - 1]) ++next;
+                ranges.emplace_back(word.from[at], next == word.folded.size() ? word.end : word.from[next]);
+            }
         }
     }
     std::sort(ranges.begin(), ranges.end());
@@ -159,18 +169,20 @@ void VerseIndex::addLine(VerseLine line, std::string& folded) {
     static const CodePageFolder folder;
     const auto id = static_cast<std::uint32_t>(lines_.size());
     folded.clear();
-    if (line.utf8) {
+    const auto ascii = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    // A line of ASCII alone is the same text in either encoding, and folds byte by byte.
+    if (line.utf8 && !ascii(line.text)) {
         // Any script: the words folded from the line's characters, each ended by a blank.
         folded = foldedLine(QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size())));
         if (!folded.empty()) folded += ' ';
     } else {
         folder.appendWords(line.text, folded);
     }
+    const bool utf8 = line.utf8;
     lines_.push_back(std::move(line));
-    for (std::size_t from = 0; from < folded.size();) {
-        const std::size_t end = folded.find(' ', from);
-        const std::string_view word(folded.data() + from, end - from);
-        from = end + 1;
+    const auto post = [&](std::string_view word) {
         auto found = building_.find(word);
         if (found == building_.end()) {
             found = building_.emplace(std::string(word), static_cast<std::uint32_t>(postings_.size())).first;
@@ -178,7 +190,25 @@ void VerseIndex::addLine(VerseLine line, std::string& folded) {
         }
         std::vector<std::uint32_t>& lines = postings_[found->second];
         if (lines.empty() || lines.back() != id) lines.push_back(id);
+    };
+    for (std::size_t from = 0; from < folded.size();) {
+        const std::size_t end = folded.find(' ', from);
+        const std::string_view word(folded.data() + from, end - from);
+        from = end + 1;
+        if (utf8 && matchedByCharacters(word)) {
+            // A run of Han or kana: each character is posted, the run kept for the line.
+            for (std::size_t at = 0; at < word.size();) {
+                const std::size_t length = utf8SequenceLength(word[at]);
+                post(word.substr(at, length));
+                at += length;
+            }
+            runs_ += word;
+            runs_ += ' ';
+        } else {
+            post(word);
+        }
     }
+    runsEnd_.push_back(static_cast<std::uint32_t>(runs_.size()));
 }
 
 void VerseIndex::finish() {
@@ -207,20 +237,11 @@ std::vector<FoundVerse> VerseIndex::search(const std::vector<std::string>& words
     std::vector<std::uint16_t> points(lines_.size(), 0);
     for (const std::string& query : words) {
         std::fill(best.begin(), best.end(), std::uint8_t{0});
-        const auto credit = [&](std::size_t word, std::uint8_t quality) {
-            for (std::uint32_t line : postings_[word]) best[line] = std::max(best[line], quality);
-        };
-        // The words that begin with the query are one run of the sorted words; the query
-        // itself, when it is a word, is the first of them.
-        const auto first = std::lower_bound(words_.begin(), words_.end(), query);
-        auto last = first;
-        for (; last != words_.end() && last->starts_with(query); ++last)
-            credit(static_cast<std::size_t>(last - words_.begin()), *last == query ? kWhole : kPrefix);
-        const auto inside = [&](const std::string& word) { return word.find(query, 1) != std::string::npos; };
-        for (auto w = words_.begin(); w != first; ++w)
-            if (inside(*w)) credit(static_cast<std::size_t>(w - words_.begin()), kInside);
-        for (auto w = last; w != words_.end(); ++w)
-            if (inside(*w)) credit(static_cast<std::size_t>(w - words_.begin()), kInside);
+        if (matchedByCharacters(query)) {
+            creditRun(query, best);
+        } else {
+            creditWord(query, best);
+        }
         for (std::size_t line = 0; line < lines_.size(); ++line) {
             if (best[line] == 0) continue;
             ++matched[line];
@@ -244,6 +265,42 @@ std::vector<FoundVerse> VerseIndex::search(const std::vector<std::string>& words
     std::stable_sort(found.begin(), found.end(),
                      [](const FoundVerse& a, const FoundVerse& b) { return a.score > b.score; });
     return found;
+}
+
+void VerseIndex::creditWord(std::string_view query, std::vector<std::uint8_t>& best) const {
+    const auto credit = [&](std::size_t word, std::uint8_t quality) {
+        for (std::uint32_t line : postings_[word]) best[line] = std::max(best[line], quality);
+    };
+    // The words that begin with the query are one run of the sorted words; the query itself,
+    // when it is a word, is the first of them.
+    const auto first = std::lower_bound(words_.begin(), words_.end(), query);
+    auto last = first;
+    for (; last != words_.end() && last->starts_with(query); ++last)
+        credit(static_cast<std::size_t>(last - words_.begin()), *last == query ? kWhole : kPrefix);
+    const auto inside = [&](const std::string& word) { return word.find(query, 1) != std::string::npos; };
+    for (auto w = words_.begin(); w != first; ++w)
+        if (inside(*w)) credit(static_cast<std::size_t>(w - words_.begin()), kInside);
+    for (auto w = last; w != words_.end(); ++w)
+        if (inside(*w)) credit(static_cast<std::size_t>(w - words_.begin()), kInside);
+}
+
+void VerseIndex::creditRun(std::string_view query, std::vector<std::uint8_t>& best) const {
+    // The lines that hold the query's rarest character, then those whose runs hold the query.
+    const std::vector<std::uint32_t>* rarest = nullptr;
+    for (std::size_t at = 0; at < query.size();) {
+        const std::string_view character = query.substr(at, utf8SequenceLength(query[at]));
+        at += character.size();
+        const auto word = std::lower_bound(words_.begin(), words_.end(), character);
+        if (word == words_.end() || *word != character) return;  // no line holds it
+        const std::vector<std::uint32_t>& lines = postings_[static_cast<std::size_t>(word - words_.begin())];
+        if (!rarest || lines.size() < rarest->size()) rarest = &lines;
+    }
+    const bool oneCharacter = utf8SequenceLength(query[0]) == query.size();
+    for (std::uint32_t line : *rarest) {
+        const std::size_t begin = line == 0 ? 0 : runsEnd_[line - 1];
+        if (oneCharacter || std::string_view(runs_).substr(begin, runsEnd_[line] - begin).find(query) != std::string_view::npos)
+            best[line] = kWhole;
+    }
 }
 
 }  // namespace sarovend::find

@@ -9,6 +9,13 @@
 // holds the query; it scores its best line's points, and the verses come best first, then in
 // sura and verse order.
 //
+// Han and kana are matched by characters, as Chinese and Japanese write no blanks between
+// words: a query run of them is found where a line holds that sequence of characters, in any
+// run of them, and scores as a whole word (3), since where a word of such text begins and ends
+// cannot be told from its characters. Each character of such a line is indexed with the line,
+// and the line's runs are kept: a query run is looked for only in the runs of the lines that
+// hold its rarest character.
+//
 // The lines are searched and shown without the verse label they are stored with ("  2:255.  ").
 // A sura's opening line "In the name of Allah ..." is the same fixed text in every sura: it is
 // searched only where it is a verse of its own, in sura 1; sura 9's opening entry is verse 1.
@@ -24,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -89,11 +97,17 @@ private:
 
     void addLine(VerseLine line, std::string& folded);
     void finish();
+    // Sets best[line] to the points of the line's best match of one query word: a word, or a
+    // run of characters matched one by one.
+    void creditWord(std::string_view query, std::vector<std::uint8_t>& best) const;
+    void creditRun(std::string_view query, std::vector<std::uint8_t>& best) const;
 
     std::vector<VerseLine> lines_;
     std::vector<std::string> words_;                  // every folded word, sorted
     std::vector<std::vector<std::uint32_t>> postings_;  // the lines of each word, ascending
     std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>> building_;
+    std::string runs_;                    // the runs of Han and kana of each line, each followed by a blank
+    std::vector<std::uint32_t> runsEnd_;  // for each line, where its runs end in runs_
     std::vector<std::string> problems_;
 };
 
