@@ -61,7 +61,6 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     v.panes = {TranslationPane{w.pickthalText, w.pickthalUpArrow, w.pickthalDownArrow, w.companionLinks[0]},
                TranslationPane{w.yusufText, w.yusufUpArrow, w.yusufDownArrow, w.companionLinks[1]},
                TranslationPane{w.shakirText, w.shakirUpArrow, w.shakirDownArrow, w.companionLinks[2]}};
-    v.textProbe = w.textProbe;
     v.activeColorLabel = w.captionLabels[1];
     v.tooltip = &w.balloonTip;
     v.dataFolder = services.dataFolder;

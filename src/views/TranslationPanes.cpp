@@ -60,17 +60,8 @@ void TranslationPanes::updateArrows() {
 }
 
 bool TranslationPanes::isScrollable(QTextEdit* txt, bool fromTop) {
-    QTextEdit* probe = controls_.textProbe;
-    probe->resize(txt->size());
-    probe->setFont(txt->font());
-    probe->setPlainText(QString());  // back to its top
-    probe->document()->setTextWidth(viewportWidth(txt));
-    // The pane's own characters: toPlainText() would turn its no-break spaces into spaces.
-    QString text = txt->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    setTextDirection(probe->document(), text);
-    probe->setPlainText(text);
-    const std::vector<TextLine> lines = layoutLines(probe->document(), viewportWidth(txt));
+    // The pane's own layout, the one it shows, so the text is shaped once for both.
+    const std::vector<TextLine> lines = layoutLines(txt->document(), viewportWidth(txt));
     double offset = 0;
     if (fromTop) {
         const int first = firstVisibleLine(txt);

@@ -25,8 +25,8 @@ public:
     void updateArrows();
 
     // True when text lies below what txt shows: counted from the top (fromTop false) or
-    // from its first visible line (true). Measured on the probe, a text box of the panes' kind
-    // and font laid out at txt's width; txt is not disturbed.
+    // from its first visible line (true). Measured on txt's own layout at its width, in any
+    // script; txt is not scrolled.
     bool isScrollable(QTextEdit* txt, bool fromTop);
 
     void downArrowClicked(int pane);

@@ -43,7 +43,6 @@ struct ViewControls {
     PictureBox* wordBox = nullptr;
     // Pickthal, Yusuf Ali, Shakir.
     std::array<TranslationPane, 3> panes{};
-    QTextEdit* textProbe = nullptr;      // the measuring probe
     QLabel* activeColorLabel = nullptr;  // its text colour is the "C" labels' active colour
     const std::unique_ptr<BalloonTip>* tooltip = nullptr;  // made at start-up
     QString dataFolder;

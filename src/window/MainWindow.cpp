@@ -99,12 +99,10 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     buildTranslationPane(3, yusufText, yusufUpArrow, yusufDownArrow);
     buildTranslationPane(4, shakirText, shakirUpArrow, shakirDownArrow);
 
-    // Hidden holders: the pane background and the measuring probe of the text panes.
+    // A hidden holder of the pane background.
     paneBackgroundHolder = new PictureBox(this);
     paneBackgroundHolder->setPicture(paneBackground_);
     paneBackgroundHolder->hide();
-    textProbe = new PaneTextBox(paneBackgroundHolder, kDefaultArrowPx + kArrowMarginPx);
-    textProbe->setFont(paneFont());
 
     trackingTimer = new QTimer(this);
     trackingTimer->setInterval(1);

@@ -155,7 +155,6 @@ public:
     AnimatedGifView* shakirDownArrow = nullptr;
     // Hidden holders.
     PictureBox* paneBackgroundHolder = nullptr;
-    QTextEdit* textProbe = nullptr;
     QPixmap fullPanelArt;
     QPixmap closedPanelArt;
     QTimer* trackingTimer = nullptr;

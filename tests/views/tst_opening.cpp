@@ -348,10 +348,6 @@ private slots:
             ++visibleLines;
         }
         QVERIFY(visibleLines >= 2 && visibleLines < 50);
-        // The measure is taken on the pane's own characters, no-break spaces included.
-        setPaneText(w.pickthalText, QStringLiteral("one\u00A0two\nthree"));
-        panes.isScrollable(w.pickthalText, false);
-        QCOMPARE(w.textProbe->document()->toRawText(), w.pickthalText->document()->toRawText());
         QStringList lines;
         for (int i = 0; i < visibleLines + 2; ++i) lines << QStringLiteral("line %1").arg(i);
         setPaneText(w.pickthalText, lines.join('\n'));  // two lines too long
