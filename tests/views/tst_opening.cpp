@@ -98,6 +98,15 @@ struct DataCopy {
         std::ofstream(dir.filePath(archive).toStdString(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    // Gives a translation member these lines in UTF-8, after the byte order mark.
+    void putUtf8Lines(const QString& archive, const std::string& member, const QStringList& lines) {
+        editMember(archive, member, [&](ByteVector& stored) {
+            QByteArray content("\xEF\xBB\xBF");
+            for (const QString& line : lines) content += line.toUtf8() + "\r\n";
+            stored = encodeStream(ByteVector(content.begin(), content.end()));
+            return true;
+        });
+    }
     // Gives an archive a compressed member holding content, in place of one of that name;
     // nothing (an empty optional) takes the member out.
     void putMember(const QString& archive, const std::string& member, const std::optional<QByteArray>& content) {
@@ -506,12 +515,9 @@ private slots:
     void utf8TranslationMember() {
         DataCopy data;
         const QString urdu = QString::fromUtf8("کہو میں پناہ مانگتا ہوں");
-        data.editMember("s.dat", "114.txt", [&](ByteVector& stored) {
-            QByteArray content("\xEF\xBB\xBF");
-            for (int line = 1; line <= 6; ++line) content += (QStringLiteral("114:%1 ").arg(line) + urdu).toUtf8() + "\r\n";
-            stored = encodeStream(ByteVector(content.begin(), content.end()));
-            return true;
-        });
+        QStringList lines;
+        for (int line = 1; line <= 6; ++line) lines << QStringLiteral("114:%1 ").arg(line) + urdu;
+        data.putUtf8Lines("s.dat", "114.txt", lines);
         Program p(data.path());
         Program plain;
         for (Program* program : {&p, &plain}) {
@@ -543,12 +549,9 @@ private slots:
         QFETCH(bool, rightToLeft);
         QFETCH(bool, scrollable);
         DataCopy data;
-        data.editMember("s.dat", "114.txt", [&](ByteVector& stored) {
-            QByteArray content("\xEF\xBB\xBF");
-            for (int line = 1; line <= 7; ++line) content += (QStringLiteral("  114:%1.  ").arg(line) + verse).toUtf8() + "\r\n";
-            stored = encodeStream(ByteVector(content.begin(), content.end()));
-            return true;
-        });
+        QStringList member;
+        for (int line = 1; line <= 7; ++line) member << QStringLiteral("  114:%1.  ").arg(line) + verse;
+        data.putUtf8Lines("s.dat", "114.txt", member);
         Program p(data.path());
         p.open(114);
         p.show(1);

@@ -40,6 +40,18 @@ int inkIn(const QImage& image, const QRect& region) {
     return ink;
 }
 
+// Screenshots under name until the region shows text, for 15 s at most; the last one.
+QImage waitForText(const QPoint& origin, const QString& name, const QRect& region) {
+    QImage shot;
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QTest::qWait(200);
+        shot = screenshot(origin, name);
+    } while (inkIn(shot, region) == 0 && timer.elapsed() < 15000);
+    return shot;
+}
+
 // Design places in the window: the Arabic viewport and the first and third translation texts.
 const QRect kArabic(8, 125 + 16, 510, 100);
 const QRect kPickthal(8, 250 + 16, 510, 40);
@@ -97,20 +109,15 @@ private slots:
         click(o + QPoint(170, 38));
         QTest::qWait(500);
         xdotool({"key", "Down", "Return"});
-        QImage entry0;
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QTest::qWait(200);
-            entry0 = screenshot(o, "sura2-entry0");
-        } while (inkIn(entry0, kPickthal) == 0 && timer.elapsed() < 15000);
+        const QImage entry0 = waitForText(o, "sura2-entry0", kPickthal);
         QVERIFY2(inkIn(entry0, kPickthal) > 50, "the Pickthal pane shows no text after sura 2 was chosen");
         QVERIFY2(inkIn(entry0, kArabic) > 200, "the Arabic pane shows no text after sura 2 was chosen");
 
         // The Current Verse slider pulled to its end: the last verse, taller than the pane.
         click(o + QPoint(90 + 243, 84 + 5));
         QImage last;
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         do {
             QTest::qWait(200);
             last = screenshot(o, "sura2-entry286");
@@ -145,13 +152,7 @@ private slots:
         const QPoint o = originOf(window);
         const auto left = [](const QRect& pane) { return QRect(pane.left(), pane.top(), 150, pane.height()); };
         const auto right = [](const QRect& pane) { return QRect(pane.right() - 149, pane.top(), 150, pane.height()); };
-        QImage shot;
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QTest::qWait(200);
-            shot = screenshot(o, "sura114-urdu");
-        } while (inkIn(shot, kShakir) == 0 && timer.elapsed() < 15000);
+        const QImage shot = waitForText(o, "sura114-urdu", kShakir);
         QVERIFY2(inkIn(shot, right(kShakir)) > 50, "no Urdu text at the third pane's right edge");
         QCOMPARE(inkIn(shot, left(kShakir)), 0);
         QVERIFY2(inkIn(shot, left(kPickthal)) > 50, "no English text at the first pane's left edge");
