@@ -20,6 +20,7 @@
 #include "window/commands/PaneTitles.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
+#include "window/commands/ReciterMenu.h"
 #include "window/commands/SessionRequests.h"
 #include "views/ClipboardLink.h"
 #include "views/HelpLinks.h"
@@ -142,8 +143,21 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
 
     panels_ = std::make_unique<PanelLayout>(w, *views_);
     colours_ = std::make_unique<PanelColours>(w, *views_);
-    dialogs_ = std::make_unique<DialogLauncher>(
-        DialogLauncherParts{&w, &w.settingsStore(), services.dialogs, quick_.get(), services.dataFolder});
+    dialogs_ = std::make_unique<DialogLauncher>(DialogLauncherParts{
+        &w, &w.settingsStore(), services.dialogs, quick_.get(), services.dataFolder,
+        [this](const QString& folder) { reciters_->use(folder); }});
+    ReciterMenuParts rm;
+    rm.window = &w;
+    rm.store = &w.settingsStore();
+    rm.dialogs = services.dialogs;
+    rm.folderDialog = dialogs_.get();
+    rm.reopenRecording = [this] { opening_->reopenRecording(); };
+    rm.reciting = [this, &w] { return player_->trackingOn() && !w.state().paused; };
+    rm.reciteFromCurrent = [this] {
+        player_->applyVolume();
+        player_->pageMouseDown(1);
+    };
+    reciters_ = std::make_unique<ReciterMenu>(std::move(rm));
     MenuPicker* picker = services.menuPicker;
     if (!picker) {
         ownPicker_ = std::make_unique<QtMenuPicker>();
@@ -173,6 +187,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     m.picker = picker;
     m.speed = speed_.get();
     m.verses = verses_.get();
+    m.reciters = reciters_.get();
     m.paneNames = paneNames_.get();
     menus_ = std::make_unique<PopupMenus>(m);
     KeyboardTargets k;

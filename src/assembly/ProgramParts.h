@@ -26,6 +26,7 @@ class PaneNames;
 class PanelColours;
 class PanelLayout;
 class PopupMenus;
+class ReciterMenu;
 class RecitationSpeed;
 class SessionRequests;
 class Shell;
@@ -89,6 +90,7 @@ public:
     MediaPlayerBus* mediaBus() { return mediaBus_.get(); }  // null unless asked for
     HelpLinks& helpLinks() { return *helpLinks_; }
     FindAndBookmarks& findAndBookmarks() { return *verses_; }
+    ReciterMenu& reciters() { return *reciters_; }
 
     const PaneNames& paneNames() const { return *paneNames_; }
 
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<PanelColours> colours_;
     std::unique_ptr<DialogLauncher> dialogs_;
     std::unique_ptr<MenuPicker> ownPicker_;
+    std::unique_ptr<ReciterMenu> reciters_;
     std::unique_ptr<FindAndBookmarks> verses_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<KeyboardShortcuts> keyboard_;

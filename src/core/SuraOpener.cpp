@@ -169,9 +169,7 @@ void SuraOpener::openSelectedSura() {
     // 18. Every view shows entry 0.
     c_.views->setText();
     // 19. The recording is opened, not played.
-    sendAudio("close all");
-    sendAudio("open " + s.mp3Device + " type MPEGVideo");
-    sendAudio("set " + s.mp3Device + " time format milliseconds");
+    openRecording();
     // 20. Done.
     openIndex_ = index;
     s.opening = false;
@@ -179,6 +177,20 @@ void SuraOpener::openSelectedSura() {
 
     if (!pageError.isEmpty()) showError(pageError);
     if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.suraSelector->setCurrentIndex(chosenMeanwhile);
+}
+
+void SuraOpener::reopenRecording() {
+    RecitationState& s = *c_.state;
+    if (openIndex_ < 0 || s.suraNumber.empty()) return;
+    s.mp3Device = "\"" + s.mp3Folder + s.suraNumber + ".mp3\"";
+    openRecording();
+}
+
+void SuraOpener::openRecording() {
+    const std::string& device = c_.state->mp3Device;
+    sendAudio("close all");
+    sendAudio("open " + device + " type MPEGVideo");
+    sendAudio("set " + device + " time format milliseconds");
 }
 
 void SuraOpener::showError(const QString& description) {

@@ -62,6 +62,10 @@ public:
     void openSelectedSura() override;
     void loadSuraDetails() override;
 
+    // The open sura's recording opened again from the recordings folder now chosen (the state's
+    // mp3Folder), not played; nothing when no sura is open.
+    void reopenRecording();
+
     // The caption the control panel shows in window-shade mode for a selector item's text.
     static QString shadeTitle(const QString& itemText);
 
@@ -78,6 +82,8 @@ private:
     void applyVerseTable(VerseTable table, int sura);
     void showError(const QString& description);
     void sendAudio(const std::string& command);
+    // Closes whatever recording is open and opens the state's mp3Device.
+    void openRecording();
 
     OpeningControls c_;
     int openIndex_ = -1;  // the selector item of the sura now open

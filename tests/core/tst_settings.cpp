@@ -1,8 +1,11 @@
 // The settings table: defaults on an empty store, conversions, damaged values and files, and
 // the atomic write of shut-down.
 
+#include "core/ReciterList.h"
+#include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +23,33 @@ class TestSettings : public QObject {
     }
 
 private slots:
+    // The reciter list: the newest folder goes first and the list keeps ten; a folder names its
+    // reciter in reciter.txt, else by its own name.
+    void reciterList() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        QVERIFY(readReciterFolders(store).isEmpty());
+        for (int i = 1; i <= 12; ++i) writeNewestReciter(store, QStringLiteral("/r%1").arg(i));
+        writeNewestReciter(store, "/r5/");
+        QCOMPARE(readReciterFolders(store), (QStringList{"/r5/", "/r12/", "/r11/", "/r10/", "/r9/", "/r8/", "/r7/", "/r6/",
+                                                         "/r4/", "/r3/"}));
+
+        QTemporaryDir folder;
+        const QString own = QDir(folder.path()).dirName();
+        QCOMPARE(reciterName(folder.path() + "/"), own);
+        const auto named = [&](const QByteArray& text) {
+            QFile file(folder.filePath("reciter.txt"));
+            file.open(QIODevice::WriteOnly);
+            file.write(text);
+            file.close();
+            return reciterName(folder.path());
+        };
+        QCOMPARE(named("\xEF\xBB\xBF Qari One \nsecond line"), "Qari One");
+        QCOMPARE(named(QString::fromUtf8("قاری").toUtf8()), QString::fromUtf8("قاری"));
+        QCOMPARE(named("Fran\xE7ois"), own);  // not UTF-8
+        QCOMPARE(named("  \n"), own);
+    }
+
     void emptyStoreGivesDefaults() {
         QTemporaryDir dir;
         SettingsStore store(dir.path());

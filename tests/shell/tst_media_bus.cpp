@@ -8,6 +8,7 @@
 #include "window/commands/PopupMenus.h"
 #include "shell/TitleWindow.h"
 #include "support/RecitalFixture.h"
+#include "core/ReciterList.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -312,6 +313,10 @@ private slots:
         m = client.metadata();
         const VerseEntry first = p.r.state().verses[0];
         QCOMPARE(m.value("xesam:title").toString(), QStringLiteral("9:1 AT-TAWBA"));
+        // The artist is the reciter of the recordings folder in use.
+        const QString reciter = reciterName(QString::fromStdString(p.r.state().mp3Folder));
+        QVERIFY(!reciter.isEmpty());
+        QCOMPARE(m.value("xesam:artist").toStringList(), QStringList{reciter});
         QCOMPARE(m.value("mpris:length").toLongLong(), qlonglong(first.endMs - first.startMs) * 1000);
         const QString firstId = m.value("mpris:trackid").value<QDBusObjectPath>().path();
         QVERIFY(firstId.startsWith("/org/sarovend/"));

@@ -8,10 +8,12 @@
 #include "window/commands/PanelColours.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
+#include "window/commands/ReciterMenu.h"
 #include "shell/AboutDialog.h"
 #include "shell/Mp3FolderDialog.h"
 #include "shell/TitleWindow.h"
 #include "support/RecitalFixture.h"
+#include "window/commands/ReciterMenu.h"
 #include "views/SuraViews.h"
 
 #include <QCheckBox>
@@ -176,12 +178,12 @@ private slots:
         PopupMenus& menus = r.parts->menus();
         QCOMPARE(texts(menus.mainMenuItems(false)),
                  QStringList({"&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder", "&Set MP3 Folder",
-                              "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-", "&WindowShade Mode", "&Always on Top"}));
+                              "&Reciter", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-", "&WindowShade Mode", "&Always on Top"}));
         setTags(*r.window, {"2", "h", "h", "h"});
         const auto full = menus.mainMenuItems(true);
         QCOMPARE(texts(full), QStringList({"A&bout", "-", "&Arabic", "&English", "&Urdu", "&Transliteration", "-",
                                            "&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder",
-                                           "&Set MP3 Folder", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-",
+                                           "&Set MP3 Folder", "&Reciter", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-",
                                            "&Minimize", "&WindowShade Mode", "&Always on Top", "-", "&Close"}));
         QVERIFY(byId(full, 1008).checked);
         QVERIFY(!byId(full, 1007).checked && !byId(full, 1006).checked && !byId(full, 1005).checked);
@@ -328,6 +330,61 @@ private slots:
             QVERIFY(r.dialogs.messages.isEmpty());
             QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Main", "MP3Folder", {}), folder.path() + "/");
         }
+    }
+
+    // The Reciter submenu lists the folders used, newest first, by their reciters' names, the one
+    // in use checked. Choosing another in the middle of a range goes on from the current verse
+    // in the new voice; the list is there again after a restart.
+    void reciterSwitchMidRange() {
+        QTemporaryDir second;
+        QVERIFY(QFile::link(kDemo + "/mp3/114.mp3", second.filePath("114.mp3")));
+        QFile name(second.filePath("reciter.txt"));
+        QVERIFY(name.open(QIODevice::WriteOnly));
+        name.write("\xEF\xBB\xBF  Second voice & co \r\n");
+        name.close();
+        const QString first = kDemo + "/mp3/";
+        const QString other = second.path() + "/";
+
+        Recital r;
+        r.open(114);
+        r.range(1, 6);
+        r.slider(2)->setCurPosition(1);
+        r.player().pageMouseDown(1);
+        r.tickAt(r.endOf(1));
+        r.tickAt(r.endOf(2));
+        QCOMPARE(r.current(), 3);
+        r.audio.commands.clear();
+        r.parts->reciters().use(other);
+        QCOMPARE(r.audio.commands.mid(0, 3), (QStringList{"close all", "open \"" + other + "114.mp3\" type MPEGVideo",
+                                                           "set \"" + other + "114.mp3\" time format milliseconds"}));
+        QCOMPARE(r.audio.plays(), QStringList{r.span(3, 6)});
+        QVERIFY(r.audio.commands.filter("play ").first().contains(other));
+        QVERIFY(r.player().trackingOn());
+        r.tickAt(r.endOf(3));
+        QCOMPARE(r.current(), 4);  // the verses follow the new recording
+
+        const auto reciterItems = [](const std::vector<MenuItem>& items) {
+            QStringList out;
+            for (const MenuItem& item : items)
+                if (item.id == ReciterMenu::kReciterId)
+                    for (const MenuItem& sub : item.submenu) out << (sub.checked ? "* " : "") + sub.text;
+            return out;
+        };
+        const QStringList listed = {"* &1 Second voice && co", "&2 mp3", "", "&Add Reciter Folder..."};
+        QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(true)), listed);
+        QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(false)), listed);
+
+        // A restart reads the list back; choosing the second folder switches back to it.
+        Recital again(r.config.path());
+        QCOMPARE(QString::fromStdString(again.state().mp3Folder), other);
+        QCOMPARE(reciterItems(again.parts->menus().mainMenuItems(true)), listed);
+        again.open(114);
+        again.parts->menus().runMainCommand(ReciterMenu::kFirstFolderId + 1);
+        QCOMPARE(QString::fromStdString(again.state().mp3Folder), first);
+        QCOMPARE(again.state().mp3Device, ("\"" + first + "114.mp3\"").toStdString());
+        QVERIFY(again.audio.plays().isEmpty());  // nothing was being recited
+        QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Reciters", "1", {}), first);
+        QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Reciters", "2", {}), other);
     }
 
     // About, from the menu or by F1, keeps the choice of its check box as About/Show3.

@@ -39,16 +39,8 @@ void DialogLauncher::mp3Folder() {
     std::vector<int> suras;
     for (int i = 0; i < w.suraSelector->count(); ++i) suras.push_back(w.suraSelector->itemData(i).toInt());
     Mp3FolderDialog dialog(QString::fromStdString(w.state().mp3Folder), std::move(suras), *p_.dialogs,
-                        [&w, this](const QString& folder) {
-                            writeMp3Folder(*p_.store, folder);
-                            w.state().mp3Folder = folder.toStdString();
-                            w.checkMp3();
-                            // The folder serves this session either way; the user hears when
-                            // the next one will not know it.
-                            if (!p_.store->sync())
-                                p_.dialogs->message(&w, QMessageBox::Warning, QStringLiteral("Sarovend"),
-                                                    QStringLiteral("The MP3 folder could not be saved in %1.")
-                                                        .arg(p_.store->filePath(kAppSV)));
+                        [this](const QString& folder) {
+                            if (p_.useMp3Folder) p_.useMp3Folder(folder);
                         },
                         &w);
     bracket(false);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace sarovend {
 
 class Dialogs;
@@ -19,6 +21,8 @@ struct DialogLauncherParts {
     Dialogs* dialogs = nullptr;
     QuickSelect* quick = nullptr;
     QString dataFolder;  // main.dat, the About dialog's texts
+    // A folder chosen in the MP3 folder dialog is put to use here; required for that dialog.
+    std::function<void(const QString& folder)> useMp3Folder;
 };
 
 class DialogLauncher final : public ShellDialogs {

@@ -1,5 +1,7 @@
 #include "window/commands/MediaPlayerBus.h"
 
+#include "core/ReciterList.h"
+
 #include "controls/PictureSlider.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
@@ -205,6 +207,12 @@ QVariantMap MediaPlayerBus::metadata() const {
     m.insert(QStringLiteral("mpris:trackid"),
              QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(s.currentEntry))));
     m.insert(QStringLiteral("xesam:title"), verseTitle(sura, s.verseNumber));
+    // The reciter of the recordings in use.
+    if (artistFolder_ != s.mp3Folder || artist_.isEmpty()) {
+        artistFolder_ = s.mp3Folder;
+        artist_ = reciterName(QString::fromStdString(s.mp3Folder));
+    }
+    m.insert(QStringLiteral("xesam:artist"), QStringList{artist_});
     if (s.currentEntry >= 0 && static_cast<std::size_t>(s.currentEntry) < s.verses.size()) {
         const VerseEntry& verse = s.verses[static_cast<std::size_t>(s.currentEntry)];
         m.insert(QStringLiteral("mpris:length"), qlonglong(std::max(verse.endMs - verse.startMs, 0)) * 1000);
@@ -330,7 +338,8 @@ QVariantMap MediaPlayerBus::changes() {
     }
     const QVariantMap track = metadata();
     const QString trackKey = track.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path() + '\n' +
-                             track.value(QStringLiteral("xesam:title")).toString();
+                             track.value(QStringLiteral("xesam:title")).toString() + '\n' +
+                             track.value(QStringLiteral("xesam:artist")).toStringList().join(QLatin1Char('\n'));
     if (trackKey != announcedTrack_) {
         announcedTrack_ = trackKey;
         changed.insert(QStringLiteral("Metadata"), track);

@@ -99,7 +99,10 @@ private:
     QTimer* look_ = nullptr;
     // What was last announced.
     QString announcedStatus_;
-    QString announcedTrack_;  // the track id and the title
+    QString announcedTrack_;  // the track id, the title and the artist
+    // The reciter named for the recordings folder, read once per folder.
+    mutable std::string artistFolder_;
+    mutable QString artist_;
     int announcedVolume_ = -1;
     int announcedSpeed_ = 100;
     // The recording that failed to answer (it did not open): not asked again.

@@ -75,6 +75,7 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
     }
     items.push_back(item(2004, QStringLiteral("&Open MP3 Folder")));
     items.push_back(item(2002, QStringLiteral("&Set MP3 Folder")));
+    if (t_.reciters) std::ranges::move(t_.reciters->mainMenuItems(), std::back_inserter(items));
     items.push_back(separator(2000));
     if (t_.verses) std::ranges::move(t_.verses->mainMenuItems(), std::back_inserter(items));
     if (full) items.push_back(item(1003, QStringLiteral("&Minimize")));
@@ -115,6 +116,7 @@ void PopupMenus::panelMenu(int panel) {
 
 void PopupMenus::runMainCommand(int id) {
     if (t_.verses && t_.verses->runMainCommand(id)) return;
+    if (t_.reciters && t_.reciters->runMainCommand(id)) return;
     MainWindow& w = *t_.window;
     switch (id) {
     case 1010: t_.dialogs->about(); break;

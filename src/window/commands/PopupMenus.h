@@ -42,6 +42,7 @@ struct MenuTargets {
     SettingsStore* store = nullptr;  // Always on Top is saved at once
     MenuPicker* picker = nullptr;
     RecitationSpeed* speed = nullptr;  // null: no speed submenu
+    MainMenuSection* reciters = nullptr;  // the Reciter submenu; null: none
     MainMenuSection* verses = nullptr;  // Find Verse and the Bookmarks submenu; null: none
     const PaneNames* paneNames = nullptr;  // the panes' items; null: their usual names
 };

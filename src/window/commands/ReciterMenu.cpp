@@ -1,0 +1,68 @@
+#include "window/commands/ReciterMenu.h"
+
+#include "core/ReciterList.h"
+#include "core/SettingsStore.h"
+#include "core/SettingsTable.h"
+#include "platform/Dialogs.h"
+#include "window/MainWindow.h"
+#include "window/commands/ShellDialogs.h"
+
+namespace sarovend {
+
+QStringList ReciterMenu::folders() const {
+    QStringList listed = readReciterFolders(*p_.store);
+    // The folder in use, also when it is the default one that no setting names.
+    const QString current = QString::fromStdString(p_.window->state().mp3Folder);
+    if (!current.isEmpty() && !listed.contains(current)) {
+        listed.prepend(current);
+        if (listed.size() > kMostReciters) listed.removeLast();
+    }
+    return listed;
+}
+
+std::vector<MenuItem> ReciterMenu::mainMenuItems() {
+    const QString current = QString::fromStdString(p_.window->state().mp3Folder);
+    MenuItem list{kReciterId, QStringLiteral("&Reciter"), false, false, {}};
+    const QStringList listed = folders();
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        QString name = reciterName(listed[i]);
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(name) : name;
+        list.submenu.push_back({kFirstFolderId + static_cast<int>(i), text, listed[i] == current, false, {}});
+    }
+    if (!listed.isEmpty()) list.submenu.push_back({kSeparatorId, QString(), false, false, {}});
+    list.submenu.push_back({kAddId, QStringLiteral("&Add Reciter Folder..."), false, p_.folderDialog == nullptr, {}});
+    return {list};
+}
+
+bool ReciterMenu::runMainCommand(int id) {
+    if (id == kAddId) {
+        if (p_.folderDialog) p_.folderDialog->mp3Folder();
+        return true;
+    }
+    const QStringList listed = folders();
+    if (id < kFirstFolderId || id - kFirstFolderId >= listed.size()) return false;
+    use(listed[id - kFirstFolderId]);
+    return true;
+}
+
+void ReciterMenu::use(const QString& chosen) {
+    MainWindow& w = *p_.window;
+    const QString folder = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
+    const bool reciting = p_.reciting && p_.reciting();
+    // The folder left stays listed, also when it was the default one.
+    if (const QString left = QString::fromStdString(w.state().mp3Folder); !left.isEmpty())
+        writeNewestReciter(*p_.store, left);
+    writeMp3Folder(*p_.store, folder);
+    writeNewestReciter(*p_.store, folder);
+    w.state().mp3Folder = folder.toStdString();
+    w.checkMp3();
+    // The folder serves this session either way; the user hears when the next one will not know it.
+    if (!p_.store->sync() && p_.dialogs)
+        p_.dialogs->message(&w, QMessageBox::Warning, QStringLiteral("Sarovend"),
+                            QStringLiteral("The MP3 folder could not be saved in %1.").arg(p_.store->filePath(kAppSV)));
+    if (p_.reopenRecording) p_.reopenRecording();
+    if (reciting && p_.reciteFromCurrent) p_.reciteFromCurrent();
+}
+
+}  // namespace sarovend
