@@ -4,6 +4,9 @@
 //   - the reported position against the sink's own clock while a range plays (also at 50, 75
 //     and 150 % speed through the time stretcher), and the times the sound server ran dry: on an idle machine, and while busy processes load the cores (next to
 //     the same with a 60 ms buffer, the depth the sink had before);
+//   - decoding a sura kept one verse a file: ten verse files read through as one recording, next
+//     to the same length of one file; opening (scanning) a 287-file sura with a cold and a warm
+//     page cache, next to one file of the same bytes;
 //   - the time from "play" to the first sound coming out of the sink, found in what parec records
 //     from the sink's monitor, next to the same with the server's own prebuffer (about the whole
 //     buffer) and with a 60 ms buffer.
@@ -21,11 +24,14 @@
 #include "engine/Mp3Decoder.h"
 #include "engine/NullSink.h"
 #include "engine/PulseSink.h"
+#include "engine/VerseFolder.h"
+#include "engine/VerseSequence.h"
 #include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -305,6 +311,194 @@ void BM_Baseline_DecodeFlatOut(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_DecodeFlatOut)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// --- Recordings kept one verse a file ---
+
+std::vector<std::string> g_tenVerses;   // the long recording cut in ten, encoded the same way
+std::string g_suraFolder;               // sura 2: 001001.mp3 and 002001..002286.mp3, 20..35 s each
+std::string g_suraWhole;                // those 287 files' bytes in one file
+
+bool run(const std::string& cmd)
+{
+    return std::system(cmd.c_str()) == 0;
+}
+
+bool makeVerseRecordings()
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sarovend-bench-audio";
+    const std::filesystem::path ten = dir / "ten verses";
+    const std::filesystem::path sura = dir / "sura 2";
+    g_suraFolder = sura.string();
+    g_suraWhole = (dir / "sura 2 whole.mp3").string();
+    for (int i = 0; i < 10; ++i) {
+        g_tenVerses.push_back((ten / ("10800" + std::to_string(i) + ".mp3")).string());
+    }
+    if (!std::filesystem::exists(ten / "done")) {
+        std::filesystem::create_directories(ten);
+        const std::string wav = (ten / "sweep.wav").string();
+        if (!run("sox -n -r 44100 -c 2 -b 16 '" + wav + "' synth 65 sine 300-900 vol 0.5")) {
+            return false;
+        }
+        for (int i = 0; i < 10; ++i) {
+            const std::string piece = (ten / "piece.wav").string();
+            if (!run("sox '" + wav + "' '" + piece + "' trim " + std::to_string(i * 6.5) + " 6.5 && lame --quiet -b 128 '" +
+                     piece + "' '" + g_tenVerses[static_cast<std::size_t>(i)] + "'")) {
+                return false;
+            }
+        }
+        run("touch '" + (ten / "done").string() + "'");
+    }
+    if (!std::filesystem::exists(sura / "done")) {
+        std::filesystem::create_directories(sura);
+        const int seconds[] = {20, 25, 30, 35};
+        for (int s : seconds) {
+            const std::string base = (dir / ("sweep" + std::to_string(s))).string();
+            if (!run("sox -n -r 44100 -c 2 -b 16 '" + base + ".wav' synth " + std::to_string(s) +
+                     " sine 300-900 vol 0.5 && lame --quiet -b 128 '" + base + ".wav' '" + base + ".mp3'")) {
+                return false;
+            }
+        }
+        std::string names = "cd '" + sura.string() + "' && cat 001001.mp3";
+        for (int v = 0; v <= 286; ++v) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%03d%03d.mp3", v == 0 ? 1 : 2, v == 0 ? 1 : v);
+            const std::string from = (dir / ("sweep" + std::to_string(seconds[v % 4]) + ".mp3")).string();
+            std::filesystem::copy_file(from, sura / name, std::filesystem::copy_options::overwrite_existing);
+            if (v > 0) {
+                names += std::string(" ") + name;
+            }
+        }
+        if (!run(names + " > '" + g_suraWhole + "'")) {
+            return false;
+        }
+        run("touch '" + (sura / "done").string() + "'");
+    }
+    return true;
+}
+
+// Drops the files' pages from the page cache, so the next open reads them from the disk.
+void evict(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+}
+
+// Decodes `rec` to its end (at most maxFrames) and returns the frames decoded.
+std::int64_t decodeThrough(Recording& rec, std::int64_t maxFrames)
+{
+    std::vector<std::int16_t> buf(4096 * static_cast<std::size_t>(rec.format().channels));
+    std::int64_t done = 0;
+    while (done < maxFrames) {
+        const auto ask = static_cast<std::size_t>(std::min<std::int64_t>(4096, maxFrames - done));
+        const std::size_t got = rec.read(buf.data(), ask);
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::int64_t>(got);
+    }
+    return done;
+}
+
+// The share of one core that decoding takes per second of sound, for ten verse files read
+// through as one recording (every join included) and, as the baseline, the same length of one file.
+void decodeShare(benchmark::State& state, bool verses)
+{
+    std::string why;
+    std::int64_t frames = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        std::unique_ptr<Recording> rec =
+            verses ? std::unique_ptr<Recording>(VerseSequence::open(g_tenVerses, &why)) : Mp3Decoder::open(g_path, &why);
+        if (!rec) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        // The ten files hold 6.5 s each, the long recording's 65 s.
+        const double cpu0 = cpuSeconds();
+        frames += decodeThrough(*rec, std::int64_t{65} * 44100);
+        cpu += cpuSeconds() - cpu0;
+    }
+    state.counters["cpu_share_pct"] = 100.0 * cpu / (static_cast<double>(frames) / 44100.0);
+    state.counters["sound_s_per_iteration"] = static_cast<double>(frames) / 44100.0 / static_cast<double>(state.iterations());
+}
+
+void BM_VerseSequence_DecodeTenFiles(benchmark::State& state)
+{
+    decodeShare(state, true);
+}
+BENCHMARK(BM_VerseSequence_DecodeTenFiles)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_DecodeOneFile_SameLength(benchmark::State& state)
+{
+    decodeShare(state, false);
+}
+BENCHMARK(BM_Baseline_DecodeOneFile_SameLength)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Opening sura 2 kept one verse a file as the audio service does (the folder's look-ups and a
+// scan of all 287 files), with the files in the page cache or dropped from it first; next to
+// opening one file of the same bytes.
+void openSura(benchmark::State& state, bool verses, bool cold)
+{
+    const std::string path = verses ? g_suraFolder + "/002.mp3" : g_suraWhole;
+    std::vector<std::string> files;
+    if (verses) {
+        for (const auto& entry : std::filesystem::directory_iterator(g_suraFolder)) {
+            files.push_back(entry.path().string());
+        }
+    } else {
+        files.push_back(g_suraWhole);
+    }
+    std::string why;
+    if (!cold && !openRecording(path, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::int64_t lengthMs = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evict(files);
+            state.ResumeTiming();
+        }
+        auto rec = openRecording(path, &why);
+        if (!rec) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        lengthMs = rec->lengthMs();
+    }
+    state.counters["sound_min"] = static_cast<double>(lengthMs) / 60000.0;
+}
+
+void BM_VerseSequence_OpenSura2_Warm(benchmark::State& state)
+{
+    openSura(state, true, false);
+}
+BENCHMARK(BM_VerseSequence_OpenSura2_Warm)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_OpenOneFile_Sura2Bytes_Warm(benchmark::State& state)
+{
+    openSura(state, false, false);
+}
+BENCHMARK(BM_Baseline_OpenOneFile_Sura2Bytes_Warm)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_VerseSequence_OpenSura2_Cold(benchmark::State& state)
+{
+    openSura(state, true, true);
+}
+BENCHMARK(BM_VerseSequence_OpenSura2_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_OpenOneFile_Sura2Bytes_Cold(benchmark::State& state)
+{
+    openSura(state, false, true);
+}
+BENCHMARK(BM_Baseline_OpenOneFile_Sura2Bytes_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyProcesses = 0,
                     int speedPct = 100)
 {
@@ -504,6 +698,10 @@ int main(int argc, char** argv)
     }
     if (!makeRecording()) {
         std::fprintf(stderr, "bench_audio: cannot make the recording (needs sox and lame)\n");
+        return 1;
+    }
+    if (!makeVerseRecordings()) {
+        std::fprintf(stderr, "bench_audio: cannot make the verse recordings (needs sox and lame)\n");
         return 1;
     }
     int n = static_cast<int>(rest.size());

@@ -1,10 +1,10 @@
 #include "engine/AudioService.h"
 
 #include "engine/AudioCommand.h"
-#include "engine/Mp3Decoder.h"
 #include "engine/PlaySegment.h"
 #include "engine/QueuedSound.h"
 #include "engine/StretchSegment.h"
+#include "engine/VerseFolder.h"
 
 #include <QtGlobal>
 
@@ -18,10 +18,11 @@ void logAudioWarning(const std::string& line)
     qWarning("%s", line.c_str());
 }
 
-AudioService::AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log)
+AudioService::AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log, RecordingOpener opener)
     : m_sink(std::move(sink)),
       m_clock(clock),
-      m_log(log ? std::move(log) : AudioLog(&logAudioWarning))
+      m_log(log ? std::move(log) : AudioLog(&logAudioWarning)),
+      m_open(opener ? std::move(opener) : RecordingOpener(&openRecording))
 {
     m_sink->reset();
 }
@@ -110,7 +111,7 @@ std::string AudioService::send(std::string_view command)
         }
         std::string why;
         const std::string path(cmd.device);
-        std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(path, &why);
+        std::unique_ptr<Recording> decoder = m_open(path, &why);
         if (!decoder) {
             return fail(command, "cannot play the recording: " + why);
         }

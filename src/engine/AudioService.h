@@ -25,12 +25,16 @@
 // once it is resumed. At 100 the recording's samples go to the sink untouched. N outside 50..200
 // is refused; opening a recording sets the speed back to 100, like the volume.
 // A missing, empty, non-MP3 or soundless file fails to open, so the commands that follow fail too
-// and the position reads as 0.
+// and the position reads as 0. What a path opens is the opener's choice; by default a path to an
+// MP3 file opens that file, and one to the absent SSS.mp3 of a folder holding the sura one verse a
+// file opens the verse files as one recording (engine/VerseFolder.h): positions and lengths are
+// then in ms of the sura as if it were one recording.
 //
 // All commands come from one thread (the program's); the sound runs on the sink's own thread.
 // "status ... position" takes no lock.
 
 #include "engine/AudioSink.h"
+#include "engine/Recording.h"
 #include "platform/Clock.h"
 
 #include <memory>
@@ -39,13 +43,12 @@
 
 namespace sarovend {
 
-class Mp3Decoder;
-
 class AudioService {
 public:
     // log receives one line per failed command (a repeat of the previous line is not logged
-    // again); without one, failures go to the Qt warning log.
-    AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log = {});
+    // again); without one, failures go to the Qt warning log. opener opens what "open" names;
+    // without one, openRecording (engine/VerseFolder.h) does.
+    AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log = {}, RecordingOpener opener = {});
     ~AudioService();
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
@@ -70,9 +73,10 @@ private:
     std::unique_ptr<AudioSink> m_sink;
     const Clock& m_clock;
     AudioLog m_log;
+    RecordingOpener m_open;
     std::string m_lastLogged;
     std::string m_device;  // the open recording's path; empty when none is open
-    std::shared_ptr<Mp3Decoder> m_decoder;
+    std::shared_ptr<Recording> m_decoder;
     int m_speedPct = 100;
     std::int64_t m_playTo = 0;  // the end asked for by the last play request
 };

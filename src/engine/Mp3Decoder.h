@@ -2,7 +2,7 @@
 // One MP3 recording decoded with libmpg123: gapless, scanned once for its exact length, with
 // sample-accurate seeks. Output is signed 16-bit at the file's own rate and channel count.
 
-#include "engine/AudioSink.h"
+#include "engine/Recording.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,23 +13,22 @@ struct mpg123_handle_struct;
 
 namespace sarovend {
 
-class Mp3Decoder {
+class Mp3Decoder final : public Recording {
 public:
     // Opens and scans the file at `path` (bytes as the file system has them). Returns null and
     // sets *error for a missing, unreadable, empty or non-MP3 file.
     static std::unique_ptr<Mp3Decoder> open(const std::string& path, std::string* error);
-    ~Mp3Decoder();
+    ~Mp3Decoder() override;
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
 
-    AudioFormat format() const { return m_format; }
-    std::int64_t lengthFrames() const { return m_lengthFrames; }
-    std::int64_t lengthMs() const { return m_lengthFrames * 1000 / m_format.rate; }
+    AudioFormat format() const override { return m_format; }
+    std::int64_t lengthFrames() const override { return m_lengthFrames; }
 
     // The next read starts at this frame (0 .. lengthFrames).
-    bool seekFrame(std::int64_t frame);
+    bool seekFrame(std::int64_t frame) override;
     // Decodes up to maxFrames frames; fewer at the end of the file or where damage stops decoding.
-    std::size_t read(std::int16_t* out, std::size_t maxFrames);
+    std::size_t read(std::int16_t* out, std::size_t maxFrames) override;
 
 private:
     Mp3Decoder() = default;

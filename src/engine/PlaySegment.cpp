@@ -1,12 +1,12 @@
 #include "engine/PlaySegment.h"
 
-#include "engine/Mp3Decoder.h"
+#include "engine/Recording.h"
 
 #include <algorithm>
 
 namespace sarovend {
 
-PlaySegment::PlaySegment(std::shared_ptr<Mp3Decoder> decoder, std::int64_t frames)
+PlaySegment::PlaySegment(std::shared_ptr<Recording> decoder, std::int64_t frames)
     : m_decoder(std::move(decoder)), m_framesLeft(frames)
 {
 }

@@ -9,17 +9,17 @@
 
 namespace sarovend {
 
-class Mp3Decoder;
+class Recording;
 
 class PlaySegment final : public AudioRenderer {
 public:
     // The decoder must already stand at the request's first frame.
-    PlaySegment(std::shared_ptr<Mp3Decoder> decoder, std::int64_t frames);
+    PlaySegment(std::shared_ptr<Recording> decoder, std::int64_t frames);
 
     std::size_t render(std::int16_t* out, std::size_t maxFrames) override;
 
 private:
-    std::shared_ptr<Mp3Decoder> m_decoder;
+    std::shared_ptr<Recording> m_decoder;
     std::int64_t m_framesLeft;
 };
 

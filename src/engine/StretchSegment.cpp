@@ -1,6 +1,6 @@
 #include "engine/StretchSegment.h"
 
-#include "engine/Mp3Decoder.h"
+#include "engine/Recording.h"
 
 #include <rubberband/RubberBandStretcher.h>
 
@@ -34,7 +34,7 @@ std::int64_t StretchSegment::soundFrames(std::int64_t frames, int speedPct)
     return (frames * 100 + speedPct / 2) / speedPct;
 }
 
-StretchSegment::StretchSegment(std::shared_ptr<Mp3Decoder> decoder, std::int64_t frames, const AudioFormat& format,
+StretchSegment::StretchSegment(std::shared_ptr<Recording> decoder, std::int64_t frames, const AudioFormat& format,
                                int speedPct)
     : m_decoder(std::move(decoder)),
       m_stretcher(std::make_unique<RubberBand::RubberBandStretcher>(static_cast<std::size_t>(format.rate),

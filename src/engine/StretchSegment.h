@@ -21,12 +21,12 @@ class RubberBandStretcher;
 
 namespace sarovend {
 
-class Mp3Decoder;
+class Recording;
 
 class StretchSegment final : public AudioRenderer {
 public:
     // The decoder must already stand at the request's first frame. speedPct: 50..200.
-    StretchSegment(std::shared_ptr<Mp3Decoder> decoder, std::int64_t frames, const AudioFormat& format, int speedPct);
+    StretchSegment(std::shared_ptr<Recording> decoder, std::int64_t frames, const AudioFormat& format, int speedPct);
     ~StretchSegment() override;
     StretchSegment(const StretchSegment&) = delete;
     StretchSegment& operator=(const StretchSegment&) = delete;
@@ -40,7 +40,7 @@ private:
     void feed();
     std::size_t retrieve(std::size_t frames);
 
-    std::shared_ptr<Mp3Decoder> m_decoder;
+    std::shared_ptr<Recording> m_decoder;
     std::unique_ptr<RubberBand::RubberBandStretcher> m_stretcher;
     int m_channels;
     int m_speedPct;

@@ -1,0 +1,64 @@
+#pragma once
+// A sura recorded one verse a file, played as one recording: the decoded sound of the files
+// back to back, each file's own gapless samples and nothing between them, so a position in the
+// sequence is the position in the sura as if it were one file.
+//
+// Opening scans every file once for its exact length (libmpg123's scan) and keeps no file open
+// but the one being read and the one after it: the next file is opened and standing at its first
+// sample before a read reaches the join, so a read runs on across it without a pause. A file
+// whose sound runs out before its scanned length ends the sequence's sound there, as a damaged
+// one-file recording does.
+
+#include "engine/Recording.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sarovend {
+
+class Mp3Decoder;
+
+class VerseSequence final : public Recording {
+public:
+    // Opens and scans the files in order (paths as the file system has them). Returns null and
+    // sets *error, naming the file, when one is missing or cannot be decoded, or when its rate or
+    // channel count differs from the first file's.
+    static std::unique_ptr<VerseSequence> open(const std::vector<std::string>& paths, std::string* error);
+    ~VerseSequence() override;
+    VerseSequence(const VerseSequence&) = delete;
+    VerseSequence& operator=(const VerseSequence&) = delete;
+
+    AudioFormat format() const override { return m_format; }
+    std::int64_t lengthFrames() const override { return m_lengthFrames; }
+    bool seekFrame(std::int64_t frame) override;
+    std::size_t read(std::int16_t* out, std::size_t maxFrames) override;
+
+    // The frame at which each file's sound starts, in the order opened (the first is 0).
+    const std::vector<std::int64_t>& fileStartFrames() const { return m_starts; }
+
+private:
+    VerseSequence() = default;
+    std::int64_t fileEnd(std::size_t file) const;
+    // Makes `file` the current one, standing at `offset` frames into it; false when it cannot.
+    bool enter(std::size_t file, std::int64_t offset);
+    // Opens the file after the current one ahead of its join.
+    void prepareNext();
+
+    std::vector<std::string> m_paths;
+    std::vector<std::int64_t> m_starts;
+    AudioFormat m_format;
+    std::int64_t m_lengthFrames = 0;
+
+    std::unique_ptr<Mp3Decoder> m_current;
+    std::size_t m_currentFile = 0;
+    std::unique_ptr<Mp3Decoder> m_next;  // stands at the first frame of file m_currentFile + 1
+    std::int64_t m_position = 0;         // the frame the next read gives
+    bool m_broken = false;
+};
+
+// The name of a file without its folder, as messages name it.
+std::string fileNameOf(const std::string& path);
+
+}  // namespace sarovend

@@ -1,0 +1,359 @@
+// A sura recorded one verse a file: which file each entry plays, the files decoded back to back
+// as one recording, and the audio service opening and playing such a folder.
+
+#include "engine/AudioService.h"
+#include "engine/Mp3Decoder.h"
+#include "engine/NullSink.h"
+#include "engine/VerseFolder.h"
+#include "engine/VerseSequence.h"
+#include "support/ManualClock.h"
+
+#include <QtTest>
+
+#include <numeric>
+#include <vector>
+
+using namespace sarovend;
+
+namespace {
+
+const QString kVerses = QStringLiteral(SAROVEND_TEST_DATA "/verses");
+const QString kTones = QStringLiteral(SAROVEND_TEST_DATA "/tones.mp3");
+// Sura 108: the opening line and its three verses.
+const QStringList kSura108 = {"001001.mp3", "108001.mp3", "108002.mp3", "108003.mp3"};
+// Files put into a fixture folder: name -> the fixture to copy, or the text to write when it
+// names no file.
+using Extra = QMap<QString, QString>;
+
+std::vector<std::int16_t> decodeAll(Recording& rec, std::size_t chunkFrames = 4096)
+{
+    const auto channels = static_cast<std::size_t>(rec.format().channels);
+    std::vector<std::int16_t> pcm;
+    std::vector<std::int16_t> chunk(chunkFrames * channels);
+    while (std::size_t got = rec.read(chunk.data(), chunkFrames)) {
+        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * channels));
+    }
+    return pcm;
+}
+
+std::vector<std::int16_t> decodeFile(const QString& path)
+{
+    std::string why;
+    auto dec = Mp3Decoder::open(path.toStdString(), &why);
+    return dec ? decodeAll(*dec) : std::vector<std::int16_t>();
+}
+
+std::vector<std::string> pathsIn(const QString& folder, const QStringList& names)
+{
+    std::vector<std::string> paths;
+    for (const QString& name : names) {
+        paths.push_back(QFile::encodeName(folder + '/' + name).toStdString());
+    }
+    return paths;
+}
+
+// Keeps every sample a play request renders, at once; plays nothing.
+class CaptureSink final : public AudioSink {
+public:
+    const char* kind() const override { return "capture"; }
+    void play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState&) override
+    {
+        std::vector<std::int16_t> chunk(1000 * static_cast<std::size_t>(format.channels));
+        samples.clear();
+        while (std::size_t got = renderer->render(chunk.data(), 1000)) {
+            samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got) * format.channels);
+        }
+    }
+    void pause() override {}
+    void resume() override {}
+    void stop() override {}
+    void reset() override {}
+    void setGain(float) override {}
+    std::vector<std::int16_t> samples;
+};
+
+}  // namespace
+
+class TestVerseSequence : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void entryFiles_data();
+    void entryFiles();
+    void perVerseFolder_data();
+    void perVerseFolder();
+
+    void readsTheFilesBackToBack_data();
+    void readsTheFilesBackToBack();
+    void seeksLandInTheRightFile();
+
+    void serviceOpens_data();
+    void serviceOpens();
+    void servicePlaysAcrossAJoin();
+
+private:
+    // A new folder holding the sura 108 fixture, less `without`, with `extra` files put in.
+    QString sura108Folder(const QStringList& without = {}, const Extra& extra = {});
+
+    std::vector<std::unique_ptr<QTemporaryDir>> m_dirs;
+    std::vector<std::int16_t> m_whole;     // the four files' own samples, back to back
+    std::vector<std::int64_t> m_starts;    // where each file starts in m_whole, in frames
+    std::int64_t m_lengthFrames = 0;
+};
+
+void TestVerseSequence::initTestCase()
+{
+    for (const QString& name : kSura108) {
+        m_starts.push_back(m_lengthFrames);
+        const std::vector<std::int16_t> pcm = decodeFile(kVerses + '/' + name);
+        QVERIFY(!pcm.empty());
+        m_whole.insert(m_whole.end(), pcm.begin(), pcm.end());
+        m_lengthFrames += static_cast<std::int64_t>(pcm.size() / 2);
+    }
+    // No file is a whole number of MP3 frames long, so every join falls inside a frame.
+    for (std::size_t i = 1; i < m_starts.size(); ++i) {
+        QVERIFY((m_starts[i] - m_starts[i - 1]) % 1152 != 0);
+    }
+}
+
+QString TestVerseSequence::sura108Folder(const QStringList& without, const Extra& extra)
+{
+    m_dirs.push_back(std::make_unique<QTemporaryDir>());
+    const QString folder = m_dirs.back()->path() + QStringLiteral("/verses \"one\" by one");
+    QDir().mkpath(folder);
+    for (const QString& name : kSura108) {
+        if (!without.contains(name)) {
+            QFile::copy(kVerses + '/' + name, folder + '/' + name);
+        }
+    }
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        QFile::remove(folder + '/' + it.key());
+        if (!QFile::copy(it.value(), folder + '/' + it.key())) {
+            QFile text(folder + '/' + it.key());
+            text.open(QIODevice::WriteOnly);
+            text.write(it.value().toUtf8());
+        }
+    }
+    return folder;
+}
+
+void TestVerseSequence::entryFiles_data()
+{
+    QTest::addColumn<int>("sura");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("missing");
+
+    const QStringList sura1 = {"001001.mp3", "001002.mp3", "001003.mp3", "001004.mp3",
+                               "001005.mp3", "001006.mp3", "001007.mp3"};
+    QTest::newRow("sura 1: entry i is verse i + 1") << 1 << 7 << sura1 << sura1 << QList<int>{};
+    QTest::newRow("sura 9: entry i is verse i + 1, no opening line")
+        << 9 << 3 << QStringList{"001001.mp3", "009000.mp3", "009001.mp3", "009002.mp3", "009003.mp3"}
+        << QStringList{"009001.mp3", "009002.mp3", "009003.mp3"} << QList<int>{};
+    QTest::newRow("sura 2: the opening entry plays 001001.mp3")
+        << 2 << 4 << QStringList{"001001.mp3", "002001.mp3", "002002.mp3", "002003.mp3"}
+        << QStringList{"001001.mp3", "002001.mp3", "002002.mp3", "002003.mp3"} << QList<int>{};
+    QTest::newRow("sura 2: its own 002000.mp3 plays instead")
+        << 2 << 3 << QStringList{"001001.mp3", "002000.mp3", "002001.mp3", "002002.mp3"}
+        << QStringList{"002000.mp3", "002001.mp3", "002002.mp3"} << QList<int>{};
+    QTest::newRow("sura 114: missing verses are named")
+        << 114 << 7 << QStringList{"001001.mp3", "114001.mp3", "114002.mp3", "114004.mp3", "114006.mp3"}
+        << QStringList{"001001.mp3", "114001.mp3", "114002.mp3", "114003.mp3", "114004.mp3", "114005.mp3",
+                       "114006.mp3"}
+        << QList<int>{3, 5};
+    QTest::newRow("sura 114: no opening line in the folder")
+        << 114 << 3 << QStringList{"114001.mp3", "114002.mp3"}
+        << QStringList{"001001.mp3", "114001.mp3", "114002.mp3"} << QList<int>{0};
+}
+
+void TestVerseSequence::entryFiles()
+{
+    QFETCH(int, sura);
+    QFETCH(int, entries);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, missing);
+    QTemporaryDir dir;
+    for (const QString& name : present) {
+        QFile file(dir.path() + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const VerseFiles got = verseFilesOfSura(QFile::encodeName(dir.path()).toStdString(), sura, entries);
+    QCOMPARE(got.files, pathsIn(dir.path(), expected));
+    QCOMPARE(QList<int>(got.missingEntries.begin(), got.missingEntries.end()), missing);
+}
+
+void TestVerseSequence::perVerseFolder_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<int>("sura");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("verse files, no sura file") << QStringList{"001001.mp3", "002001.mp3"} << 2 << true;
+    QTest::newRow("another sura's verse files count") << QStringList{"003001.mp3"} << 2 << true;
+    QTest::newRow("the sura's own file is there") << QStringList{"002.mp3", "002001.mp3"} << 2 << false;
+    QTest::newRow("another sura's file is no bar") << QStringList{"003.mp3", "002001.mp3"} << 2 << true;
+    QTest::newRow("sura files only") << QStringList{"001.mp3", "002.mp3"} << 3 << false;
+    QTest::newRow("names that are no verse file")
+        << QStringList{"02001.mp3", "0020011.mp3", "002001.wav", "00200a.mp3"} << 2 << false;
+    QTest::newRow("empty folder") << QStringList{} << 2 << false;
+}
+
+void TestVerseSequence::perVerseFolder()
+{
+    QFETCH(QStringList, present);
+    QFETCH(int, sura);
+    QFETCH(bool, expected);
+    QTemporaryDir dir;
+    for (const QString& name : present) {
+        QFile file(dir.path() + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(isPerVerseFolder(QFile::encodeName(dir.path()).toStdString(), sura), expected);
+}
+
+void TestVerseSequence::readsTheFilesBackToBack_data()
+{
+    QTest::addColumn<int>("chunkFrames");
+    QTest::newRow("reads that end inside files") << 999;
+    QTest::newRow("reads that cross two joins") << 40000;
+}
+
+// The sequence is exactly the files' own decoded samples back to back, however it is read.
+void TestVerseSequence::readsTheFilesBackToBack()
+{
+    QFETCH(int, chunkFrames);
+    std::string why;
+    auto seq = VerseSequence::open(pathsIn(kVerses, kSura108), &why);
+    QVERIFY2(seq, why.c_str());
+    QCOMPARE(seq->format().rate, 44100);
+    QCOMPARE(seq->lengthFrames(), m_lengthFrames);
+    QCOMPARE(seq->fileStartFrames(), m_starts);
+    QVERIFY(decodeAll(*seq, static_cast<std::size_t>(chunkFrames)) == m_whole);
+}
+
+// Seeks in any order land on the frame asked for, in whichever file holds it.
+void TestVerseSequence::seeksLandInTheRightFile()
+{
+    std::string why;
+    auto seq = VerseSequence::open(pathsIn(kVerses, kSura108), &why);
+    QVERIFY2(seq, why.c_str());
+    const std::vector<std::pair<const char*, std::int64_t>> seeks = {
+        {"inside the second file", m_starts[1] + 1234},
+        {"the last frame of the first file", m_starts[1] - 1},
+        {"the first frame of the third file", m_starts[2]},
+        {"inside the last file", m_starts[3] + 10},
+        {"back to the start", 0},
+        {"inside the second file again", m_starts[1] + 5000},
+        {"the end", m_lengthFrames},
+    };
+    std::vector<std::int16_t> got(3000 * 2);
+    for (const auto& [what, frame] : seeks) {
+        QVERIFY2(seq->seekFrame(frame), what);
+        const std::size_t n = seq->read(got.data(), 3000);
+        QVERIFY2(static_cast<std::int64_t>(n) == std::min<std::int64_t>(3000, m_lengthFrames - frame), what);
+        QVERIFY2(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n * 2),
+                            m_whole.begin() + static_cast<std::ptrdiff_t>(frame * 2)),
+                 what);
+    }
+    QVERIFY(!seq->seekFrame(-1));
+    QVERIFY(!seq->seekFrame(m_lengthFrames + 1));
+}
+
+void TestVerseSequence::serviceOpens_data()
+{
+    QTest::addColumn<QStringList>("without");
+    QTest::addColumn<Extra>("extra");
+    QTest::addColumn<QString>("reply");  // "" and the length in ms, or the failure
+
+    QTest::newRow("the verse files as one recording") << QStringList{} << Extra{} << QString();
+    QTest::newRow("the sura's own file wins") << QStringList{} << Extra{{"108.mp3", kTones}} << QString("3000");
+    QTest::newRow("a verse file missing")
+        << QStringList{"108002.mp3"} << Extra{}
+        << QString("error: cannot play the recording: the verse file 108002.mp3 is missing");
+    QTest::newRow("an undecodable file (the sura's own opening line)")
+        << QStringList{"001001.mp3"} << Extra{{"108000.mp3", "not sound"}}
+        << QString("error: cannot play the recording: the verse file 108000.mp3 cannot be played: not an MP3 recording");
+    QTest::newRow("a verse file at another rate")
+        << QStringList{} << Extra{{"108002.mp3", kVerses + "/other-rate.mp3"}}
+        << QString("error: cannot play the recording: the verse file 108002.mp3 is 22050 Hz stereo, unlike "
+                   "001001.mp3 (44100 Hz stereo)");
+    QTest::newRow("no verse files: the one-file reason")
+        << kSura108 << Extra{} << QString("error: cannot play the recording: No such file or directory");
+}
+
+// "open" of a folder's absent 108.mp3 opens its verse files; a failure names the file, is
+// logged, and leaves the service as it was: the next recording opens and plays.
+void TestVerseSequence::serviceOpens()
+{
+    QFETCH(QStringList, without);
+    QFETCH(Extra, extra);
+    QFETCH(QString, reply);
+    const QString folder = sura108Folder(without, extra);
+    ManualClock clock;
+    QStringList log;
+    AudioService service(std::make_unique<NullSink>(clock), clock,
+                         [&log](const std::string& line) { log << QString::fromStdString(line); });
+    const std::string device = '"' + QFile::encodeName(folder + "/108.mp3").toStdString() + '"';
+    const QString opened = QString::fromStdString(service.send("open " + device + " type MPEGVideo"));
+    if (reply.startsWith("error: ")) {
+        QCOMPARE(opened, reply);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(service.send("status " + device + " position"), std::string("error: the recording is not open"));
+        const std::string tones = '"' + QFile::encodeName(kTones).toStdString() + '"';
+        QCOMPARE(service.send("open " + tones + " type MPEGVideo"), std::string());
+        QCOMPARE(service.send("status " + tones + " length"), std::string("3000"));
+        QCOMPARE(service.send("play " + tones + " from 100 to 200"), std::string());
+        clock.advance(50);
+        QCOMPARE(service.send("status " + tones + " position"), std::string("150"));
+        return;
+    }
+    QCOMPARE(opened, QString());
+    const QString length = reply.isEmpty() ? QString::number(m_lengthFrames * 1000 / 44100) : reply;
+    QCOMPARE(QString::fromStdString(service.send("status " + device + " length")), length);
+    QVERIFY(log.isEmpty());
+}
+
+// Through the service, a request across the join of the first two verses gives the files' own
+// samples, and the positions it reports run on in ms of the sura as one recording.
+void TestVerseSequence::servicePlaysAcrossAJoin()
+{
+    const QString folder = sura108Folder();
+    const std::string device = '"' + QFile::encodeName(folder + "/108.mp3").toStdString() + '"';
+    const std::int64_t joinMs = m_starts[2] * 1000 / 44100;
+    const std::string play = "play " + device + " from " + std::to_string(joinMs - 100) + " to " +
+                             std::to_string(joinMs + 150);
+
+    ManualClock clock;
+    {
+        auto capture = std::make_unique<CaptureSink>();
+        CaptureSink* heard = capture.get();
+        AudioService service(std::move(capture), clock, [](const std::string&) {});
+        QCOMPARE(service.send("open " + device + " type MPEGVideo"), std::string());
+        QCOMPARE(service.send(play), std::string());
+        const std::int64_t first = (joinMs - 100) * 44100 / 1000;
+        const std::int64_t last = (joinMs + 150) * 44100 / 1000;
+        QCOMPARE(static_cast<std::int64_t>(heard->samples.size()), (last - first) * 2);
+        QVERIFY(std::equal(heard->samples.begin(), heard->samples.end(),
+                           m_whole.begin() + static_cast<std::ptrdiff_t>(first * 2)));
+    }
+
+    AudioService service(std::make_unique<NullSink>(clock), clock, [](const std::string&) {});
+    QCOMPARE(service.send("open " + device + " type MPEGVideo"), std::string());
+    QCOMPARE(service.send(play), std::string());
+    const std::vector<std::pair<int, std::int64_t>> readings = {
+        {0, joinMs - 100}, {99, joinMs - 1}, {1, joinMs}, {1, joinMs + 1}, {100, joinMs + 101}};
+    for (const auto& [advance, expected] : readings) {
+        clock.advance(advance);
+        QCOMPARE(service.send("status " + device + " position"), std::to_string(expected));
+        QCOMPARE(service.send("status " + device + " mode"), std::string("playing"));
+    }
+    clock.advance(49);
+    QCOMPARE(service.send("status " + device + " position"), std::to_string(joinMs + 150));
+    QCOMPARE(service.send("status " + device + " mode"), std::string("stopped"));
+}
+
+QTEST_GUILESS_MAIN(TestVerseSequence)
+#include "test_verse_sequence.moc"
