@@ -24,8 +24,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 using sarovend::ByteVector;
@@ -169,7 +171,7 @@ PackInput compressed(const std::string& name, const ByteVector& bytes) {
 // the speech synthesis; counts each recording put in place.
 class Encoder {
 public:
-    Encoder(int sampleRate, Progress::Counter& encoded) : sampleRate_(sampleRate), encoded_(encoded) {
+    explicit Encoder(Progress::Counter& encoded) : encoded_(encoded) {
         for (int i = 0; i < kEncoderJobs; ++i) workers_.emplace_back([this] { run(); });
     }
     // Joins the worker when a failure elsewhere ends the run early; that failure is reported.
@@ -180,10 +182,10 @@ public:
         }
     }
 
-    void add(const fs::path& rawFile, const fs::path& mp3File) {
+    void add(const fs::path& waveFile, const fs::path& mp3File) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back({rawFile, mp3File});
+            jobs_.push_back({waveFile, mp3File});
         }
         wake_.notify_one();
     }
@@ -205,7 +207,7 @@ public:
 
 private:
     struct Job {
-        fs::path raw, mp3;
+        fs::path wave, mp3;
     };
     void run() {
         for (;;) {
@@ -223,14 +225,13 @@ private:
     void encode(const Job& job) {
         const fs::path partial = job.mp3.string() + ".part";
         QProcess lame;
-        // Mono 16-bit samples at the speech rate, 64 kbit/s; lame's info tag keeps the encoder
+        // The WAV file's mono 16-bit samples at 64 kbit/s; lame's info tag keeps the encoder
         // delay and padding, so a gapless decoder yields exactly the samples spoken.
-        lame.start("lame", {"--quiet", "--noreplaygain", "-r", "-s", QString::number(sampleRate_ / 1000.0), "--bitwidth",
-                            "16", "--signed", "--little-endian", "-m", "m", "-b", "64", "-q", "7",
-                            QString::fromStdString(job.raw.string()), QString::fromStdString(partial.string())});
+        lame.start("lame", {"--quiet", "--noreplaygain", "-m", "m", "-b", "64", "-q", "7",
+                            QString::fromStdString(job.wave.string()), QString::fromStdString(partial.string())});
         const bool ok = lame.waitForFinished(-1) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
         std::error_code ignored;
-        fs::remove(job.raw, ignored);
+        fs::remove(job.wave, ignored);
         if (!ok) {
             std::lock_guard lock(mutex_);
             if (error_.empty())
@@ -251,7 +252,6 @@ private:
         encoded_.advance();
     }
 
-    int sampleRate_;
     Progress::Counter& encoded_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -261,8 +261,63 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// Samples on their way to the encoder: a mono 16-bit WAV file, its sizes filled in by close().
+// lame gets WAV rather than bare samples: it looks for an MP3 frame at the start of any input
+// and takes bare samples that begin like one (-1, then a small value) for MP3.
+class WaveFile {
+public:
+    WaveFile(fs::path path, int sampleRate) : path_(std::move(path)), out_(path_, std::ios::binary | std::ios::trunc) {
+        ByteVector header;
+        const auto tag = [&header](const char* name) { header.insert(header.end(), name, name + 4); };
+        tag("RIFF");
+        sarovend::appendInt32LE(header, 0);  // the sizes are known at close()
+        tag("WAVE");
+        tag("fmt ");
+        sarovend::appendInt32LE(header, 16);
+        sarovend::appendInt16LE(header, 1);  // PCM
+        sarovend::appendInt16LE(header, 1);  // mono
+        sarovend::appendInt32LE(header, sampleRate);
+        sarovend::appendInt32LE(header, std::int64_t{sampleRate} * 2);
+        sarovend::appendInt16LE(header, 2);  // bytes per sample
+        sarovend::appendInt16LE(header, 16);
+        tag("data");
+        sarovend::appendInt32LE(header, 0);
+        write(header);
+    }
+    void append(const std::vector<std::int16_t>& samples) {
+        ByteVector bytes;
+        bytes.reserve(samples.size() * 2);
+        for (std::int16_t s : samples) sarovend::appendInt16LE(bytes, s);
+        write(bytes);
+        dataBytes_ += bytes.size();
+    }
+    // Throws std::runtime_error when the file cannot be written.
+    void close() {
+        if (dataBytes_ > 0xFFFFFFFFu - 36) throw std::runtime_error("too long for a WAV file: " + path_.string());
+        for (const auto& [at, size] :
+             {std::pair{std::streamoff(4), dataBytes_ + 36}, std::pair{std::streamoff(40), dataBytes_}}) {
+            ByteVector le;
+            sarovend::appendInt32LE(le, static_cast<std::int64_t>(size));
+            out_.seekp(at);
+            write(le);
+        }
+        out_.close();
+        if (!out_) throw std::runtime_error("cannot write " + path_.string());
+    }
+
+private:
+    void write(const ByteVector& bytes) {
+        out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out_) throw std::runtime_error("cannot write " + path_.string());
+    }
+
+    fs::path path_;
+    std::ofstream out_;
+    std::uint64_t dataBytes_ = 0;
+};
+
 // Speaks every entry of the suras; the lengths in samples give the timings, and the suras
-// with a recording are written as raw samples and handed to the encoder.
+// with a recording are written as WAV files and handed to the encoder.
 struct SpeechResult {
     int sampleRate = 0;
     std::map<int, std::vector<std::size_t>> samplesPerEntry;
@@ -278,30 +333,21 @@ void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int
         for (const auto& entry : suras) recordings += !mp3Folder.empty() && recorded.count(entry.first) ? 1 : 0;
         Progress::Counter spoken(progress, "speech", static_cast<int>(suras.size()), "suras");
         Progress::Counter encoded(progress, "recordings", recordings, "encoded");
-        Encoder encoder(speech.sampleRate(), encoded);
+        Encoder encoder(encoded);
         for (const auto& [sura, entries] : suras) {
             const bool record = !mp3Folder.empty() && recorded.count(sura);
-            std::ofstream raw;
-            const fs::path rawFile = mp3Folder / (number3(sura) + ".raw");
-            if (record) {
-                raw.open(rawFile, std::ios::binary | std::ios::trunc);
-                if (!raw) throw std::runtime_error("cannot write " + rawFile.string());
-            }
+            const fs::path waveFile = mp3Folder / (number3(sura) + ".wav");
+            std::optional<WaveFile> wave;
+            if (record) wave.emplace(waveFile, speech.sampleRate());
             auto& lengths = result.samplesPerEntry[sura];
             for (const Entry& e : entries) {
                 const std::vector<std::int16_t> samples = speech.speak(e.spoken);
                 lengths.push_back(samples.size());
-                if (record) {
-                    for (std::int16_t s : samples) {
-                        const char le[2] = {static_cast<char>(s & 0xFF), static_cast<char>((s >> 8) & 0xFF)};
-                        raw.write(le, 2);
-                    }
-                }
+                if (wave) wave->append(samples);
             }
-            if (record) {
-                raw.close();
-                if (!raw) throw std::runtime_error("cannot write " + rawFile.string());
-                encoder.add(rawFile, mp3Folder / (number3(sura) + ".mp3"));
+            if (wave) {
+                wave->close();
+                encoder.add(waveFile, mp3Folder / (number3(sura) + ".mp3"));
             }
             spoken.advance();
         }
