@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the demo data set: OUTDIR/data (the data folder), OUTDIR/mp3 (the recordings) and
-# OUTDIR/companion (the companion's help files), then marks it complete with OUTDIR/.complete.
+# Makes the demo data set: OUTDIR/data (the data folder), OUTDIR/mp3 (the recordings, one per
+# sura), OUTDIR/verses (the second reciter's recordings, one per verse) and OUTDIR/companion
+# (the companion's help files), then marks it complete with OUTDIR/.complete.
 # Progress goes to standard error.
 #   bash scripts/make-demo-data.sh OUTDIR [--small | --all] [--panes P,Y,S]
 #     --panes: the texts of panes p, y and s (p.dat, y.dat, s.dat), by default en,translit,ur:
@@ -79,8 +80,9 @@ if [ ! -x "$tool" ]; then
 fi
 
 rm -f "$out/.complete"
-rm -rf "$out/data" "$out/mp3" "$out/companion"
+rm -rf "$out/data" "$out/mp3" "$out/verses" "$out/companion"
 mkdir -p "$out"
-"$tool" --source "$dist" --data "$out/data" --mp3 "$out/mp3" --companion "$out/companion" "${extra[@]}"
+"$tool" --source "$dist" --data "$out/data" --mp3 "$out/mp3" --verses "$out/verses" --companion "$out/companion" \
+  "${extra[@]}"
 touch "$out/.complete"
-echo "demo data set ready in $out (data/, mp3/ and companion/)"
+echo "demo data set ready in $out (data/, mp3/, verses/ and companion/)"

@@ -5,10 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# A set made before the companion's help files, or before panes.txt (the panes' names), were
-# part of it is made again. An archive's directory, at its end, is plain text.
+# A set made before the companion's help files, panes.txt (the panes' names) or the second
+# reciter's verses/ folder were part of it is made again. An archive's directory, at its end,
+# is plain text.
 complete=false
-[ -f demo-data/.complete ] && [ -d demo-data/companion ] &&
+[ -f demo-data/.complete ] && [ -d demo-data/companion ] && [ -f demo-data/verses/reciter.txt ] &&
   grep -qa 'panes.txt:' demo-data/data/main.dat 2>/dev/null && complete=true
 targets=(sarovend)
 $complete || targets+=(sarovend-mkdata)

@@ -29,6 +29,9 @@ namespace {
 constexpr int kFrameWidth = 535;
 constexpr int kWordMapFrameHeight = 105;  // the default page viewport, 1575 twips
 const std::vector<int> kSmallSuras = {1, 2, 9, 78, 114};
+// The verses of each sura of the small set: the second reciter's recordings.
+const std::map<int, int> kSmallVerses = {{1, 7}, {2, 286}, {9, 129}, {78, 40}, {114, 6}};
+constexpr int kSmallVerseCount = 7 + 286 + 129 + 40 + 6;
 
 struct GifFrame {
     int width = 0, height = 0;
@@ -116,6 +119,14 @@ std::vector<std::string> memberNames(const fs::path& archive) {
     return names;
 }
 
+// A verse's recording in the second reciter's folder.
+std::string verseFile(int sura, int verse) { return QString::asprintf("%03d%03d.mp3", sura, verse).toStdString(); }
+
+// The entry of a verse, as pos.dat counts them.
+int entryOfVerse(int sura, int verse) { return (sura == 1 || sura == 9) ? verse - 1 : verse; }
+
+std::string fileText(const fs::path& path) { return text(readWholeFile(path, "test")); }
+
 // Decoded length of a recording in samples, with gapless decoding.
 long long mp3Samples(const fs::path& path, long* rate) {
     mpg123_handle* h = mpg123_new(nullptr, nullptr);
@@ -131,6 +142,73 @@ long long mp3Samples(const fs::path& path, long* rate) {
     return samples;
 }
 
+// A recording decoded gaplessly: mono 16-bit samples; empty when it cannot be decoded. With
+// `gaplessTag`, whether it carries the encoder delay and padding that gapless decoding needs.
+struct Decoded {
+    long rate = 0;
+    std::vector<std::int16_t> samples;
+    bool gaplessTag = false;
+};
+Decoded decodeMp3(const fs::path& path) {
+    Decoded out;
+    mpg123_handle* h = mpg123_new(nullptr, nullptr);
+    if (!h) return out;
+    mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS, 0.0);
+    int channels = 0, encoding = 0;
+    if (mpg123_open(h, path.c_str()) == MPG123_OK &&
+        mpg123_getformat(h, &out.rate, &channels, &encoding) == MPG123_OK && channels == 1 &&
+        encoding == MPG123_ENC_SIGNED_16) {
+        long delay = -1, padding = -1;
+        double ignored = 0;
+        out.gaplessTag = mpg123_getstate(h, MPG123_ENC_DELAY, &delay, &ignored) == MPG123_OK &&
+                         mpg123_getstate(h, MPG123_ENC_PADDING, &padding, &ignored) == MPG123_OK && delay > 0 &&
+                         padding >= 0;
+        unsigned char buffer[16384];
+        std::size_t done = 0;
+        int status = MPG123_OK;
+        while ((status = mpg123_read(h, buffer, sizeof buffer, &done)) == MPG123_OK || status == MPG123_NEW_FORMAT ||
+               (status == MPG123_DONE && done > 0)) {
+            for (std::size_t i = 0; i + 1 < done; i += 2)
+                out.samples.push_back(static_cast<std::int16_t>(buffer[i] | (buffer[i + 1] << 8)));
+            if (status == MPG123_DONE) break;
+        }
+        if (status != MPG123_DONE) out.samples.clear();
+    }
+    mpg123_close(h);
+    mpg123_delete(h);
+    return out;
+}
+
+// The voice's pitch in Hz: the median over the loud 40 ms frames of the lag (70 to 400 Hz) with
+// the strongest autocorrelation, the shortest of those nearly as strong (not its octave below).
+double pitchOf(const std::int16_t* samples, std::size_t count, long rate) {
+    const std::size_t frame = std::size_t(rate) / 25;
+    const std::size_t shortest = std::size_t(rate) / 400, longest = std::size_t(rate) / 70;
+    std::vector<double> energies, pitches;
+    for (std::size_t at = 0; at + frame + longest <= count; at += frame) {
+        double energy = 0;
+        for (std::size_t i = 0; i < frame; ++i) energy += double(samples[at + i]) * samples[at + i];
+        energies.push_back(energy);
+    }
+    if (energies.empty()) return 0;
+    const double loud = 0.2 * *std::max_element(energies.begin(), energies.end());
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        if (energies[k] < loud) continue;
+        const std::int16_t* x = samples + k * frame;
+        std::vector<double> correlation(longest + 1, 0.0);
+        for (std::size_t lag = shortest; lag <= longest; ++lag)
+            for (std::size_t i = 0; i < frame; ++i) correlation[lag] += double(x[i]) * x[i + lag];
+        const double best = *std::max_element(correlation.begin(), correlation.end());
+        if (best < 0.5 * energies[k]) continue;  // not voiced
+        std::size_t lag = shortest;
+        while (correlation[lag] < 0.85 * best) ++lag;
+        pitches.push_back(double(rate) / double(lag));
+    }
+    if (pitches.empty()) return 0;
+    std::nth_element(pitches.begin(), pitches.begin() + std::ptrdiff_t(pitches.size() / 2), pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
 }  // namespace
 
 class TestMkdata : public QObject {
@@ -142,6 +220,9 @@ private slots:
     void translations();
     void englishAndTransliterationAsBefore();
     void timingsAndRecordings();
+    void verseRecordings();
+    void verseVoice_data();
+    void verseVoice();
     void heightsMatchFrames();
     void commentary();
     void companionHelpFiles();
@@ -155,8 +236,8 @@ private slots:
     void sameInputsGiveSameFiles();
 
 private:
-    // Runs the tool for the small set, with `extra` arguments; its standard error goes to
-    // `progress` when given.
+    // Runs the tool for the small set as make-demo-data.sh makes it (all four folders), with
+    // `extra` arguments; its standard error goes to `progress` when given.
     bool runTool(const QString& outFolder, QString* progress = nullptr, const QStringList& extra = {});
     // The verses of one sura in a file of the text source, as the tool reads them.
     QStringList sourceVerses(const QString& file, const QString& field, int sura) const;
@@ -167,16 +248,17 @@ private:
 
     QTemporaryDir tmp_;
     QString source_;
-    fs::path data_, mp3_;
+    fs::path data_, mp3_, verses_;
 };
 
 bool TestMkdata::runTool(const QString& outFolder, QString* progress, const QStringList& extra) {
     QProcess tool;
     if (!progress) tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(SAROVEND_MKDATA, QStringList{"--source", source_, "--data", outFolder + "/data", "--mp3",
-                                            outFolder + "/mp3", "--companion", outFolder + "/companion", "--small"} +
+                                            outFolder + "/mp3", "--verses", outFolder + "/verses", "--companion",
+                                            outFolder + "/companion", "--small"} +
                                     extra);
-    const bool ok = tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    const bool ok = tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (progress) *progress = QString::fromUtf8(tool.readAllStandardError());
     return ok;
 }
@@ -208,6 +290,7 @@ void TestMkdata::initTestCase() {
     QVERIFY2(runTool(QString::fromStdString(fixture().string())), "sarovend-mkdata --small failed");
     data_ = fixture() / "data";
     mp3_ = fixture() / "mp3";
+    verses_ = fixture() / "verses";
 }
 
 // The default panes: English and the transliteration in the code page, Urdu in UTF-8.
@@ -294,6 +377,63 @@ void TestMkdata::timingsAndRecordings() {
         QVERIFY2(std::llabs(ms - table.back().end) <= 1,
                  qPrintable(QString("%1: %2 ms decoded, %3 ms timed").arg(sura).arg(ms).arg(table.back().end)));
     }
+}
+
+// The second reciter: a recording for every verse of each recorded sura, SSSVVV.mp3 with the
+// verses counted from 1 and no SSS000.mp3, with gapless information, each about as long as the
+// first reciter takes for the same text. Each recordings folder names its reciter.
+void TestMkdata::verseRecordings() {
+    QStringList expected = {"reciter.txt"};
+    for (const auto& [sura, verses] : kSmallVerses)
+        for (int v = 1; v <= verses; ++v) expected << QString::fromStdString(verseFile(sura, v));
+    QStringList names;
+    for (const auto& entry : fs::directory_iterator(verses_)) names << QString::fromStdString(entry.path().filename());
+    names.sort();
+    expected.sort();
+    QCOMPARE(names, expected);
+    QCOMPARE(fileText(verses_ / "reciter.txt"), std::string("Demo voice 2 (verse by verse)\n"));
+    QCOMPARE(fileText(mp3_ / "reciter.txt"), std::string("Demo voice 1\n"));
+
+    for (const auto& [sura, verses] : kSmallVerses) {
+        const std::string pos = threeDigitSuraNumber(sura) + ".pos";
+        const auto table = readPosTable(readMember(data_ / "pos.dat", pos, MemberKind::Raw), entryCount(sura), pos);
+        for (int v = 1; v <= verses; ++v) {
+            const std::string name = verseFile(sura, v);
+            const Decoded verse = decodeMp3(verses_ / name);
+            QVERIFY2(!verse.samples.empty(), name.c_str());
+            QVERIFY2(verse.gaplessTag, name.c_str());
+            const PosRecord& span = table[std::size_t(entryOfVerse(sura, v))];
+            const double ratio = double(verse.samples.size()) * 1000.0 / double(verse.rate) / (span.end - span.start);
+            QVERIFY2(ratio > 0.9 && ratio < 1.15, qPrintable(QString("%1: %2 of the first reciter's length")
+                                                                 .arg(QString::fromStdString(name)).arg(ratio)));
+        }
+    }
+}
+
+// The second reciter's voice is clearly higher than the first's (another voice, not the first
+// one's speech again), verse by verse against the span pos.dat gives in the sura recording.
+void TestMkdata::verseVoice_data() {
+    QTest::addColumn<int>("sura");
+    QTest::addColumn<int>("verse");
+    for (const auto& [sura, verse] : {std::pair{1, 1}, {1, 7}, {2, 1}, {2, 286}, {9, 1}, {9, 129}, {78, 40}, {114, 1}})
+        QTest::addRow("%d:%d", sura, verse) << sura << verse;
+}
+
+void TestMkdata::verseVoice() {
+    QFETCH(int, sura);
+    QFETCH(int, verse);
+    const Decoded recording = decodeMp3(mp3_ / (threeDigitSuraNumber(sura) + ".mp3"));
+    const Decoded second = decodeMp3(verses_ / verseFile(sura, verse));
+    QVERIFY(!recording.samples.empty() && !second.samples.empty());
+    const std::string pos = threeDigitSuraNumber(sura) + ".pos";
+    const PosRecord span = readPosTable(readMember(data_ / "pos.dat", pos, MemberKind::Raw), entryCount(sura),
+                                       pos)[std::size_t(entryOfVerse(sura, verse))];
+    const auto sampleAt = [&](std::int32_t ms) { return std::size_t(ms) * std::size_t(recording.rate) / 1000; };
+    QVERIFY(sampleAt(span.end) <= recording.samples.size());
+    const std::size_t start = sampleAt(span.start);
+    const double first = pitchOf(recording.samples.data() + start, sampleAt(span.end) - start, recording.rate);
+    const double other = pitchOf(second.samples.data(), second.samples.size(), second.rate);
+    QVERIFY2(first > 70 && other > 1.4 * first, qPrintable(QString("%1 Hz, then %2 Hz").arg(first).arg(other)));
 }
 
 void TestMkdata::heightsMatchFrames() {
@@ -480,7 +620,10 @@ void TestMkdata::aboutTextsAndArrows() {
           "  Urdu pane (s.dat):            the Urdu translation by Abul A'la Maududi, in UTF-8.\r\n",
           "  Urdu: Abul A'la Maududi, from Tanzil (https://tanzil.net/trans/ur.maududi).\r\n",
           "  English: Umm Muhammad (Saheeh International), from Tanzil (https://tanzil.net/trans/en.sahih).\r\n",
-          "transliteration from Tanzil", "CC BY-SA 4.0", "quran-json", "panes.txt"})
+          "transliteration from Tanzil", "CC BY-SA 4.0", "quran-json", "panes.txt",
+          "\r\n  Demo voice 1, folder mp3: espeak-ng's English voice, a recording per sura\r\n",
+          "\r\n  Demo voice 2 (verse by verse), folder verses: American English in a female voice,\r\n",
+          "(002255.mp3 is sura 2, verse 255)", "played from 001001.mp3", "reciter.txt"})
         QVERIFY2(about.find(needle) != std::string::npos, needle);
     const std::string keys = text(readMember(data_ / "main.dat", "keyboard.txt", MemberKind::Compressed));
     for (const char* needle : {"Ctrl+R", "Ctrl+F", "Ctrl+D", "Alt+F4", "Page Down", "Keypad +", "F1",
@@ -605,6 +748,7 @@ void TestMkdata::sameInputsGiveSameFiles() {
     QVERIFY(runTool(tmp_.path() + "/two", &progress));
     // The run told how far each stage came and each archive it wrote.
     for (const char* line : {"Arabic frames: 5 of 5 suras", "speech: 5 of 5 suras", "recordings: 5 of 5 encoded",
+                             "verse speech: 468 of 468 verses", "verse recordings: 468 of 468 encoded",
                              "data/p.dat", "data/wm.dat", "page archives", "data/pos.dat"})
         QVERIFY2(progress.contains(QLatin1String(line)), qPrintable(progress));
     const fs::path one = fixture();
@@ -617,7 +761,8 @@ void TestMkdata::sameInputsGiveSameFiles() {
         QVERIFY2(readWholeFile(entry.path(), "test") == readWholeFile(two / relative, "test"), relative.c_str());
         ++files;
     }
-    QCOMPARE(files, 13 + 5 + 3);
+    // data/, mp3/ and verses/ with their reciter.txt, companion/
+    QCOMPARE(files, 13 + (5 + 1) + (kSmallVerseCount + 1) + 3);
     std::ofstream(fixture() / ".complete");
 }
 

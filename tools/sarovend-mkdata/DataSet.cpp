@@ -3,6 +3,7 @@
 #include "GifWriter.h"
 #include "InfoTexts.h"
 #include "Progress.h"
+#include "Reciters.h"
 #include "SourceText.h"
 #include "Speech.h"
 #include "VerseImage.h"
@@ -24,8 +25,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 using sarovend::ByteVector;
@@ -43,6 +46,9 @@ constexpr int kWordMapFrameHeight = 1575 / kTwipsPerPixel;
 constexpr int kTallestFrame = 10000 / kTwipsPerPixel;
 constexpr int kSpokenWords = 8;
 constexpr int kEncoderJobs = 2;
+// Recordings waiting for the encoder, at most: the speech waits rather than filling the
+// folder with samples.
+constexpr std::size_t kEncoderQueue = 64;
 constexpr char kInvocationSpoken[] = "In the name of Allah, the Beneficent, the Merciful.";
 
 bool hasWordMap(int sura) { return sura == 1 || sura >= 78; }
@@ -165,11 +171,11 @@ PackInput compressed(const std::string& name, const ByteVector& bytes) {
     return {name, sarovend::encodeStream(bytes)};
 }
 
-// Runs lame on finished sura recordings, two at a time (the machine has two cores), beside
-// the speech synthesis; counts each recording put in place.
+// Runs lame on finished recordings, two at a time (the machine has two cores), beside the
+// speech synthesis; counts each recording put in place on the counter it came with.
 class Encoder {
 public:
-    Encoder(int sampleRate, Progress::Counter& encoded) : sampleRate_(sampleRate), encoded_(encoded) {
+    Encoder() {
         for (int i = 0; i < kEncoderJobs; ++i) workers_.emplace_back([this] { run(); });
     }
     // Joins the worker when a failure elsewhere ends the run early; that failure is reported.
@@ -180,10 +186,12 @@ public:
         }
     }
 
-    void add(const fs::path& rawFile, const fs::path& mp3File) {
+    // Waits while the queue is full.
+    void add(const fs::path& waveFile, const fs::path& mp3File, Progress::Counter& encoded) {
         {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back({rawFile, mp3File});
+            std::unique_lock lock(mutex_);
+            room_.wait(lock, [this] { return jobs_.size() < kEncoderQueue || !error_.empty(); });
+            jobs_.push_back({waveFile, mp3File, &encoded});
         }
         wake_.notify_one();
     }
@@ -205,7 +213,8 @@ public:
 
 private:
     struct Job {
-        fs::path raw, mp3;
+        fs::path wave, mp3;
+        Progress::Counter* encoded = nullptr;
     };
     void run() {
         for (;;) {
@@ -217,25 +226,23 @@ private:
                 job = jobs_.front();
                 jobs_.pop_front();
             }
+            room_.notify_one();
             encode(job);
         }
     }
     void encode(const Job& job) {
         const fs::path partial = job.mp3.string() + ".part";
         QProcess lame;
-        // Mono 16-bit samples at the speech rate, 64 kbit/s; lame's info tag keeps the encoder
+        // The WAV file's mono 16-bit samples at 64 kbit/s; lame's info tag keeps the encoder
         // delay and padding, so a gapless decoder yields exactly the samples spoken.
-        lame.start("lame", {"--quiet", "--noreplaygain", "-r", "-s", QString::number(sampleRate_ / 1000.0), "--bitwidth",
-                            "16", "--signed", "--little-endian", "-m", "m", "-b", "64", "-q", "7",
-                            QString::fromStdString(job.raw.string()), QString::fromStdString(partial.string())});
+        lame.start("lame", {"--quiet", "--noreplaygain", "-m", "m", "-b", "64", "-q", "7",
+                            QString::fromStdString(job.wave.string()), QString::fromStdString(partial.string())});
         const bool ok = lame.waitForFinished(-1) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
         std::error_code ignored;
-        fs::remove(job.raw, ignored);
+        fs::remove(job.wave, ignored);
         if (!ok) {
-            std::lock_guard lock(mutex_);
-            if (error_.empty())
-                error_ = "lame failed for " + job.mp3.string() + ": " + lame.errorString().toStdString() + " " +
-                         lame.readAllStandardError().toStdString();
+            fail("lame failed for " + job.mp3.string() + ": " + lame.errorString().toStdString() + " " +
+                 lame.readAllStandardError().toStdString());
             return;
         }
         // This runs on a worker thread: a failure is reported, never thrown (that would end
@@ -244,25 +251,90 @@ private:
         fs::rename(partial, job.mp3, renamed);
         if (renamed) {
             fs::remove(partial, ignored);
-            std::lock_guard lock(mutex_);
-            if (error_.empty()) error_ = "cannot write " + job.mp3.string() + ": " + renamed.message();
+            fail("cannot write " + job.mp3.string() + ": " + renamed.message());
             return;
         }
-        encoded_.advance();
+        job.encoded->advance();
+    }
+    // Keeps the first failure; a speech waiting for room goes on (to its end, where finish()
+    // reports it).
+    void fail(const std::string& error) {
+        {
+            std::lock_guard lock(mutex_);
+            if (error_.empty()) error_ = error;
+        }
+        room_.notify_all();
     }
 
-    int sampleRate_;
-    Progress::Counter& encoded_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, room_;
     std::deque<Job> jobs_;
     bool done_ = false;
     std::string error_;
     std::vector<std::thread> workers_;
 };
 
+// Samples on their way to the encoder: a mono 16-bit WAV file, its sizes filled in by close().
+// lame gets WAV rather than bare samples: it looks for an MP3 frame at the start of any input
+// and takes bare samples that begin like one (-1, then a small value) for MP3.
+class WaveFile {
+public:
+    WaveFile(fs::path path, int sampleRate) : path_(std::move(path)), out_(path_, std::ios::binary | std::ios::trunc) {
+        ByteVector header;
+        const auto tag = [&header](const char* name) { header.insert(header.end(), name, name + 4); };
+        tag("RIFF");
+        sarovend::appendInt32LE(header, 0);  // the sizes are known at close()
+        tag("WAVE");
+        tag("fmt ");
+        sarovend::appendInt32LE(header, 16);
+        sarovend::appendInt16LE(header, 1);  // PCM
+        sarovend::appendInt16LE(header, 1);  // mono
+        sarovend::appendInt32LE(header, sampleRate);
+        sarovend::appendInt32LE(header, std::int64_t{sampleRate} * 2);
+        sarovend::appendInt16LE(header, 2);  // bytes per sample
+        sarovend::appendInt16LE(header, 16);
+        tag("data");
+        sarovend::appendInt32LE(header, 0);
+        write(header);
+    }
+    void append(const std::vector<std::int16_t>& samples) {
+        ByteVector bytes;
+        bytes.reserve(samples.size() * 2);
+        for (std::int16_t s : samples) sarovend::appendInt16LE(bytes, s);
+        write(bytes);
+        dataBytes_ += bytes.size();
+    }
+    // Throws std::runtime_error when the file cannot be written.
+    void close() {
+        if (dataBytes_ > 0xFFFFFFFFu - 36) throw std::runtime_error("too long for a WAV file: " + path_.string());
+        for (const auto& [at, size] :
+             {std::pair{std::streamoff(4), dataBytes_ + 36}, std::pair{std::streamoff(40), dataBytes_}}) {
+            ByteVector le;
+            sarovend::appendInt32LE(le, static_cast<std::int64_t>(size));
+            out_.seekp(at);
+            write(le);
+        }
+        out_.close();
+        if (!out_) throw std::runtime_error("cannot write " + path_.string());
+    }
+
+private:
+    void write(const ByteVector& bytes) {
+        out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out_) throw std::runtime_error("cannot write " + path_.string());
+    }
+
+    fs::path path_;
+    std::ofstream out_;
+    std::uint64_t dataBytes_ = 0;
+};
+
+// "002255": a verse's name in the per-verse folder.
+std::string verseFileStem(int sura, int verse) { return QString::asprintf("%03d%03d", sura, verse).toStdString(); }
+
 // Speaks every entry of the suras; the lengths in samples give the timings, and the suras
-// with a recording are written as raw samples and handed to the encoder.
+// with a recording are written as WAV files and handed to the encoder. After each of those
+// the second reciter speaks its verses, a recording each.
 struct SpeechResult {
     int sampleRate = 0;
     std::map<int, std::vector<std::size_t>> samplesPerEntry;
@@ -270,38 +342,53 @@ struct SpeechResult {
 };
 
 void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int>& recorded,
-              const fs::path& mp3Folder, Progress& progress, SpeechResult& result) {
+              const fs::path& mp3Folder, const fs::path& versesFolder, Progress& progress, SpeechResult& result) {
     try {
-        Speech speech;
+        Speech speech(kSuraReciter.voice);
         result.sampleRate = speech.sampleRate();
-        int recordings = 0;
-        for (const auto& entry : suras) recordings += !mp3Folder.empty() && recorded.count(entry.first) ? 1 : 0;
+        int recordings = 0, verses = 0;
+        for (const auto& [sura, entries] : suras) {
+            if (!recorded.count(sura)) continue;
+            recordings += mp3Folder.empty() ? 0 : 1;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                verses += !versesFolder.empty() && verseOfEntry(sura, static_cast<int>(i)) > 0 ? 1 : 0;
+        }
         Progress::Counter spoken(progress, "speech", static_cast<int>(suras.size()), "suras");
         Progress::Counter encoded(progress, "recordings", recordings, "encoded");
-        Encoder encoder(speech.sampleRate(), encoded);
+        Progress::Counter versesSpoken(progress, "verse speech", verses, "verses");
+        Progress::Counter versesEncoded(progress, "verse recordings", verses, "encoded");
+        Encoder encoder;
         for (const auto& [sura, entries] : suras) {
             const bool record = !mp3Folder.empty() && recorded.count(sura);
-            std::ofstream raw;
-            const fs::path rawFile = mp3Folder / (number3(sura) + ".raw");
-            if (record) {
-                raw.open(rawFile, std::ios::binary | std::ios::trunc);
-                if (!raw) throw std::runtime_error("cannot write " + rawFile.string());
-            }
+            const fs::path waveFile = mp3Folder / (number3(sura) + ".wav");
+            std::optional<WaveFile> wave;
+            if (record) wave.emplace(waveFile, speech.sampleRate());
             auto& lengths = result.samplesPerEntry[sura];
             for (const Entry& e : entries) {
                 const std::vector<std::int16_t> samples = speech.speak(e.spoken);
                 lengths.push_back(samples.size());
-                if (record) {
-                    for (std::int16_t s : samples) {
-                        const char le[2] = {static_cast<char>(s & 0xFF), static_cast<char>((s >> 8) & 0xFF)};
-                        raw.write(le, 2);
-                    }
-                }
+                if (wave) wave->append(samples);
             }
-            if (record) {
-                raw.close();
-                if (!raw) throw std::runtime_error("cannot write " + rawFile.string());
-                encoder.add(rawFile, mp3Folder / (number3(sura) + ".mp3"));
+            if (wave) {
+                wave->close();
+                encoder.add(waveFile, mp3Folder / (number3(sura) + ".mp3"), encoded);
+            }
+            if (!versesFolder.empty() && recorded.count(sura)) {
+                // The second reciter's verses of this sura now, so that their encoding runs
+                // beside the speech of the suras after it.
+                speech.setVoice(kVerseReciter.voice);
+                for (std::size_t i = 0; i < entries.size(); ++i) {
+                    const int verse = verseOfEntry(sura, static_cast<int>(i));
+                    if (verse == 0) continue;  // the opening entry plays verse 1 of sura 1
+                    const std::string stem = verseFileStem(sura, verse);
+                    const fs::path verseWave = versesFolder / (stem + ".wav");
+                    WaveFile out(verseWave, speech.sampleRate());
+                    out.append(speech.speak(entries[i].spoken));
+                    out.close();
+                    encoder.add(verseWave, versesFolder / (stem + ".mp3"), versesEncoded);
+                    versesSpoken.advance();
+                }
+                speech.setVoice(kSuraReciter.voice);
             }
             spoken.advance();
         }
@@ -309,6 +396,11 @@ void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int
     } catch (const std::exception& e) {
         result.error = e.what();
     }
+}
+
+// A recordings folder's reciter.txt: the name, one UTF-8 line.
+void writeReciterName(const fs::path& folder, const char* name) {
+    writeFile(folder / "reciter.txt", bytesOf(std::string(name) + "\n"));
 }
 
 ByteVector posMember(const std::vector<std::size_t>& lengths, int sampleRate) {
@@ -422,16 +514,25 @@ void buildDataSet(const Options& options, Progress& progress) {
     std::map<int, std::vector<Entry>> entries;
     for (int s : suras) entries[s] = entriesOf(source, s);
     fs::create_directories(options.dataFolder);
-    if (!options.mp3Folder.empty()) fs::create_directories(options.mp3Folder);
+    for (const auto& [folder, reciter] : {std::pair{&options.mp3Folder, &kSuraReciter},
+                                          std::pair{&options.versesFolder, &kVerseReciter}}) {
+        if (folder->empty()) continue;
+        fs::create_directories(*folder);
+        writeReciterName(*folder, reciter->name);
+    }
+    const std::string recordedSuras = std::to_string(recorded.size()) + " suras";
     progress.say(std::to_string(suras.size()) + " suras: Arabic frames here, speech beside them" +
-                 (options.mp3Folder.empty() ? std::string(" (no recordings)")
-                                            : ", recordings of " + std::to_string(recorded.size()) + " suras into " +
-                                                  options.mp3Folder.string()));
+                 (options.mp3Folder.empty()
+                      ? std::string(" (no recordings)")
+                      : ", recordings of " + recordedSuras + " into " + options.mp3Folder.string()) +
+                 (options.versesFolder.empty()
+                      ? std::string()
+                      : ", a recording per verse of " + recordedSuras + " into " + options.versesFolder.string()));
 
     // Speech (and encoding) runs beside the rendering.
     SpeechResult speech;
     std::thread speaker(speakAll, std::cref(entries), std::cref(recorded), std::cref(options.mp3Folder),
-                        std::ref(progress), std::ref(speech));
+                        std::cref(options.versesFolder), std::ref(progress), std::ref(speech));
     struct JoinGuard {
         std::thread& t;
         ~JoinGuard() {

@@ -1,5 +1,7 @@
 #include "InfoTexts.h"
 
+#include "Reciters.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -91,11 +93,20 @@ std::string aboutText(const Panes& panes) {
             "Word meanings (sura 1 and suras 78 to 114): the transliteration of each word, not a\n"
             "translation. Where the transliteration writes a joined prefix as a word of its own\n"
             "(\"ya ayyuha\", \"wa alnnasi\") the two are shown together for the one Arabic word.\n"
-            "Commentary marks: verse 1 and every tenth verse, as a demonstration only.\n"
-            "Recordings: synthetic English speech made with espeak-ng, not a recitation. Each verse\n"
-            "says \"Verse\", its number and the first words of its translation; the opening entry says\n"
-            "the invocation line. The timings follow the spoken pieces exactly.\n"
-            "\n"
+            "Commentary marks: verse 1 and every tenth verse, as a demonstration only.\n") +
+        QStringLiteral(
+            "Recordings: synthetic English speech made with espeak-ng, not a recitation, by two\n"
+            "reciters. Each verse says \"Verse\", its number and the first words of its translation.\n"
+            "  %1, folder mp3: espeak-ng's English voice, a recording per sura\n"
+            "  (001.mp3 ...). The opening entry says the invocation line; the timings follow the\n"
+            "  spoken pieces exactly.\n"
+            "  %2, folder verses: American English in a female voice,\n"
+            "  a recording per verse, named by sura and verse (002255.mp3 is sura 2, verse 255). The\n"
+            "  invocation that opens a sura is played from 001001.mp3, verse 1 of sura 1.\n"
+            "Each recordings folder names its reciter in reciter.txt.\n"
+            "\n")
+            .arg(QLatin1String(kSuraReciter.name), QLatin1String(kVerseReciter.name)) +
+        QStringLiteral(
             "SOURCES AND LICENCES\n"
             "Text: the npm package quran-json 3.1.2 by Risan Bagja Pradana\n"
             "(https://github.com/risan/quran-json). Its licence file is the Creative Commons\n"
@@ -173,7 +184,11 @@ std::string versionText() {
         "Demo data set 2\n"
         "  The panes' texts are chosen when the set is made: by default English, the\n"
         "  transliteration and Urdu. A translation in another script is stored in UTF-8, and the\n"
-        "  member panes.txt names the panes.\n"));
+        "  member panes.txt names the panes.\n"
+        "\n"
+        "Demo data set 3\n"
+        "  A second reciter, a recording per verse in the folder verses (SSSVVV.mp3), in another\n"
+        "  voice; each recordings folder names its reciter in reciter.txt.\n"));
 }
 
 }  // namespace mkdata

@@ -17,12 +17,22 @@ int collect(short* samples, int count, espeak_EVENT*) {
 
 }  // namespace
 
-Speech::Speech() {
+Speech::Speech(const char* voice) {
     sampleRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
     if (sampleRate_ <= 0) throw std::runtime_error("espeak-ng cannot start (is espeak-ng-data installed?)");
-    if (espeak_SetVoiceByName("en") != EE_OK) throw std::runtime_error("espeak-ng has no English voice");
-    espeak_SetParameter(espeakRATE, kWordsPerMinute, 0);
     espeak_SetSynthCallback(collect);
+    try {
+        setVoice(voice);
+    } catch (...) {
+        espeak_Terminate();
+        throw;
+    }
+}
+
+void Speech::setVoice(const char* voice) {
+    if (espeak_SetVoiceByName(voice) != EE_OK)
+        throw std::runtime_error(std::string("espeak-ng has no voice ") + voice + " (is espeak-ng-data installed?)");
+    espeak_SetParameter(espeakRATE, kWordsPerMinute, 0);
 }
 
 Speech::~Speech() { espeak_Terminate(); }

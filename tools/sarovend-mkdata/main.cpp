@@ -14,13 +14,14 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: sarovend-mkdata --source DIST --data DIR [--mp3 DIR] [--companion DIR] [--small | --all]\n"
-    "                       [--panes P,Y,S]\n"
+    "usage: sarovend-mkdata --source DIST --data DIR [--mp3 DIR] [--verses DIR] [--companion DIR]\n"
+    "                       [--small | --all] [--panes P,Y,S]\n"
     "  DIST    the dist folder of the npm package quran-json 3.1.x\n"
-    "  DIR     the data folder to write (p.dat ... d.dat); --mp3: the recordings folder;\n"
+    "  DIR     the data folder to write (p.dat ... d.dat); --mp3: the recordings folder (NNN.mp3);\n"
+    "          --verses: the second reciter's folder, a recording per verse (SSSVVV.mp3);\n"
     "          --companion: the companion's help files (MorvP.hlp, MorvY.hlp, MorvS.hlp)\n"
     "  --small suras 1, 2, 9, 78 and 114 only, all with recordings (test fixtures)\n"
-    "  --all   a recording for every sura (default: 1, 2, 9, 36, 67 and 78 to 114)\n"
+    "  --all   recordings of every sura (default: 1, 2, 9, 36, 67 and 78 to 114)\n"
     "  --panes the texts of panes p, y and s (p.dat, y.dat, s.dat; default en,translit,ur):\n"
     "          en (English), translit (the transliteration) or a translation of the source:\n"
     "          bn es fr id ru sv tr ur zh\n"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
             options.dataFolder = args[++i].toStdString();
         } else if (a == "--mp3" && hasValue) {
             options.mp3Folder = args[++i].toStdString();
+        } else if (a == "--verses" && hasValue) {
+            options.versesFolder = args[++i].toStdString();
         } else if (a == "--companion" && hasValue) {
             options.companionFolder = args[++i].toStdString();
         } else if (a == "--panes" && hasValue) {
