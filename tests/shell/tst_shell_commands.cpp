@@ -370,7 +370,7 @@ private slots:
                     for (const MenuItem& sub : item.submenu) out << (sub.checked ? "* " : "") + sub.text;
             return out;
         };
-        const QStringList listed = {"* &1 Second voice && co", "&2 mp3", "", "&Add Reciter Folder..."};
+        const QStringList listed = {"* &1 Second voice && co", "&2 Demo voice 1", "", "&Add Reciter Folder..."};
         QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(true)), listed);
         QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(false)), listed);
 
