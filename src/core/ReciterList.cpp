@@ -14,12 +14,12 @@ namespace {
 const QString kSection = QStringLiteral("Reciters");
 constexpr qsizetype kLongestName = 64;
 
+}  // namespace
+
 QString withSlash(QString folder) {
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
 }
-
-}  // namespace
 
 QStringList readReciterFolders(const SettingsStore& store) {
     QStringList folders;

@@ -13,6 +13,9 @@ class SettingsStore;
 
 inline constexpr int kMostReciters = 10;
 
+// A folder as the list and the recordings paths keep it: ending in "/" (empty stays empty).
+QString withSlash(QString folder);
+
 // The listed folders, newest first, each ending in "/".
 QStringList readReciterFolders(const SettingsStore& store);
 // Lists folder as the newest (moved up when it is listed), keeps the ten newest and saves them;

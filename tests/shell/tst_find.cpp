@@ -4,6 +4,7 @@
 
 #include "content/Archive.h"
 #include "content/Compress.h"
+#include "core/PaneNames.h"
 #include "platform/CodePage.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "shell/find/FindDialog.h"
@@ -192,7 +193,7 @@ private slots:
         QFETCH(QString, pane);
         const std::vector<FoundVerse> results = demoIndex().search(query);
         QCOMPARE(verses(results), found);
-        if (!results.empty()) QCOMPARE(paneName(demoIndex().line(results.front().line).translation), pane);
+        if (!results.empty()) QCOMPARE(PaneNames().name(demoIndex().line(results.front().line).translation), pane);
     }
 
     // A whole word ranks above a word that holds the query inside it, whatever their order in

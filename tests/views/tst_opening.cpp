@@ -83,9 +83,10 @@ struct DataCopy {
         for (const QString& name : QDir(kDemoData).entryList(QDir::Files))
             QFile::link(QDir(kDemoData).filePath(name), dir.filePath(name));
     }
-    // Rewrites an archive with one member changed by `edit` (false drops it).
+    // Rewrites an archive with one member changed by `edit` (false drops it); `added`, when
+    // given, is stored as that member at the end.
     void editMember(const QString& archive, const std::string& member,
-                    const std::function<bool(ByteVector&)>& edit) {
+                    const std::function<bool(ByteVector&)>& edit, std::optional<ByteVector> added = std::nullopt) {
         const std::string source = QDir(kDemoData).filePath(archive).toStdString();
         std::vector<PackInput> members;
         for (const ArchiveEntry& entry : listMembers(*openFileSource(source, "test"), "test")) {
@@ -93,6 +94,7 @@ struct DataCopy {
             if (entry.name == member && !edit(in.stored)) continue;
             members.push_back(std::move(in));
         }
+        if (added) members.push_back({member, std::move(*added)});
         QFile::remove(dir.filePath(archive));
         const ByteVector bytes = buildArchive(members);
         std::ofstream(dir.filePath(archive).toStdString(), std::ios::binary)
@@ -110,17 +112,9 @@ struct DataCopy {
     // Gives an archive a compressed member holding content, in place of one of that name;
     // nothing (an empty optional) takes the member out.
     void putMember(const QString& archive, const std::string& member, const std::optional<QByteArray>& content) {
-        editMember(archive, member, [](ByteVector&) { return false; });
-        if (!content) return;
-        const std::string path = dir.filePath(archive).toStdString();
-        std::vector<PackInput> members;
-        for (const ArchiveEntry& entry : listMembers(*openFileSource(path, "test"), "test"))
-            members.push_back({entry.name, readStoredMember(path, entry.name)});
-        members.push_back({member, encodeStream(ByteVector(content->begin(), content->end()))});
-        QFile::remove(dir.filePath(archive));
-        const ByteVector bytes = buildArchive(members);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::optional<ByteVector> added;
+        if (content) added = encodeStream(ByteVector(content->begin(), content->end()));
+        editMember(archive, member, [](ByteVector&) { return false; }, std::move(added));
     }
     void remove(const QString& archive) { QFile::remove(dir.filePath(archive)); }
     QString path() const { return dir.path(); }

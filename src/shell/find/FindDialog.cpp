@@ -21,7 +21,6 @@
 
 namespace sarovend::find {
 
-QString paneName(Translation translation) { return PaneNames().name(translation); }
 
 // The results of the last search, with what their rows show.
 class ResultModel final : public QAbstractListModel {

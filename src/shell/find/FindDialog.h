@@ -60,7 +60,4 @@ private:
     std::optional<FoundVerse> chosen_;
 };
 
-// The usual name of the pane a translation is shown in: "Pickthal", "Yusuf Ali", "Shakir".
-QString paneName(Translation translation);
-
 }  // namespace sarovend::find

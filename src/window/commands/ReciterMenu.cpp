@@ -48,7 +48,7 @@ bool ReciterMenu::runMainCommand(int id) {
 
 void ReciterMenu::use(const QString& chosen) {
     MainWindow& w = *p_.window;
-    const QString folder = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
+    const QString folder = withSlash(chosen);
     const bool reciting = p_.reciting && p_.reciting();
     // The folder left stays listed, also when it was the default one.
     if (const QString left = QString::fromStdString(w.state().mp3Folder); !left.isEmpty())
