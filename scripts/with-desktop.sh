@@ -21,7 +21,9 @@ if [ -z "$display" ]; then
     if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
   done
 fi
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: when its last client leaves, a server that resets turns away the programs that
+# connect meanwhile (a test that ends the program and starts it again).
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 # On a loaded machine the server may take many seconds to come up; the tests need it up.

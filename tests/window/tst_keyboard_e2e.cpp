@@ -38,7 +38,7 @@ public:
         for (int n = 150; n < 200 && name_.isEmpty(); ++n)
             if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 name_ = QStringLiteral(":%1").arg(n);
-        server_.start("Xvfb", {name_, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-xkbdir", xkb});
+        server_.start("Xvfb", {name_, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset", "-xkbdir", xkb});
         if (!server_.waitForStarted()) return;
         QElapsedTimer timer;
         timer.start();
