@@ -15,6 +15,7 @@
 #include "window/MainWindow.h"
 #include "engine/AudioService.h"
 #include "engine/AudioServiceChannel.h"
+#include "engine/VerseRecordings.h"
 #include "engine/AudioSinks.h"
 #include "engine/NullSink.h"
 #include "platform/Clock.h"
@@ -132,11 +133,13 @@ int main(int argc, char** argv) {
         sinkNote += "; playing silently";
         sink = std::make_unique<NullSink>(clock);
     }
-    AudioService audioService(std::move(sink), clock);
+    SettingsStore store;
+    // The lengths of per-verse recordings are kept beside the settings.
+    VerseRecordings verseRecordings(QDir(store.folder()).filePath(QStringLiteral("SV-verse-lengths.txt")).toStdString());
+    AudioService audioService(std::move(sink), clock, {}, verseRecordings.opener());
     if (!sinkNote.empty()) logAudioWarning(sinkNote);
     AudioServiceChannel audio(audioService);
 
-    SettingsStore store;
     QtDialogs dialogs;
     MainWindowServices services;
     services.store = &store;
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
     HelpViewerService help;
     ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs,
                                                .clock = &clock, .shell = &shell, .mediaBus = true, .help = &help,
-                                               .programFolder = programFolder});
+                                               .programFolder = programFolder,
+                                               .recordingTimes = &verseRecordings});
     QObject::connect(&instance, &SingleInstance::requested, &parts.sessionRequests(), &SessionRequests::handle);
     closeOnEndRequest(window);
     window.startUp();

@@ -10,6 +10,7 @@
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
 #include "engine/TransportPanel.h"
+#include "engine/VerseRecordings.h"
 #include "window/commands/AccessibleNames.h"
 #include "window/commands/DialogLauncher.h"
 #include "window/commands/FindAndBookmarks.h"
@@ -82,6 +83,11 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     o.isShadeMode = [&w] { return w.isShadeMode(); };
     o.views = views_.get();
     o.audio = services.audio;
+    o.recordingTimes = services.recordingTimes;
+    if (!o.recordingTimes) {
+        ownRecordings_ = std::make_unique<VerseRecordings>();
+        o.recordingTimes = ownRecordings_.get();
+    }
     o.dialogs = services.dialogs;
     o.dialogParent = &w;
     o.dataFolder = services.dataFolder;

@@ -28,6 +28,7 @@ class PanelLayout;
 class PopupMenus;
 class ReciterMenu;
 class RecitationSpeed;
+class RecordingTimes;
 class SessionRequests;
 class Shell;
 class QuickSelect;
@@ -35,6 +36,7 @@ class SliderRange;
 class SuraOpener;
 class SuraViews;
 class TransportPanel;
+class VerseRecordings;
 class MainWindow;
 
 class SuraSelector;
@@ -68,6 +70,9 @@ struct ProgramServices {
     HelpService* help = nullptr;  // the companion's help files; null: they open nowhere
     // Holds the index add-in (Ayalist.chm); empty: the folder that holds the data folder.
     QString programFolder{};
+    // Times the verses of suras recorded one verse a file; null: lengths measured for this run
+    // only (it should be what the audio channel's recordings are opened with).
+    RecordingTimes* recordingTimes = nullptr;
 };
 
 class ProgramParts {
@@ -95,6 +100,7 @@ public:
     const PaneNames& paneNames() const { return *paneNames_; }
 
 private:
+    std::unique_ptr<VerseRecordings> ownRecordings_;  // when the services bring no recording times
     std::unique_ptr<PaneNames> paneNames_;
     std::unique_ptr<SuraViews> views_;
     std::unique_ptr<SuraOpener> opening_;

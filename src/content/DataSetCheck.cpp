@@ -274,13 +274,21 @@ private:
         if (mp3_.empty()) return;
         const std::string name = threeDigitSuraNumber(sura) + ".mp3";
         const RecordingReading recording = in_.readRecording(mp3_ / name);
-        if (recording.state == RecordingReading::State::Absent) return;
-        if (recording.state == RecordingReading::State::Unreadable) {
-            problem(name, "", sura, -1, "cannot be decoded: " + recording.error);
+        const std::string file = recording.file.empty() ? name : recording.file;
+        switch (recording.state) {
+        case RecordingReading::State::Absent:
             return;
+        case RecordingReading::State::Unreadable:
+            problem(file, "", sura, -1, "cannot be decoded: " + recording.error);
+            return;
+        case RecordingReading::State::Incomplete:
+            problem(file, "", sura, -1, recording.error);
+            return;
+        case RecordingReading::State::Read:
+            break;
         }
         ++report_.recordingsChecked;
-        if (!timings.empty() && timings.back().end > recording.lengthMs)
+        if (!recording.perVerse && !timings.empty() && timings.back().end > recording.lengthMs)
             problem(kTimings, threeDigitSuraNumber(sura) + ".pos", sura, static_cast<int>(timings.size()) - 1,
                     "ends at " + ms(timings.back().end) + ", past the end of " + name + " (" +
                         ms(recording.lengthMs) + ")");

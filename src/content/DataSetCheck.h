@@ -49,11 +49,15 @@ struct PictureReading {
     std::string damage;                // why the picture did not read whole; empty when it did
 };
 
+// A sura's recording: its NNN.mp3, or its verse files where the folder holds it one verse a
+// file (timed by those files, so the data set's timings are not held against it).
 struct RecordingReading {
-    enum class State { Absent, Unreadable, Read };
+    enum class State { Absent, Unreadable, Incomplete, Read };
     State state = State::Absent;
     std::int64_t lengthMs = 0;  // State::Read: the length, rounded up to a whole millisecond
-    std::string error;          // State::Unreadable: why
+    std::string error;          // State::Unreadable: why; State::Incomplete: which files are missing
+    std::string file;           // the file a problem names; empty: NNN.mp3
+    bool perVerse = false;      // the sura is kept one verse a file
 };
 
 struct DataSetCheckInputs {

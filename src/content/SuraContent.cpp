@@ -187,13 +187,19 @@ std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member) {
     return words;
 }
 
+std::vector<PosRecord> readSuraTimings(const std::filesystem::path& dataFolder, int sura, int count) {
+    const std::string posName = threeDigitSuraNumber(sura) + ".pos";
+    return readPosTable(readMember(dataFolder / "pos.dat", posName, MemberKind::Raw), count, posName);
+}
+
 VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, int count,
-                           const std::function<void()>& betweenMembers) {
+                           const std::function<void()>& betweenMembers, const std::vector<PosRecord>* timings) {
     const std::string number = threeDigitSuraNumber(sura);
     VerseTable table;
     table.verses.resize(static_cast<std::size_t>(count));
-    const std::string posName = number + ".pos";
-    table.positionTable = readPosTable(readMember(dataFolder / "pos.dat", posName, MemberKind::Raw), count, posName);
+    table.positionTable = timings && timings->size() == static_cast<std::size_t>(count)
+                              ? *timings
+                              : readSuraTimings(dataFolder, sura, count);
     for (std::size_t i = 0; i < table.verses.size(); ++i) {
         table.verses[i].startMs = table.positionTable[i].start;
         table.verses[i].endMs = table.positionTable[i].end;

@@ -108,9 +108,13 @@ bool commentaryListsVerse(std::string_view line, long verse);
 // Word boxes in member order; a record cut short at the end is left out.
 std::vector<WordBox> readWordMap(std::span<const std::uint8_t> member);
 
-// The verse table of a sura built from the data folder: timings from pos.dat, then the
-// Pickthal, Yusuf Ali and Shakir lines from p.dat, y.dat and s.dat. `betweenMembers`, when
-// set, runs after each translation member has been read (the window lets pending events run).
+// The timings of a sura's count entries from pos.dat; throws ContentError when they cannot be read.
+std::vector<PosRecord> readSuraTimings(const std::filesystem::path& dataFolder, int sura, int count);
+
+// The verse table of a sura built from the data folder: timings from pos.dat (or `timings`,
+// when given: one record an entry, and pos.dat is not read), then the Pickthal, Yusuf Ali and
+// Shakir lines from p.dat, y.dat and s.dat. `betweenMembers`, when set, runs after each
+// translation member has been read (the window lets pending events run).
 struct VerseTable {
     std::vector<VerseEntry> verses;
     std::vector<PosRecord> positionTable;
@@ -118,6 +122,7 @@ struct VerseTable {
     std::array<TextEncoding, 3> encodings{};
 };
 VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, int count,
-                           const std::function<void()>& betweenMembers = {});
+                           const std::function<void()>& betweenMembers = {},
+                           const std::vector<PosRecord>* timings = nullptr);
 
 }  // namespace sarovend

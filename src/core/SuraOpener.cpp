@@ -8,6 +8,8 @@
 #include "controls/VerseRuler.h"
 #include "core/AudioChannel.h"
 #include "core/RecitationState.h"
+#include "core/RecordingTimes.h"
+#include "core/SuraCatalogue.h"
 #include "core/SuraSelector.h"
 #include "platform/Dialogs.h"
 
@@ -32,9 +34,23 @@ QString SuraOpener::shadeTitle(const QString& itemText) {
     return title;
 }
 
+std::optional<std::vector<PosRecord>> SuraOpener::folderTimings(int sura, std::string* problem) {
+    if (!c_.recordingTimes) return std::nullopt;
+    const int count = c_.state->catalogue.verseCount[static_cast<std::size_t>(sura)];
+    FolderTimings timings = c_.recordingTimes->timesOf(c_.state->mp3Folder, sura, count);
+    if (!timings.perVerse) return std::nullopt;
+    if (!timings.problem.empty()) {
+        *problem = std::move(timings.problem);
+        return std::nullopt;
+    }
+    return std::move(timings.entries);
+}
+
 VerseTable SuraOpener::readVerseTable(int sura) {
     const int count = c_.state->catalogue.verseCount[static_cast<std::size_t>(sura)];
-    return buildVerseTable(c_.dataFolder.toStdString(), sura, count, c_.letEventsRun);
+    recordingProblem_.clear();
+    const std::optional<std::vector<PosRecord>> timings = folderTimings(sura, &recordingProblem_);
+    return buildVerseTable(c_.dataFolder.toStdString(), sura, count, c_.letEventsRun, timings ? &*timings : nullptr);
 }
 
 SuraOpener::SuraMembers SuraOpener::readMembers(int sura) {
@@ -176,14 +192,35 @@ void SuraOpener::openSelectedSura() {
     if (c_.opened) c_.opened();
 
     if (!pageError.isEmpty()) showError(pageError);
+    if (!recordingProblem_.empty()) showRecordingProblem(n, recordingProblem_);
     if (chosenMeanwhile != index && chosenMeanwhile >= 0) c_.suraSelector->setCurrentIndex(chosenMeanwhile);
 }
 
 void SuraOpener::reopenRecording() {
     RecitationState& s = *c_.state;
     if (openIndex_ < 0 || s.suraNumber.empty()) return;
+    const int sura = std::stoi(s.suraNumber);
+    const std::size_t count = s.verses.size();
+    // The entries timed for the new folder: by its files, or by the data set for one recording.
+    std::string problem;
+    std::optional<std::vector<PosRecord>> timings = folderTimings(sura, &problem);
+    if (!timings) {
+        try {
+            timings = readSuraTimings(c_.dataFolder.toStdString(), sura, static_cast<int>(count));
+        } catch (const ContentError& error) {
+            showError(QString::fromStdString(error.description()));
+        }
+    }
+    if (timings && timings->size() == count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            s.verses[i].startMs = (*timings)[i].start;
+            s.verses[i].endMs = (*timings)[i].end;
+        }
+        s.positionTable = std::move(*timings);
+    }
     s.mp3Device = "\"" + s.mp3Folder + s.suraNumber + ".mp3\"";
     openRecording();
+    if (!problem.empty()) showRecordingProblem(sura, problem);
 }
 
 void SuraOpener::openRecording() {
@@ -191,6 +228,16 @@ void SuraOpener::openRecording() {
     sendAudio("close all");
     sendAudio("open " + device + " type MPEGVideo");
     sendAudio("set " + device + " time format milliseconds");
+}
+
+void SuraOpener::showRecordingProblem(int sura, const std::string& problem) {
+    if (!c_.dialogs) return;
+    const std::string_view name = suraName(sura);
+    c_.dialogs->message(c_.dialogParent, QMessageBox::Warning, QStringLiteral("Sarovend"),
+                        QStringLiteral("Sura %1 (%2) cannot be recited from %3: %4.")
+                            .arg(sura)
+                            .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                                 QString::fromStdString(c_.state->mp3Folder), QString::fromStdString(problem)));
 }
 
 void SuraOpener::showError(const QString& description) {

@@ -29,6 +29,7 @@ class AudioChannel;
 class Dialogs;
 class PictureBox;
 class PictureSlider;
+class RecordingTimes;
 class SuraSelector;
 class VerseRuler;
 struct RecitationState;
@@ -46,6 +47,9 @@ struct OpeningControls {
     std::function<bool()> isShadeMode;          // the control panel shows its closed picture
     TextViews* views = nullptr;
     AudioChannel* audio = nullptr;  // null: commands go nowhere
+    // Times the verse entries of a sura the recordings folder holds one verse a file; null: the
+    // data set's timings serve every folder.
+    RecordingTimes* recordingTimes = nullptr;
     Dialogs* dialogs = nullptr;
     QWidget* dialogParent = nullptr;
     QString dataFolder;
@@ -63,7 +67,7 @@ public:
     void loadSuraDetails() override;
 
     // The open sura's recording opened again from the recordings folder now chosen (the state's
-    // mp3Folder), not played; nothing when no sura is open.
+    // mp3Folder), not played, and its verse entries timed for it; nothing when no sura is open.
     void reopenRecording();
 
     // The caption the control panel shows in window-shade mode for a selector item's text.
@@ -78,6 +82,12 @@ private:
         std::vector<WordBox> words;  // sura 1 and 78 to 114
     };
     VerseTable readVerseTable(int sura);
+    // The entries' timings the recordings folder gives for the sura, when it holds the sura one
+    // verse a file and every file can be read; else none, and *problem tells why where it holds
+    // the sura so but not whole.
+    std::optional<std::vector<PosRecord>> folderTimings(int sura, std::string* problem);
+    // Tells that the recordings folder's verse files of the sura cannot be played, and why.
+    void showRecordingProblem(int sura, const std::string& problem);
     SuraMembers readMembers(int sura);
     void applyVerseTable(VerseTable table, int sura);
     void showError(const QString& description);
@@ -87,6 +97,7 @@ private:
 
     OpeningControls c_;
     int openIndex_ = -1;  // the selector item of the sura now open
+    std::string recordingProblem_;  // why the sura being opened cannot be played from its folder
 };
 
 }  // namespace sarovend

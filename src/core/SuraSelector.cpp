@@ -1,6 +1,7 @@
 #include "core/SuraSelector.h"
 
 #include "core/SuraCatalogue.h"
+#include "core/VerseFiles.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -62,7 +63,11 @@ void SuraSelector::checkMp3(const std::string& mp3Folder) {
         texts.push_back(itemText(i).toStdString());
         suras.push_back(itemData(i).toInt());
     }
-    sarovend::checkMp3(texts, suras, mp3Folder, recordingExists);
+    // A sura kept one verse a file counts as recorded when every one of its verse files is there.
+    sarovend::checkMp3(texts, suras, mp3Folder, [&mp3Folder](const std::string& path) {
+        const int sura = suraOfRecordingName(fileNameOf(path));
+        return sura != 0 ? suraRecorded(mp3Folder, sura) : recordingExists(path);
+    });
     // Changing item texts leaves the selection alone and raises no selection change.
     const QSignalBlocker block(this);
     for (int i = 0; i < count(); ++i) {

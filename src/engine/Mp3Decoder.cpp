@@ -22,6 +22,11 @@ void initLibrary()
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* error)
 {
+    return open(path, error, -1);
+}
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* error, std::int64_t knownLengthFrames)
+{
     auto fail = [&](const std::string& why) {
         if (error) {
             *error = why;
@@ -69,15 +74,15 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
         (channels != 1 && channels != 2)) {
         return fail("not an MP3 recording");
     }
-    if (mpg123_scan(mh) != MPG123_OK) {
+    if (knownLengthFrames < 0 && mpg123_scan(mh) != MPG123_OK) {
         return fail(std::string("not an MP3 recording: ") + mpg123_strerror(mh));
     }
-    const off_t length = mpg123_length(mh);
+    const std::int64_t length = knownLengthFrames < 0 ? static_cast<std::int64_t>(mpg123_length(mh)) : knownLengthFrames;
     if (length <= 0) {
         return fail("the recording holds no sound");
     }
     dec->m_format = AudioFormat{static_cast<int>(rate), channels};
-    dec->m_lengthFrames = static_cast<std::int64_t>(length);
+    dec->m_lengthFrames = length;
     if (!dec->seekFrame(0)) {
         return fail("cannot seek in the recording");
     }

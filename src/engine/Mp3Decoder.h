@@ -18,6 +18,9 @@ public:
     // Opens and scans the file at `path` (bytes as the file system has them). Returns null and
     // sets *error for a missing, unreadable, empty or non-MP3 file.
     static std::unique_ptr<Mp3Decoder> open(const std::string& path, std::string* error);
+    // Opens the file without the scan, its length known from an earlier one (the file unchanged
+    // since): what it decodes is the same, frame for frame.
+    static std::unique_ptr<Mp3Decoder> open(const std::string& path, std::string* error, std::int64_t knownLengthFrames);
     ~Mp3Decoder() override;
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;

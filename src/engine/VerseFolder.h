@@ -1,38 +1,18 @@
 #pragma once
-// Recordings kept one verse a file: SSSVVV.mp3 in one folder, the three-digit sura and the
-// three-digit verse counted from 1, all suras side by side.
-//
-// The player's verse entries of a sura map onto those files so: in suras 1 and 9, whose opening
-// entry is their first verse, entry i is verse i + 1; in every other sura entry i >= 1 is verse i,
-// and the opening entry plays the folder's SSS000.mp3 where there is one, else 001001.mp3 (the
-// opening line as sura 1 recites it).
+// The audio service's default recordings: a path to an existing file opens that MP3; a path to
+// the absent SSS.mp3 of a folder that holds the sura one verse a file (core/VerseFiles.h) opens
+// the sequence of its verse files, every entry of the sura. Anything else fails with the one-file
+// recording's reason. The verse files' lengths are decoded once a run (engine/VerseRecordings.h
+// keeps them across runs).
 
+#include "core/VerseFiles.h"
 #include "engine/Recording.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace sarovend {
 
-struct VerseFiles {
-    std::vector<std::string> files;  // entry i's file: the folder + "/" + its name
-    std::vector<int> missingEntries;  // entries whose file is not in the folder, in order
-};
-
-// The files of sura 1..114's entryCount entries in `folder`.
-VerseFiles verseFilesOfSura(const std::string& folder, int sura, int entryCount);
-
-// Whether `folder` holds a sura one verse a file: it has SSSVVV.mp3 files and no SSS.mp3 of `sura`.
-bool isPerVerseFolder(const std::string& folder, int sura);
-
-// The sura 1..114 a recording's file name names ("002.mp3" is 2); 0 for any other name.
-int suraOfRecordingName(const std::string& name);
-
-// The audio service's recordings: a path to an existing file opens that MP3; a path to the
-// absent SSS.mp3 of a folder that holds the sura one verse a file opens the sequence of its verse
-// files, every entry of the sura (their number from the sura catalogue). Anything else fails with
-// the one-file recording's reason.
 std::unique_ptr<Recording> openRecording(const std::string& path, std::string* error);
 
 }  // namespace sarovend

@@ -1,5 +1,6 @@
 #include "engine/VerseSequence.h"
 
+#include "core/VerseFiles.h"
 #include "engine/Mp3Decoder.h"
 
 #include <algorithm>
@@ -17,13 +18,32 @@ std::string describe(const AudioFormat& format)
 
 }  // namespace
 
-std::string fileNameOf(const std::string& path)
+std::unique_ptr<VerseSequence> VerseSequence::open(const std::vector<std::string>& paths, std::string* error)
 {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<VerseFile> files;
+    files.reserve(paths.size());
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            if (error) {
+                *error = "the verse file " + fileNameOf(path) + " is missing";
+            }
+            return nullptr;
+        }
+        std::string why;
+        const std::unique_ptr<Mp3Decoder> file = Mp3Decoder::open(path, &why);
+        if (!file) {
+            if (error) {
+                *error = "the verse file " + fileNameOf(path) + " cannot be played: " + why;
+            }
+            return nullptr;
+        }
+        files.push_back({path, file->lengthFrames(), file->format()});
+    }
+    return open(std::move(files), error);
 }
 
-std::unique_ptr<VerseSequence> VerseSequence::open(const std::vector<std::string>& paths, std::string* error)
+std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files, std::string* error)
 {
     auto fail = [&](const std::string& why) {
         if (error) {
@@ -31,38 +51,27 @@ std::unique_ptr<VerseSequence> VerseSequence::open(const std::vector<std::string
         }
         return std::unique_ptr<VerseSequence>();
     };
-    if (paths.empty()) {
+    if (files.empty()) {
         return fail("no verse files");
     }
     std::unique_ptr<VerseSequence> seq(new VerseSequence);
-    seq->m_paths = paths;
-    seq->m_starts.reserve(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::string name = fileNameOf(paths[i]);
-        struct stat st {};
-        if (::stat(paths[i].c_str(), &st) != 0 && errno == ENOENT) {
-            return fail("the verse file " + name + " is missing");
-        }
-        std::string why;
-        std::unique_ptr<Mp3Decoder> file = Mp3Decoder::open(paths[i], &why);
-        if (!file) {
-            return fail("the verse file " + name + " cannot be played: " + why);
-        }
-        const AudioFormat format = file->format();
-        if (i == 0) {
-            seq->m_format = format;
-        } else if (format.rate != seq->m_format.rate || format.channels != seq->m_format.channels) {
-            return fail("the verse file " + name + " is " + describe(format) + ", unlike " + fileNameOf(paths[0]) +
-                        " (" + describe(seq->m_format) + ")");
+    seq->m_format = files.front().format;
+    seq->m_starts.reserve(files.size());
+    for (const VerseFile& file : files) {
+        if (file.format.rate != seq->m_format.rate || file.format.channels != seq->m_format.channels) {
+            return fail("the verse file " + fileNameOf(file.path) + " is " + describe(file.format) + ", unlike " +
+                        fileNameOf(files.front().path) + " (" + describe(seq->m_format) + ")");
         }
         seq->m_starts.push_back(seq->m_lengthFrames);
-        seq->m_lengthFrames += file->lengthFrames();
-        if (i == 0) {
-            seq->m_current = std::move(file);  // stands at its first frame
-        } else if (i == 1) {
-            seq->m_next = std::move(file);
-        }
+        seq->m_lengthFrames += file.frames;
     }
+    seq->m_files = std::move(files);
+    std::string why;
+    seq->m_current = Mp3Decoder::open(seq->m_files[0].path, &why, seq->m_files[0].frames);
+    if (!seq->m_current) {
+        return fail("the verse file " + fileNameOf(seq->m_files[0].path) + " cannot be played: " + why);
+    }
+    seq->prepareNext();
     return seq;
 }
 
@@ -82,7 +91,7 @@ bool VerseSequence::enter(std::size_t file, std::int64_t offset)
         m_current = std::move(m_next);
     } else {
         m_next.reset();
-        m_current = Mp3Decoder::open(m_paths[file], nullptr);
+        m_current = Mp3Decoder::open(m_files[file].path, nullptr, m_files[file].frames);
     }
     m_currentFile = file;
     // A file just opened stands at its first frame.
@@ -92,10 +101,10 @@ bool VerseSequence::enter(std::size_t file, std::int64_t offset)
 void VerseSequence::prepareNext()
 {
     const std::size_t next = m_currentFile + 1;
-    if (m_next || next >= m_paths.size()) {
+    if (m_next || next >= m_files.size()) {
         return;
     }
-    m_next = Mp3Decoder::open(m_paths[next], nullptr);
+    m_next = Mp3Decoder::open(m_files[next].path, nullptr, m_files[next].frames);
 }
 
 bool VerseSequence::seekFrame(std::int64_t frame)

@@ -3,11 +3,11 @@
 // back to back, each file's own gapless samples and nothing between them, so a position in the
 // sequence is the position in the sura as if it were one file.
 //
-// Opening scans every file once for its exact length (libmpg123's scan) and keeps no file open
-// but the one being read and the one after it: the next file is opened and standing at its first
-// sample before a read reaches the join, so a read runs on across it without a pause. A file
-// whose sound runs out before its scanned length ends the sequence's sound there, as a damaged
-// one-file recording does.
+// The sequence needs every file's exact length (libmpg123's scan, or an earlier one remembered)
+// and keeps no file open but the one being read and the one after it: the next file is opened
+// and standing at its first sample before a read reaches the join, so a read runs on across it
+// without a pause. A file whose sound runs out before its length ends the sequence's sound there,
+// as a damaged one-file recording does.
 
 #include "engine/Recording.h"
 
@@ -20,12 +20,21 @@ namespace sarovend {
 
 class Mp3Decoder;
 
+// A verse file and what a scan of it found.
+struct VerseFile {
+    std::string path;
+    std::int64_t frames = 0;
+    AudioFormat format;
+};
+
 class VerseSequence final : public Recording {
 public:
     // Opens and scans the files in order (paths as the file system has them). Returns null and
     // sets *error, naming the file, when one is missing or cannot be decoded, or when its rate or
     // channel count differs from the first file's.
     static std::unique_ptr<VerseSequence> open(const std::vector<std::string>& paths, std::string* error);
+    // Opens files whose lengths are known: only the first two are opened now, none is scanned.
+    static std::unique_ptr<VerseSequence> open(std::vector<VerseFile> files, std::string* error);
     ~VerseSequence() override;
     VerseSequence(const VerseSequence&) = delete;
     VerseSequence& operator=(const VerseSequence&) = delete;
@@ -46,7 +55,7 @@ private:
     // Opens the file after the current one ahead of its join.
     void prepareNext();
 
-    std::vector<std::string> m_paths;
+    std::vector<VerseFile> m_files;
     std::vector<std::int64_t> m_starts;
     AudioFormat m_format;
     std::int64_t m_lengthFrames = 0;
@@ -57,8 +66,5 @@ private:
     std::int64_t m_position = 0;         // the frame the next read gives
     bool m_broken = false;
 };
-
-// The name of a file without its folder, as messages name it.
-std::string fileNameOf(const std::string& path);
 
 }  // namespace sarovend

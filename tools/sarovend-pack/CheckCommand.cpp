@@ -3,11 +3,13 @@
 #include "content/SuraContent.h"
 #include "controls/GifFile.h"
 #include "core/SuraCatalogue.h"
+#include "core/VerseFiles.h"
 #include "engine/Mp3Decoder.h"
 #include "views/PageTable.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -38,10 +40,49 @@ PictureReading readGifFrames(std::span<const std::uint8_t> bytes) {
     return picture;
 }
 
+// A sura kept one verse a file: absent when none of its own verse files is there (its opening
+// entry may borrow sura 1's first verse), incomplete when some are, else every file decoded.
+RecordingReading readVerseFiles(const std::string& folder, int sura) {
+    RecordingReading recording;
+    recording.perVerse = true;
+    const VerseFiles files = verseFilesOfSura(folder, sura, entryCountOfSura(sura));
+    const std::size_t borrowed = sura == 1 || sura == 9 ? 0 : 1;
+    const std::size_t ownMissing = static_cast<std::size_t>(std::count_if(
+        files.missingEntries.begin(), files.missingEntries.end(), [&](int e) { return static_cast<std::size_t>(e) >= borrowed; }));
+    if (ownMissing == files.files.size() - borrowed) return recording;
+    if (!files.missingEntries.empty()) {
+        recording.state = RecordingReading::State::Incomplete;
+        recording.file = threeDigitSuraNumber(sura) + "VVV.mp3";
+        recording.error = missingVerseFilesText(files);
+        return recording;
+    }
+    std::int64_t lengthMs = 0;
+    for (const std::string& path : files.files) {
+        std::string error;
+        const auto decoder = Mp3Decoder::open(path, &error);
+        if (!decoder) {
+            recording.state = RecordingReading::State::Unreadable;
+            recording.file = fileNameOf(path);
+            recording.error = error;
+            return recording;
+        }
+        const std::int64_t rate = decoder->format().rate;
+        lengthMs += (decoder->lengthFrames() * 1000 + rate - 1) / rate;
+    }
+    recording.state = RecordingReading::State::Read;
+    recording.lengthMs = lengthMs;
+    return recording;
+}
+
 RecordingReading readRecordingLength(const fs::path& path) {
     RecordingReading recording;
     try {
-        if (!recordingExists(path.string())) return recording;
+        if (!recordingExists(path.string())) {
+            const int sura = suraOfRecordingName(path.filename().string());
+            const std::string folder = path.parent_path().string();
+            if (sura != 0 && isPerVerseFolder(folder, sura)) return readVerseFiles(folder, sura);
+            return recording;
+        }
     } catch (const fs::filesystem_error& e) {
         recording.state = RecordingReading::State::Unreadable;
         recording.error = e.code().message();
@@ -72,14 +113,7 @@ bool isFolder(const std::string& path, std::ostream& err) {
 
 DataSetCheckInputs programCheckInputs() {
     DataSetCheckInputs inputs;
-    inputs.entryCount = [](int sura) {
-        static const SuraCatalogue catalogue = [] {
-            SuraCatalogue c;
-            c.fillVerseNo();
-            return c;
-        }();
-        return static_cast<int>(catalogue.verseCount[static_cast<std::size_t>(sura)]);
-    };
+    inputs.entryCount = entryCountOfSura;
     inputs.pagesOfSura = pagesOfSura;
     inputs.readPicture = readGifFrames;
     inputs.readRecording = readRecordingLength;

@@ -1,11 +1,7 @@
-#include "engine/VerseFolder.h"
+#include "core/VerseFiles.h"
 
 #include "core/SuraCatalogue.h"
-#include "engine/Mp3Decoder.h"
-#include "engine/VerseSequence.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
@@ -48,16 +44,6 @@ bool isDigits(const std::string& text, std::size_t from, std::size_t count)
 bool isVerseFileName(const std::string& name)
 {
     return name.size() == 10 && name.compare(6, 4, ".mp3") == 0 && isDigits(name, 0, 6);
-}
-
-int entryCountOf(int sura)
-{
-    static const SuraCatalogue catalogue = [] {
-        SuraCatalogue c;
-        c.fillVerseNo();
-        return c;
-    }();
-    return catalogue.verseCount[static_cast<std::size_t>(sura)];
 }
 
 }  // namespace
@@ -109,18 +95,48 @@ int suraOfRecordingName(const std::string& name)
     return sura >= 1 && sura <= kSuraCount ? sura : 0;
 }
 
-std::unique_ptr<Recording> openRecording(const std::string& path, std::string* error)
+bool suraRecorded(const std::string& folder, int sura)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-        const std::size_t slash = path.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
-        const int sura = suraOfRecordingName(fileNameOf(path));
-        if (sura != 0 && isPerVerseFolder(folder, sura)) {
-            return VerseSequence::open(verseFilesOfSura(folder, sura, entryCountOf(sura)).files, error);
-        }
+    if (recordingExists(inFolder(folder, suraNumberText(sura) + ".mp3"))) {
+        return true;
     }
-    return Mp3Decoder::open(path, error);
+    return isPerVerseFolder(folder, sura) && verseFilesOfSura(folder, sura, entryCountOfSura(sura)).missingEntries.empty();
+}
+
+int entryCountOfSura(int sura)
+{
+    static const SuraCatalogue catalogue = [] {
+        SuraCatalogue c;
+        c.fillVerseNo();
+        return c;
+    }();
+    return sura >= 1 && sura <= kSuraCount ? catalogue.verseCount[static_cast<std::size_t>(sura)] : 0;
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string missingVerseFilesText(const VerseFiles& verseFiles)
+{
+    const std::vector<std::string>& files = verseFiles.files;
+    const std::vector<int>& missingEntries = verseFiles.missingEntries;
+    constexpr std::size_t kNamed = 5;
+    const std::size_t count = missingEntries.size();
+    std::string names;
+    for (std::size_t i = 0; i < count && i < kNamed; ++i) {
+        if (i > 0) {
+            names += i + 1 == count ? " and " : ", ";
+        }
+        const auto entry = static_cast<std::size_t>(missingEntries[i]);
+        names += entry < files.size() ? fileNameOf(files[entry]) : "?";
+    }
+    if (count > kNamed) {
+        names += " and " + std::to_string(count - kNamed) + " more";
+    }
+    return count == 1 ? "the verse file " + names + " is missing" : "the verse files " + names + " are missing";
 }
 
 }  // namespace sarovend

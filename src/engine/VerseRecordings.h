@@ -1,0 +1,43 @@
+#pragma once
+// Recordings folders that hold a sura one verse a file, as the player uses them: the audio
+// service opens the sura's verse files as one recording (the opener below), and the sura opener
+// times the verse entries by the files. Both take the files' lengths from one index
+// (engine/VerseLengthIndex.h), so a sura whose files were measured once opens without decoding
+// them again. Everything runs on the program's thread.
+
+#include "core/RecordingTimes.h"
+#include "core/VerseFiles.h"
+#include "engine/Recording.h"
+#include "engine/VerseLengthIndex.h"
+#include "engine/VerseSequence.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sarovend {
+
+class VerseRecordings final : public RecordingTimes {
+public:
+    // indexFile: where the verse files' lengths are kept; empty keeps them for this run only.
+    explicit VerseRecordings(std::string indexFile = {});
+
+    FolderTimings timesOf(const std::string& mp3Folder, int sura, int entryCount) override;
+
+    // What the audio service's "open" opens: as openRecording (engine/VerseFolder.h), with the
+    // verse files' lengths from the index.
+    std::unique_ptr<Recording> open(const std::string& path, std::string* error);
+    RecordingOpener opener() {
+        return [this](const std::string& path, std::string* error) { return open(path, error); };
+    }
+
+private:
+    // The files' lengths, measured or from the index; null with the reason in *problem when a
+    // file is missing or cannot be decoded.
+    std::optional<std::vector<VerseFile>> measure(const VerseFiles& files, std::string* problem);
+
+    VerseLengthIndex index_;
+};
+
+}  // namespace sarovend
