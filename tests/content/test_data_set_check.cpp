@@ -130,6 +130,8 @@ private slots:
     void commandLine();
     void damageIsFound_data();
     void damageIsFound();
+    void verseFolder_data();
+    void verseFolder();
 
 private:
     fs::path data_, mp3_;
@@ -350,6 +352,49 @@ void TestDataSetCheck::damageIsFound() {
                                                      : "checked, no problems; 109 suras are not in this data set (3-8, "
                                                        "10-77, 79-113)"),
              qPrintable(report));
+}
+
+void TestDataSetCheck::verseFolder_data() {
+    QTest::addColumn<QStringList>("removed");  // the verse files whose names begin so are taken out
+    QTest::addColumn<QString>("undecodable");  // a verse file replaced by text
+    QTest::addColumn<QStringList>("lines");    // what the check reports
+
+    const QString notInSet = "; 109 suras are not in this data set (3-8, 10-77, 79-113)";
+    // The demo's timings were made for the other voice: a sura timed by its own files is not
+    // held against them.
+    QTest::newRow("every verse file there") << QStringList{} << QString() << QStringList{kDemoSummary};
+    QTest::newRow("two verse files missing")
+        << QStringList{"114003.mp3", "114006.mp3"} << QString()
+        << QStringList{"114VVV.mp3: sura 114: the verse files 114003.mp3 and 114006.mp3 are missing",
+                       "5 suras and 4 recordings checked, 1 problem" + notInSet};
+    QTest::newRow("a verse file undecodable")
+        << QStringList{} << QString("078002.mp3")
+        << QStringList{"078002.mp3: sura 78: cannot be decoded: not an MP3 recording",
+                       "5 suras and 4 recordings checked, 1 problem" + notInSet};
+    QTest::newRow("a sura's own files all gone")
+        << QStringList{"009"}
+        << QString() << QStringList{"5 suras and 4 recordings checked, no problems" + notInSet};
+}
+
+// The recordings folder may hold the suras one verse a file: a sura counts as recorded when all
+// its verse files are there, and the check names those that are not.
+void TestDataSetCheck::verseFolder() {
+    QFETCH(QStringList, removed);
+    QFETCH(QString, undecodable);
+    QFETCH(QStringList, lines);
+    QTemporaryDir copy;
+    const fs::path verses = fs::path(copy.path().toStdString()) / "verses";
+    fs::create_directory(verses);
+    for (const auto& file : fs::directory_iterator(demoSet() / "verses"))
+        if (std::none_of(removed.begin(), removed.end(), [&](const QString& start) {
+                return QString::fromStdString(file.path().filename().string()).startsWith(start);
+            }))
+            fs::create_symlink(file.path(), verses / file.path().filename());
+    if (!undecodable.isEmpty()) replaceRecording(verses, undecodable.toStdString(), "not a recording\n");
+
+    const CheckRun run = checkInProcess(data_, verses.string());
+    QCOMPARE(run.lines, lines);
+    QCOMPARE(run.status, lines.size() > 1 ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataSetCheck)

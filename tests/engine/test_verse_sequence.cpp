@@ -1,14 +1,20 @@
 // A sura recorded one verse a file: which file each entry plays, the files decoded back to back
-// as one recording, and the audio service opening and playing such a folder.
+// as one recording, the audio service opening and playing such a folder, the files' lengths
+// kept from one run to the next, and the verse timings they give.
 
 #include "engine/AudioService.h"
 #include "engine/Mp3Decoder.h"
 #include "engine/NullSink.h"
 #include "engine/VerseFolder.h"
+#include "engine/VerseLengthIndex.h"
+#include "engine/VerseRecordings.h"
 #include "engine/VerseSequence.h"
 #include "support/ManualClock.h"
 
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <numeric>
 #include <vector>
@@ -91,7 +97,13 @@ private slots:
 
     void serviceOpens_data();
     void serviceOpens();
+    void servicePlaysAcrossAJoin_data();
     void servicePlaysAcrossAJoin();
+
+    void lengthsKeptAcrossRuns();
+    void damagedIndex_data();
+    void damagedIndex();
+    void verseTimings();
 
 private:
     // A new folder holding the sura 108 fixture, less `without`, with `extra` files put in.
@@ -217,16 +229,30 @@ void TestVerseSequence::perVerseFolder()
 void TestVerseSequence::readsTheFilesBackToBack_data()
 {
     QTest::addColumn<int>("chunkFrames");
-    QTest::newRow("reads that end inside files") << 999;
-    QTest::newRow("reads that cross two joins") << 40000;
+    QTest::addColumn<bool>("lengthsKnown");  // opened with the lengths of an earlier scan
+    QTest::newRow("reads that end inside files") << 999 << false;
+    QTest::newRow("reads that cross two joins") << 40000 << false;
+    QTest::newRow("reads that end inside files, lengths known") << 999 << true;
+    QTest::newRow("reads that cross two joins, lengths known") << 40000 << true;
 }
 
 // The sequence is exactly the files' own decoded samples back to back, however it is read.
 void TestVerseSequence::readsTheFilesBackToBack()
 {
     QFETCH(int, chunkFrames);
+    QFETCH(bool, lengthsKnown);
     std::string why;
-    auto seq = VerseSequence::open(pathsIn(kVerses, kSura108), &why);
+    std::unique_ptr<VerseSequence> seq;
+    if (lengthsKnown) {
+        std::vector<VerseFile> files;
+        for (std::size_t i = 0; i < m_starts.size(); ++i) {
+            const std::int64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_lengthFrames;
+            files.push_back({pathsIn(kVerses, kSura108)[i], end - m_starts[i], AudioFormat{44100, 2}});
+        }
+        seq = VerseSequence::open(std::move(files), &why);
+    } else {
+        seq = VerseSequence::open(pathsIn(kVerses, kSura108), &why);
+    }
     QVERIFY2(seq, why.c_str());
     QCOMPARE(seq->format().rate, 44100);
     QCOMPARE(seq->lengthFrames(), m_lengthFrames);
@@ -316,11 +342,26 @@ void TestVerseSequence::serviceOpens()
     QVERIFY(log.isEmpty());
 }
 
+void TestVerseSequence::servicePlaysAcrossAJoin_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("lengths scanned") << false;
+    QTest::newRow("lengths from the index") << true;
+}
+
 // Through the service, a request across the join of the first two verses gives the files' own
-// samples, and the positions it reports run on in ms of the sura as one recording.
+// samples, and the positions it reports run on in ms of the sura as one recording; also where
+// the files are opened with the lengths an index kept, without scanning them.
 void TestVerseSequence::servicePlaysAcrossAJoin()
 {
+    QFETCH(bool, indexed);
     const QString folder = sura108Folder();
+    VerseRecordings recordings;
+    RecordingOpener opener;
+    if (indexed) {
+        QVERIFY(recordings.timesOf(QFile::encodeName(folder).toStdString(), 108, 4).problem.empty());
+        opener = recordings.opener();
+    }
     const std::string device = '"' + QFile::encodeName(folder + "/108.mp3").toStdString() + '"';
     const std::int64_t joinMs = m_starts[2] * 1000 / 44100;
     const std::string play = "play " + device + " from " + std::to_string(joinMs - 100) + " to " +
@@ -330,7 +371,7 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
     {
         auto capture = std::make_unique<CaptureSink>();
         CaptureSink* heard = capture.get();
-        AudioService service(std::move(capture), clock, [](const std::string&) {});
+        AudioService service(std::move(capture), clock, [](const std::string&) {}, opener);
         QCOMPARE(service.send("open " + device + " type MPEGVideo"), std::string());
         QCOMPARE(service.send(play), std::string());
         const std::int64_t first = (joinMs - 100) * 44100 / 1000;
@@ -340,7 +381,7 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
                            m_whole.begin() + static_cast<std::ptrdiff_t>(first * 2)));
     }
 
-    AudioService service(std::make_unique<NullSink>(clock), clock, [](const std::string&) {});
+    AudioService service(std::make_unique<NullSink>(clock), clock, [](const std::string&) {}, opener);
     QCOMPARE(service.send("open " + device + " type MPEGVideo"), std::string());
     QCOMPARE(service.send(play), std::string());
     const std::vector<std::pair<int, std::int64_t>> readings = {
@@ -353,6 +394,138 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
     clock.advance(49);
     QCOMPARE(service.send("status " + device + " position"), std::to_string(joinMs + 150));
     QCOMPARE(service.send("status " + device + " mode"), std::string("stopped"));
+}
+
+namespace {
+
+// The file's size and modification time as the index line names them.
+QString sizeAndTime(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return QStringLiteral("%1 %2").arg(st.st_size).arg(std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+}  // namespace
+
+// A length measured once is read from the index in the next run while the file keeps its size and
+// time (here its bytes are replaced by others behind the index's back, and the index still
+// answers), and measured again once its time changes.
+void TestVerseSequence::lengthsKeptAcrossRuns()
+{
+    const QString folder = sura108Folder();
+    QTemporaryDir config;
+    const std::string indexFile = QFile::encodeName(config.path() + "/not yet/lengths").toStdString();
+    const std::vector<std::string> paths = pathsIn(folder, kSura108);
+    {
+        VerseLengthIndex index(indexFile);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            std::string why;
+            const auto length = index.lengthOf(paths[i], &why);
+            QVERIFY2(length, why.c_str());
+            const std::int64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_lengthFrames;
+            QCOMPARE(length->frames, end - m_starts[i]);
+            QCOMPARE(length->format.rate, 44100);
+            QCOMPARE(length->format.channels, 2);
+        }
+        QVERIFY(index.save());
+    }
+    const std::string& second = paths[2];
+    const std::int64_t secondFrames = m_starts[3] - m_starts[2];
+    struct stat st {};
+    QCOMPARE(::stat(second.c_str(), &st), 0);
+    writeText(QFile::decodeName(second.c_str()), QByteArray(static_cast<qsizetype>(st.st_size), 'x'));
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, second.c_str(), times, 0), 0);
+
+    VerseLengthIndex index(indexFile);
+    std::string why;
+    const auto kept = index.lengthOf(second, &why);
+    QVERIFY2(kept, why.c_str());
+    QCOMPARE(kept->frames, secondFrames);
+    const timespec later[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
+    QCOMPARE(::utimensat(AT_FDCWD, second.c_str(), later, 0), 0);
+    QVERIFY(!index.lengthOf(second, &why));
+    QCOMPARE(why, std::string("not an MP3 recording"));
+}
+
+void TestVerseSequence::damagedIndex_data()
+{
+    // What the index holds: %1 stands for the file's size and time, %2 for its path.
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<bool>("kept");  // its line holds (999 frames), else the file is measured
+
+    const QString header = QStringLiteral("sarovend verse lengths 1\n");
+    QTest::newRow("a sound line") << header + "%1 999 44100 2 %2\n" << true;
+    QTest::newRow("another program's file") << QString("[Main]\n%1 999 44100 2 %2\n") << false;
+    QTest::newRow("a line cut short") << header + "%1 999\n" << false;
+    QTest::newRow("three channels") << header + "%1 999 44100 3 %2\n" << false;
+    QTest::newRow("no rate") << header + "%1 999 0 2 %2\n" << false;
+    QTest::newRow("letters for frames") << header + "%1 9x9 44100 2 %2\n" << false;
+}
+
+// An index that is damaged or not one at all never gives a wrong length: what does not read is
+// dropped, the file is measured, and the index is written anew.
+void TestVerseSequence::damagedIndex()
+{
+    QFETCH(QString, index);
+    QFETCH(bool, kept);
+    QTemporaryDir config;
+    const QString indexPath = config.path() + "/lengths";
+    const std::string file = QFile::encodeName(kVerses + "/108001.mp3").toStdString();
+    writeText(indexPath, index.arg(sizeAndTime(file), QFile::decodeName(file.c_str())).toUtf8());
+
+    VerseLengthIndex lengths(QFile::encodeName(indexPath).toStdString());
+    std::string why;
+    const auto length = lengths.lengthOf(file, &why);
+    QVERIFY2(length, why.c_str());
+    const std::int64_t measured = m_starts[2] - m_starts[1];
+    QCOMPARE(length->frames, kept ? 999 : measured);
+    QVERIFY(lengths.save());
+    QFile written(indexPath);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    if (!kept) {
+        QCOMPARE(text, QStringLiteral("sarovend verse lengths 1\n%1 %2 44100 2 %3\n")
+                           .arg(sizeAndTime(file))
+                           .arg(measured)
+                           .arg(QFile::decodeName(file.c_str()))
+                           .toUtf8());
+    }
+}
+
+// The entries are timed by the files in whole ms inside their own sound: a play from an entry's
+// start begins in its file, within a millisecond of its first sample, and one to its end stops
+// in it. A folder that holds the sura in one file gives no timings; one that lacks a verse file
+// says which.
+void TestVerseSequence::verseTimings()
+{
+    VerseRecordings recordings;
+    const FolderTimings timings = recordings.timesOf(QFile::encodeName(sura108Folder()).toStdString(), 108, 4);
+    QVERIFY(timings.perVerse);
+    QVERIFY(timings.problem.empty());
+    QCOMPARE(timings.entries.size(), std::size_t(4));
+    for (std::size_t i = 0; i < timings.entries.size(); ++i) {
+        const std::int64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_lengthFrames;
+        const std::int64_t first = std::int64_t(timings.entries[i].start) * 44100 / 1000;  // as the service seeks
+        const std::int64_t last = std::int64_t(timings.entries[i].end) * 44100 / 1000;
+        QVERIFY(first >= m_starts[i] && first <= m_starts[i] + 44);
+        QVERIFY(last <= end && last >= end - 44);
+    }
+
+    QVERIFY(!recordings.timesOf(QFile::encodeName(sura108Folder({}, {{"108.mp3", kTones}})).toStdString(), 108, 4).perVerse);
+    const FolderTimings lacking =
+        recordings.timesOf(QFile::encodeName(sura108Folder({"108002.mp3", "108003.mp3"})).toStdString(), 108, 4);
+    QVERIFY(lacking.perVerse);
+    QVERIFY(lacking.entries.empty());
+    QCOMPARE(lacking.problem, std::string("the verse files 108002.mp3 and 108003.mp3 are missing"));
 }
 
 QTEST_GUILESS_MAIN(TestVerseSequence)

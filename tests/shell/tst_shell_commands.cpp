@@ -4,6 +4,7 @@
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
 #include "core/SettingsTable.h"
+#include "engine/Mp3Decoder.h"
 #include "window/commands/KeyboardShortcuts.h"
 #include "window/commands/PanelColours.h"
 #include "window/commands/PanelLayout.h"
@@ -385,6 +386,69 @@ private slots:
         QVERIFY(again.audio.plays().isEmpty());  // nothing was being recited
         QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Reciters", "1", {}), first);
         QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Reciters", "2", {}), other);
+    }
+
+    // A folder kept one verse a file times the verses by its files, also when it is chosen in the
+    // middle of a range. One that lacks a verse file of the open sura is told; the sura stays open
+    // on the data set's timings, the sura list marks it, and the other suras play from it.
+    void perVerseReciter() {
+        const QString verses = kDemo + "/verses/";
+        // The entries' bounds in frames as the files give them: sura 1's first verse is the
+        // opening entry, then 114001 to 114006.
+        std::vector<std::int64_t> bounds{0};
+        std::int64_t rate = 0;
+        for (const char* name : {"001001", "114001", "114002", "114003", "114004", "114005", "114006"}) {
+            const auto file = Mp3Decoder::open((verses + QLatin1String(name) + ".mp3").toStdString(), nullptr);
+            QVERIFY(file);
+            rate = file->format().rate;
+            bounds.push_back(bounds.back() + file->lengthFrames());
+        }
+        const auto startMs = [&](int entry) { return (bounds[entry] * 1000 + rate - 1) / rate; };
+        const auto endMs = [&](int entry) { return bounds[entry + 1] * 1000 / rate; };
+
+        Recital r;
+        r.open(114);
+        const std::vector<VerseEntry> dataSetTimes = r.state().verses;
+        r.range(1, 6);
+        r.slider(2)->setCurPosition(1);
+        r.player().pageMouseDown(1);
+        r.tickAt(r.endOf(1));
+        r.tickAt(r.endOf(2));
+        QCOMPARE(r.current(), 3);
+        r.audio.commands.clear();
+        r.parts->reciters().use(verses);
+        for (int entry = 0; entry <= 6; ++entry) {
+            QCOMPARE(r.state().verses[entry].startMs, startMs(entry));
+            QCOMPARE(r.state().verses[entry].endMs, endMs(entry));
+        }
+        QCOMPARE(r.audio.plays(), QStringList{QStringLiteral("%1-%2").arg(startMs(3)).arg(endMs(6))});
+        r.tickAt(endMs(3) + 1);
+        QCOMPARE(r.current(), 4);
+        QVERIFY(r.dialogs.messages.isEmpty());
+
+        QTemporaryDir lacking;
+        for (const QFileInfo& file : QDir(verses).entryInfoList(QDir::Files))
+            if (file.fileName() != "114005.mp3") QVERIFY(QFile::link(file.filePath(), lacking.filePath(file.fileName())));
+        const QString other = lacking.path() + "/";
+        r.parts->reciters().use(other);
+        QCOMPARE(r.dialogs.messages.size(), 1);
+        QCOMPARE(r.dialogs.messages[0].icon, QMessageBox::Warning);
+        QCOMPARE(r.dialogs.messages[0].text,
+                 "Sura 114 (AN-NAS) cannot be recited from " + other + ": the verse file 114005.mp3 is missing.");
+        QCOMPARE(r.state().verses[3].startMs, dataSetTimes[3].startMs);
+        QVERIFY(r.window->suraSelector->itemText(113).endsWith(" (mp3 missing)"));
+        QVERIFY(!r.window->suraSelector->itemText(0).endsWith(" (mp3 missing)"));
+
+        r.open(1);
+        QCOMPARE(r.dialogs.messages.size(), 1);
+        r.range(1, 2);
+        r.slider(2)->setCurPosition(1);
+        r.audio.commands.clear();
+        r.player().pageMouseDown(1);
+        QCOMPARE(r.audio.plays(), QStringList{r.span(1, 2)});
+        QVERIFY(r.player().trackingOn());
+        r.tickAt(r.endOf(1) + 1);
+        QCOMPARE(r.current(), 2);
     }
 
     // About, from the menu or by F1, keeps the choice of its check box as About/Show3.
