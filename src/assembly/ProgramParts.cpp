@@ -42,6 +42,8 @@ int SelectorChoice::count() const { return selector_->count(); }
 void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
 ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
+    const QString programFolder =
+        services.programFolder.isEmpty() ? QFileInfo(services.dataFolder).absolutePath() : services.programFolder;
     // The panes' names, from the data set where it gives them.
     QString namesProblem;
     paneNames_ = std::make_unique<PaneNames>(PaneNames::ofDataSet(services.dataFolder, &namesProblem));
@@ -157,6 +159,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     rm.store = &w.settingsStore();
     rm.dialogs = services.dialogs;
     rm.folderDialog = dialogs_.get();
+    rm.programFolder = programFolder;
     rm.reopenRecording = [this] { opening_->reopenRecording(); };
     rm.reciting = [this, &w] { return player_->trackingOn() && !w.state().paused; };
     rm.reciteFromCurrent = [this] {
@@ -235,8 +238,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     h.store = &w.settingsStore();
     h.help = services.help;
     h.shell = services.shell;
-    h.programFolder = services.programFolder.isEmpty() ? QFileInfo(services.dataFolder).absolutePath()
-                                                       : services.programFolder;
+    h.programFolder = programFolder;
     helpLinks_ = std::make_unique<HelpLinks>(std::move(h));
 
     MainWindowParts parts;

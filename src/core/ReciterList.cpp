@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace sarovend {
@@ -37,6 +38,16 @@ void writeNewestReciter(SettingsStore& store, const QString& folder) {
     while (folders.size() > kMostReciters) folders.removeLast();
     store.removeSection(kAppSV, kSection);
     for (qsizetype i = 0; i < folders.size(); ++i) store.writeText(kAppSV, kSection, QString::number(i + 1), folders[i]);
+}
+
+QStringList installedReciterFolders(const QString& programFolder) {
+    QStringList folders;
+    if (programFolder.isEmpty()) return folders;
+    const QDir program(programFolder);
+    for (const QString& name : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QFileInfo(program.filePath(name) + QStringLiteral("/reciter.txt")).isFile())
+            folders << withSlash(program.filePath(name));
+    return folders;
 }
 
 QString reciterName(const QString& folder) {

@@ -22,6 +22,10 @@ QStringList readReciterFolders(const SettingsStore& store);
 // does not sync.
 void writeNewestReciter(SettingsStore& store, const QString& folder);
 
+// The reciters installed with the player: the folders in programFolder that hold a reciter.txt,
+// by name, each ending in "/".
+QStringList installedReciterFolders(const QString& programFolder);
+
 // What the list calls the reciter of a folder: the first line of its reciter.txt (UTF-8, a byte
 // order mark may begin it; blanks around it dropped, at most 64 characters), else the folder's
 // own name.

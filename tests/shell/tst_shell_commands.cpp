@@ -371,7 +371,8 @@ private slots:
                     for (const MenuItem& sub : item.submenu) out << (sub.checked ? "* " : "") + sub.text;
             return out;
         };
-        const QStringList listed = {"* &1 Second voice && co", "&2 Demo voice 1", "", "&Add Reciter Folder..."};
+        const QStringList listed = {"* &1 Second voice && co", "&2 Demo voice 1", "&3 Demo voice 2 (verse by verse)", "",
+                                    "&Add Reciter Folder..."};
         QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(true)), listed);
         QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(false)), listed);
 
@@ -407,6 +408,8 @@ private slots:
         const auto endMs = [&](int entry) { return bounds[entry + 1] * 1000 / rate; };
 
         Recital r;
+        // A first start offers the reciters installed beside the data folder.
+        QCOMPARE(r.parts->reciters().folders(), (QStringList{kDemo + "/mp3/", verses}));
         r.open(114);
         const std::vector<VerseEntry> dataSetTimes = r.state().verses;
         r.range(1, 6);

@@ -17,6 +17,9 @@ QStringList ReciterMenu::folders() const {
         listed.prepend(current);
         if (listed.size() > kMostReciters) listed.removeLast();
     }
+    // The reciters installed with the player, so that a first start offers them all.
+    for (const QString& installed : installedReciterFolders(p_.programFolder))
+        if (listed.size() < kMostReciters && !listed.contains(installed)) listed << installed;
     return listed;
 }
 

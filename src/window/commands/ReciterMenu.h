@@ -25,6 +25,8 @@ struct ReciterMenuParts {
     SettingsStore* store = nullptr;   // required
     Dialogs* dialogs = nullptr;       // tells a failed save; null: nothing is told
     ShellDialogs* folderDialog = nullptr;  // "Add Reciter Folder..."; null: the item is grayed
+    // Its folders that hold a reciter.txt are offered after those the user has used; empty: none.
+    QString programFolder;
     // The open sura's recording opened again from the folder in use; empty: nothing reopens.
     std::function<void()> reopenRecording;
     // Whether a recitation is going on (not paused), and how it goes on from the current verse.
