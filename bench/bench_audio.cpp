@@ -6,7 +6,10 @@
 //     the same with a 60 ms buffer, the depth the sink had before);
 //   - decoding a sura kept one verse a file: ten verse files read through as one recording, next
 //     to the same length of one file; opening (scanning) a 287-file sura with a cold and a warm
-//     page cache, next to one file of the same bytes;
+//     page cache, next to one file of the same bytes; opening it as the player does once the
+//     files' lengths are in the index (the verse timings, then the audio service's "open"), with
+//     the index already read in this run, read anew, and read anew with files and index dropped
+//     from the page cache;
 //   - the time from "play" to the first sound coming out of the sink, found in what parec records
 //     from the sink's monitor, next to the same with the server's own prebuffer (about the whole
 //     buffer) and with a 60 ms buffer.
@@ -25,6 +28,7 @@
 #include "engine/NullSink.h"
 #include "engine/PulseSink.h"
 #include "engine/VerseFolder.h"
+#include "engine/VerseRecordings.h"
 #include "engine/VerseSequence.h"
 #include "platform/Clock.h"
 
@@ -498,6 +502,69 @@ void BM_Baseline_OpenOneFile_Sura2Bytes_Cold(benchmark::State& state)
     openSura(state, false, true);
 }
 BENCHMARK(BM_Baseline_OpenOneFile_Sura2Bytes_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Opening sura 2 as the player does with the verse files' lengths in the index: the sura opener's
+// timings, then the audio service's recording. `loaded`: the index was read earlier in this run
+// (another sura opened before); else each opening reads it anew, as the first of a run does.
+void openIndexedSura(benchmark::State& state, bool loaded, bool cold)
+{
+    const std::string indexFile = std::filesystem::path(g_suraFolder).parent_path().string() + "/verse-lengths";
+    std::filesystem::remove(indexFile);
+    std::string why;
+    {
+        VerseRecordings measuring(indexFile);  // decodes every file once and writes the index
+        if (!measuring.open(g_suraFolder + "/002.mp3", &why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+    }
+    std::vector<std::string> files{indexFile};
+    for (const auto& entry : std::filesystem::directory_iterator(g_suraFolder)) {
+        files.push_back(entry.path().string());
+    }
+    const int entries = entryCountOfSura(2);
+    auto kept = std::make_unique<VerseRecordings>(indexFile);
+    kept->timesOf(g_suraFolder + "/", 2, entries);
+    std::size_t timed = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evict(files);
+            state.ResumeTiming();
+        }
+        std::unique_ptr<VerseRecordings> fresh;
+        if (!loaded) {
+            fresh = std::make_unique<VerseRecordings>(indexFile);
+        }
+        VerseRecordings& recordings = loaded ? *kept : *fresh;
+        const FolderTimings timings = recordings.timesOf(g_suraFolder + "/", 2, entries);
+        auto rec = recordings.open(g_suraFolder + "/002.mp3", &why);
+        if (!rec || timings.entries.empty()) {
+            state.SkipWithError(rec ? timings.problem.c_str() : why.c_str());
+            return;
+        }
+        timed = timings.entries.size();
+    }
+    state.counters["entries"] = static_cast<double>(timed);
+}
+
+void BM_VerseSequence_OpenSura2_Indexed_IndexInMemory(benchmark::State& state)
+{
+    openIndexedSura(state, true, false);
+}
+BENCHMARK(BM_VerseSequence_OpenSura2_Indexed_IndexInMemory)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Warm(benchmark::State& state)
+{
+    openIndexedSura(state, false, false);
+}
+BENCHMARK(BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Warm)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Cold(benchmark::State& state)
+{
+    openIndexedSura(state, false, true);
+}
+BENCHMARK(BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyProcesses = 0,
                     int speedPct = 100)
