@@ -9,7 +9,9 @@
 //     page cache, next to one file of the same bytes; opening it as the player does once the
 //     files' lengths are in the index (the verse timings, then the audio service's "open"), with
 //     the index already read in this run, read anew, and read anew with files and index dropped
-//     from the page cache;
+//     from the page cache; and the same ten files opened as their sura by the audio service and
+//     played through the sound server across every join (position error against the server's
+//     timing, CPU used), next to the same range of one file;
 //   - the time from "play" to the first sound coming out of the sink, found in what parec records
 //     from the sink's monitor, next to the same with the server's own prebuffer (about the whole
 //     buffer) and with a 60 ms buffer.
@@ -98,7 +100,7 @@ double steadyUs()
 }
 
 std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock, std::string* why,
-                                          PulseBuffer buffer = {})
+                                          PulseBuffer buffer = {}, const std::string& device = g_device)
 {
     std::unique_ptr<AudioSink> sink;
     if (choice == SinkChoice::Null) {
@@ -110,8 +112,8 @@ std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock,
         return nullptr;
     }
     auto service = std::make_unique<AudioService>(std::move(sink), clock, &quietLog);
-    if (!service->send("open " + g_device + " type MPEGVideo").empty()) {
-        *why = "cannot open the recording";
+    if (!service->send("open " + device + " type MPEGVideo").empty()) {
+        *why = "cannot open the recording " + device;
         return nullptr;
     }
     return service;
@@ -317,7 +319,8 @@ BENCHMARK(BM_Baseline_DecodeFlatOut)->Iterations(1)->Unit(benchmark::kMillisecon
 
 // --- Recordings kept one verse a file ---
 
-std::vector<std::string> g_tenVerses;   // the long recording cut in ten, encoded the same way
+std::vector<std::string> g_tenVerses;   // the long recording cut in ten, encoded the same way: sura 104
+std::string g_tenVersesDevice;          // the absent 104.mp3 of their folder, quoted: the ten as one recording
 std::string g_suraFolder;               // sura 2: 001001.mp3 and 002001..002286.mp3, 20..35 s each
 std::string g_suraWhole;                // those 287 files' bytes in one file
 
@@ -329,13 +332,15 @@ bool run(const std::string& cmd)
 bool makeVerseRecordings()
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sarovend-bench-audio";
-    const std::filesystem::path ten = dir / "ten verses";
+    const std::filesystem::path ten = dir / "sura 104 ten verses";
     const std::filesystem::path sura = dir / "sura 2";
     g_suraFolder = sura.string();
     g_suraWhole = (dir / "sura 2 whole.mp3").string();
+    // The opening line (104000.mp3) and verses 1 to 9: every entry of sura 104.
     for (int i = 0; i < 10; ++i) {
-        g_tenVerses.push_back((ten / ("10800" + std::to_string(i) + ".mp3")).string());
+        g_tenVerses.push_back((ten / ("10400" + std::to_string(i) + ".mp3")).string());
     }
+    g_tenVersesDevice = "\"" + (ten / "104.mp3").string() + "\"";
     if (!std::filesystem::exists(ten / "done")) {
         std::filesystem::create_directories(ten);
         const std::string wav = (ten / "sweep.wav").string();
@@ -566,20 +571,38 @@ void BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Cold(benchmark::State& state)
 }
 BENCHMARK(BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// What a play measurement plays: a recording (its quoted path) from `from` to `to` ms.
+struct PlayRange {
+    std::string device;
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+};
+
+// The long recording for --play-seconds from its second 1.
+PlayRange playSecondsOfOneFile()
+{
+    return {g_device, 1000, 1000 + std::int64_t{g_playSeconds} * 1000};
+}
+
 void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyProcesses = 0,
-                    int speedPct = 100)
+                    int speedPct = 100, const PlayRange& range = playSecondsOfOneFile())
 {
     SteadyClock clock;
     std::string why;
-    auto service = openService(choice, clock, &why, buffer);
+    auto service = openService(choice, clock, &why, buffer, range.device);
     if (!service) {
         state.SkipWithError(why.c_str());
         return;
     }
     auto* pulse = dynamic_cast<PulseSink*>(&service->sink());
-    const std::string status = "status " + g_device + " position";
-    const std::int64_t from = 1000;
-    const std::int64_t to = from + std::int64_t{g_playSeconds} * 1000;
+    const std::string& device = range.device;
+    const std::string status = "status " + device + " position";
+    const std::int64_t from = range.from;
+    const std::int64_t to = range.to;
+    if (std::atoll(service->send("status " + device + " length").c_str()) < to) {
+        state.SkipWithError(("the recording " + device + " is shorter than the range").c_str());
+        return;
+    }
     const BusyProcesses busy(busyProcesses);
     for (auto _ : state) {
         double worstErrorMs = 0;
@@ -589,8 +612,8 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
         const double cpu0 = cpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         const std::int64_t start = clock.nowMs();
-        service->send("set " + g_device + " speed " + std::to_string(speedPct));
-        service->send("play " + g_device + " from " + std::to_string(from) + " to " + std::to_string(to));
+        service->send("set " + device + " speed " + std::to_string(speedPct));
+        service->send("play " + device + " from " + std::to_string(from) + " to " + std::to_string(to));
         // Every 50 ms compare the answer with the sink's own account of what has been heard: the
         // server's timing for the sound server (a fresh round trip), the clock for the silent sink.
         for (;;) {
@@ -631,6 +654,7 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
         const double cpu = cpuSeconds() - cpu0;
         state.SetIterationTime(wall);
         state.counters["cpu_share_pct"] = 100.0 * cpu / wall;
+        state.counters["cpu_s"] = cpu;
         state.counters["pos_err_max_ms"] = worstErrorMs;
         state.counters["pos_err_mean_ms"] = samples ? sumErrorMs / samples : 0.0;
         state.counters["samples"] = samples;
@@ -690,6 +714,25 @@ void BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses(benchmark::State& stat
     playAndMeasure(state, SinkChoice::Pulse, kShallowBuffer, g_busyProcesses);
 }
 BENCHMARK(BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The ten verse files opened as sura 104 by the audio service's own opener and played through the
+// sound server from the first file's second 1 to the last file's second 5.5, across all nine
+// joins; the baseline plays the same range of the one-file recording of the same sweep. Each
+// lasts 63 s whatever --play-seconds says.
+constexpr std::int64_t kTenVersesFromMs = 1000;
+constexpr std::int64_t kTenVersesToMs = 64000;
+
+void BM_Play_SoundServer_TenVerseFiles(benchmark::State& state)
+{
+    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 100, {g_tenVersesDevice, kTenVersesFromMs, kTenVersesToMs});
+}
+BENCHMARK(BM_Play_SoundServer_TenVerseFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_Play_SoundServer_OneFileSameRange(benchmark::State& state)
+{
+    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 100, {g_device, kTenVersesFromMs, kTenVersesToMs});
+}
+BENCHMARK(BM_Baseline_Play_SoundServer_OneFileSameRange)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- from play to the first sound ---
 

@@ -1,7 +1,8 @@
 // End to end through a real sound server: sarovend-audio plays the fixture into a null sink of its
 // own (so that other tests playing into test_sink do not mix in), parec records its monitor, and
-// the recording is compared with the decoded file. Needs the PulseAudio daemon that
-// scripts/with-desktop.sh starts; fails when there is none.
+// the recording is compared with the decoded file; and a sura kept one verse a file
+// (data/sweep-verses) with the verse files' own samples back to back. Needs the PulseAudio daemon
+// that scripts/with-desktop.sh starts; fails when there is none.
 
 #include "engine/Mp3Decoder.h"
 #include "support/ToneAnalysis.h"
@@ -19,6 +20,9 @@ constexpr int kRate = 44100;
 constexpr std::int64_t kToleranceFrames = kRate * 5 / 1000;  // 5 ms
 const QString kFixture = QStringLiteral(SAROVEND_TEST_DATA "/tones.mp3");
 const QString kTool = QStringLiteral(SAROVEND_BINARY_DIR "/tools/sarovend-audio/sarovend-audio");
+// Sura 113 one verse a file, cut from one unbroken tone sweep.
+const QString kSweepVerses = QStringLiteral(SAROVEND_TEST_DATA "/sweep-verses");
+const QStringList kSura113 = {"001001.mp3", "113001.mp3", "113002.mp3", "113003.mp3", "113004.mp3", "113005.mp3"};
 
 // Left channel of interleaved stereo.
 using Mono = std::vector<double>;
@@ -113,6 +117,30 @@ bool near(std::int64_t frame, std::int64_t ms)
     return std::abs(frame - ms * kRate / 1000) <= kToleranceFrames;
 }
 
+// The first k < count where cap[capAt + k] and ref[refAt + k] differ by more than 2; -1 when none does.
+std::int64_t firstDifference(const Mono& cap, std::int64_t capAt, const Mono& ref, std::int64_t refAt, std::int64_t count)
+{
+    for (std::int64_t k = 0; k < count; ++k) {
+        if (std::abs(cap[static_cast<std::size_t>(capAt + k)] - ref[static_cast<std::size_t>(refAt + k)]) > 2) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// The longest run of silent samples (below -60 dB) in s[from, to), in frames.
+std::int64_t longestSilence(const Mono& s, std::int64_t from, std::int64_t to)
+{
+    std::int64_t longest = 0;
+    std::int64_t run = 0;
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < std::min<std::int64_t>(to, static_cast<std::int64_t>(s.size()));
+         ++i) {
+        run = std::abs(s[static_cast<std::size_t>(i)]) < 33 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 double meanLevel(const Mono& s, std::int64_t at, std::int64_t count)
 {
     double sum = 0;
@@ -136,6 +164,8 @@ private slots:
     void volumeScalesTheLevelWithoutClicks();
     void otherSpeedsKeepThePitchAndTheEnd_data();
     void otherSpeedsKeepThePitchAndTheEnd();
+    void verseFilesAreHeardAsOneRecording_data();
+    void verseFilesAreHeardAsOneRecording();
 
 private:
     // Runs sarovend-audio on the commands while recording the sink; fills m_capture and m_replies.
@@ -153,6 +183,9 @@ private:
     QProcess m_keeper;
     QString m_device;
     Mono m_ref;
+    QString m_versesDevice;             // the absent 113.mp3 of a folder holding sura 113 one verse a file
+    Mono m_versesRef;                   // the verse files' own samples back to back
+    std::vector<std::int64_t> m_joins;  // the frame of m_versesRef where each file after the first starts
     Mono m_capture;
     QStringList m_replies;
     QString m_failure;
@@ -211,6 +244,23 @@ void TestAudioE2e::initTestCase()
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(dec->lengthFrames()) * 2);
     QCOMPARE(static_cast<std::int64_t>(dec->read(pcm.data(), pcm.size() / 2)), dec->lengthFrames());
     m_ref = leftChannel(pcm.data(), pcm.size() / 2);
+
+    const QString verses = m_dir.path() + QStringLiteral("/Verses \"e2e\"");
+    QVERIFY(QDir().mkpath(verses));
+    for (const QString& name : kSura113) {
+        QVERIFY(QFile::copy(kSweepVerses + '/' + name, verses + '/' + name));
+        auto file = Mp3Decoder::open((kSweepVerses + '/' + name).toStdString(), &why);
+        QVERIFY2(file, why.c_str());
+        QCOMPARE(file->format().channels, 2);
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(file->lengthFrames()) * 2);
+        QCOMPARE(static_cast<std::int64_t>(file->read(samples.data(), samples.size() / 2)), file->lengthFrames());
+        if (!m_versesRef.empty()) {
+            m_joins.push_back(static_cast<std::int64_t>(m_versesRef.size()));
+        }
+        const Mono left = leftChannel(samples.data(), samples.size() / 2);
+        m_versesRef.insert(m_versesRef.end(), left.begin(), left.end());
+    }
+    m_versesDevice = '"' + verses + QStringLiteral("/113.mp3\"");
 }
 
 void TestAudioE2e::cleanupTestCase()
@@ -475,6 +525,78 @@ void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd()
     const double high = tones::frequency(m_capture, soundAt(2250), kRate / 20, kRate);
     QVERIFY2(std::abs(low - 660) < 6.6 && std::abs(high - 880) < 8.8,
              qPrintable(QStringLiteral("%1 Hz and %2 Hz heard for 660 and 880 Hz").arg(low).arg(high)));
+}
+
+void TestAudioE2e::verseFilesAreHeardAsOneRecording_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    // The files start at 0, 470, 1000, 1610, 2050 and 2630 ms and end at 3020 ms.
+    QTest::newRow("first file to last, five joins") << 250 << 2800;
+    QTest::newRow("within the third file on, three joins") << 1200 << 2900;
+}
+
+// A sura kept one verse a file, played across its joins through the server: what is heard is the
+// files' own samples back to back from F to T, with no silence added where one file gives way to
+// the next. (The sweep is never silent, and never the same twice, so a sample lost, repeated or
+// added anywhere shows.)
+void TestAudioE2e::verseFilesAreHeardAsOneRecording()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const QString d = m_versesDevice;
+    const int half = (to - from) / 2;
+    QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "set " + d + " time format milliseconds",
+                            "status " + d + " length",
+                            "play " + d + " from " + QString::number(from) + " to " + QString::number(to),
+                            "wait " + QString::number(half), "status " + d + " position",
+                            "wait " + QString::number(half + 1500), "status " + d + " position", "status " + d + " mode"}),
+             qPrintable(m_failure));
+    // The folder opens as the whole sura, every file of it.
+    const std::int64_t lengthMs = static_cast<std::int64_t>(m_versesRef.size()) * 1000 / kRate;
+    QCOMPARE(m_replies.mid(0, 4), QStringList({"", "", QString::number(lengthMs), ""}));
+    const int midway = m_replies[4].toInt();
+    QVERIFY2(midway > from && midway < to, qPrintable(m_replies[4]));
+    QCOMPARE(m_replies[5], QString::number(to));
+    QCOMPARE(m_replies[6], QStringLiteral("stopped"));
+
+    const Heard h = heardRange(m_capture);
+    QVERIFY2(h.first >= 0, "nothing was heard");
+    const std::int64_t fromFrame = std::int64_t{from} * kRate / 1000;
+    const std::int64_t toFrame = std::int64_t{to} * kRate / 1000;
+    const std::int64_t at = align(m_capture, h.first, 4410, m_versesRef, fromFrame, kRate / 50);
+    QVERIFY2(near(at, from), qPrintable(QStringLiteral("the sound starts at %1 ms of the sura, not %2")
+                                           .arg(static_cast<double>(at) * 1000 / kRate, 0, 'f', 1)
+                                           .arg(from)));
+    // Where each join of the range is heard (if all before it were heard whole), the longest
+    // silence within 10 ms either side against the files' own there.
+    int joins = 0;
+    const std::int64_t window = kRate / 100;
+    for (const std::int64_t join : m_joins) {
+        if (join <= at || join >= toFrame) {
+            continue;
+        }
+        ++joins;
+        const std::int64_t heardAt = h.first + (join - at);
+        const std::int64_t silence = longestSilence(m_capture, heardAt - window, heardAt + window);
+        const std::int64_t own = longestSilence(m_versesRef, join - window, join + window);
+        QVERIFY2(silence - own <= 2 * kRate / 1000,
+                 qPrintable(QStringLiteral("%1 ms of silence heard at the join at %2 ms, the files hold %3 ms")
+                                .arg(static_cast<double>(silence) * 1000 / kRate, 0, 'f', 1)
+                                .arg(join * 1000 / kRate)
+                                .arg(static_cast<double>(own) * 1000 / kRate, 0, 'f', 1)));
+    }
+    QVERIFY2(joins >= 3, qPrintable(QStringLiteral("only %1 joins heard from %2 to %3 ms").arg(joins).arg(from).arg(to)));
+    // Every sample heard is the files' at its place, to the end.
+    const std::int64_t heard = h.last - h.first + 1;
+    QVERIFY2(at + heard <= static_cast<std::int64_t>(m_versesRef.size()),
+             qPrintable(QStringLiteral("%1 ms heard from %2 ms, beyond the end of the sura").arg(heard * 1000 / kRate).arg(from)));
+    const std::int64_t differs = firstDifference(m_capture, h.first, m_versesRef, at, heard);
+    QVERIFY2(differs < 0, qPrintable(QStringLiteral("the sound heard leaves the files' at %1 ms of the sura")
+                                         .arg(static_cast<double>(at + differs) * 1000 / kRate, 0, 'f', 1)));
+    QVERIFY2(near(at + heard, to), qPrintable(QStringLiteral("the sound ends at %1 ms of the sura, not %2")
+                                                  .arg(static_cast<double>(at + heard) * 1000 / kRate, 0, 'f', 1)
+                                                  .arg(to)));
 }
 
 QTEST_GUILESS_MAIN(TestAudioE2e)
