@@ -8,6 +8,10 @@
 // At the recording's own speed, and on the sound server at 75 % as well (the stretcher's cost).
 // On the silent sink, and on the sound server when one answers (scripts/with-desktop.sh).
 //   bench_recital [--recital-seconds=N]   (60 by default)
+// With --minutes=N (or --long, 10 minutes), only a long recitation instead: one range of five
+// verses recited endlessly on the sound server, the process's resident memory, CPU time, threads
+// and open files sampled every 30 s (the samples go to standard error), next to the same
+// program sampled idle for up to two minutes.
 
 #include "AnsweringDialogs.h"
 #include "assembly/ProgramParts.h"
@@ -15,6 +19,7 @@
 #include "engine/AudioService.h"
 #include "engine/AudioServiceChannel.h"
 #include "engine/AudioSinks.h"
+#include "engine/NullSink.h"
 #include "engine/RangePlayer.h"
 #include "platform/Clock.h"
 #include "views/SuraViews.h"
@@ -22,6 +27,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 using namespace sarovend;
@@ -54,32 +61,56 @@ void runEventLoop(int ms) {
     loop.exec();
 }
 
+// The started program on one sink, with sura 78 open: the range mode settings given, and no
+// About at start. noServer: the sound server was asked for and none answers (it plays silently).
+struct RecitalProgram {
+    RecitalProgram(SinkChoice choice, const std::vector<std::pair<QString, QString>>& rangeMode)
+        : service(sinkFor(choice), clock), audio(service), store(config.path()) {
+        store.writeText(kAppSV, "About", "Show3", "0");
+        for (const auto& [key, value] : rangeMode) store.writeText(kAppSV, "RangeModeSetup", key, value);
+        MainWindowServices s;
+        s.store = &store;
+        s.dialogs = &dialogs;
+        s.audio = &audio;
+        s.dataFolder = demo() + "/data";
+        s.applicationFolder = demo();
+        s.endProgram = [] {};
+        window = std::make_unique<MainWindow>(std::move(s));
+        parts = std::make_unique<ProgramParts>(
+            *window, ProgramServices{.dataFolder = demo() + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
+        window->startUp();
+        window->suraSelector->setCurrentIndex(77);
+    }
+
+    std::unique_ptr<AudioSink> sinkFor(SinkChoice choice) {
+        auto sink = makeAudioSink(choice, clock, {});
+        if (sink) return sink;
+        noServer = true;
+        return std::make_unique<NullSink>(clock);
+    }
+
+    SteadyClock clock;
+    bool noServer = false;
+    AudioService service;
+    AudioServiceChannel audio;
+    QTemporaryDir config;
+    SettingsStore store;
+    AnsweringDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ProgramParts> parts;
+};
+
 // The started program on one sink, reciting sura 78 whole for the given time at a speed.
 void recite(benchmark::State& state, SinkChoice choice, int speedPct = 100) {
-    SteadyClock clock;
-    auto sink = makeAudioSink(choice, clock, {});
-    if (!sink) {
+    RecitalProgram program(choice, {{"NoofTimes", "0"}});
+    if (program.noServer) {
         state.SkipWithError("no sound server answers (run under scripts/with-desktop.sh)");
         return;
     }
-    AudioService service(std::move(sink), clock);
-    AudioServiceChannel audio(service);
-    QTemporaryDir config;
-    SettingsStore store(config.path());
-    store.writeText(kAppSV, "About", "Show3", "0");
-    store.writeText(kAppSV, "RangeModeSetup", "NoofTimes", "0");
-    AnsweringDialogs dialogs;
-    MainWindowServices s;
-    s.store = &store;
-    s.dialogs = &dialogs;
-    s.audio = &audio;
-    s.dataFolder = demo() + "/data";
-    s.applicationFolder = demo();
-    s.endProgram = [] {};
-    MainWindow window(std::move(s));
-    ProgramParts parts(window, ProgramServices{.dataFolder = demo() + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
-    window.startUp();
-    window.suraSelector->setCurrentIndex(77);
+    MainWindow& window = *program.window;
+    AudioServiceChannel& audio = program.audio;
+    const Clock& clock = program.clock;
+    ProgramParts& parts = *program.parts;
 
     // A player of its own over the same window, with measured views and a timer of its own.
     TimedRangePlayer timed(window, parts.views(), audio, clock, 500);
@@ -132,6 +163,89 @@ BENCHMARK(BM_Recital_SoundServer)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_Recital_SoundServer_Speed75(benchmark::State& state) { recite(state, SinkChoice::Pulse, 75); }
 BENCHMARK(BM_Recital_SoundServer_Speed75)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A long recitation: one range recited endlessly on the sound server, the process sampled every
+// 30 s (resident memory, CPU time, threads, open files). After the first minute nothing should
+// grow: the resident memory stays within 1 MB of its size then, and the CPU stays within 1 % of
+// a core. The baseline samples the same program with the sura open and nothing recited.
+int g_minutes = 0;  // --minutes=N (--long: 10): only the long recitation and its baseline run
+
+struct ProcessSample {
+    double atS = 0;
+    long rssKb = 0;
+    double cpuS = 0;
+    int threads = 0;
+    int openFiles = 0;
+};
+
+ProcessSample sampleProcess(double atS) {
+    ProcessSample sample;
+    sample.atS = atS;
+    sample.cpuS = cpuSeconds();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:")) sample.rssKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith("Threads:")) sample.threads = line.mid(8).trimmed().toInt();
+        }
+    }
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end; it.increment(error))
+        ++sample.openFiles;
+    return sample;
+}
+
+void sampleLongRun(benchmark::State& state, bool reciting, int minutes) {
+    RecitalProgram program(SinkChoice::Pulse, {{"NoofTimes", "0"}, {"NextRange", "0"}, {"Pause", "1"}});
+    if (program.noServer) {
+        state.SkipWithError("no sound server answers (run under scripts/with-desktop.sh)");
+        return;
+    }
+    if (reciting) {
+        program.window->rangeSliders[0]->setCurPosition(1);
+        program.window->rangeSliders[1]->setCurPosition(5);
+        program.window->rangeSliders[2]->setCurPosition(1);
+        program.parts->player().pageMouseDown(1);
+    }
+    std::vector<ProcessSample> samples;
+    for (auto _ : state) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        samples.push_back(sampleProcess(0));
+        for (int i = 1; i <= minutes * 2; ++i) {
+            runEventLoop(static_cast<int>(std::max<qint64>(0, i * 30'000 - elapsed.elapsed())));
+            samples.push_back(sampleProcess(static_cast<double>(elapsed.elapsed()) / 1000));
+        }
+    }
+    if (reciting && !program.parts->player().trackingOn()) state.SkipWithError("the recitation stopped");
+    std::fprintf(stderr, "%s: time_s rss_kb cpu_s threads open_files\n", reciting ? "reciting" : "idle");
+    for (const ProcessSample& s : samples)
+        std::fprintf(stderr, "  %6.0f %7ld %7.2f %3d %3d\n", s.atS, s.rssKb, s.cpuS, s.threads, s.openFiles);
+    // From the end of the first minute on.
+    const ProcessSample& first = samples[std::min<std::size_t>(2, samples.size() - 1)];
+    const ProcessSample& last = samples.back();
+    long rssMax = first.rssKb;
+    int threadsMax = first.threads;
+    int filesMax = first.openFiles;
+    for (std::size_t i = 2; i < samples.size(); ++i) {
+        rssMax = std::max(rssMax, samples[i].rssKb);
+        threadsMax = std::max(threadsMax, samples[i].threads);
+        filesMax = std::max(filesMax, samples[i].openFiles);
+    }
+    const double span = std::max(1.0, last.atS - first.atS);
+    state.counters["rss_at_1min_MB"] = static_cast<double>(first.rssKb) / 1024;
+    state.counters["rss_growth_kB"] = static_cast<double>(rssMax - first.rssKb);
+    state.counters["cpu_pct"] = 100.0 * (last.cpuS - first.cpuS) / span;
+    state.counters["threads_growth"] = threadsMax - first.threads;
+    state.counters["open_files_growth"] = filesMax - first.openFiles;
+}
+
+void BM_LongRecital_SoundServer(benchmark::State& state) { sampleLongRun(state, true, g_minutes); }
+
+// The same sampling over a shorter time (at most two minutes) with nothing recited.
+void BM_Baseline_LongIdle_SoundServer(benchmark::State& state) {
+    sampleLongRun(state, false, std::min(g_minutes, 2));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +254,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg.rfind("--recital-seconds=", 0) == 0)
             g_seconds = std::max(1, std::atoi(arg.c_str() + 18));
+        else if (arg.rfind("--minutes=", 0) == 0)
+            g_minutes = std::max(1, std::atoi(arg.c_str() + 10));
+        else if (arg == "--long")
+            g_minutes = 10;
         else
             rest.push_back(argv[i]);
     }
@@ -149,6 +267,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_recital: no demo recording in %s/mp3 (run: ctest --test-dir build -R test_mkdata)\n",
                      qPrintable(demo()));
         return 1;
+    }
+    if (g_minutes > 0) {
+        // Only the long recitation: the recital benchmarks above are filtered out.
+        benchmark::RegisterBenchmark("BM_Baseline_LongIdle_SoundServer", BM_Baseline_LongIdle_SoundServer)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BM_LongRecital_SoundServer", BM_LongRecital_SoundServer)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        rest.push_back(const_cast<char*>("--benchmark_filter=Long"));
     }
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());

@@ -51,6 +51,15 @@ const MenuItem& byId(const std::vector<MenuItem>& items, int id) {
 
 void key(Recital& r, int code, int shift = 0) { r.window->keyPressed(code, shift); }
 
+// Sura 114's range 1 to 6 recited from entry 1 until entry 3 is reached.
+void reciteRangeToEntry3(Recital& r) {
+    r.range(1, 6);
+    r.slider(2)->setCurPosition(1);
+    r.player().pageMouseDown(1);
+    r.tickAt(r.endOf(1));
+    r.tickAt(r.endOf(2));
+}
+
 }  // namespace
 
 class TestShellCommands : public QObject {
@@ -348,11 +357,7 @@ private slots:
 
         Recital r;
         r.open(114);
-        r.range(1, 6);
-        r.slider(2)->setCurPosition(1);
-        r.player().pageMouseDown(1);
-        r.tickAt(r.endOf(1));
-        r.tickAt(r.endOf(2));
+        reciteRangeToEntry3(r);
         QCOMPARE(r.current(), 3);
         r.audio.commands.clear();
         r.parts->reciters().use(other);
@@ -412,11 +417,7 @@ private slots:
         QCOMPARE(r.parts->reciters().folders(), (QStringList{kDemo + "/mp3/", verses}));
         r.open(114);
         const std::vector<VerseEntry> dataSetTimes = r.state().verses;
-        r.range(1, 6);
-        r.slider(2)->setCurPosition(1);
-        r.player().pageMouseDown(1);
-        r.tickAt(r.endOf(1));
-        r.tickAt(r.endOf(2));
+        reciteRangeToEntry3(r);
         QCOMPARE(r.current(), 3);
         r.audio.commands.clear();
         r.parts->reciters().use(verses);
