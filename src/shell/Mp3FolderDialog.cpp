@@ -3,12 +3,14 @@
 #include "content/SuraContent.h"
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +33,18 @@ bool readableRecording(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
     return file.open(QIODevice::ReadOnly);
+}
+
+// Whether the folder holds a readable verse file (SSSVVV.mp3) of one of the suras.
+bool holdsVerseRecording(const QString& folder, const std::vector<int>& suras) {
+    static const QRegularExpression verseFile(QStringLiteral("^(\\d{3})\\d{3}\\.mp3$"));
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = verseFile.match(name);
+        if (match.hasMatch() && std::find(suras.begin(), suras.end(), match.captured(1).toInt()) != suras.end() &&
+            readableRecording(QDir(folder).filePath(name)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -87,7 +101,8 @@ void Mp3FolderDialog::changeClicked() {
     if (path.isEmpty()) return;
 
     const bool anyFound = std::any_of(suraNumbers_.begin(), suraNumbers_.end(),
-                                      [&](int sura) { return readableRecording(recordingPath(path, sura)); });
+                                      [&](int sura) { return readableRecording(recordingPath(path, sura)); }) ||
+                          holdsVerseRecording(path, suraNumbers_);
     if (!anyFound) {
         dialogs_.message(this, QMessageBox::NoIcon, kMessageTitle,
                          QStringLiteral("No Mp3 Files readable by Sarovend found in ") + path, QMessageBox::Ok);

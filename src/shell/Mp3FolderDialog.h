@@ -3,7 +3,8 @@
 // another one with "&Change".
 //
 // A chosen folder is taken when it holds at least one recording of the sura list: a readable
-// regular file named by the three-digit sura number ("001.mp3" .. "114.mp3"). A folder without
+// regular file named by the three-digit sura number ("001.mp3" .. "114.mp3"), or by that and a
+// three-digit verse number ("114001.mp3", a folder kept one verse a file). A folder without
 // any gets the message "No Mp3 Files readable by Sarovend found in " and the folder; the dialog
 // then stays up and the old folder stays in force. A taken folder, with a trailing "/", goes to
 // the folderChanged callback (the caller saves it as "Main"/"MP3Folder", makes it mp3Folder
