@@ -34,18 +34,28 @@ inline std::vector<std::pair<std::int64_t, std::int64_t>> speech(const std::vect
     return runs;
 }
 
+// A recording's first channel, decoded at its own rate (*rate); empty when it cannot be read.
+inline std::vector<std::int16_t> firstChannel(const QString& mp3, int* rate) {
+    auto decoder = Mp3Decoder::open(mp3.toStdString(), nullptr);
+    if (!decoder) return {};
+    const auto channels = static_cast<std::size_t>(decoder->format().channels);
+    *rate = decoder->format().rate;
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(decoder->lengthFrames()) * channels);
+    pcm.resize(decoder->read(pcm.data(), static_cast<std::size_t>(decoder->lengthFrames())) * channels);
+    std::vector<std::int16_t> first(pcm.size() / channels);
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = pcm[i * channels];
+    return first;
+}
+
 // How long the speech of a recording's stretch [fromMs, toMs) lasts, from its first loud sample
 // to its last, ms (-1 when the recording cannot be read or the stretch is silent).
 inline double speechSpanMs(const QString& mp3, std::int64_t fromMs, std::int64_t toMs, std::int64_t minGapMs) {
-    auto decoder = Mp3Decoder::open(mp3.toStdString(), nullptr);
-    if (!decoder) return -1;
-    const auto channels = static_cast<std::size_t>(decoder->format().channels);
-    const std::int64_t rate = decoder->format().rate;
-    std::vector<std::int16_t> pcm(static_cast<std::size_t>(decoder->lengthFrames()) * channels);
-    decoder->read(pcm.data(), static_cast<std::size_t>(decoder->lengthFrames()));
+    int rate = 0;
+    const std::vector<std::int16_t> all = firstChannel(mp3, &rate);
+    if (all.empty()) return -1;
     std::vector<std::int16_t> left;
     for (std::int64_t i = fromMs * rate / 1000; i < toMs * rate / 1000; ++i)
-        if (static_cast<std::size_t>(i) * channels < pcm.size()) left.push_back(pcm[static_cast<std::size_t>(i) * channels]);
+        if (static_cast<std::size_t>(i) < all.size()) left.push_back(all[static_cast<std::size_t>(i)]);
     const auto runs = speech(left, rate * minGapMs / 1000);
     if (runs.empty()) return -1;
     return 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / static_cast<double>(rate);

@@ -8,6 +8,10 @@
     atspi_probe.py describe APP NAME SECONDS
                                         each description the object so named takes, as told
                                         by its events, for that long (one line each)
+    atspi_probe.py menus APP SECONDS    each menu an item of which takes the focus, for that
+                                        long, as a screen reader reads it on entering it: a
+                                        line "menu", one for each item (role, name, and
+                                        "checked" when it is), and a line "end"
 
 APP is the application's name on the bus. Exits with 2 when the application or the object is
 not found within 20 seconds.
@@ -96,6 +100,37 @@ def main(argv):
                 print(event.source.description, flush=True)
 
         pyatspi.Registry.registerEventListener(told, "object:property-change:accessible-description")
+        GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+        print("listening", flush=True)
+        pyatspi.Registry.start()
+    elif command == "menus":
+        # A pop-up menu is not among the application's windows: it is met through its items
+        # taking the focus.
+        seconds = float(argv[3])
+        entered = []
+
+        def focused(event):
+            try:
+                item = event.source
+                if event.detail1 != 1 or "menu item" not in item.getRoleName() or item.getApplication() != app:
+                    return
+                menu = item.parent
+                if menu is None or (entered and entered[-1] == menu):
+                    return
+                lines = ["menu"]
+                for i in range(menu.childCount):
+                    child = menu.getChildAtIndex(i)
+                    if child is None or child.getRoleName() == "separator":
+                        continue
+                    checked = "checked" if child.getState().contains(pyatspi.STATE_CHECKED) else ""
+                    lines.append("\t".join([child.getRoleName(), child.name, checked]))
+                lines.append("end")
+            except GLib.Error:
+                return  # the menu closed meanwhile
+            entered.append(menu)
+            print("\n".join(lines), flush=True)
+
+        pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
         GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
         print("listening", flush=True)
         pyatspi.Registry.start()

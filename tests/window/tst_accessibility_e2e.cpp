@@ -7,6 +7,7 @@
 
 #include "content/Archive.h"
 #include "content/SuraContent.h"
+#include "support/AtspiProbe.h"
 #include "support/Desktop.h"
 #include "support/PlayerRun.h"
 #include "support/SoundCapture.h"
@@ -17,22 +18,6 @@
 
 using namespace sarovend;
 using namespace sarovend::desktop;
-
-namespace {
-
-const QString kProbe = QStringLiteral(SAROVEND_SOURCE_DIR "/tests/support/atspi_probe.py");
-
-// One probe command's output lines; a failure is reported with what the probe said.
-QStringList probe(const QStringList& arguments, bool* ok = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{kProbe} + arguments);
-    const bool finished = p.waitForFinished(60000);
-    if (ok) *ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (ok && !*ok) qWarning("probe %s: %s", qPrintable(arguments.join(' ')), p.readAllStandardError().constData());
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-}  // namespace
 
 class TestAccessibilityE2E : public QObject {
     Q_OBJECT
@@ -89,10 +74,8 @@ private slots:
             QVERIFY2(named.contains(wanted), qPrintable(QStringLiteral("%1 not in %2").arg(wanted, named.join(", "))));
 
         // Play through its action: the whole sura is heard, and each verse change is told once.
-        QProcess listener;
-        listener.start(QStringLiteral("/usr/bin/python3"), {kProbe, "describe", "Sarovend", "Arabic Text", "60"});
-        QVERIFY(listener.waitForReadyRead(30000));
-        QCOMPARE(QString::fromUtf8(listener.readLine()).trimmed(), QStringLiteral("listening"));
+        ProbeListener listener;
+        QVERIFY(listener.start({"describe", "Sarovend", "Arabic Text", "60"}));
         const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
         QVERIFY(sound.start(config.filePath("capture.raw")));
         QTest::qWait(300);
@@ -106,10 +89,7 @@ private slots:
         const double suraMs = speechSpanMs(kDemo + "/mp3/001.mp3", table[0].start, table[6].end, 600);
         QVERIFY2(heardMs > suraMs * 0.8, qPrintable(QStringLiteral("heard %1 ms of %2 ms").arg(heardMs).arg(suraMs)));
         QTest::qWait(300);
-        listener.kill();
-        listener.waitForFinished(5000);
-        const QStringList told = QString::fromUtf8(listener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(told, QStringList({"1:1", "1:2", "1:3", "1:4", "1:5", "1:6"}));
+        QCOMPARE(listener.lines(), QStringList({"1:1", "1:2", "1:3", "1:4", "1:5", "1:6"}));
 
         // Current Verse set through its value: the English pane reads that verse (entry 3 of
         // sura 1 is its fourth verse: the sura's first entry is verse 1).
