@@ -126,7 +126,7 @@ private:
 // The table for kTableBits bits is made from the tables for fewer bits, each an array of
 // entries built alike but decoding only that many bits: an index whose first code is `code`
 // decodes that code, then what the table for the bits left gives for the bits that follow.
-// Every entry is so made in one short loop, with no tree walk per entry.
+// So each entry costs a few instructions in a tight loop rather than a walk down the tree.
 LookupTable::LookupTable(const CodeTree& tree) {
     collectPaths(tree);
     // shorter[(1 << k) + i]: entry i of the table for k bits; the table for 0 bits decodes nothing.
@@ -150,7 +150,7 @@ void LookupTable::collectPaths(const CodeTree& tree) {
     queue[tail++] = {0, 0, 0};
     while (head < tail) {
         const Item item = queue[head++];
-        if (item.depth > 0 && tree.isLeaf(item.node)) {
+        if (item.depth > 0 && tree.isLeaf(item.node)) {  // (the root ends no code)
             const int value = tree.nodes[item.node].value;
             codes_[codeCount_++] = {static_cast<std::uint16_t>(item.path), static_cast<std::uint8_t>(item.depth),
                                     static_cast<std::uint8_t>(value)};
@@ -183,9 +183,10 @@ void LookupTable::fillFrom(int bits, std::uint64_t* table, const std::uint64_t* 
 // there would be more than kMaxBytesPerEntry.
 std::uint64_t LookupTable::prepend(std::uint64_t code, std::uint64_t rest) const {
     if (bytesIn(rest) == kMaxBytesPerEntry) {
-        const int last = static_cast<int>(rest >> (8 * kMaxBytesPerEntry + 8));
-        rest = (rest & ~(std::uint64_t{0xFF} << (8 * kMaxBytesPerEntry + 8))) - (std::uint64_t{1} << 8) -
-               static_cast<std::uint64_t>(codeLength_[last]);
+        constexpr int lastByte = 16 + 8 * (kMaxBytesPerEntry - 1);
+        const auto last = static_cast<int>(rest >> lastByte & 0xFFu);
+        rest &= ~(std::uint64_t{0xFF} << lastByte);
+        rest -= (std::uint64_t{1} << 8) + static_cast<std::uint64_t>(codeLength_[last]);  // a byte and its bits fewer
     }
     // The bytes move up by one, making room for the code's byte; counts and bits add up.
     return (rest >> 16 << 24) + (rest & 0xFFFFu) + code;
