@@ -1,9 +1,13 @@
+#include "BitwiseDecoder.h"
 #include "TestBytes.h"
 #include "content/Compress.h"
 #include "content/ContentError.h"
 
 #include <QtTest>
+#include <map>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace sarovend;
 
@@ -38,6 +42,134 @@ ByteVector englishText(std::size_t size) {
     return bytesOf(text);
 }
 
+// A copy of some bytes ending where readable memory ends: the page after them cannot be read,
+// so a decoder reading past its input crashes the test.
+class GuardedBytes {
+public:
+    explicit GuardedBytes(const ByteVector& bytes) {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        mapped_ = (bytes.size() / page + 2) * page;
+        void* map = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) qFatal("mmap failed");
+        base_ = static_cast<std::uint8_t*>(map);
+        if (mprotect(base_ + mapped_ - page, page, PROT_NONE) != 0) qFatal("mprotect failed");
+        bytes_ = {base_ + mapped_ - page - bytes.size(), bytes.size()};
+        std::copy(bytes.begin(), bytes.end(), base_ + mapped_ - page - bytes.size());
+    }
+    ~GuardedBytes() { munmap(base_, mapped_); }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+
+private:
+    std::uint8_t* base_ = nullptr;
+    std::size_t mapped_ = 0;
+    std::span<const std::uint8_t> bytes_;
+};
+
+ByteVector decodeGuarded(const ByteVector& stream, DecodeStatus* status) {
+    const GuardedBytes guarded(stream);
+    return decodeStream(guarded.bytes(), status);
+}
+
+// Bits packed into bytes from the least significant bit up, as streams hold them.
+class BitPacker {
+public:
+    void put(std::string_view bits) {
+        for (char bit : bits) {
+            if (used_ == 8) {
+                bytes_.push_back(0);
+                used_ = 0;
+            }
+            if (bit == '1') bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (1u << used_));
+            ++used_;
+        }
+    }
+    const ByteVector& bytes() const { return bytes_; }
+
+private:
+    ByteVector bytes_;
+    int used_ = 8;
+};
+
+using CodeBook = std::map<int, std::string>;  // value -> its code, first bit first
+
+// A compressed stream with the codes of `book` and the data bits `data`, announcing `length`
+// bytes whose check byte is `check`.
+ByteVector craftStream(const CodeBook& book, const ByteVector& data, std::uint32_t length, std::uint8_t check) {
+    ByteVector stream{'H', 'E', '3', 13, check};
+    appendInt32LE(stream, length);
+    appendInt16LE(stream, static_cast<int>(book.size()));
+    BitPacker codeBits;
+    for (const auto& [value, code] : book) {
+        stream.push_back(static_cast<std::uint8_t>(value));
+        stream.push_back(static_cast<std::uint8_t>(code.size()));
+        codeBits.put(code);
+    }
+    stream.insert(stream.end(), codeBits.bytes().begin(), codeBits.bytes().end());
+    stream.insert(stream.end(), data.begin(), data.end());
+    return stream;
+}
+
+// The whole stream of `symbols` under `book`.
+ByteVector encodeWith(const CodeBook& book, const ByteVector& symbols) {
+    BitPacker data;
+    std::uint8_t check = 0;
+    for (std::uint8_t symbol : symbols) {
+        data.put(book.at(symbol));
+        check ^= symbol;
+    }
+    return craftStream(book, data.bytes(), static_cast<std::uint32_t>(symbols.size()), check);
+}
+
+// Codes of every length up to the longest a stream can hold: value v < 255 gets v ones and a
+// zero, 255 gets 255 ones; 511 tree nodes, nearly all the decoder allows.
+CodeBook longestCodes() {
+    CodeBook book;
+    for (int v = 0; v < 255; ++v) book[v] = std::string(static_cast<std::size_t>(v), '1') + '0';
+    book[255] = std::string(255, '1');
+    return book;
+}
+
+// Symbols for longestCodes(): mostly codes of one to six bits, every 25th of 250 bits or more.
+ByteVector longCodeSymbols(std::size_t count) {
+    std::mt19937 rng(11);
+    ByteVector symbols(count);
+    for (std::size_t i = 0; i < count; ++i)
+        symbols[i] = static_cast<std::uint8_t>(i % 25 == 24 ? 250 + rng() % 6 : rng() % 6);
+    return symbols;
+}
+
+// Eight values with three-bit codes; `count` symbols of them.
+std::pair<CodeBook, ByteVector> threeBitCodes(std::size_t count) {
+    CodeBook book;
+    for (int v = 0; v < 8; ++v)
+        for (int bit = 0; bit < 3; ++bit) book['a' + v] += (v >> bit & 1) ? '1' : '0';
+    ByteVector symbols(count);
+    for (std::size_t i = 0; i < count; ++i) symbols[i] = static_cast<std::uint8_t>('a' + (i * 5 + i / 7) % 8);
+    return {book, symbols};
+}
+
+// The code lengths a stream lists, and where its code bits and data bits start.
+struct CodeTable {
+    std::array<int, 256> length{};
+    std::size_t codeStart = 0;
+    std::size_t dataStart = 0;
+};
+
+CodeTable codeTableOf(const ByteVector& stream) {
+    CodeTable table;
+    const std::size_t pairs = readUInt16LE(&stream[9]);
+    std::size_t codeBits = 0;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        table.length[stream[11 + 2 * k]] = stream[12 + 2 * k];
+        codeBits += stream[12 + 2 * k];
+    }
+    table.codeStart = 11 + 2 * pairs;
+    table.dataStart = table.codeStart + (codeBits + 7) / 8;
+    return table;
+}
+
 }  // namespace
 
 class TestCodec : public QObject {
@@ -54,6 +186,12 @@ private slots:
     void streamShorterThanHeader();
     void damagedStreamsGiveShortOutput_data();
     void damagedStreamsGiveShortOutput();
+    void craftedStreamsDecodeExactly_data();
+    void craftedStreamsDecodeExactly();
+    void truncatedStreamsKeepTheWholeCodes_data();
+    void truncatedStreamsKeepTheWholeCodes();
+    void damagedStreamsDecodeAsTheBitwiseWalk_data();
+    void damagedStreamsDecodeAsTheBitwiseWalk();
     void checksumMismatchKeepsBytesAndReports();
     void stringAndFileForms();
 };
@@ -118,6 +256,11 @@ void TestCodec::roundTripKeepsEveryInput_data() {
     ByteVector skewed(3000, 'e');
     for (int i = 0; i < 3000; i += 97) skewed[i] = static_cast<std::uint8_t>(i % 251);
     QTest::newRow("one dominant value") << skewed;
+    // The data area ends at every position within the last word, where the decoder leaves its
+    // 8-byte loads for single bytes.
+    for (std::size_t size = 200; size < 224; ++size) QTest::addRow("english text, %zu bytes", size) << englishText(size);
+    // Around the size from which two lanes decode the stream at once.
+    for (std::size_t size : {7800, 7900, 8000, 8100}) QTest::addRow("english text, %zu bytes", size) << englishText(size);
 }
 
 void TestCodec::roundTripKeepsEveryInput() {
@@ -255,6 +398,138 @@ void TestCodec::damagedStreamsGiveShortOutput() {
     ByteVector out = decodeStream(stream, &status);
     QVERIFY(out.size() <= static_cast<std::size_t>(maxOutput));
     QVERIFY(!status.intact());
+}
+
+// Streams the writer does not make: codes up to 255 bits, one value alone, codes of one
+// length. A stream of at least 4 KB of data is decoded by two lanes at once, the second from
+// the middle of the data; with three-bit codes that second lane may start out of step with
+// the codes, and never fall into step.
+void TestCodec::craftedStreamsDecodeExactly_data() {
+    QTest::addColumn<ByteVector>("stream");
+    QTest::addColumn<ByteVector>("decoded");
+    QTest::addColumn<bool>("intact");
+
+    const ByteVector shortRun = longCodeSymbols(120), longRun = longCodeSymbols(5000);
+    QTest::newRow("codes of up to 255 bits") << encodeWith(longestCodes(), shortRun) << shortRun << true;
+    QTest::newRow("codes of up to 255 bits, two lanes") << encodeWith(longestCodes(), longRun) << longRun << true;
+
+    const ByteVector q1000(1000, 'q');
+    QTest::newRow("one value, code 0") << encodeWith({{'q', "0"}}, q1000) << q1000 << true;
+    QTest::newRow("one value, code 1") << encodeWith({{'q', "1"}}, q1000) << q1000 << true;
+    const ByteVector q40000(40000, 'q');
+    QTest::newRow("one value, two lanes") << encodeWith({{'q', "0"}}, q40000) << q40000 << true;
+    QTest::newRow("one value, 7 of 8 bits") << craftStream({{'q', "0"}}, {0x00}, 7, 'q') << ByteVector(7, 'q') << true;
+    QTest::newRow("one value, the bits run out")
+        << craftStream({{'q', "0"}}, ByteVector(100, 0), 1000, 0) << ByteVector(800, 'q') << false;
+    QTest::newRow("one value, a bit leaves the tree")
+        << craftStream({{'q', "0"}}, {0x10}, 8, 0) << ByteVector(4, 'q') << false;
+    QTest::newRow("one value, the first bit leaves the tree")
+        << craftStream({{'q', "1"}}, ByteVector(100, 0), 8, 0) << ByteVector{} << false;
+
+    // 3 * 16000 bits: 6000 data bytes, the second lane starting at bit 24000, on a code.
+    // 3 * 16008 bits: 6003 data bytes, the second lane starting at bit 24008, inside one.
+    for (std::size_t count : {16000, 16008}) {
+        const auto [book, symbols] = threeBitCodes(count);
+        QTest::addRow("three-bit codes, %zu symbols", count) << encodeWith(book, symbols) << symbols << true;
+    }
+}
+
+void TestCodec::craftedStreamsDecodeExactly() {
+    QFETCH(ByteVector, stream);
+    QFETCH(ByteVector, decoded);
+    QFETCH(bool, intact);
+    DecodeStatus status;
+    QCOMPARE(toQt(decodeGuarded(stream, &status)), toQt(decoded));
+    QCOMPARE(status.intact(), intact);
+}
+
+// A stream cut short yields every code wholly inside what is left, never reading past it, and
+// reports the damage as a checksum error.
+void TestCodec::truncatedStreamsKeepTheWholeCodes_data() {
+    QTest::addColumn<ByteVector>("stream");
+    QTest::addColumn<ByteVector>("symbols");
+    QTest::addColumn<int>("cut");
+    const ByteVector shortText = englishText(300), longText = englishText(20000), longRun = longCodeSymbols(5000);
+    const std::pair<const char*, std::pair<ByteVector, ByteVector>> streams[] = {
+        {"english text, 300 bytes", {encodeStream(shortText), shortText}},
+        {"english text, 20000 bytes", {encodeStream(longText), longText}},
+        {"codes of up to 255 bits", {encodeWith(longestCodes(), longRun), longRun}},
+    };
+    for (const auto& [name, stream] : streams) {
+        for (int cut = 1; cut <= 9; ++cut)
+            QTest::addRow("%s, cut by %d", name, cut) << stream.first << stream.second << cut;
+        const int half = static_cast<int>(stream.first.size() / 2);
+        for (int cut : {half - 1, half, half + 1})
+            QTest::addRow("%s, cut by %d (half)", name, cut) << stream.first << stream.second << cut;
+    }
+}
+
+void TestCodec::truncatedStreamsKeepTheWholeCodes() {
+    QFETCH(ByteVector, stream);
+    QFETCH(ByteVector, symbols);
+    QFETCH(int, cut);
+    const std::size_t size = stream.size() - static_cast<std::size_t>(cut);
+    const CodeTable table = codeTableOf(stream);
+    std::size_t bitsLeft = size > table.dataStart ? (size - table.dataStart) * 8 : 0, whole = 0;
+    while (whole < symbols.size() && static_cast<std::size_t>(table.length[symbols[whole]]) <= bitsLeft)
+        bitsLeft -= static_cast<std::size_t>(table.length[symbols[whole++]]);
+
+    ByteVector bytes(stream.begin(), stream.begin() + static_cast<long>(size));
+    DecodeStatus status;
+    QCOMPARE(toQt(decodeGuarded(bytes, &status)), toQt(ByteVector(symbols.begin(), symbols.begin() + static_cast<long>(whole))));
+    QVERIFY(!status.complete);
+
+    HuffmanCodec codec;
+    codec.decodeByte(bytes, size);
+    try {
+        codec.checkLastDecode();
+        QFAIL("no error");
+    } catch (const ContentError& e) {
+        QCOMPARE(QString::fromStdString(e.source()), QString(kChecksumSource));
+        QCOMPARE(QString::fromStdString(e.description()), QString(kChecksumText));
+    }
+}
+
+// Damage anywhere in a stream read by two lanes: a bit flipped before, at and after the middle
+// of the data (where the second lane starts), a wrong length, a changed code. Whatever the
+// damage, the output and its status are those of walking the tree bit by bit.
+void TestCodec::damagedStreamsDecodeAsTheBitwiseWalk_data() {
+    QTest::addColumn<ByteVector>("stream");
+    const std::pair<const char*, ByteVector> streams[] = {
+        {"english text", encodeStream(englishText(20000))},
+        {"codes of up to 255 bits", encodeWith(longestCodes(), longCodeSymbols(5000))},
+    };
+    for (const auto& [name, stream] : streams) {
+        const std::size_t dataStart = codeTableOf(stream).dataStart, middle = dataStart + (stream.size() - dataStart) / 2;
+        const std::size_t flips[] = {dataStart, dataStart + 100, middle - 9, middle - 1, middle, middle + 3,
+                                     middle + 40, stream.size() - 30, stream.size() - 1};
+        for (std::size_t at : flips) {
+            for (int bit : {0, 5}) {
+                ByteVector damaged = stream;
+                damaged[at] ^= static_cast<std::uint8_t>(1u << bit);
+                QTest::addRow("%s, bit %d of byte %zu flipped", name, bit, at) << damaged;
+            }
+        }
+        ByteVector code = stream;
+        code[codeTableOf(stream).codeStart + 1] ^= 0x40;
+        QTest::addRow("%s, a code bit flipped", name) << code;
+        const std::int64_t announced = readInt32LE(&stream[5]);
+        for (std::int64_t length : {announced - 1, announced + 1, std::int64_t{0x7fffffff}}) {
+            ByteVector relabelled = stream, field;
+            appendInt32LE(field, length);
+            std::copy(field.begin(), field.end(), relabelled.begin() + 5);
+            QTest::addRow("%s, length %lld", name, static_cast<long long>(length)) << relabelled;
+        }
+    }
+}
+
+void TestCodec::damagedStreamsDecodeAsTheBitwiseWalk() {
+    QFETCH(ByteVector, stream);
+    const testing::BitwiseDecoded expected = testing::bitwiseDecode(stream);
+    DecodeStatus status;
+    QCOMPARE(toQt(decodeGuarded(stream, &status)), toQt(expected.bytes));
+    QCOMPARE(status.complete, expected.complete);
+    QCOMPARE(status.checksumOk, expected.checksumOk);
 }
 
 void TestCodec::checksumMismatchKeepsBytesAndReports() {
