@@ -29,7 +29,6 @@
 #include "engine/Mp3Decoder.h"
 #include "engine/NullSink.h"
 #include "engine/PulseSink.h"
-#include "engine/VerseFolder.h"
 #include "engine/VerseRecordings.h"
 #include "engine/VerseSequence.h"
 #include "platform/Clock.h"

@@ -4,7 +4,7 @@
 #include "engine/PlaySegment.h"
 #include "engine/QueuedSound.h"
 #include "engine/StretchSegment.h"
-#include "engine/VerseFolder.h"
+#include "engine/VerseRecordings.h"
 
 #include <QtGlobal>
 

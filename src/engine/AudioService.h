@@ -27,7 +27,7 @@
 // A missing, empty, non-MP3 or soundless file fails to open, so the commands that follow fail too
 // and the position reads as 0. What a path opens is the opener's choice; by default a path to an
 // MP3 file opens that file, and one to the absent SSS.mp3 of a folder holding the sura one verse a
-// file opens the verse files as one recording (engine/VerseFolder.h): positions and lengths are
+// file opens the verse files as one recording (engine/VerseRecordings.h): positions and lengths are
 // then in ms of the sura as if it were one recording.
 //
 // All commands come from one thread (the program's); the sound runs on the sink's own thread.
@@ -47,7 +47,7 @@ class AudioService {
 public:
     // log receives one line per failed command (a repeat of the previous line is not logged
     // again); without one, failures go to the Qt warning log. opener opens what "open" names;
-    // without one, openRecording (engine/VerseFolder.h) does.
+    // without one, openRecording (engine/VerseRecordings.h) does.
     AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log = {}, RecordingOpener opener = {});
     ~AudioService();
     AudioService(const AudioService&) = delete;

@@ -1,7 +1,6 @@
 #include "engine/VerseRecordings.h"
 
 #include "engine/Mp3Decoder.h"
-#include "engine/VerseFolder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -25,8 +25,8 @@ public:
 
     FolderTimings timesOf(const std::string& mp3Folder, int sura, int entryCount) override;
 
-    // What the audio service's "open" opens: as openRecording (engine/VerseFolder.h), with the
-    // verse files' lengths from the index.
+    // What the audio service's "open" opens: as openRecording below, with the verse files'
+    // lengths from the index.
     std::unique_ptr<Recording> open(const std::string& path, std::string* error);
     RecordingOpener opener() {
         return [this](const std::string& path, std::string* error) { return open(path, error); };
@@ -39,5 +39,11 @@ private:
 
     VerseLengthIndex index_;
 };
+
+// The audio service's default recordings: a path to an existing file opens that MP3; a path to
+// the absent SSS.mp3 of a folder that holds the sura one verse a file (core/VerseFiles.h) opens
+// the sequence of its verse files, every entry of the sura. Anything else fails with the one-file
+// recording's reason. The verse files' lengths are measured anew at each opening.
+std::unique_ptr<Recording> openRecording(const std::string& path, std::string* error);
 
 }  // namespace sarovend

@@ -5,7 +5,6 @@
 #include "engine/AudioService.h"
 #include "engine/Mp3Decoder.h"
 #include "engine/NullSink.h"
-#include "engine/VerseFolder.h"
 #include "engine/VerseLengthIndex.h"
 #include "engine/VerseRecordings.h"
 #include "engine/VerseSequence.h"
