@@ -19,13 +19,13 @@ struct IniScan {
     bool damaged = false;
 };
 
-// Text without invalid UTF-8 and without control characters other than tabs.
+// Text without invalid UTF-8 and without control characters below U+0020 other than tabs. DEL
+// and the controls U+0080 to U+009F are text: QSettings writes them as they are.
 bool cleanText(QByteArrayView line) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(line);
     if (utf8.hasError()) return false;
-    return std::none_of(text.begin(), text.end(),
-                        [](QChar c) { return c != u'\t' && c.category() == QChar::Other_Control; });
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c != u'\t' && c.unicode() < 0x20; });
 }
 
 // Double quotes that are not escaped by a backslash come in pairs.

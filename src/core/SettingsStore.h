@@ -7,9 +7,10 @@
 // over the old one), so a kill during the write leaves the old file or the new one.
 //
 // The store checks each file itself when it first opens it. A file is damaged when it is not
-// valid UTF-8, holds control characters other than tabs and line ends, or has a line that is
-// none of: blank, a comment (";" or "#"), a [section], or key=value with a key and balanced
-// quotes (a line ending in an odd number of backslashes continues on the next). A damaged
+// valid UTF-8, holds control characters below U+0020 other than tabs and line ends (DEL and
+// U+0080 to U+009F, which QSettings writes as they are, are text), or has a line that is none
+// of: blank, a comment (";" or "#"), a [section], or key=value with a key and balanced quotes
+// (a line ending in an odd number of backslashes continues on the next). A damaged
 // file is copied aside as "<file>.damaged" before anything is written over it. Only its
 // readable lines are read; the values of the others, and every key under a damaged section
 // header, take their defaults, and the next sync writes the file clean.
