@@ -133,7 +133,10 @@ QString SettingsStore::readText(const QString& application, const QString& secti
                                 const QString& defaultText) const {
     const QVariant value = file(application).value(keyPath(section, key));
     if (!value.isValid()) return defaultText;
-    // A value the INI reader turned into a list or another type is not a text value.
+    // Commas outside quotes (only a hand-edited file has them) make the INI reader split a value
+    // into a list: the text is its items as they were, each comma followed by a blank.
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+    // A value the INI reader turned into another type ("@Rect(...)") is not a text value.
     if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) return defaultText;
     return value.toString();
 }

@@ -2,9 +2,11 @@
 // The per-user settings store, addressed by (application, section, key) with text values.
 //
 // Each application ("SV", "MrvHLp") is one INI file in the configuration folder; a section is a
-// group. Reads name a default that is returned when the value is absent. Writes are kept in
-// memory until sync(), which replaces each changed file atomically (a temporary file renamed
-// over the old one), so a kill during the write leaves the old file or the new one.
+// group. Reads name a default that is returned when the value is absent, or is not text (as
+// "@Rect(1 2 3 4)" written by hand); a value written by hand with commas outside quotes reads
+// as its parts joined by ", ". Writes are kept in memory until sync(), which replaces each
+// changed file atomically (a temporary file renamed over the old one), so a kill during the
+// write leaves the old file or the new one.
 //
 // The store checks each file itself when it first opens it. A file is damaged when it is not
 // valid UTF-8, holds control characters below U+0020 other than tabs and line ends (DEL and
