@@ -118,6 +118,20 @@ private slots:
         QCOMPARE(stored.damaged, name.isEmpty() ? QStringList{key + "=" + value} : QStringList{});
     }
 
+    // Entries left out join those the damaged section holds already, whatever its keys.
+    void damagedSectionKeepsItsEntries() {
+        QTemporaryDir config;
+        SettingsStore store(config.path());
+        store.writeText(kAppSV, kDamagedBookmarkSection, "3", "5=old");
+        store.writeText(kAppSV, kDamagedBookmarkSection, "x", "6=older");
+        writeBookmarks(store, {}, {"7=new", "8=newer"});
+        QStringList kept;
+        for (const QString& key : store.keys(kAppSV, kDamagedBookmarkSection))
+            kept << store.readText(kAppSV, kDamagedBookmarkSection, key, {});
+        kept.sort();
+        QCOMPARE(kept, (QStringList{"5=old", "6=older", "7=new", "8=newer"}));
+    }
+
     // A damaged entry: one message when the bookmarks are first needed, the others listed; the
     // next change moves it to a section of its own, and the next start reads the rest quietly.
     void damagedEntryInTheWindow() {
