@@ -153,7 +153,7 @@ void SettingsStore::writeText(const QString& application, const QString& section
 QStringList SettingsStore::keys(const QString& application, const QString& section) const {
     QSettings& settings = file(application);
     settings.beginGroup(section);
-    const QStringList keys = settings.childKeys();
+    const QStringList keys = settings.allKeys();
     settings.endGroup();
     return keys;
 }

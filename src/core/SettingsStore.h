@@ -39,7 +39,8 @@ public:
                      const QString& defaultText) const;
     bool contains(const QString& application, const QString& section, const QString& key) const;
     void writeText(const QString& application, const QString& section, const QString& key, const QString& text);
-    // The keys of a section (sorted as text, not in the order of the file).
+    // The keys of a section (sorted as text, not in the order of the file); those of a section
+    // below it, "[Bookmarks/x]" in the file, as "x/key".
     QStringList keys(const QString& application, const QString& section) const;
     // Removes a section with every key in it.
     void removeSection(const QString& application, const QString& section);

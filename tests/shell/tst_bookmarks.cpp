@@ -101,6 +101,7 @@ private slots:
         QTest::newRow("past the sura's last entry") << "2" << "1|0|7|n" << "";
         QTest::newRow("backwards") << "2" << "2|5|3|n" << "";
         QTest::newRow("empty") << "2" << "" << "";
+        QTest::newRow("a key in a section below") << "x/2" << "2|1|1|n" << "";
     }
     void storedEntries() {
         QFETCH(QString, key);
