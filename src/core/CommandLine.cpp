@@ -2,6 +2,29 @@
 
 namespace sarovend {
 
+namespace {
+
+// An argument as an error shows it: its control characters (line ends among them) as \n, \r,
+// \t or \xHH, so that the error stays one line.
+QString shown(const QString& argument) {
+    QString text;
+    for (const QChar c : argument) {
+        if (c == u'\n')
+            text += QStringLiteral("\\n");
+        else if (c == u'\r')
+            text += QStringLiteral("\\r");
+        else if (c == u'\t')
+            text += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(const QStringList& arguments, bool (*verseValid)(const QString&)) {
     CommandLine c;
     const auto fail = [&c](const QString& why) {
@@ -26,12 +49,12 @@ CommandLine parseCommandLine(const QStringList& arguments, bool (*verseValid)(co
             c.dataDir = a.mid(11);
             if (c.dataDir.isEmpty()) return fail(QStringLiteral("--data-dir needs a folder"));
         } else if (a.contains(QLatin1Char(':'))) {
-            if (!c.verse.isEmpty()) return fail(QStringLiteral("only one verse reference at a time: ") + a);
+            if (!c.verse.isEmpty()) return fail(QStringLiteral("only one verse reference at a time: ") + shown(a));
             if (!verseValid || !verseValid(a))
-                return fail(QStringLiteral("not a verse reference (S:V or S:V1-V2, sura 1 to 114): ") + a);
+                return fail(QStringLiteral("not a verse reference (S:V or S:V1-V2, sura 1 to 114): ") + shown(a));
             c.verse = a;
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return fail(QStringLiteral("unknown option ") + a + QStringLiteral(" (see --help)"));
+            return fail(QStringLiteral("unknown option ") + shown(a) + QStringLiteral(" (see --help)"));
         } else {
             c.words << a;
         }

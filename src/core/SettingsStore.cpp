@@ -19,13 +19,13 @@ struct IniScan {
     bool damaged = false;
 };
 
-// Text without invalid UTF-8 and without control characters other than tabs.
+// Text without invalid UTF-8 and without control characters below U+0020 other than tabs. DEL
+// and the controls U+0080 to U+009F are text: QSettings writes them as they are.
 bool cleanText(QByteArrayView line) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(line);
     if (utf8.hasError()) return false;
-    return std::none_of(text.begin(), text.end(),
-                        [](QChar c) { return c != u'\t' && c.category() == QChar::Other_Control; });
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c != u'\t' && c.unicode() < 0x20; });
 }
 
 // Double quotes that are not escaped by a backslash come in pairs.
@@ -133,7 +133,10 @@ QString SettingsStore::readText(const QString& application, const QString& secti
                                 const QString& defaultText) const {
     const QVariant value = file(application).value(keyPath(section, key));
     if (!value.isValid()) return defaultText;
-    // A value the INI reader turned into a list or another type is not a text value.
+    // Commas outside quotes (only a hand-edited file has them) make the INI reader split a value
+    // into a list: the text is its items as they were, each comma followed by a blank.
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+    // A value the INI reader turned into another type ("@Rect(...)") is not a text value.
     if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) return defaultText;
     return value.toString();
 }
@@ -150,7 +153,7 @@ void SettingsStore::writeText(const QString& application, const QString& section
 QStringList SettingsStore::keys(const QString& application, const QString& section) const {
     QSettings& settings = file(application);
     settings.beginGroup(section);
-    const QStringList keys = settings.childKeys();
+    const QStringList keys = settings.allKeys();
     settings.endGroup();
     return keys;
 }

@@ -46,6 +46,9 @@ private slots:
         QTest::newRow("sura 115") << QStringList{"115:1"} << int(A::Error) << "" << "" << QStringList{};
         QTest::newRow("not a number") << QStringList{"2:x"} << int(A::Error) << "" << "" << QStringList{};
         QTest::newRow("two verses") << QStringList{"2:1", "3:1"} << int(A::Error) << "" << "" << QStringList{};
+        QTest::newRow("line end in a verse") << QStringList{":\n"} << int(A::Error) << "" << "" << QStringList{};
+        QTest::newRow("control characters in an option") << QStringList{"-\r\x01x\u0085"} << int(A::Error) << "" << ""
+                                                         << QStringList{};
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
@@ -57,7 +60,7 @@ private slots:
         QCOMPARE(int(c.action), action);
         if (c.action == CommandLine::Action::Error) {
             QVERIFY(!c.error.isEmpty());
-            QVERIFY(!c.error.contains('\n'));
+            QVERIFY(!c.error.contains('\n') && !c.error.contains('\r'));
         }
         if (c.action != CommandLine::Action::Run) return;
         QCOMPARE(c.verse, verse);

@@ -326,6 +326,7 @@ private slots:
         QTest::newRow("escaped quote") << QByteArray("[Main]\nMP3Folder=\"/a\\\"b/\"\n") << "/a\"b/";
         QTest::newRow("escaped backslash at the end") << QByteArray("[Main]\nMP3Folder=/m\\\\\n[Vol]\nPos=3\n") << "/m\\";
         QTest::newRow("continued line") << QByteArray("[Main]\nMP3Folder=/mu\\\nsic/\n") << "/music/";
+        QTest::newRow("commas outside quotes") << QByteArray("[Main]\nMP3Folder=,/a,b , c/\n") << ", /a, b, c/";
         QTest::newRow("Arabic text") << QByteArray("[Main]\nMP3Folder=/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/\n")
                                      << QString::fromUtf8("/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/");
     }
@@ -341,7 +342,8 @@ private slots:
     void ownFileIsReadable() {
         QTemporaryDir dir;
         const QStringList values{"a, b", "say \"so\"", "C:\\mp3\\", "two\nlines", "tab\there", "bell\a",
-                                 "[x]", "=", "; not a comment", QString::fromUtf8("\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9")};
+                                 "[x]", "=", "; not a comment", QString::fromUtf8("\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9"),
+                                 QString::fromUtf8("next line \u0085, delete \x7f")};
         {
             SettingsStore store(dir.path());
             for (int i = 0; i < values.size(); ++i) store.writeText(kAppSV, "Main", QString("Key %1=").arg(i), values[i]);

@@ -101,6 +101,7 @@ private slots:
         QTest::newRow("past the sura's last entry") << "2" << "1|0|7|n" << "";
         QTest::newRow("backwards") << "2" << "2|5|3|n" << "";
         QTest::newRow("empty") << "2" << "" << "";
+        QTest::newRow("a key in a section below") << "x/2" << "2|1|1|n" << "";
     }
     void storedEntries() {
         QFETCH(QString, key);
@@ -116,6 +117,20 @@ private slots:
         if (!name.isEmpty()) expected.insert(1, name);
         QCOMPARE(names(stored.list), expected);
         QCOMPARE(stored.damaged, name.isEmpty() ? QStringList{key + "=" + value} : QStringList{});
+    }
+
+    // Entries left out join those the damaged section holds already, whatever its keys.
+    void damagedSectionKeepsItsEntries() {
+        QTemporaryDir config;
+        SettingsStore store(config.path());
+        store.writeText(kAppSV, kDamagedBookmarkSection, "3", "5=old");
+        store.writeText(kAppSV, kDamagedBookmarkSection, "x", "6=older");
+        writeBookmarks(store, {}, {"7=new", "8=newer"});
+        QStringList kept;
+        for (const QString& key : store.keys(kAppSV, kDamagedBookmarkSection))
+            kept << store.readText(kAppSV, kDamagedBookmarkSection, key, {});
+        kept.sort();
+        QCOMPARE(kept, (QStringList{"5=old", "6=older", "7=new", "8=newer"}));
     }
 
     // A damaged entry: one message when the bookmarks are first needed, the others listed; the

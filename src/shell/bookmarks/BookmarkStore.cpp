@@ -73,9 +73,13 @@ void writeBookmarks(SettingsStore& store, const std::vector<Bookmark>& list, con
         store.writeText(kAppSV, kBookmarkSection, QString::number(i + 1),
                         QStringLiteral("%1|%2|%3|%4").arg(b.sura).arg(b.begin).arg(b.end).arg(b.name));
     }
-    const auto kept = store.keys(kAppSV, kDamagedBookmarkSection).size();
-    for (qsizetype i = 0; i < damaged.size(); ++i)
-        store.writeText(kAppSV, kDamagedBookmarkSection, QString::number(kept + i + 1), damaged[i]);
+    // Each under a number no entry of the section holds yet (its keys need not be 1 to n).
+    const QStringList kept = store.keys(kAppSV, kDamagedBookmarkSection);
+    int next = 1;
+    for (const QString& entry : damaged) {
+        while (kept.contains(QString::number(next))) ++next;
+        store.writeText(kAppSV, kDamagedBookmarkSection, QString::number(next++), entry);
+    }
 }
 
 }  // namespace sarovend
