@@ -1,5 +1,7 @@
 #include "views/PaneScroll.h"
 
+#include "platform/ScriptFace.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -71,6 +73,8 @@ void setTextDirection(QTextDocument* document, const QString& text) {
 
 void setPaneText(QTextEdit* box, const QString& text) {
     setTextDirection(box->document(), text);
+    const QFont font = text.isRightToLeft() ? rightToLeftFont(box->font()) : box->font();
+    if (box->document()->defaultFont() != font) box->document()->setDefaultFont(font);
     box->setPlainText(text);
     QTextFrameFormat format = box->document()->rootFrame()->frameFormat();
     if (format.bottomMargin() != kRoomBelowPx) {  // kept by the document from one text to the next

@@ -27,8 +27,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QListView>
+#include <QRawFont>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -566,6 +569,14 @@ private slots:
             QVERIFY(line.naturalTextWidth() <= width + 0.5);
             // Filled before it breaks: Chinese breaks between characters, not only at blanks.
             if (i + 1 < layout->lineCount()) QVERIFY(line.naturalTextWidth() > 0.75 * width);
+        }
+        // Qt shapes a word one face at a time: an Arabic-script line takes every letter (Urdu's
+        // heh goal too) from one face, or its words are drawn with their letters disjoined.
+        if (rightToLeft) {
+            QSet<QString> faces;
+            for (int i = 0; i < layout->lineCount(); ++i)
+                for (const QGlyphRun& run : layout->lineAt(i).glyphRuns()) faces << run.rawFont().familyName();
+            QVERIFY2(faces.size() == 1, qPrintable(QStringList(faces.values()).join(", ")));
         }
         // The verse label before the text, on the reading side.
         const QTextLine first = layout->lineAt(0);

@@ -3,6 +3,7 @@
 #include "core/PaneNames.h"
 #include "core/SuraCatalogue.h"
 #include "platform/CodePage.h"
+#include "platform/ScriptFace.h"
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
@@ -159,7 +160,7 @@ private:
     // shift: the index in shown of the line's character 0 is -shift.
     static void drawRightToLeft(QPainter* painter, const QString& shown, const std::vector<std::pair<int, int>>& marks,
                                 int shift, const QRect& row, const QFont& font, const QColor& ink, const QColor& ground) {
-        QTextLayout layout(shown, font);
+        QTextLayout layout(shown, rightToLeftFont(font));
         QTextOption option(Qt::AlignRight);
         option.setTextDirection(Qt::RightToLeft);
         option.setWrapMode(QTextOption::NoWrap);
