@@ -11,8 +11,22 @@ bash scripts/setup.sh
 complete=false
 [ -f demo-data/.complete ] && [ -d demo-data/companion ] && [ -f demo-data/verses/reciter.txt ] &&
   grep -qa 'panes.txt:' demo-data/data/main.dat 2>/dev/null && complete=true
-targets=(sarovend)
-$complete || targets+=(sarovend-mkdata)
-bash scripts/build.sh "${targets[@]}"
-$complete || bash scripts/make-demo-data.sh demo-data
+if $complete; then
+  bash scripts/build.sh sarovend
+else
+  # The first run: the text source is fetched while the data tool builds, and the demo set is
+  # made while the rest of the player builds.
+  trap 'jobs -p | xargs -r kill 2>/dev/null' EXIT
+  fetch_log=$(mktemp)
+  bash scripts/make-demo-data.sh --install-source >"$fetch_log" 2>&1 &
+  fetch=$!
+  bash scripts/build.sh sarovend-mkdata
+  wait "$fetch" || { cat "$fetch_log" >&2; exit 1; }
+  rm -f "$fetch_log"
+  bash scripts/make-demo-data.sh demo-data &
+  making=$!
+  bash scripts/build.sh sarovend
+  wait "$making"
+  trap - EXIT
+fi
 exec build/src/app/sarovend --data-dir demo-data/data "$@"
