@@ -25,7 +25,8 @@ else
   rm -f "$fetch_log"
   bash scripts/make-demo-data.sh demo-data &
   making=$!
-  bash scripts/build.sh sarovend
+  # Making the set takes longer than building the rest, so it has the machine first.
+  nice -n 10 bash scripts/build.sh sarovend
   wait "$making"
   trap - EXIT
 fi
