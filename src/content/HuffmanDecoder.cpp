@@ -395,11 +395,11 @@ public:
         recordMarks();
         if (!interleave() || !first_.runUntil(marks_[0].bit)) return first_.produced();
         const Mark* mark = meetMark();
-        if (!mark) {
-            first_.run();
-            return first_.produced();
-        }
-        return join(*mark);
+        if (mark) return join(*mark);
+        // The first lane passed every mark; where its decoding ended (at a path that leads
+        // nowhere, its bits already taken), it must not go on from there.
+        if (!firstEnded_) first_.run();
+        return first_.produced();
     }
 
 private:
@@ -437,7 +437,7 @@ private:
     }
 
     // The first lane, code by code, until it starts a code on a mark (returned) or has passed
-    // them all or ended (null).
+    // them all or ended (null; firstEnded_ tells which).
     const Mark* meetMark() {
         for (int k = 0; k < markCount_ && !first_.full();) {
             const std::size_t at = first_.bitPosition();
@@ -446,6 +446,7 @@ private:
             } else if (at == marks_[k].bit) {
                 return &marks_[k];
             } else if (!first_.decodeOneCode()) {
+                firstEnded_ = true;
                 return nullptr;
             }
         }
@@ -473,6 +474,7 @@ private:
     std::array<Mark, kMarks> marks_;
     int markCount_ = 0;
     bool secondGoes_ = true;
+    bool firstEnded_ = false;
 };
 
 // Decodes the data bits from in[dataStart] into out[0 .. capacity - 1] (with 8 bytes to spare

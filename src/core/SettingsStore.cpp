@@ -136,6 +136,15 @@ QString SettingsStore::readText(const QString& application, const QString& secti
     // Commas outside quotes (only a hand-edited file has them) make the INI reader split a value
     // into a list: the text is its items as they were, each comma followed by a blank.
     if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+    // An item that begins with "@" makes it a list of variants, each still a text.
+    if (value.typeId() == QMetaType::QVariantList) {
+        QStringList items;
+        for (const QVariant& item : value.toList()) {
+            if (item.typeId() != QMetaType::QString && item.typeId() != QMetaType::QByteArray) return defaultText;
+            items << item.toString();
+        }
+        return items.join(QStringLiteral(", "));
+    }
     // A value the INI reader turned into another type ("@Rect(...)") is not a text value.
     if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) return defaultText;
     return value.toString();

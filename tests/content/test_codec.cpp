@@ -492,16 +492,20 @@ void TestCodec::truncatedStreamsKeepTheWholeCodes() {
 
 // Damage anywhere in a stream read by two lanes: a bit flipped before, at and after the middle
 // of the data (where the second lane starts), a wrong length, a changed code. Whatever the
-// damage, the output and its status are those of walking the tree bit by bit.
+// damage, the output and its status are those of walking the tree bit by bit. In the stream of
+// b's, whose code table has a path that leads nowhere ("11"), a flipped bit 5 ends the decoding
+// there; just before the middle, that is where the first lane goes code by code to meet the
+// second, and the first lane stopped, not going on from the bits after it.
 void TestCodec::damagedStreamsDecodeAsTheBitwiseWalk_data() {
     QTest::addColumn<ByteVector>("stream");
     const std::pair<const char*, ByteVector> streams[] = {
         {"english text", encodeStream(englishText(20000))},
         {"codes of up to 255 bits", encodeWith(longestCodes(), longCodeSymbols(5000))},
+        {"b's", encodeWith({{'a', "0"}, {'b', "10"}}, ByteVector(20000, 'b'))},
     };
     for (const auto& [name, stream] : streams) {
         const std::size_t dataStart = codeTableOf(stream).dataStart, middle = dataStart + (stream.size() - dataStart) / 2;
-        const std::size_t flips[] = {dataStart, dataStart + 100, middle - 9, middle - 1, middle, middle + 3,
+        const std::size_t flips[] = {dataStart, dataStart + 100, middle - 9, middle - 4, middle - 1, middle, middle + 3,
                                      middle + 40, stream.size() - 30, stream.size() - 1};
         for (std::size_t at : flips) {
             for (int bit : {0, 5}) {
