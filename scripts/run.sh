@@ -25,8 +25,7 @@ else
   rm -f "$fetch_log"
   bash scripts/make-demo-data.sh demo-data &
   making=$!
-  # Making the set takes longer than building the rest, so it has the machine first.
-  nice -n 10 bash scripts/build.sh sarovend
+  bash scripts/build.sh sarovend
   wait "$making"
   trap - EXIT
 fi
