@@ -129,8 +129,27 @@ QSettings& SettingsStore::file(const QString& application) const {
 
 static QString keyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
+// A "\x" escape of the INI format can name one half of a UTF-16 pair alone. The file the store
+// writes holds U+FFFD in its place, so that is what is read from the first.
+static QString wholeCharacters(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 QString SettingsStore::readText(const QString& application, const QString& section, const QString& key,
                                 const QString& defaultText) const {
+    const QString text = readStoredText(application, section, key, defaultText);
+    return text.isValidUtf16() ? text : wholeCharacters(text);
+}
+
+QString SettingsStore::readStoredText(const QString& application, const QString& section, const QString& key,
+                                      const QString& defaultText) const {
     const QVariant value = file(application).value(keyPath(section, key));
     if (!value.isValid()) return defaultText;
     // Commas outside quotes (only a hand-edited file has them) make the INI reader split a value

@@ -328,6 +328,8 @@ private slots:
         QTest::newRow("continued line") << QByteArray("[Main]\nMP3Folder=/mu\\\nsic/\n") << "/music/";
         QTest::newRow("commas outside quotes") << QByteArray("[Main]\nMP3Folder=,/a,b , c/\n") << ", /a, b, c/";
         QTest::newRow("commas outside quotes, an item with @") << QByteArray("[Main]\nMP3Folder=,@000,@x\n") << ", @000, @x";
+        QTest::newRow("escape of half a UTF-16 pair") << QByteArray("[Main]\nMP3Folder=/r/\\xdddd5/\\xd83d\\xde00\n")
+                                                     << QString::fromUtf8("/r/\uFFFD/\U0001F600");
         QTest::newRow("Arabic text") << QByteArray("[Main]\nMP3Folder=/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/\n")
                                      << QString::fromUtf8("/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/");
     }
