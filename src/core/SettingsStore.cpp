@@ -100,6 +100,48 @@ QString SettingsStore::filePath(const QString& application) const {
     return QDir(configFolder_).filePath(application + QStringLiteral(".ini"));
 }
 
+namespace {
+
+// A text with every half of a UTF-16 pair that stands alone replaced by U+FFFD.
+QString wholeCharacters(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
+// A "\x" escape of the INI format can name one half of a UTF-16 pair alone, which the INI writer
+// drops or replaces depending on where it stands. Such values are made whole as the file is
+// read, so that what is read is what is written.
+void makeWhole(QSettings& settings) {
+    for (const QString& key : settings.allKeys()) {
+        const QVariant value = settings.value(key);
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            if (!text.isValidUtf16()) settings.setValue(key, wholeCharacters(text));
+        } else if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList) {
+            QVariantList items = value.toList();
+            bool changed = false;
+            for (QVariant& item : items) {
+                if (item.typeId() != QMetaType::QString || item.toString().isValidUtf16()) continue;
+                item = wholeCharacters(item.toString());
+                changed = true;
+            }
+            if (!changed) continue;
+            if (value.typeId() == QMetaType::QStringList)
+                settings.setValue(key, QVariant(items).toStringList());
+            else
+                settings.setValue(key, items);
+        }
+    }
+}
+
+}  // namespace
+
 QSettings& SettingsStore::file(const QString& application) const {
     auto found = files_.find(application);
     if (found != files_.end()) return *found->second;
@@ -124,32 +166,14 @@ QSettings& SettingsStore::file(const QString& application) const {
             for (const QString& key : lines.allKeys()) settings->setValue(key, lines.value(key));
         }
     }
+    makeWhole(*settings);
     return *files_.emplace(application, std::move(settings)).first->second;
 }
 
 static QString keyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
-// A "\x" escape of the INI format can name one half of a UTF-16 pair alone. The file the store
-// writes holds U+FFFD in its place, so that is what is read from the first.
-static QString wholeCharacters(QString text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (text[i].isSurrogate()) {
-            text[i] = QChar::ReplacementCharacter;
-        }
-    }
-    return text;
-}
-
 QString SettingsStore::readText(const QString& application, const QString& section, const QString& key,
                                 const QString& defaultText) const {
-    const QString text = readStoredText(application, section, key, defaultText);
-    return text.isValidUtf16() ? text : wholeCharacters(text);
-}
-
-QString SettingsStore::readStoredText(const QString& application, const QString& section, const QString& key,
-                                      const QString& defaultText) const {
     const QVariant value = file(application).value(keyPath(section, key));
     if (!value.isValid()) return defaultText;
     // Commas outside quotes (only a hand-edited file has them) make the INI reader split a value

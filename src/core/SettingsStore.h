@@ -52,9 +52,6 @@ public:
 
 private:
     QSettings& file(const QString& application) const;
-    // The value as the INI reader gives it, a list joined again.
-    QString readStoredText(const QString& application, const QString& section, const QString& key,
-                           const QString& defaultText) const;
 
     QString configFolder_;
     mutable std::map<QString, std::unique_ptr<QSettings>> files_;

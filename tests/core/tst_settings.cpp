@@ -330,6 +330,8 @@ private slots:
         QTest::newRow("commas outside quotes, an item with @") << QByteArray("[Main]\nMP3Folder=,@000,@x\n") << ", @000, @x";
         QTest::newRow("escape of half a UTF-16 pair") << QByteArray("[Main]\nMP3Folder=/r/\\xdddd5/\\xd83d\\xde00\n")
                                                      << QString::fromUtf8("/r/\uFFFD/\U0001F600");
+        QTest::newRow("escape of half a pair, at the end") << QByteArray("[Main]\nMP3Folder=/r/\\xdddd\n")
+                                                          << QString::fromUtf8("/r/\uFFFD");
         QTest::newRow("Arabic text") << QByteArray("[Main]\nMP3Folder=/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/\n")
                                      << QString::fromUtf8("/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/");
     }
@@ -338,9 +340,16 @@ private slots:
         QFETCH(QString, folder);
         QTemporaryDir dir;
         writeFile(dir.filePath("SV.ini"), bytes);
-        SettingsStore store(dir.path());
-        QCOMPARE(store.readText(kAppSV, "Main", "MP3Folder", {}), folder);
-        QVERIFY(!QFile::exists(dir.filePath("SV.ini.damaged")));
+        {
+            SettingsStore store(dir.path());
+            QCOMPARE(store.readText(kAppSV, "Main", "MP3Folder", {}), folder);
+            QVERIFY(!QFile::exists(dir.filePath("SV.ini.damaged")));
+            // Written back whole (one value changed), it reads the same.
+            store.writeText(kAppSV, "Main", "Other", "x");
+            QVERIFY(store.sync());
+        }
+        SettingsStore again(dir.path());
+        QCOMPARE(again.readText(kAppSV, "Main", "MP3Folder", {}), folder);
     }
     void ownFileIsReadable() {
         QTemporaryDir dir;
