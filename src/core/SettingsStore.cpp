@@ -172,9 +172,15 @@ QSettings& SettingsStore::file(const QString& application) const {
 
 static QString keyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
+// A path of slashes alone ("/" from a hand-edited line "/=1") names no key: the INI reader keeps
+// it as the empty key, which it neither reads nor writes back.
+static bool namesNoKey(const QString& path) { return path.count(QLatin1Char('/')) == path.size(); }
+
 QString SettingsStore::readText(const QString& application, const QString& section, const QString& key,
                                 const QString& defaultText) const {
-    const QVariant value = file(application).value(keyPath(section, key));
+    const QString path = keyPath(section, key);
+    if (namesNoKey(path)) return defaultText;
+    const QVariant value = file(application).value(path);
     if (!value.isValid()) return defaultText;
     // Commas outside quotes (only a hand-edited file has them) make the INI reader split a value
     // into a list: the text is its items as they were, each comma followed by a blank.
@@ -194,7 +200,8 @@ QString SettingsStore::readText(const QString& application, const QString& secti
 }
 
 bool SettingsStore::contains(const QString& application, const QString& section, const QString& key) const {
-    return file(application).contains(keyPath(section, key));
+    const QString path = keyPath(section, key);
+    return !namesNoKey(path) && file(application).contains(path);
 }
 
 void SettingsStore::writeText(const QString& application, const QString& section, const QString& key,

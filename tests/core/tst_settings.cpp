@@ -351,6 +351,16 @@ private slots:
         SettingsStore again(dir.path());
         QCOMPARE(again.readText(kAppSV, "Main", "MP3Folder", {}), folder);
     }
+    // A hand-edited line whose key is only a slash names no key: none is there to read, also
+    // where the file is damaged and its readable lines are read alone.
+    void keyOfSlashesOnly() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("SV.ini"), "\xff\xffp]\n/=1\n[Main]\nMP3Folder=/m/\n");
+        SettingsStore store(dir.path());
+        QVERIFY(!store.contains(kAppSV, "", ""));
+        QCOMPARE(store.readText(kAppSV, "", "", "none"), "none");
+        QCOMPARE(store.readText(kAppSV, "Main", "MP3Folder", {}), "/m/");
+    }
     void ownFileIsReadable() {
         QTemporaryDir dir;
         const QStringList values{"a, b", "say \"so\"", "C:\\mp3\\", "two\nlines", "tab\there", "bell\a",
