@@ -102,6 +102,10 @@ QString SettingsStore::filePath(const QString& application) const {
 
 namespace {
 
+// A key path of slashes alone ("/" from a hand-edited line "/=1") names no key. The INI reader
+// keeps it as an empty key, which it cannot read and writes as a line the store takes for damage.
+bool namesNoKey(const QString& path) { return path.count(QLatin1Char('/')) == path.size(); }
+
 // A text with every half of a UTF-16 pair that stands alone replaced by U+FFFD.
 QString wholeCharacters(QString text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -163,7 +167,8 @@ QSettings& SettingsStore::file(const QString& application) const {
             readable.write(scan.readable);
             readable.close();
             const QSettings lines(readable.fileName(), QSettings::IniFormat);
-            for (const QString& key : lines.allKeys()) settings->setValue(key, lines.value(key));
+            for (const QString& key : lines.allKeys())
+                if (!namesNoKey(key)) settings->setValue(key, lines.value(key));
         }
     }
     makeWhole(*settings);
@@ -172,9 +177,6 @@ QSettings& SettingsStore::file(const QString& application) const {
 
 static QString keyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
-// A path of slashes alone ("/" from a hand-edited line "/=1") names no key: the INI reader keeps
-// it as the empty key, which it neither reads nor writes back.
-static bool namesNoKey(const QString& path) { return path.count(QLatin1Char('/')) == path.size(); }
 
 QString SettingsStore::readText(const QString& application, const QString& section, const QString& key,
                                 const QString& defaultText) const {

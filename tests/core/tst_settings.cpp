@@ -360,6 +360,13 @@ private slots:
         QVERIFY(!store.contains(kAppSV, "", ""));
         QCOMPARE(store.readText(kAppSV, "", "", "none"), "none");
         QCOMPARE(store.readText(kAppSV, "Main", "MP3Folder", {}), "/m/");
+        // The file the store writes has no line for it, so it is not damaged.
+        store.writeText(kAppSV, "Main", "Other", "x");
+        QVERIFY(store.sync());
+        QVERIFY(QFile::remove(dir.filePath("SV.ini.damaged")));
+        SettingsStore again(dir.path());
+        QCOMPARE(again.readText(kAppSV, "Main", "MP3Folder", {}), "/m/");
+        QVERIFY(!QFile::exists(dir.filePath("SV.ini.damaged")));
     }
     void ownFileIsReadable() {
         QTemporaryDir dir;
