@@ -102,9 +102,16 @@ QString SettingsStore::filePath(const QString& application) const {
 
 namespace {
 
-// A key path of slashes alone ("/" from a hand-edited line "/=1") names no key. The INI reader
-// keeps it as an empty key, which it cannot read and writes as a line the store takes for damage.
+// A key path of slashes alone names no key.
 bool namesNoKey(const QString& path) { return path.count(QLatin1Char('/')) == path.size(); }
+
+// A path the INI reader found in the file but cannot read back: one with an empty part, from a
+// hand-edited line such as "[]", "[a/]", "/=1" or "\x=1". Written again, it would come back as
+// another key (the lines of "[]" as keys outside any section), so it counts as damage.
+bool readablePath(const QString& path) {
+    return !path.isEmpty() && !path.startsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/')) &&
+           !path.contains(QLatin1String("//"));
+}
 
 // A text with every half of a UTF-16 pair that stands alone replaced by U+FFFD.
 QString wholeCharacters(QString text) {
@@ -155,7 +162,10 @@ QSettings& SettingsStore::file(const QString& application) const {
     if (stored.open(QIODevice::ReadOnly)) scan = scanIni(stored.readAll());
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     settings->setAtomicSyncRequired(true);  // never fall back to writing the file in place
-    if (scan.damaged || settings->status() == QSettings::FormatError) {
+    // The scan decides what is damaged: the INI reader's own status reports lines the scan keeps
+    // (comments after "#", a byte order mark), and only once a value has been read.
+    const QStringList keys = settings->allKeys();
+    if (scan.damaged || !std::all_of(keys.begin(), keys.end(), readablePath)) {
         // Keep the damaged file for the user before the next sync replaces it.
         const QString aside = path + QStringLiteral(".damaged");
         QFile::remove(aside);
@@ -168,7 +178,7 @@ QSettings& SettingsStore::file(const QString& application) const {
             readable.close();
             const QSettings lines(readable.fileName(), QSettings::IniFormat);
             for (const QString& key : lines.allKeys())
-                if (!namesNoKey(key)) settings->setValue(key, lines.value(key));
+                if (readablePath(key)) settings->setValue(key, lines.value(key));
         }
     }
     makeWhole(*settings);

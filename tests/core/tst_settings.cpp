@@ -351,22 +351,44 @@ private slots:
         SettingsStore again(dir.path());
         QCOMPARE(again.readText(kAppSV, "Main", "MP3Folder", {}), folder);
     }
-    // A hand-edited line whose key is only a slash names no key: none is there to read, also
-    // where the file is damaged and its readable lines are read alone.
-    void keyOfSlashesOnly() {
-        QTemporaryDir dir;
-        writeFile(dir.filePath("SV.ini"), "\xff\xffp]\n/=1\n[Main]\nMP3Folder=/m/\n");
-        SettingsStore store(dir.path());
-        QVERIFY(!store.contains(kAppSV, "", ""));
-        QCOMPARE(store.readText(kAppSV, "", "", "none"), "none");
-        QCOMPARE(store.readText(kAppSV, "Main", "MP3Folder", {}), "/m/");
-        // The file the store writes has no line for it, so it is not damaged.
-        store.writeText(kAppSV, "Main", "Other", "x");
-        QVERIFY(store.sync());
-        QVERIFY(QFile::remove(dir.filePath("SV.ini.damaged")));
-        SettingsStore again(dir.path());
+    // A hand-edited line whose key has an empty part ("[]", a slash at either end) names no key
+    // the store can read: none is read, the file is kept aside as damaged, and the file the store
+    // writes holds no line for it, so that a fresh read finds what the first one did.
+    void unreadableKey_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("slash alone, in a damaged file") << QByteArray("\xff\xffp]\n/=1\n") << "" << "";
+        QTest::newRow("empty section") << QByteArray("[]\nShow3=0\n") << "" << "Show3";
+        QTest::newRow("blank section") << QByteArray("[ ]\nShow3=0\n") << "" << "Show3";
+        QTest::newRow("section ending in a slash") << QByteArray("[About/]\nShow3=0\n") << "About" << "Show3";
+        QTest::newRow("key after a backslash") << QByteArray("[About]\n\\Show3=0\n") << "About" << "Show3";
+        QTest::newRow("key ending in a slash") << QByteArray("[About]\nShow3/=0\n") << "About" << "Show3";
+        QTest::newRow("escaped slash") << QByteArray("[About]\n%2FShow3=0\n") << "About" << "Show3";
+    }
+    void unreadableKey() {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        const QByteArray bytes = lines + "[Main]\nMP3Folder=/m/\n";
+        QTemporaryDir dir, fresh;
+        writeFile(dir.filePath("SV.ini"), bytes);
+        {
+            SettingsStore store(dir.path());
+            QVERIFY(!store.contains(kAppSV, section, key));
+            QCOMPARE(store.readText(kAppSV, section, key, "none"), "none");
+            QCOMPARE(store.readText(kAppSV, "Main", "MP3Folder", {}), "/m/");
+            QFile kept(dir.filePath("SV.ini.damaged"));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), bytes);
+            store.writeText(kAppSV, "Main", "Other", "x");
+            QVERIFY(store.sync());
+        }
+        QVERIFY(QFile::copy(dir.filePath("SV.ini"), fresh.filePath("SV.ini")));
+        SettingsStore again(fresh.path());
+        QVERIFY(!again.contains(kAppSV, section, key));
         QCOMPARE(again.readText(kAppSV, "Main", "MP3Folder", {}), "/m/");
-        QVERIFY(!QFile::exists(dir.filePath("SV.ini.damaged")));
+        QVERIFY(!QFile::exists(fresh.filePath("SV.ini.damaged")));
     }
     void ownFileIsReadable() {
         QTemporaryDir dir;
