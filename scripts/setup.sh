@@ -10,7 +10,7 @@ packages=(
   libmpg123-dev libgif-dev libpulse-dev zlib1g-dev librubberband-dev
   libbenchmark-dev clang libclang-rt-14-dev
   xvfb x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick dbus-daemon playerctl
-  pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng libespeak-ng-dev mpg123
+  pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame libmp3lame-dev espeak-ng libespeak-ng-dev mpg123
   fonts-hosny-amiri fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   dbus desktop-file-utils appstream lintian
   at-spi2-core python3-pyatspi

@@ -2,6 +2,7 @@
 
 #include "GifWriter.h"
 #include "InfoTexts.h"
+#include "Mp3File.h"
 #include "Progress.h"
 #include "Reciters.h"
 #include "SourceText.h"
@@ -14,18 +15,15 @@
 #include "core/SuraCatalogue.h"
 #include "platform/HelpFile.h"
 
-#include <QProcess>
 #include <QStringList>
 
 #include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -46,9 +44,9 @@ constexpr int kWordMapFrameHeight = 1575 / kTwipsPerPixel;
 constexpr int kTallestFrame = 10000 / kTwipsPerPixel;
 constexpr int kSpokenWords = 8;
 constexpr int kEncoderJobs = 2;
-// Recordings waiting for the encoder, at most: the speech waits rather than filling the
-// folder with samples.
-constexpr std::size_t kEncoderQueue = 64;
+// Samples waiting for the encoder, at most (a few minutes of speech): the speech waits rather
+// than filling memory. A recording longer than that waits for an empty queue.
+constexpr std::size_t kEncoderQueueSamples = std::size_t{8} << 20;
 constexpr char kInvocationSpoken[] = "In the name of Allah, the Beneficent, the Merciful.";
 
 bool hasWordMap(int sura) { return sura == 1 || sura >= 78; }
@@ -171,11 +169,11 @@ PackInput compressed(const std::string& name, const ByteVector& bytes) {
     return {name, sarovend::encodeStream(bytes)};
 }
 
-// Runs lame on finished recordings, two at a time (the machine has two cores), beside the
-// speech synthesis; counts each recording put in place on the counter it came with.
+// Encodes finished recordings, two at a time (the machine has two cores), beside the speech
+// synthesis; counts each recording put in place on the counter it came with.
 class Encoder {
 public:
-    Encoder() {
+    explicit Encoder(int sampleRate) : sampleRate_(sampleRate) {
         for (int i = 0; i < kEncoderJobs; ++i) workers_.emplace_back([this] { run(); });
     }
     // Joins the worker when a failure elsewhere ends the run early; that failure is reported.
@@ -187,11 +185,14 @@ public:
     }
 
     // Waits while the queue is full.
-    void add(const fs::path& waveFile, const fs::path& mp3File, Progress::Counter& encoded) {
+    void add(std::vector<std::int16_t> samples, const fs::path& mp3File, Progress::Counter& encoded) {
         {
             std::unique_lock lock(mutex_);
-            room_.wait(lock, [this] { return jobs_.size() < kEncoderQueue || !error_.empty(); });
-            jobs_.push_back({waveFile, mp3File, &encoded});
+            room_.wait(lock, [&] {
+                return jobs_.empty() || queued_ + samples.size() <= kEncoderQueueSamples || !error_.empty();
+            });
+            queued_ += samples.size();
+            jobs_.push_back({std::move(samples), mp3File, &encoded});
         }
         wake_.notify_one();
     }
@@ -213,7 +214,8 @@ public:
 
 private:
     struct Job {
-        fs::path wave, mp3;
+        std::vector<std::int16_t> samples;
+        fs::path mp3;
         Progress::Counter* encoded = nullptr;
     };
     void run() {
@@ -223,38 +225,23 @@ private:
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return done_ || !jobs_.empty(); });
                 if (jobs_.empty()) return;
-                job = jobs_.front();
+                job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
+            // This runs on a worker thread: a failure is reported, never thrown (that would end
+            // the tool without a message).
+            try {
+                writeMp3(job.mp3, job.samples, sampleRate_);
+                job.encoded->advance();
+            } catch (const std::exception& e) {
+                fail(e.what());
+            }
+            {
+                std::lock_guard lock(mutex_);
+                queued_ -= job.samples.size();
+            }
             room_.notify_one();
-            encode(job);
         }
-    }
-    void encode(const Job& job) {
-        const fs::path partial = job.mp3.string() + ".part";
-        QProcess lame;
-        // The WAV file's mono 16-bit samples at 64 kbit/s; lame's info tag keeps the encoder
-        // delay and padding, so a gapless decoder yields exactly the samples spoken.
-        lame.start("lame", {"--quiet", "--noreplaygain", "-m", "m", "-b", "64", "-q", "7",
-                            QString::fromStdString(job.wave.string()), QString::fromStdString(partial.string())});
-        const bool ok = lame.waitForFinished(-1) && lame.exitStatus() == QProcess::NormalExit && lame.exitCode() == 0;
-        std::error_code ignored;
-        fs::remove(job.wave, ignored);
-        if (!ok) {
-            fail("lame failed for " + job.mp3.string() + ": " + lame.errorString().toStdString() + " " +
-                 lame.readAllStandardError().toStdString());
-            return;
-        }
-        // This runs on a worker thread: a failure is reported, never thrown (that would end
-        // the tool without a message).
-        std::error_code renamed;
-        fs::rename(partial, job.mp3, renamed);
-        if (renamed) {
-            fs::remove(partial, ignored);
-            fail("cannot write " + job.mp3.string() + ": " + renamed.message());
-            return;
-        }
-        job.encoded->advance();
     }
     // Keeps the first failure; a speech waiting for room goes on (to its end, where finish()
     // reports it).
@@ -266,75 +253,22 @@ private:
         room_.notify_all();
     }
 
+    const int sampleRate_;
     std::mutex mutex_;
     std::condition_variable wake_, room_;
     std::deque<Job> jobs_;
+    std::size_t queued_ = 0;
     bool done_ = false;
     std::string error_;
     std::vector<std::thread> workers_;
-};
-
-// Samples on their way to the encoder: a mono 16-bit WAV file, its sizes filled in by close().
-// lame gets WAV rather than bare samples: it looks for an MP3 frame at the start of any input
-// and takes bare samples that begin like one (-1, then a small value) for MP3.
-class WaveFile {
-public:
-    WaveFile(fs::path path, int sampleRate) : path_(std::move(path)), out_(path_, std::ios::binary | std::ios::trunc) {
-        ByteVector header;
-        const auto tag = [&header](const char* name) { header.insert(header.end(), name, name + 4); };
-        tag("RIFF");
-        sarovend::appendInt32LE(header, 0);  // the sizes are known at close()
-        tag("WAVE");
-        tag("fmt ");
-        sarovend::appendInt32LE(header, 16);
-        sarovend::appendInt16LE(header, 1);  // PCM
-        sarovend::appendInt16LE(header, 1);  // mono
-        sarovend::appendInt32LE(header, sampleRate);
-        sarovend::appendInt32LE(header, std::int64_t{sampleRate} * 2);
-        sarovend::appendInt16LE(header, 2);  // bytes per sample
-        sarovend::appendInt16LE(header, 16);
-        tag("data");
-        sarovend::appendInt32LE(header, 0);
-        write(header);
-    }
-    void append(const std::vector<std::int16_t>& samples) {
-        ByteVector bytes;
-        bytes.reserve(samples.size() * 2);
-        for (std::int16_t s : samples) sarovend::appendInt16LE(bytes, s);
-        write(bytes);
-        dataBytes_ += bytes.size();
-    }
-    // Throws std::runtime_error when the file cannot be written.
-    void close() {
-        if (dataBytes_ > 0xFFFFFFFFu - 36) throw std::runtime_error("too long for a WAV file: " + path_.string());
-        for (const auto& [at, size] :
-             {std::pair{std::streamoff(4), dataBytes_ + 36}, std::pair{std::streamoff(40), dataBytes_}}) {
-            ByteVector le;
-            sarovend::appendInt32LE(le, static_cast<std::int64_t>(size));
-            out_.seekp(at);
-            write(le);
-        }
-        out_.close();
-        if (!out_) throw std::runtime_error("cannot write " + path_.string());
-    }
-
-private:
-    void write(const ByteVector& bytes) {
-        out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out_) throw std::runtime_error("cannot write " + path_.string());
-    }
-
-    fs::path path_;
-    std::ofstream out_;
-    std::uint64_t dataBytes_ = 0;
 };
 
 // "002255": a verse's name in the per-verse folder.
 std::string verseFileStem(int sura, int verse) { return QString::asprintf("%03d%03d", sura, verse).toStdString(); }
 
 // Speaks every entry of the suras; the lengths in samples give the timings, and the suras
-// with a recording are written as WAV files and handed to the encoder. After each of those
-// the second reciter speaks its verses, a recording each.
+// with a recording are handed to the encoder. After each of those the second reciter speaks
+// its verses, a recording each.
 struct SpeechResult {
     int sampleRate = 0;
     std::map<int, std::vector<std::size_t>> samplesPerEntry;
@@ -357,22 +291,17 @@ void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int
         Progress::Counter encoded(progress, "recordings", recordings, "encoded");
         Progress::Counter versesSpoken(progress, "verse speech", verses, "verses");
         Progress::Counter versesEncoded(progress, "verse recordings", verses, "encoded");
-        Encoder encoder;
+        Encoder encoder(speech.sampleRate());
         for (const auto& [sura, entries] : suras) {
             const bool record = !mp3Folder.empty() && recorded.count(sura);
-            const fs::path waveFile = mp3Folder / (number3(sura) + ".wav");
-            std::optional<WaveFile> wave;
-            if (record) wave.emplace(waveFile, speech.sampleRate());
+            std::vector<std::int16_t> recording;
             auto& lengths = result.samplesPerEntry[sura];
             for (const Entry& e : entries) {
                 const std::vector<std::int16_t> samples = speech.speak(e.spoken);
                 lengths.push_back(samples.size());
-                if (wave) wave->append(samples);
+                if (record) recording.insert(recording.end(), samples.begin(), samples.end());
             }
-            if (wave) {
-                wave->close();
-                encoder.add(waveFile, mp3Folder / (number3(sura) + ".mp3"), encoded);
-            }
+            if (record) encoder.add(std::move(recording), mp3Folder / (number3(sura) + ".mp3"), encoded);
             if (!versesFolder.empty() && recorded.count(sura)) {
                 // The second reciter's verses of this sura now, so that their encoding runs
                 // beside the speech of the suras after it.
@@ -380,12 +309,8 @@ void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int
                 for (std::size_t i = 0; i < entries.size(); ++i) {
                     const int verse = verseOfEntry(sura, static_cast<int>(i));
                     if (verse == 0) continue;  // the opening entry plays verse 1 of sura 1
-                    const std::string stem = verseFileStem(sura, verse);
-                    const fs::path verseWave = versesFolder / (stem + ".wav");
-                    WaveFile out(verseWave, speech.sampleRate());
-                    out.append(speech.speak(entries[i].spoken));
-                    out.close();
-                    encoder.add(verseWave, versesFolder / (stem + ".mp3"), versesEncoded);
+                    encoder.add(speech.speak(entries[i].spoken), versesFolder / (verseFileStem(sura, verse) + ".mp3"),
+                                versesEncoded);
                     versesSpoken.advance();
                 }
                 speech.setVoice(kSuraReciter.voice);
