@@ -2,6 +2,7 @@
 
 #include "content/Archive.h"
 #include "content/ContentError.h"
+#include "content/SuraContent.h"
 
 #include <map>
 #include <optional>
@@ -15,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSuras = 114;
-constexpr int kSuraWithoutInvocation = 9;
 constexpr int kTwipsPerPixel = 15;
 constexpr std::size_t kTimingRecordBytes = 8;
 constexpr std::size_t kHeightBytes = 2;

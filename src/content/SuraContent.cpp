@@ -9,8 +9,6 @@
 namespace sarovend {
 namespace {
 
-constexpr int kSuraWithoutInvocation = 9;
-
 std::string memberError(std::string_view memberName) { return "Reading " + std::string(memberName); }
 
 }  // namespace

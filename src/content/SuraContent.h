@@ -28,6 +28,9 @@
 
 namespace sarovend {
 
+// The one sura without the invocation before its first verse: its entry 0 is verse 1.
+inline constexpr int kSuraWithoutInvocation = 9;
+
 struct VerseEntry {
     std::int32_t startMs = 0;
     std::int32_t endMs = 0;

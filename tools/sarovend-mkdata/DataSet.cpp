@@ -12,6 +12,7 @@
 #include "content/Archive.h"
 #include "content/Bytes.h"
 #include "content/Compress.h"
+#include "content/SuraContent.h"
 #include "core/SuraCatalogue.h"
 #include "platform/HelpFile.h"
 
@@ -35,7 +36,8 @@ using sarovend::PackInput;
 namespace mkdata {
 namespace {
 
-constexpr int kSuraWithoutInvocation = 9;
+using sarovend::kSuraWithoutInvocation;
+
 constexpr int kVerseOfInvocationSura = 1;
 constexpr int kBasePixelSize = 30;
 // Frames of suras with a word map fit the page viewport at its default height (1575 twips);

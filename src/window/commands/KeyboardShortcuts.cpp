@@ -6,6 +6,7 @@
 #include "engine/RangePlayer.h"
 #include "engine/TransportPanel.h"
 #include "window/commands/FindAndBookmarks.h"
+#include "window/commands/Guarded.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/ShellDialogs.h"
 #include "views/SuraViews.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <exception>
 
 namespace sarovend {
 
@@ -24,15 +24,6 @@ enum Key : int {
     kA = 65, kC = 67, kD = 68, kF = 70, kL = 76, kM = 77, kN = 78, kP = 80, kR = 82, kS = 83, kV = 86, kX = 88, kY = 89, kZ = 90,
     kDigit1 = 49, kDigit9 = 57, kPad1 = 97, kPad9 = 105, kPadPlus = 107, kPadMinus = 109, kF1 = 112, kF4 = 115,
 };
-
-// One statement of the handler: a failure skips it, the next one runs.
-template <typename Step>
-void guarded(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 }  // namespace
 

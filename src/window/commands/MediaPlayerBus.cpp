@@ -7,6 +7,7 @@
 #include "core/RecitationState.h"
 #include "core/SuraCatalogue.h"
 #include "window/MainWindow.h"
+#include "window/commands/Guarded.h"
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
 #include "shell/TitleWindow.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <exception>
 
 namespace sarovend {
 
@@ -29,15 +29,6 @@ namespace {
 
 constexpr char kNoTrack[] = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 constexpr int kVolumeSteps = 1000;  // the volume slider's range
-
-// A command that fails on the way is dropped, as a key's step is.
-template <class Step>
-void guarded(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // org.mpris.MediaPlayer2: the program itself.
 class RootAdaptor : public QDBusAbstractAdaptor {
