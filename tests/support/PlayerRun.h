@@ -4,8 +4,10 @@
 
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
+#include "support/Desktop.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QtTest>
 
@@ -52,6 +54,23 @@ inline QProcessEnvironment playerEnvironment(const QString& configFolder, const 
     env.insert("SAROVEND_AUDIO_SINK", "pulse");
     env.insert("PULSE_SINK", sink);
     return env;
+}
+
+// Starts the program on the small demo set as a screen reader user has it (its accessibility tree
+// on), with the heard-once settings in configFolder and its sound into sink, and waits for its
+// main window: the window's id, or "" with the reason in `why`.
+inline QString startAccessiblePlayer(QProcess& program, const QString& configFolder, const QString& sink, QString& why) {
+    if (!writeHeardOnceSettings(configFolder)) {
+        why = QStringLiteral("cannot write the settings in ") + configFolder;
+        return {};
+    }
+    QProcessEnvironment env = playerEnvironment(configFolder, kDemo + "/data", sink);
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    program.setProcessEnvironment(env);
+    program.start(kProgram, {});
+    const QString window = program.waitForStarted() ? findWindow("^Sarovend$") : QString();
+    if (window.isEmpty()) why = noWindowReport(program);
+    return window;
 }
 
 }  // namespace sarovend::desktop

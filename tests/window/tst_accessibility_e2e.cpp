@@ -30,15 +30,10 @@ private slots:
         NullSinkCapture sound(QStringLiteral("sarovend_accessibility_e2e"));
         QVERIFY2(sound.ready(), "cannot add a null sink to the sound server");
         QTemporaryDir config;
-        QVERIFY(writeHeardOnceSettings(config.path()));
-        QProcessEnvironment env = playerEnvironment(config.path(), kDemo + "/data", sound.sink());
-        env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(kProgram, {});
-        QVERIFY(program.waitForStarted());
-        const QString window = findWindow("^Sarovend$");
-        QVERIFY2(!window.isEmpty(), qPrintable(noWindowReport(program)));
+        QString why;
+        const QString window = startAccessiblePlayer(program, config.path(), sound.sink(), why);
+        QVERIFY2(!window.isEmpty(), qPrintable(why));
 
         // Sura 1 from the keyboard: S, then its number and Enter in Quick Sura Select.
         xdotool({"windowfocus", "--sync", window});

@@ -137,15 +137,10 @@ private slots:
         NullSinkCapture sound(QStringLiteral("sarovend_reciter_e2e"));
         QVERIFY2(sound.ready(), "cannot add a null sink to the sound server");
         QTemporaryDir config;
-        QVERIFY(writeHeardOnceSettings(config.path()));
-        QProcessEnvironment env = playerEnvironment(config.path(), kDemo + "/data", sound.sink());
-        env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(kProgram, {});
-        QVERIFY(program.waitForStarted());
-        QString window = findWindow("^Sarovend$");
-        QVERIFY2(!window.isEmpty(), qPrintable(noWindowReport(program)));
+        QString why;
+        QString window = startAccessiblePlayer(program, config.path(), sound.sink(), why);
+        QVERIFY2(!window.isEmpty(), qPrintable(why));
         QPoint origin = geometryOf(window).topLeft();
         const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
 
@@ -227,7 +222,7 @@ private slots:
         xdotool({"key", "alt+F4"});
         QVERIFY2(program.waitForFinished(15000), "Alt+F4 did not end the program");
         QProcess again;
-        again.setProcessEnvironment(env);
+        again.setProcessEnvironment(program.processEnvironment());
         again.start(kProgram, {});
         QVERIFY(again.waitForStarted());
         window = findWindow("^Sarovend$");
