@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -169,9 +170,15 @@ BENCHMARK(BM_Recital_SoundServer_Speed75)->Iterations(1)->Unit(benchmark::kSecon
 // a core. The baseline samples the same program with the sura open and nothing recited.
 int g_minutes = 0;  // --minutes=N (--long: 10): only the long recitation and its baseline run
 
+// The resident memory split as the kernel counts it (anonymous pages, and pages of files and
+// libraries read in as code first runs), and the bytes the allocator has handed out and not got
+// back: a leak grows the last; pages touched late grow the first alone.
 struct ProcessSample {
     double atS = 0;
     long rssKb = 0;
+    long anonKb = 0;
+    long fileKb = 0;
+    long heapKb = 0;
     double cpuS = 0;
     int threads = 0;
     int openFiles = 0;
@@ -184,10 +191,14 @@ ProcessSample sampleProcess(double atS) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:")) sample.rssKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+            const auto kb = [&line](int from) { return line.mid(from).trimmed().split(' ').value(0).toLong(); };
+            if (line.startsWith("VmRSS:")) sample.rssKb = kb(6);
+            if (line.startsWith("RssAnon:")) sample.anonKb = kb(8);
+            if (line.startsWith("RssFile:")) sample.fileKb = kb(8);
             if (line.startsWith("Threads:")) sample.threads = line.mid(8).trimmed().toInt();
         }
     }
+    sample.heapKb = static_cast<long>(mallinfo2().uordblks / 1024);
     std::error_code error;
     for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end; it.increment(error))
         ++sample.openFiles;
@@ -217,23 +228,28 @@ void sampleLongRun(benchmark::State& state, bool reciting, int minutes) {
         }
     }
     if (reciting && !program.parts->player().trackingOn()) state.SkipWithError("the recitation stopped");
-    std::fprintf(stderr, "%s: time_s rss_kb cpu_s threads open_files\n", reciting ? "reciting" : "idle");
+    std::fprintf(stderr, "%s: time_s rss_kb anon_kb file_kb heap_kb cpu_s threads open_files\n",
+                 reciting ? "reciting" : "idle");
     for (const ProcessSample& s : samples)
-        std::fprintf(stderr, "  %6.0f %7ld %7.2f %3d %3d\n", s.atS, s.rssKb, s.cpuS, s.threads, s.openFiles);
+        std::fprintf(stderr, "  %6.0f %7ld %7ld %7ld %7ld %7.2f %3d %3d\n", s.atS, s.rssKb, s.anonKb, s.fileKb, s.heapKb,
+                     s.cpuS, s.threads, s.openFiles);
     // From the end of the first minute on.
     const ProcessSample& first = samples[std::min<std::size_t>(2, samples.size() - 1)];
     const ProcessSample& last = samples.back();
     long rssMax = first.rssKb;
+    long heapMax = first.heapKb;
     int threadsMax = first.threads;
     int filesMax = first.openFiles;
     for (std::size_t i = 2; i < samples.size(); ++i) {
         rssMax = std::max(rssMax, samples[i].rssKb);
+        heapMax = std::max(heapMax, samples[i].heapKb);
         threadsMax = std::max(threadsMax, samples[i].threads);
         filesMax = std::max(filesMax, samples[i].openFiles);
     }
     const double span = std::max(1.0, last.atS - first.atS);
     state.counters["rss_at_1min_MB"] = static_cast<double>(first.rssKb) / 1024;
     state.counters["rss_growth_kB"] = static_cast<double>(rssMax - first.rssKb);
+    state.counters["heap_growth_kB"] = static_cast<double>(heapMax - first.heapKb);
     state.counters["cpu_pct"] = 100.0 * (last.cpuS - first.cpuS) / span;
     state.counters["threads_growth"] = threadsMax - first.threads;
     state.counters["open_files_growth"] = filesMax - first.openFiles;
