@@ -170,14 +170,16 @@ BENCHMARK(BM_Recital_SoundServer_Speed75)->Iterations(1)->Unit(benchmark::kSecon
 // a core. The baseline samples the same program with the sura open and nothing recited.
 int g_minutes = 0;  // --minutes=N (--long: 10): only the long recitation and its baseline run
 
-// The resident memory split as the kernel counts it (anonymous pages, and pages of files and
-// libraries read in as code first runs), and the bytes the allocator has handed out and not got
-// back: a leak grows the last; pages touched late grow the first alone.
+// The resident memory split as the kernel counts it (anonymous pages; pages of files and
+// libraries, read in as code first runs; shared memory, such as the sound server's pool of
+// blocks, touched as blocks are first used), and the bytes the allocator has handed out and not
+// got back: a leak grows the last; pages touched late grow the resident memory alone.
 struct ProcessSample {
     double atS = 0;
     long rssKb = 0;
     long anonKb = 0;
     long fileKb = 0;
+    long shmemKb = 0;
     long heapKb = 0;
     double cpuS = 0;
     int threads = 0;
@@ -195,6 +197,7 @@ ProcessSample sampleProcess(double atS) {
             if (line.startsWith("VmRSS:")) sample.rssKb = kb(6);
             if (line.startsWith("RssAnon:")) sample.anonKb = kb(8);
             if (line.startsWith("RssFile:")) sample.fileKb = kb(8);
+            if (line.startsWith("RssShmem:")) sample.shmemKb = kb(9);
             if (line.startsWith("Threads:")) sample.threads = line.mid(8).trimmed().toInt();
         }
     }
@@ -228,11 +231,11 @@ void sampleLongRun(benchmark::State& state, bool reciting, int minutes) {
         }
     }
     if (reciting && !program.parts->player().trackingOn()) state.SkipWithError("the recitation stopped");
-    std::fprintf(stderr, "%s: time_s rss_kb anon_kb file_kb heap_kb cpu_s threads open_files\n",
+    std::fprintf(stderr, "%s: time_s rss_kb anon_kb file_kb shmem_kb heap_kb cpu_s threads open_files\n",
                  reciting ? "reciting" : "idle");
     for (const ProcessSample& s : samples)
-        std::fprintf(stderr, "  %6.0f %7ld %7ld %7ld %7ld %7.2f %3d %3d\n", s.atS, s.rssKb, s.anonKb, s.fileKb, s.heapKb,
-                     s.cpuS, s.threads, s.openFiles);
+        std::fprintf(stderr, "  %6.0f %7ld %7ld %7ld %7ld %7ld %7.2f %3d %3d\n", s.atS, s.rssKb, s.anonKb, s.fileKb,
+                     s.shmemKb, s.heapKb, s.cpuS, s.threads, s.openFiles);
     // From the end of the first minute on.
     const ProcessSample& first = samples[std::min<std::size_t>(2, samples.size() - 1)];
     const ProcessSample& last = samples.back();
