@@ -187,7 +187,6 @@ QSettings& SettingsStore::file(const QString& application) const {
 
 static QString keyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
-
 QString SettingsStore::readText(const QString& application, const QString& section, const QString& key,
                                 const QString& defaultText) const {
     const QString path = keyPath(section, key);
@@ -195,10 +194,9 @@ QString SettingsStore::readText(const QString& application, const QString& secti
     const QVariant value = file(application).value(path);
     if (!value.isValid()) return defaultText;
     // Commas outside quotes (only a hand-edited file has them) make the INI reader split a value
-    // into a list: the text is its items as they were, each comma followed by a blank.
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
-    // An item that begins with "@" makes it a list of variants, each still a text.
-    if (value.typeId() == QMetaType::QVariantList) {
+    // into a list (of variants when an item begins with "@"): the text is its items as they were,
+    // each comma followed by a blank.
+    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList) {
         QStringList items;
         for (const QVariant& item : value.toList()) {
             if (item.typeId() != QMetaType::QString && item.typeId() != QMetaType::QByteArray) return defaultText;

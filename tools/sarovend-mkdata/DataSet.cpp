@@ -233,10 +233,10 @@ private:
             // This runs on a worker thread: a failure is reported, never thrown (that would end
             // the tool without a message).
             try {
-                writeMp3(job.mp3, job.samples, sampleRate_);
+                writeFile(job.mp3, encodeMp3(job.samples, sampleRate_));
                 job.encoded->advance();
             } catch (const std::exception& e) {
-                fail(e.what());
+                fail("recording " + job.mp3.string() + ": " + e.what());
             }
             {
                 std::lock_guard lock(mutex_);

@@ -1,16 +1,16 @@
 #pragma once
-// Writes mono 16-bit samples as an MP3 file with libmp3lame: 64 kbit/s, constant bit rate, with
+// Encodes mono 16-bit samples as an MP3 file with libmp3lame: 64 kbit/s, constant bit rate, with
 // the info frame that records the encoder's delay and padding, so that a gapless decoder yields
 // exactly the samples given.
 
+#include "content/Bytes.h"
+
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace mkdata {
 
-// Writes `path` whole or not at all (through a ".part" file beside it). Throws
-// std::runtime_error when the encoder or the file fails.
-void writeMp3(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int sampleRate);
+// The file's bytes. Throws std::runtime_error when the encoder fails.
+sarovend::ByteVector encodeMp3(const std::vector<std::int16_t>& samples, int sampleRate);
 
 }  // namespace mkdata
