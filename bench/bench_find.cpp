@@ -232,7 +232,7 @@ void writeArchive(const QString& path, const std::vector<std::vector<QString>>& 
     for (int sura = 1; sura <= 114; ++sura) {
         QString text;
         for (int entry = 1; entry < counts[static_cast<std::size_t>(sura)]; ++entry) {
-            const int verse = linkVerseOfEntry(sura, entry);
+            const int verse = verseOfEntry(sura, entry);
             text += QString::asprintf("%3d:%2d.  ", sura, verse) +
                     verses[static_cast<std::size_t>(sura - 1)][static_cast<std::size_t>(verse - 1)] + "\r\n";
         }

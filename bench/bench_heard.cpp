@@ -489,8 +489,8 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
     program = &parts;
     window.startUp();
     window.suraSelector->setCurrentIndex(kSura - 1);
-    window.rangeSliders[0]->setCurPosition(kBegin);
-    window.rangeSliders[1]->setCurPosition(kEnd);
+    window.model().setRangeBegin(kBegin);
+    window.model().setRangeEnd(kEnd);
     const BusyProcesses busy(busyProcesses);
     for (auto _ : state) {
         events = {};

@@ -102,7 +102,7 @@ struct Program {
     }
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     void show(int entry) {
-        window->state().currentEntry = entry;
+        window->model().setCurrentEntry(entry);
         window->setText();
     }
     QTemporaryDir config;

@@ -25,6 +25,7 @@
 #include "window/commands/SessionRequests.h"
 #include "views/ClipboardLink.h"
 #include "views/HelpLinks.h"
+#include "views/RangeSliders.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     nameControls(w, *paneNames_);
     ViewControls v;
     v.state = &w.state();
+    v.model = &w.model();
     v.suraSelector = w.suraSelector;
     v.currentVerseSlider = w.rangeSliders[2];
     v.arabicPanel = w.panelBoxes[1];
@@ -75,7 +77,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     OpeningControls o;
     o.state = &w.state();
     o.suraSelector = w.suraSelector;
-    o.rangeSliders = w.rangeSliders;
+    o.model = &w.model();
     o.verseRuler = w.verseRuler;
     o.wordBox = w.wordBox;
     o.arabicUpArrow = w.arabicUpArrow;
@@ -99,17 +101,16 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     };
     opening_ = std::make_unique<SuraOpener>(std::move(o));
 
-    range_ = std::make_unique<SliderRange>(w.rangeSliders);
+    rangeSliders_ = std::make_unique<RangeSliders>(w.model(), w.rangeSliders);
     suras_ = std::make_unique<SelectorChoice>(w.suraSelector);
     RangePlayerParts r;
     r.state = &w.state();
-    r.range = range_.get();
+    r.model = &w.model();
     r.audio = services.audio;
     r.clock = services.clock;
     r.views = views_.get();
     r.suras = suras_.get();
     r.trackingTimer = w.trackingTimer;
-    r.reciteRange = [&w] { return w.reciteModeOptions[0]->value(); };
     r.volume = [&w] { return w.volumeSlider->curPosition(); };
     r.letEventsRun = [] { QCoreApplication::processEvents(); };
     r.waitEx = services.waitEx;
@@ -133,7 +134,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     t.arabicPage = w.arabicPage;
     t.wordBox = w.wordBox;
     t.suraSelector = w.suraSelector;
-    transport_ = std::make_unique<TransportPanel>(t, w.state(), *player_, *views_);
+    transport_ = std::make_unique<TransportPanel>(t, w.model(), *player_, *views_);
 
     QuickSelectInputs q;
     q.dialogs = services.dialogs;
@@ -161,7 +162,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     rm.folderDialog = dialogs_.get();
     rm.programFolder = programFolder;
     rm.reopenRecording = [this] { opening_->reopenRecording(); };
-    rm.reciting = [this, &w] { return player_->trackingOn() && !w.state().paused; };
+    rm.reciting = [this, &w] { return player_->trackingOn() && !w.model().paused(); };
     rm.reciteFromCurrent = [this] {
         player_->applyVolume();
         player_->pageMouseDown(1);

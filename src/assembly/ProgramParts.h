@@ -32,7 +32,7 @@ class RecordingTimes;
 class SessionRequests;
 class Shell;
 class QuickSelect;
-class SliderRange;
+class RangeSliders;
 class SuraOpener;
 class SuraViews;
 class TransportPanel;
@@ -104,7 +104,7 @@ private:
     std::unique_ptr<PaneNames> paneNames_;
     std::unique_ptr<SuraViews> views_;
     std::unique_ptr<SuraOpener> opening_;
-    std::unique_ptr<SliderRange> range_;
+    std::unique_ptr<RangeSliders> rangeSliders_;
     std::unique_ptr<SelectorChoice> suras_;
     std::unique_ptr<RangePlayer> player_;
     std::unique_ptr<RecitationSpeed> speed_;

@@ -38,9 +38,8 @@ constexpr TranslationArchive kTranslations[] = {
 // The verse as a reader knows it: entry 0 of most suras is the opening invocation, and in
 // suras 1 and 9 entry i is verse i + 1.
 std::string verseName(int sura, int entry) {
-    if (sura == 1 || sura == kSuraWithoutInvocation) return "verse " + std::to_string(entry + 1);
-    if (entry == 0) return "the opening invocation";
-    return "verse " + std::to_string(entry);
+    if (!opensWithFirstVerse(sura) && entry == 0) return "the opening invocation";
+    return "verse " + std::to_string(verseOfEntry(sura, entry));
 }
 
 std::string ms(std::int64_t value) { return std::to_string(value) + " ms"; }
@@ -333,10 +332,10 @@ private:
                     "wrong size: " + std::to_string(bytes->size()) + " bytes, the " + std::to_string(count) +
                         " verse entries take " + std::to_string(expected));
         const std::vector<std::int16_t> heights = readHeights(*bytes, count);
-        const int lastVerse = sura == kSuraWithoutInvocation ? count : count - 1;
+        const int lastVerse = dataVerseOfEntry(sura, count - 1);
         for (int verse = 1; verse <= lastVerse && static_cast<std::size_t>(verse) * kHeightBytes <= bytes->size();
              ++verse) {
-            const int entry = sura == kSuraWithoutInvocation ? verse - 1 : verse;
+            const int entry = verse - dataVerseOfEntry(sura, 0);
             const auto& frame = frames[static_cast<std::size_t>(entry)];
             if (!frame) continue;
             const int frameTwips = frame->height * kTwipsPerPixel;

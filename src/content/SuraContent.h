@@ -17,6 +17,7 @@
 // scrolling. A word map ending inside a record keeps the records before it.
 
 #include "content/Bytes.h"
+#include "content/VerseNumbers.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +29,6 @@
 
 namespace sarovend {
 
-// The one sura without the invocation before its first verse: its entry 0 is verse 1.
-inline constexpr int kSuraWithoutInvocation = 9;
 
 struct VerseEntry {
     std::int32_t startMs = 0;

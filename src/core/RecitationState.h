@@ -3,8 +3,7 @@
 // together. Plain data; start-up fills the settings-backed values, opening a sura replaces the
 // per-sura tables as a whole, shut-down writes the persisted ones back.
 //
-// The range itself (Range Begin, Range End, Current Verse) and the open sura (the selection of
-// suraSelector) live in their controls, not here.
+// The range, the current verse entry, the mode and the pause live in the recitation model.
 
 #include "content/SuraContent.h"
 #include "core/SuraCatalogue.h"
@@ -34,13 +33,10 @@ struct RecitationState {
     std::vector<PosRecord> positionTable;
     SuraCatalogue catalogue;  // catalogue.verseCount, filled by fillVerseNo at start-up
 
-    // Current verse.
-    std::int32_t currentEntry = 0;
+    // The current entry as the data set numbers its verses (see dataVerseOfEntry).
     std::int32_t verseNumber = 0;
 
-    // Playback and range mode.
-    bool paused = false;
-    std::int16_t repeatsLeft = 0;
+    // Range mode.
     std::int32_t repeatCount = 1;  // 0 = unlimited
     std::int32_t pauseSeconds = 1;      // seconds
     bool nextRangeFollows = true;

@@ -47,7 +47,6 @@ std::string_view suraName(int sura) {
     return name;
 }
 
-int linkVerseOfEntry(int sura, int entry) { return sura == 1 || sura == 9 ? entry + 1 : entry; }
 
 void SuraCatalogue::fillVerseNo() {
     verseCount[0] = 0;

@@ -2,6 +2,8 @@
 // The fixed knowledge of the 114 suras: display names, verse-entry counts, the three-digit
 // number that names every per-sura file, the recording's name and the missing-recording mark.
 
+#include "content/VerseNumbers.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,9 +20,6 @@ inline constexpr char kMp3MissingMark[] = " (mp3 missing)";
 std::string_view suraDisplayName(int sura);
 // The name alone, without its number and blanks: "AL-BAQARA" for sura 2.
 std::string_view suraName(int sura);
-// The verse number a verse link names for a verse entry: the entry itself, but one more in
-// suras 1 and 9, whose opening entry is their first verse.
-int linkVerseOfEntry(int sura, int entry);
 
 // Verse-entry counts, indexed by sura number 1..114 (index 0 unused).
 struct SuraCatalogue {

@@ -4,9 +4,9 @@
 #include "content/ContentError.h"
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
-#include "controls/PictureSlider.h"
 #include "controls/VerseRuler.h"
 #include "core/AudioChannel.h"
+#include "core/RecitationModel.h"
 #include "core/RecitationState.h"
 #include "core/RecordingTimes.h"
 #include "core/SuraCatalogue.h"
@@ -70,25 +70,20 @@ SuraOpener::SuraMembers SuraOpener::readMembers(int sura) {
     return m;
 }
 
-void SuraOpener::applyVerseTable(VerseTable table, int sura) {
+void SuraOpener::applyVerseTable(VerseTable table) {
     RecitationState& s = *c_.state;
     s.verses = std::move(table.verses);
     s.translationEncodings = table.encodings;
     s.positionTable = std::move(table.positionTable);
-    // The range sliders span the new table: Begin at its first entry, End at its last.
-    const int last = std::max(1, static_cast<int>(s.verses.size()) - 1);
-    for (PictureSlider* slider : {c_.rangeSliders[0], c_.rangeSliders[1]}) slider->setMax(last);
-    c_.rangeSliders[0]->setCurPosition(0);
-    c_.rangeSliders[1]->setCurPosition(last);
-    for (PictureSlider* slider : {c_.rangeSliders[0], c_.rangeSliders[1]})
-        slider->setToolTip(SuraSelector::rangeToolTip(slider->curPosition(), sura));
+    // The range spans the new table: Begin at its first entry, End at its last.
+    c_.model->spanEntries(static_cast<int>(s.verses.size()) - 1);
 }
 
 void SuraOpener::loadSuraDetails() {
     const int sura = c_.suraSelector->selectedSura();
     if (sura == 0) return;
     try {
-        applyVerseTable(readVerseTable(sura), sura);
+        applyVerseTable(readVerseTable(sura));
     } catch (const ContentError& error) {
         showError(QString::fromStdString(error.description()));
     }
@@ -132,7 +127,7 @@ void SuraOpener::openSelectedSura() {
     }
 
     // 3. The verse table and the range sliders. 4. The page table.
-    applyVerseTable(std::move(m.verses), n);
+    applyVerseTable(std::move(m.verses));
     c_.views->fillGifPositions();
     // 5. The three-digit number.
     s.suraNumber = threeDigitSuraNumber(n);
@@ -141,13 +136,10 @@ void SuraOpener::openSelectedSura() {
     s.commentaryVerses = std::move(m.commentary);
     // 8. No word box.
     c_.views->hideWordBox();
-    // 9. Current Verse spans the range; 10. the ruler's ticks, at most 100.
-    const int last = c_.rangeSliders[1]->max();
-    c_.rangeSliders[2]->setMax(last);
-    c_.verseRuler->setVerses(std::min(last, 100));
-    // 11. Current Verse at the first entry; no remembered range step.
-    c_.rangeSliders[2]->setCurPosition(0);
-    c_.rangeSliders[1]->setProperty("Tag", QStringLiteral("0"));
+    // 9. Current Verse spans the range; 10. the ruler's ticks, at most 100. 11. Current Verse at
+    // the first entry; no remembered range step. 16. The opening entry.
+    c_.model->openSura(n, static_cast<int>(s.verses.size()) - 1);
+    c_.verseRuler->setVerses(std::min(c_.model->lastEntry(), 100));
     // 12. The Arabic page.
     QString pageError;
     try {
@@ -175,8 +167,6 @@ void SuraOpener::openSelectedSura() {
         s.wordCount = static_cast<std::int16_t>(std::min<std::size_t>(s.words.size(), INT16_MAX));
         c_.wordHint->show();
     }
-    // 16. The opening entry.
-    s.currentEntry = 0;
     // 17. The shade title names the sura.
     if (c_.isShadeMode && c_.isShadeMode()) {
         c_.shadeTitle->setText(shadeTitle(c_.suraSelector->currentText()));

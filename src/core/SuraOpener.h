@@ -28,7 +28,7 @@ class AnimatedGifView;
 class AudioChannel;
 class Dialogs;
 class PictureBox;
-class PictureSlider;
+class RecitationModel;
 class RecordingTimes;
 class SuraSelector;
 class VerseRuler;
@@ -37,7 +37,7 @@ struct RecitationState;
 struct OpeningControls {
     RecitationState* state = nullptr;
     SuraSelector* suraSelector = nullptr;
-    std::array<PictureSlider*, 3> rangeSliders{};
+    RecitationModel* model = nullptr;  // the range and the current entry
     VerseRuler* verseRuler = nullptr;
     PictureBox* wordBox = nullptr;
     AnimatedGifView* arabicUpArrow = nullptr;  // the page's up arrow
@@ -89,7 +89,7 @@ private:
     // Tells that the recordings folder's verse files of the sura cannot be played, and why.
     void showRecordingProblem(int sura, const std::string& problem);
     SuraMembers readMembers(int sura);
-    void applyVerseTable(VerseTable table, int sura);
+    void applyVerseTable(VerseTable table);
     void showError(const QString& description);
     void sendAudio(const std::string& command);
     // Closes whatever recording is open and opens the state's mp3Device.

@@ -5,6 +5,8 @@
 // Every choice of a sura, also of the one already selected, is announced by suraChosen: that is
 // what opens it.
 
+#include "content/VerseNumbers.h"
+
 #include <QComboBox>
 
 #include <string>
@@ -22,7 +24,7 @@ public:
     int selectedSura() const;
     // What a range slider at an entry shows as its tooltip: the entry, one more in sura 9
     // (whose first entry is verse 1).
-    static QString rangeToolTip(int entry, int sura) { return QString::number(sura == 9 ? entry + 1 : entry); }
+    static QString rangeToolTip(int entry, int sura) { return QString::number(dataVerseOfEntry(sura, entry)); }
     // Chooses an item as the user would: the item already selected is chosen again.
     void choose(int index);
     // Refreshes the missing-recording marks against the MP3 folder (the selection stays).

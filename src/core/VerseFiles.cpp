@@ -51,7 +51,7 @@ bool isVerseFileName(const std::string& name)
 VerseFiles verseFilesOfSura(const std::string& folder, int sura, int entryCount)
 {
     VerseFiles out;
-    const bool openingIsFirstVerse = sura == 1 || sura == 9;
+    const bool openingIsFirstVerse = opensWithFirstVerse(sura);
     for (int entry = 0; entry < entryCount; ++entry) {
         std::string path;
         if (openingIsFirstVerse) {

@@ -1,5 +1,6 @@
 #include "engine/QuickVerseDialog.h"
 
+#include "content/VerseNumbers.h"
 #include "platform/Dialogs.h"
 
 namespace sarovend {
@@ -14,7 +15,7 @@ QuickVerseDialog::QuickVerseDialog(Dialogs& dialogs, Actions actions, QWidget* p
 
 bool QuickVerseDialog::opensWithVerse() const {
     const int sura = actions_.openSura ? actions_.openSura() : 0;
-    return sura == 1 || sura == 9;
+    return opensWithFirstVerse(sura);
 }
 
 long QuickVerseDialog::verseCount() const { return opensWithVerse() ? TotalVerseNos_ : TotalVerseNos_ - 1; }

@@ -1,5 +1,6 @@
 #include "engine/RangePlayer.h"
 
+#include "core/RecitationModel.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
 #include "core/MainWindowParts.h"
@@ -18,8 +19,6 @@ namespace sarovend {
 
 namespace {
 
-using R = RangeSliderAccess;
-
 // The timer wakes this long before a predicted verse end and then polls every millisecond.
 constexpr long kWakeEarlyMs = 3;
 // Longest sleep between two looks at the position (a paused or stalled recording).
@@ -37,7 +36,7 @@ RangePlayer::RangePlayer(RangePlayerParts parts) : p_(std::move(parts)) {
     connect(p_.trackingTimer, &QTimer::timeout, this, &RangePlayer::trackingTick);
 }
 
-bool RangePlayer::recitesRange() const { return !p_.reciteRange || p_.reciteRange(); }
+bool RangePlayer::recitesRange() const { return m().recitesRange(); }
 
 bool RangePlayer::trackingOn() const { return p_.trackingTimer->isActive(); }
 
@@ -73,7 +72,7 @@ std::int32_t RangePlayer::endOf(int entry) const {
 void RangePlayer::playRange(int from, int to) {
     const std::string& device = p_.state->mp3Device;
     // A new play replaces a paused one: the device is playing again.
-    p_.state->paused = false;
+    m().setPaused(false);
     // Opening a recording sets the audio service back to the recording's own speed.
     send("set " + device + " speed " + std::to_string(speedPct_));
     send("play " + device + " from " + std::to_string(startOf(from)) + " to " + std::to_string(endOf(to)));
@@ -93,46 +92,38 @@ void RangePlayer::setSpeed(int percent) {
     currentVerseMoved();
 }
 
-void RangePlayer::setRangeToolTips() {
-    const int sura = p_.suras->selectedSura();
-    p_.range->setToolTip(R::End, SuraSelector::rangeToolTip(p_.range->position(R::End), sura));
-    p_.range->setToolTip(R::Begin, SuraSelector::rangeToolTip(p_.range->position(R::Begin), sura));
-}
-
 void RangePlayer::play() {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
-    if (s.paused) {
+    if (m().paused()) {
         pauseToggle();
         return;
     }
     interrupt();
     disableTracking();
-    s.paused = false;
+    m().setPaused(false);
     p_.views->hideWordBox();
     if (recitesVerse()) {
-        const int current = p_.range->position(R::Current);
+        const int current = m().currentEntry();
         playRange(current, current);
         applyVolume();
         p_.letEventsRun();
     } else {
-        playRange(p_.range->position(R::Begin), p_.range->position(R::End));
+        playRange(m().rangeBegin(), m().rangeEnd());
         applyVolume();
-        s.repeatsLeft = static_cast<std::int16_t>(std::clamp<std::int32_t>(s.repeatCount, 0, INT16_MAX));
+        m().setRepeatsLeft(std::clamp<std::int32_t>(s.repeatCount, 0, INT16_MAX));
         enableTracking();
-        p_.range->setPosition(R::Current, p_.range->position(R::Begin));
+        m().setCurrentEntry(m().rangeBegin());
     }
-    s.currentEntry = p_.range->position(R::Current);
     p_.views->setText();
-    setRangeToolTips();
 }
 
 void RangePlayer::stop() {
     interrupt();
     // A stopped recording is not paused: the next Play starts the range again.
-    p_.state->paused = false;
+    m().setPaused(false);
     send("stop " + p_.state->mp3Device);
-    p_.range->setPosition(R::Current, p_.range->position(R::Begin));
+    m().setCurrentEntry(m().rangeBegin());
     disableTracking();
 }
 
@@ -142,18 +133,18 @@ void RangePlayer::pauseToggle() {
     if (waiting_) {
         // In the pause between repetitions nothing is playing: the step that waits is held
         // until the resume and then goes on.
-        s.paused = !s.paused;
-        if (!s.paused) wakeHold();
+        m().setPaused(!m().paused());
+        if (!m().paused()) wakeHold();
         return;
     }
     interrupt();
-    if (s.paused) {
+    if (m().paused()) {
         send("resume " + s.mp3Device);
-        s.paused = false;
+        m().setPaused(false);
         currentVerseMoved();  // the timer slept as for a still position: look again at once
     } else {
         send("pause " + s.mp3Device);
-        s.paused = true;
+        m().setPaused(true);
     }
 }
 
@@ -178,35 +169,29 @@ void RangePlayer::modeChanged() {
     play();
 }
 
-int RangePlayer::rememberedStep() const {
-    bool ok = false;
-    const double remembered = p_.range->tag().trimmed().toDouble(&ok);
-    return ok && remembered > 0 ? static_cast<int>(std::lround(std::min(remembered, double(INT16_MAX)))) : 0;
-}
-
 int RangePlayer::stepLength() const {
-    const int remembered = rememberedStep();
-    return remembered > 0 ? remembered : p_.range->position(R::End) - p_.range->position(R::Begin);
+    const int remembered = std::min(m().rangeStep(), int(INT16_MAX));
+    return remembered > 0 ? remembered : m().rangeEnd() - m().rangeBegin();
 }
 
 void RangePlayer::nextRange() {
-    if (p_.range->position(R::End) == p_.range->maximum(R::End)) return;
-    const int length = std::max(0, p_.range->position(R::End) - p_.range->position(R::Begin));
-    p_.range->setPosition(R::Begin, p_.range->position(R::End) + 1);
-    const int begin = p_.range->position(R::Begin);
-    p_.range->setTag(p_.range->maximum(R::End) < begin + length ? QString::number(length) : QStringLiteral("0"));
-    p_.range->setPosition(R::End, begin + length);
-    p_.range->setPosition(R::Current, begin);
+    if (m().rangeEnd() == m().lastEntry()) return;
+    const int length = std::max(0, m().rangeEnd() - m().rangeBegin());
+    m().setRangeBegin(m().rangeEnd() + 1);
+    const int begin = m().rangeBegin();
+    m().setRangeStep(m().lastEntry() < begin + length ? length : 0);
+    m().setRangeEnd(begin + length);
+    m().setCurrentEntry(begin);
     play();
 }
 
 void RangePlayer::previousRange() {
-    if (p_.range->position(R::Begin) == 0) return;
+    if (m().rangeBegin() == 0) return;
     const int length = std::max(0, stepLength());
-    p_.range->setPosition(R::Begin, p_.range->position(R::Begin) - length - 1);
-    const int begin = p_.range->position(R::Begin);
-    p_.range->setPosition(R::End, begin + length);
-    p_.range->setPosition(R::Current, begin);
+    m().setRangeBegin(m().rangeBegin() - length - 1);
+    const int begin = m().rangeBegin();
+    m().setRangeEnd(begin + length);
+    m().setCurrentEntry(begin);
     play();
 }
 
@@ -214,8 +199,8 @@ void RangePlayer::nextVerse() {
     RecitationState& s = *p_.state;
     s.mouseBusy = true;
     p_.views->hideWordBox();
-    const int current = p_.range->position(R::Current);
-    p_.range->setPosition(R::Current, current != p_.range->position(R::End) ? current + 1 : p_.range->position(R::Begin));
+    const int current = m().currentEntry();
+    m().setCurrentEntry(current != m().rangeEnd() ? current + 1 : m().rangeBegin());
     play();
     s.mouseBusy = false;
 }
@@ -224,8 +209,8 @@ void RangePlayer::previousVerse() {
     RecitationState& s = *p_.state;
     s.mouseBusy = true;
     p_.views->hideWordBox();
-    const int current = p_.range->position(R::Current);
-    p_.range->setPosition(R::Current, current != p_.range->position(R::Begin) ? current - 1 : p_.range->position(R::End));
+    const int current = m().currentEntry();
+    m().setCurrentEntry(current != m().rangeBegin() ? current - 1 : m().rangeEnd());
     play();
     s.mouseBusy = false;
 }
@@ -241,12 +226,12 @@ void RangePlayer::pageMouseDown(int button) {
         s.mouseBusy = false;
     };
     if (button == 1) {
-        const int current = p_.range->position(R::Current);
+        const int current = m().currentEntry();
         if (recitesVerse()) {
             playRange(current, current);
         } else {
             enableTracking();
-            playRange(current, p_.range->position(R::End));
+            playRange(current, m().rangeEnd());
         }
     } else if (button == 2) {
         if (recitesVerse()) {
@@ -254,32 +239,29 @@ void RangePlayer::pageMouseDown(int button) {
             showAndRelease();
             return;
         }
-        if (p_.range->position(R::Current) >= p_.range->position(R::End)) {
+        if (m().currentEntry() >= m().rangeEnd()) {
             showAndRelease();
             return;
         }
         enableTracking();
-        p_.range->setPosition(R::Current, p_.range->position(R::Current) + 1);
-        playRange(p_.range->position(R::Current), p_.range->position(R::End));
+        m().setCurrentEntry(m().currentEntry() + 1);
+        playRange(m().currentEntry(), m().rangeEnd());
     } else {
         showAndRelease();
         return;
     }
-    s.currentEntry = p_.range->position(R::Current);
     showAndRelease();
 }
 
 void RangePlayer::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
-    RecitationState& s = *p_.state;
     const int sura = p_.suras->selectedSura();
-    if (sura == 1 || sura == 9) {
+    if (opensWithFirstVerse(sura)) {
         --verseBegin;
         if (verseEnd != verseBegin) --verseEnd;
     }
-    p_.range->setPosition(R::Begin, verseBegin);
-    p_.range->setPosition(R::End, verseEnd);
-    p_.range->setPosition(R::Current, p_.range->position(R::Begin));
-    s.currentEntry = p_.range->position(R::Begin);
+    m().setRangeBegin(verseBegin);
+    m().setRangeEnd(verseEnd);
+    m().setCurrentEntry(m().rangeBegin());
     p_.views->setText();
     applyVolume();
     pageMouseDown(1);
@@ -304,7 +286,7 @@ void RangePlayer::currentVerseMoved() {
 
 void RangePlayer::suraOpened() {
     // The recording that was paused is closed: the next Play starts the new sura.
-    p_.state->paused = false;
+    m().setPaused(false);
     if (openingsByStep_ == 0) interrupt();
 }
 
@@ -320,14 +302,14 @@ void RangePlayer::wakeHold() {
 void RangePlayer::reschedule() {
     if (!trackingOn() || inTick_) return;
     long sleep = kLongestSleepMs;
-    const RecitationState& s = *p_.state;
-    if (recitesRange() && !s.paused) {
+    if (recitesRange() && !m().paused()) {
         // The position the tick read, when it changed nothing; else a fresh one.
         const long now = quietPosition_ >= 0 ? std::exchange(quietPosition_, -1) : position();
-        const int end = p_.range->position(R::End);
+        const int end = m().rangeEnd();
         long next = hasEntry(end) ? endOf(end) : std::numeric_limits<long>::max();
-        const bool catchingUp = p_.range->position(R::Current) != end && hasEntry(s.currentEntry);
-        if (catchingUp) next = std::min<long>(next, endOf(s.currentEntry));
+        const int current = m().currentEntry();
+        const bool catchingUp = current != end && hasEntry(current);
+        if (catchingUp) next = std::min<long>(next, endOf(current));
         // Past the range end with nothing left to do there (no repetition left, nothing to
         // follow): only a command moves on from here, and every command re-arms the timer.
         const bool stranded = !catchingUp && hasEntry(end) && now >= endOf(end);
@@ -340,23 +322,21 @@ void RangePlayer::reschedule() {
 
 void RangePlayer::tick() {
     // While paused the position stands still and nothing is due.
-    if (inTick_ || !recitesRange() || p_.state->paused) return;
+    if (inTick_ || !recitesRange() || m().paused()) return;
     inTick_ = true;
     try {
-        RecitationState& s = *p_.state;
         const long P = position();
         quietPosition_ = P;
         // The verse advance: one entry a tick.
-        if (p_.range->position(R::Current) != p_.range->position(R::End) && hasEntry(s.currentEntry) &&
-            P >= endOf(s.currentEntry)) {
+        const int current = m().currentEntry();
+        if (current != m().rangeEnd() && hasEntry(current) && P >= endOf(current)) {
             quietPosition_ = -1;
             p_.views->hideWordBox();
-            ++s.currentEntry;
-            p_.range->setPosition(R::Current, s.currentEntry);
+            m().setCurrentEntry(current + 1);
             p_.views->setText();
         }
         // The end of the range, in the same tick.
-        const int end = p_.range->position(R::End);
+        const int end = m().rangeEnd();
         if (hasEntry(end) && P >= endOf(end)) {
             quietPosition_ = -1;
             endOfRange();
@@ -371,11 +351,11 @@ void RangePlayer::endOfRange() {
     RecitationState& s = *p_.state;
     if (s.repeatCount == 0) {
         repetitionStep();
-    } else if (s.repeatsLeft > 1) {
-        --s.repeatsLeft;
+    } else if (m().repeatsLeft() > 1) {
+        m().setRepeatsLeft(m().repeatsLeft() - 1);
         repetitionStep();
-    } else if (s.repeatsLeft == 1) {
-        if (p_.range->position(R::Current) == p_.range->maximum(R::Current)) {
+    } else if (m().repeatsLeft() == 1) {
+        if (m().currentEntry() == m().lastEntry()) {
             afterSuraStep();
         } else if (s.nextRangeFollows) {
             if (waitAndStillWanted(s.pauseSeconds)) nextRange();
@@ -391,7 +371,7 @@ bool RangePlayer::waitAndStillWanted(std::int32_t sec) {
     waiting_ = true;
     p_.waitEx(sec);
     // Paused during the pause: the step goes on after the resume.
-    while (p_.state->paused && wanted()) {
+    while (m().paused() && wanted()) {
         QEventLoop loop;
         hold_ = &loop;
         QTimer::singleShot(static_cast<int>(kLongestSleepMs), &loop, &QEventLoop::quit);  // shut-down is looked at too
@@ -404,11 +384,10 @@ bool RangePlayer::waitAndStillWanted(std::int32_t sec) {
 
 void RangePlayer::repetitionStep() {
     if (!waitAndStillWanted(p_.state->pauseSeconds)) return;
-    const int begin = p_.range->position(R::Begin);
-    p_.range->setPosition(R::Current, begin);
-    playRange(begin, p_.range->position(R::End));
+    const int begin = m().rangeBegin();
+    m().setCurrentEntry(begin);
+    playRange(begin, m().rangeEnd());
     applyVolume();
-    p_.state->currentEntry = p_.range->position(R::Current);
     p_.views->setText();
 }
 
@@ -421,8 +400,8 @@ void RangePlayer::afterSuraStep() {
             return;
         }
         if (!waitAndStillWanted(s.pauseSeconds)) return;
-        const bool wholeSura = p_.range->position(R::End) == p_.range->maximum(R::End) &&
-                               p_.range->position(R::Begin) == p_.range->minimum(R::Begin);
+        const bool wholeSura = m().rangeEnd() == m().lastEntry() &&
+                               m().rangeBegin() == 0;
         const int length = wholeSura ? 0 : stepLength();
         const int next = p_.suras->selectedIndex() + 1;
         const std::uint64_t before = interruptions_;
@@ -434,14 +413,14 @@ void RangePlayer::afterSuraStep() {
             return;
         }
         if (before != interruptions_ || p_.shuttingDown()) return;  // a command came while it opened
-        if (!wholeSura && p_.range->maximum(R::Begin) >= length)
-            p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
+        if (!wholeSura && m().lastEntry() >= length)
+            m().setRangeEnd(m().rangeBegin() + length);
         play();
     } else if (s.restartSura) {
         if (!waitAndStillWanted(s.pauseSeconds)) return;
         const int length = stepLength();
-        p_.range->setPosition(R::Begin, p_.range->minimum(R::Begin));
-        p_.range->setPosition(R::End, p_.range->position(R::Begin) + length);
+        m().setRangeBegin(0);
+        m().setRangeEnd(m().rangeBegin() + length);
         play();
     } else if (s.stopRecitation) {
         disableTracking();

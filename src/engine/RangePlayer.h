@@ -29,7 +29,6 @@
 //   of starting the sura that stayed open again.
 
 #include "core/AudioChannel.h"
-#include "engine/RangeSliderAccess.h"
 
 #include <QObject>
 
@@ -43,6 +42,7 @@ class QTimer;
 namespace sarovend {
 
 class Clock;
+class RecitationModel;
 class TextViews;
 struct RecitationState;
 
@@ -60,13 +60,13 @@ public:
 
 struct RangePlayerParts {
     RecitationState* state = nullptr;
-    RangeSliderAccess* range = nullptr;
+    // The range, the current verse, the mode and the pause: the player writes them there.
+    RecitationModel* model = nullptr;
     AudioChannel* audio = nullptr;
     const Clock* clock = nullptr;
     TextViews* views = nullptr;
     SuraChoice* suras = nullptr;
     QTimer* trackingTimer = nullptr;
-    std::function<bool()> reciteRange;  // Recite Range mode is chosen (else Recite Verse)
     std::function<int()> volume;        // the volume slider's position, 0..1000
     std::function<void()> letEventsRun;
     // The pause between repetitions: returns once more than sec seconds have passed, with the
@@ -131,10 +131,10 @@ private:
     void afterSuraStep();
     void runNextRange();
     bool waitAndStillWanted(std::int32_t sec);
-    int rememberedStep() const;  // the Tag of Range End as a length, 0 for none
+    // The length of the next and previous range: the one remembered, else the range's own.
     int stepLength() const;
+    RecitationModel& m() const { return *p_.model; }
     void playRange(int from, int to);
-    void setRangeToolTips();
     long position();
     std::int32_t startOf(int entry) const;
     std::int32_t endOf(int entry) const;

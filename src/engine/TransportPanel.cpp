@@ -4,15 +4,16 @@
 #include "controls/PictureBox.h"
 #include "controls/PictureButton.h"
 #include "controls/PictureSlider.h"
+#include "core/RecitationModel.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
 #include "engine/RangePlayer.h"
 
 namespace sarovend {
 
-TransportPanel::TransportPanel(const TransportControls& controls, RecitationState& state, RangePlayer& player,
+TransportPanel::TransportPanel(const TransportControls& controls, RecitationModel& model, RangePlayer& player,
                                TextViews& views)
-    : c_(controls), state_(state), player_(player), views_(views) {
+    : c_(controls), model_(model), player_(player), views_(views) {
     connect(c_.playButton, &PictureButton::clicked, &player_, &RangePlayer::play);
     connect(c_.stopButton, &PictureButton::clicked, &player_, &RangePlayer::stop);
     connect(c_.pauseButton, &PictureButton::clicked, &player_, &RangePlayer::pauseToggle);
@@ -24,11 +25,15 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationStat
         // A press on a mode button leaves the keyboard with Range Begin.
         connect(option, &PictureOption::mouseDown, this, [this](int) { c_.rangeSliders[0]->setFocus(); });
     }
+    // The mode buttons show the model's mode.
+    connect(&model_, &RecitationModel::modeChanged, this, [this](RecitationModel::Mode mode) {
+        c_.reciteModeOptions[mode == RecitationModel::Mode::ReciteVerse ? 1 : 0]->setValue(true);
+    });
     for (int i = 0; i < 3; ++i)
         connect(c_.rangeSliders[static_cast<std::size_t>(i)], &PictureSlider::positionChanged, this,
                 [this, i](int oldPosition, int& newPosition) {
                     // The slider reports every move of a drag; only a new position counts.
-                    if (newPosition != oldPosition) rangeSliderMoved(i, newPosition);
+                    if (newPosition != oldPosition) rangeSliderMoved(i);
                 });
     connect(c_.volumeSlider, &PictureSlider::positionChanged, this,
             [this](int, int& newPosition) { player_.applyVolume(newPosition); });
@@ -41,21 +46,17 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationStat
 }
 
 void TransportPanel::modeChosen(int index) {
+    model_.setMode(index == 1 ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange);
     c_.playButton->setToolTip(index == 1 ? QStringLiteral("Recite Verse") : QStringLiteral("Recite Range"));
     player_.modeChanged();
 }
 
-void TransportPanel::rangeSliderMoved(int index, int newPosition) {
-    PictureSlider* slider = c_.rangeSliders[static_cast<std::size_t>(index)];
-    if (index == 2) {
-        state_.currentEntry = newPosition;
-        views_.hideWordBox();
-        views_.setText();
-        player_.currentVerseMoved();
-    }
-    slider->setProperty("Tag", QString());
-    const int sura = c_.suraSelector->selectedSura();
-    if (sura != 0) slider->setToolTip(SuraSelector::rangeToolTip(newPosition, sura));
+void TransportPanel::rangeSliderMoved(int index) {
+    // The range sliders' view has moved the model already.
+    if (index != 2) return;
+    views_.hideWordBox();
+    views_.setText();
+    player_.currentVerseMoved();
 }
 
 void TransportPanel::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {

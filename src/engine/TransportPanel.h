@@ -19,7 +19,7 @@ class PictureOption;
 class RangePlayer;
 class PictureSlider;
 class SuraSelector;
-struct RecitationState;
+class RecitationModel;
 
 struct TransportControls {
     PictureButton* playButton = nullptr;
@@ -38,7 +38,7 @@ struct TransportControls {
 class TransportPanel : public QObject, public TransportCommands {
     Q_OBJECT
 public:
-    TransportPanel(const TransportControls& controls, RecitationState& state, RangePlayer& player, TextViews& views);
+    TransportPanel(const TransportControls& controls, RecitationModel& model, RangePlayer& player, TextViews& views);
 
     void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) override;
     // Opens "Move to Verse" for the open sura (the dialog is given with setVerseSelecter).
@@ -47,12 +47,12 @@ public:
 
     // A mode button chosen: 0 Recite Range, 1 Recite Verse.
     void modeChosen(int index);
-    // A range slider moved by the mouse.
-    void rangeSliderMoved(int index, int newPosition);
+    // A range slider moved by the user (the model has its new position).
+    void rangeSliderMoved(int index);
 
 private:
     TransportControls c_;
-    RecitationState& state_;
+    RecitationModel& model_;
     RangePlayer& player_;
     TextViews& views_;
     std::function<void()> verseSelecter_;

@@ -3,6 +3,7 @@
 #include "content/ContentError.h"
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureSlider.h"
+#include "core/RecitationModel.h"
 #include "core/RecitationState.h"
 #include "core/SuraSelector.h"
 
@@ -16,21 +17,22 @@ SuraViews::SuraViews(const ViewControls& controls)
 void SuraViews::setText() {
     RecitationState& s = *controls_.state;
     const int sura = controls_.suraSelector->selectedSura();
+    const int entry = controls_.model->currentEntry();
 
     // 1. Back to the top of the page, up arrow hidden; 2. the verse's frame. The word box
     //    belonged to the verse shown before.
     page_.scrollToTop();
     words_.hideBox();
-    page_.showFrame(s.currentEntry);
+    page_.showFrame(entry);
 
     // 3. The three translations.
-    const bool entryExists = s.currentEntry >= 0 && static_cast<std::size_t>(s.currentEntry) < s.verses.size();
-    if (entryExists) panes_.showVerse(s.verses[static_cast<std::size_t>(s.currentEntry)]);
+    const bool entryExists = entry >= 0 && static_cast<std::size_t>(entry) < s.verses.size();
+    if (entryExists) panes_.showVerse(s.verses[static_cast<std::size_t>(entry)]);
 
     // 4. The verse number shown to the user.
-    s.verseNumber = sura == 9 ? s.currentEntry + 1 : s.currentEntry;
+    s.verseNumber = dataVerseOfEntry(sura, entry);
     // 4a. A screen reader hears of the verse in the Arabic pane when it changes.
-    if (sura != 0) describeArabicVerse(QStringLiteral("%1:%2").arg(sura).arg(s.verseNumber));
+    if (sura != 0) describeArabicVerse(QStringLiteral("%1:%2").arg(sura).arg(verseOfEntry(sura, entry)));
 
     // 5. The page's down arrow.
     page_.decideDownArrow(s.verseNumber);
@@ -60,8 +62,7 @@ void SuraViews::callSetText(std::int16_t& verse) {
     }
     if (sura == 1) --verse;
     if (verse < 0 || static_cast<std::size_t>(verse) >= s.verses.size()) return;
-    s.currentEntry = verse;
-    controls_.currentVerseSlider->setCurPosition(verse);
+    controls_.model->setCurrentEntry(verse);
     setText();
     if (reciteFromCurrent_) reciteFromCurrent_();
 }

@@ -19,6 +19,7 @@ class PictureBox;
 class PictureSlider;
 class SuraSelector;
 class BalloonTip;
+class RecitationModel;
 struct RecitationState;
 
 struct TranslationPane {
@@ -30,6 +31,7 @@ struct TranslationPane {
 
 struct ViewControls {
     RecitationState* state = nullptr;
+    RecitationModel* model = nullptr;  // the current entry
     SuraSelector* suraSelector = nullptr;
     PictureSlider* currentVerseSlider = nullptr;  // rangeSliders[2]
     // The Arabic pane: its panel, the viewport, the page, its two arrows, the text shown when

@@ -3,6 +3,7 @@
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
 #include "controls/BalloonTip.h"
+#include "core/RecitationModel.h"
 #include "core/RecitationState.h"
 #include "platform/CodePage.h"
 
@@ -29,7 +30,7 @@ void WordMeaning::pointerMoved(float xTwips, float yTwips) {
     const std::size_t count = std::min(s.words.size(), static_cast<std::size_t>(s.wordCount));
     for (std::size_t i = 0; i < count; ++i) {
         const WordBox& word = s.words[i];
-        if (word.entry != s.currentEntry) continue;
+        if (word.entry != controls_.model->currentEntry()) continue;
         if (!(word.left <= x && x < word.right && word.top <= y && y < word.bottom)) continue;
         // The box covers the word, within the page (a damaged word map may hold any size).
         const QImage& page = controls_.arabicPage->hdc();

@@ -667,10 +667,10 @@ void MainWindow::shutDown() {
         out.panes[i].heightPx = panelBoxes[i + 1]->height();
     }
     out.position.sura = suraSelector->currentIndex();
-    out.position.rangeBegin = rangeSliders[0]->curPosition();
-    out.position.rangeEnd = rangeSliders[1]->curPosition();
-    out.position.currentPos = rangeSliders[2]->curPosition();
-    out.position.curVerse = state_.currentEntry;
+    out.position.rangeBegin = model_.rangeBegin();
+    out.position.rangeEnd = model_.rangeEnd();
+    out.position.currentPos = model_.currentEntry();
+    out.position.curVerse = model_.currentEntry();
     writeShutdownSettings(store, out);
     if (!store.sync()) {
         services_.dialogs->message(this, QMessageBox::Warning, QStringLiteral("Sarovend"),

@@ -12,6 +12,7 @@
 #include "controls/BalloonTip.h"
 #include "controls/StyledButton.h"
 #include "core/AudioChannel.h"
+#include "core/RecitationModel.h"
 #include "core/RecitationState.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
@@ -103,6 +104,8 @@ public:
     void keyPressed(int& keyCode, int& shift);
 
     SettingsStore& settingsStore() const { return *services_.store; }
+    RecitationModel& model() { return model_; }
+    const RecitationModel& model() const { return model_; }
     RecitationState& state() { return state_; }
     const RecitationState& state() const { return state_; }
     TitleWindow* titleWindow() const { return titleWindow_; }
@@ -197,6 +200,7 @@ private:
 
     MainWindowServices services_;
     MainWindowParts parts_;
+    RecitationModel model_;
     RecitationState state_;
     PanelColors colors_;
     QPixmap paneBackground_;

@@ -43,6 +43,8 @@ class TestSuraContent : public QObject {
     Q_OBJECT
 private slots:
     void suraNumbers();
+    void verseNumbers_data();
+    void verseNumbers();
     void verseTableOfSura9();
     void verseTableOfSura1();
     void missingContentIsAnError();
@@ -55,6 +57,32 @@ private slots:
     void commentaryList();
     void wordMap();
 };
+
+// What each surface calls an entry: the pane's verse (and back), and the data set's own number.
+void TestSuraContent::verseNumbers_data() {
+    QTest::addColumn<int>("sura");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<int>("dataVerse");
+    QTest::newRow("sura 1 opens with verse 1") << 1 << 0 << 1 << 0;
+    QTest::newRow("sura 1, entry 3") << 1 << 3 << 4 << 3;
+    QTest::newRow("sura 9 has no invocation") << 9 << 0 << 1 << 1;
+    QTest::newRow("sura 9's last verse") << 9 << 128 << 129 << 129;
+    QTest::newRow("sura 2's invocation") << 2 << 0 << 0 << 0;
+    QTest::newRow("2:255") << 2 << 255 << 255 << 255;
+    QTest::newRow("114:6") << 114 << 6 << 6 << 6;
+}
+
+void TestSuraContent::verseNumbers() {
+    QFETCH(int, sura);
+    QFETCH(int, entry);
+    QFETCH(int, verse);
+    QFETCH(int, dataVerse);
+    QCOMPARE(verseOfEntry(sura, entry), verse);
+    QCOMPARE(entryOfVerse(sura, verse), entry);
+    QCOMPARE(dataVerseOfEntry(sura, entry), dataVerse);
+    QVERIFY(entryOfVerse(sura, 0) < 0 || !opensWithFirstVerse(sura));
+}
 
 void TestSuraContent::suraNumbers() {
     const std::pair<int, const char*> cases[] = {{1, "001"}, {9, "009"}, {10, "010"}, {99, "099"}, {114, "114"}};

@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(r.current(), 0);
         r.tickAt(r.endOf(0));
         QCOMPARE(r.current(), 1);
-        QCOMPARE(r.state().currentEntry, 1);
+        QCOMPARE(r.model().currentEntry(), 1);
         QVERIFY(r.window->pickthalText->toPlainText().startsWith("  2: 1."));
         // Past three verse ends at once: caught up over three ticks.
         r.tickAt(r.endOf(3) + 5);
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(r.waits, QList<int>{1});
         QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2)}));
         QCOMPARE(r.current(), 1);  // the repetition starts again at Begin
-        QCOMPARE(r.state().repeatsLeft, std::int16_t(1));
+        QCOMPARE(r.model().repeatsLeft(), 1);
     }
 
     // The speed chosen from the menu: the next play goes at it, the one being heard changes at
@@ -254,7 +254,7 @@ private slots:
         r.player().nextRange();
         QCOMPARE(r.slider(0)->curPosition(), 4);
         QCOMPARE(r.slider(1)->curPosition(), 6);
-        QCOMPARE(r.slider(1)->property("Tag").toString(), QStringLiteral("3"));
+        QCOMPARE(r.model().rangeStep(), 3);
         r.playThrough(6);
         QCOMPARE(r.slider(0)->curPosition(), 0);
         QCOMPARE(r.slider(1)->curPosition(), 3);
@@ -269,7 +269,7 @@ private slots:
         r.player().nextRange();
         QCOMPARE(r.slider(0)->curPosition(), 260);
         QCOMPARE(r.slider(1)->curPosition(), 286);
-        QCOMPARE(r.slider(1)->property("Tag").toString(), QStringLiteral("259"));
+        QCOMPARE(r.model().rangeStep(), 259);
     }
 
     // Play, Stop and the pause toggle.
@@ -281,7 +281,7 @@ private slots:
         r.player().play();
         r.tickAt(r.endOf(1));
         r.player().pauseToggle();
-        QVERIFY(r.state().paused);
+        QVERIFY(r.model().paused());
         const long held = r.position();
         r.clock.advance(5000);
         r.player().tick();
@@ -290,7 +290,7 @@ private slots:
         // Play while paused only resumes: no new play, the repetitions stay.
         const qsizetype plays = r.audio.plays().size();
         r.player().play();
-        QVERIFY(!r.state().paused);
+        QVERIFY(!r.model().paused());
         QCOMPARE(r.audio.plays().size(), plays);
         QVERIFY(r.audio.commands.last().startsWith("resume "));
         // Paused, then Stop or another sura: Play starts the range, it does not resume.
@@ -303,7 +303,7 @@ private slots:
             } else {
                 r.player().stop();
             }
-            QVERIFY(!r.state().paused);
+            QVERIFY(!r.model().paused());
             r.player().play();
             QCOMPARE(r.audio.plays().last(), r.span(1, 3));
         }
@@ -312,16 +312,16 @@ private slots:
         QVERIFY(!r.player().trackingOn());
         QCOMPARE(r.current(), 1);
         r.player().play();
-        QCOMPARE(r.state().repeatsLeft, std::int16_t(2));
+        QCOMPARE(r.model().repeatsLeft(), 2);
         QCOMPARE(r.audio.plays().last(), r.span(1, 3));
         // Recite Verse: Play plays the current verse alone; no tracking.
-        r.window->reciteModeOptions[1]->setValue(true);
+        r.model().setMode(RecitationModel::Mode::ReciteVerse);
         r.parts->transport().modeChosen(1);
         QCOMPARE(r.window->playButton->toolTip(), QStringLiteral("Recite Verse"));
         QVERIFY(!r.player().trackingOn());
         QCOMPARE(r.audio.plays().last(), r.span(1, 1));
         // Next and previous sura open and play.
-        r.window->reciteModeOptions[0]->setValue(true);
+        r.model().setMode(RecitationModel::Mode::ReciteRange);
         r.parts->transport().modeChosen(0);
         r.player().nextSura();
         QCOMPARE(r.window->suraSelector->selectedSura(), 2);
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(r.audio.plays().size(), lastPlay.isEmpty() ? 1 : 2);
         if (!lastPlay.isEmpty() && action != "sura")
             QCOMPARE(r.audio.plays().last(), r.span(lastPlay.section('-', 0, 0).toInt(), lastPlay.section('-', 1).toInt()));
-        if (action != "close") QCOMPARE(r.state().repeatsLeft, std::int16_t(repeatsLeft));
+        if (action != "close") QCOMPARE(r.model().repeatsLeft(), repeatsLeft);
         if (action == "close") {
             QVERIFY(r.window->isUnloaded());
             QVERIFY(QFile::exists(r.store.filePath(kAppSV)));
@@ -392,7 +392,7 @@ private slots:
         int playsWhileHeld = -1;
         r.duringWait = [&] {
             r.player().pauseToggle();
-            QVERIFY(r.state().paused);
+            QVERIFY(r.model().paused());
             QTimer::singleShot(0, [&] {
                 r.clock.advance(10000);
                 playsWhileHeld = int(r.audio.plays().size());
@@ -404,9 +404,9 @@ private slots:
         };
         r.playThrough(2);
         QCOMPARE(playsWhileHeld, 1);
-        QVERIFY(!r.state().paused);
+        QVERIFY(!r.model().paused());
         QCOMPARE(r.audio.plays().size(), 2);
-        QCOMPARE(r.state().repeatsLeft, std::int16_t(2));
+        QCOMPARE(r.model().repeatsLeft(), 2);
         r.playThrough(2);
         r.playThrough(2);
         QCOMPARE(r.waits, (QList<int>{2, 2}));
@@ -475,9 +475,8 @@ private slots:
         Recital r;
         r.open(1);
         r.range(2, 5);
-        r.window->reciteModeOptions[verseMode ? 1 : 0]->setValue(true);
-        r.slider(2)->setCurPosition(current);
-        r.state().currentEntry = current;
+        r.model().setMode(verseMode ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange);
+        r.model().setCurrentEntry(current);
         r.player().pageMouseDown(button);
         if (played.isEmpty()) {
             QVERIFY(r.audio.plays().isEmpty());
@@ -486,7 +485,7 @@ private slots:
             QCOMPARE(r.audio.plays().last(), r.span(played.section('-', 0, 0).toInt(), played.section('-', 1).toInt()));
         }
         QCOMPARE(r.current(), currentAfter);
-        QCOMPARE(r.state().currentEntry, r.current());
+        QCOMPARE(r.model().currentEntry(), r.current());
         QCOMPARE(r.player().trackingOn(), tracking);
         QVERIFY(!r.state().mouseBusy);
     }
@@ -517,7 +516,7 @@ private slots:
         QCOMPARE(r.slider(0)->curPosition(), begin);
         QCOMPARE(r.slider(1)->curPosition(), end);
         QCOMPARE(r.current(), begin);
-        QCOMPARE(r.state().currentEntry, begin);
+        QCOMPARE(r.model().currentEntry(), begin);
         QCOMPARE(r.audio.plays(), QStringList{r.span(begin, end)});
         QVERIFY(r.player().trackingOn());
     }

@@ -70,8 +70,8 @@ private slots:
         RangePlayer& player = timed.player;
         VerseChangeTimer& views = timed.views;
         player.setSpeed(kSpeed);
-        window.rangeSliders[0]->setCurPosition(0);
-        window.rangeSliders[1]->setCurPosition(3);
+        window.model().setRangeBegin(0);
+        window.model().setRangeEnd(3);
 
         const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
         const QString file = config.filePath("capture.raw");

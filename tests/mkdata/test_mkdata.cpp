@@ -122,9 +122,6 @@ std::vector<std::string> memberNames(const fs::path& archive) {
 // A verse's recording in the second reciter's folder.
 std::string verseFile(int sura, int verse) { return QString::asprintf("%03d%03d.mp3", sura, verse).toStdString(); }
 
-// The entry of a verse, as pos.dat counts them.
-int entryOfVerse(int sura, int verse) { return (sura == 1 || sura == 9) ? verse - 1 : verse; }
-
 std::string fileText(const fs::path& path) { return text(readWholeFile(path, "test")); }
 
 // Decoded length of a recording in samples, with gapless decoding.

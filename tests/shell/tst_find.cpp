@@ -43,7 +43,7 @@ const VerseIndex& demoIndex() {
 // "S:V" of each result, best first.
 QStringList verses(const std::vector<FoundVerse>& found) {
     QStringList out;
-    for (const FoundVerse& f : found) out << QStringLiteral("%1:%2").arg(f.sura).arg(linkVerseOfEntry(f.sura, f.entry));
+    for (const FoundVerse& f : found) out << QStringLiteral("%1:%2").arg(f.sura).arg(verseOfEntry(f.sura, f.entry));
     return out;
 }
 

@@ -90,7 +90,7 @@ struct OnBus {
     MediaPlayerBus bus;
 };
 
-void verseMode(Recital& r, bool on) { r.window->reciteModeOptions[on ? 1 : 0]->setValue(true); }
+void verseMode(Recital& r, bool on) { r.model().setMode(on ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange); }
 
 }  // namespace
 
@@ -273,8 +273,7 @@ private slots:
         Client client;
         p.r.open(sura);
         p.r.range(begin, end);
-        p.r.slider(2)->setCurPosition(begin);
-        p.r.state().currentEntry = begin;
+        p.r.model().setCurrentEntry(begin);
         verseMode(p.r, verse);
         client.player(method);
         QCOMPARE(client.metadata().value("xesam:title").toString(), title);
@@ -285,18 +284,19 @@ private slots:
 
     void titles_data() {
         QTest::addColumn<int>("sura");
-        QTest::addColumn<int>("verse");
+        QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("title");
         QTest::addRow("2:255") << 2 << 255 << "2:255 AL-BAQARA";
         QTest::addRow("a name ending in a blank") << 82 << 5 << "82:5 AL-INFITAR";
         QTest::addRow("three digits") << 114 << 6 << "114:6 AN-NAS";
+        QTest::addRow("sura 9 has no opening line") << 9 << 0 << "9:1 AT-TAWBA";
         QTest::addRow("sura 1 counts its opening line as verse 1") << 1 << 0 << "1:1 AL-FATIHA";
     }
     void titles() {
         QFETCH(int, sura);
-        QFETCH(int, verse);
+        QFETCH(int, entry);
         QFETCH(QString, title);
-        QCOMPARE(verseTitle(sura, verse), title);
+        QCOMPARE(verseTitle(sura, verseOfEntry(sura, entry)), title);
     }
 
     // The track is the verse shown: none before a sura opens; the verse's id, title and length
@@ -325,8 +325,7 @@ private slots:
         p.r.clock.advance(400);
         QCOMPARE(client.get("Position").toLongLong(), 400 * 1000);
 
-        p.r.slider(2)->setCurPosition(4);  // as a drag of Current Verse ends
-        p.r.parts->transport().rangeSliderMoved(2, 4);
+        p.r.slider(2)->moveTo(4);  // as a drag of Current Verse ends
         QTRY_COMPARE_WITH_TIMEOUT(client.announcedTitle(), QStringLiteral("9:5 AT-TAWBA"), kSlowMs);
         QVERIFY(client.metadata().value("mpris:trackid").value<QDBusObjectPath>().path() != firstId);
     }

@@ -54,7 +54,7 @@ void key(Recital& r, int code, int shift = 0) { r.window->keyPressed(code, shift
 // Sura 114's range 1 to 6 recited from entry 1 until entry 3 is reached.
 void reciteRangeToEntry3(Recital& r) {
     r.range(1, 6);
-    r.slider(2)->setCurPosition(1);
+    r.model().setCurrentEntry(1);
     r.player().pageMouseDown(1);
     r.tickAt(r.endOf(1));
     r.tickAt(r.endOf(2));
@@ -446,7 +446,7 @@ private slots:
         r.open(1);
         QCOMPARE(r.dialogs.messages.size(), 1);
         r.range(1, 2);
-        r.slider(2)->setCurPosition(1);
+        r.model().setCurrentEntry(1);
         r.audio.commands.clear();
         r.player().pageMouseDown(1);
         QCOMPARE(r.audio.plays(), QStringList{r.span(1, 2)});
@@ -508,9 +508,9 @@ private slots:
         QCOMPARE(r.slider(1)->curPosition(), r.slider(1)->max());
         QCOMPARE(r.audio.plays().last(), r.span(0, r.slider(1)->max()));
         key(r, 80);  // P pauses
-        QVERIFY(r.state().paused);
+        QVERIFY(r.model().paused());
         key(r, 80);
-        QVERIFY(!r.state().paused);
+        QVERIFY(!r.model().paused());
         r.open(1);
         key(r, 34);  // Page Down: the next sura of the list
         QCOMPARE(r.window->suraSelector->selectedSura(), 2);
@@ -528,7 +528,7 @@ private slots:
         key(r, 86, kAlt);
         QVERIFY(r.window->reciteModeOptions[1]->value());
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
-        r.slider(2)->setCurPosition(6);
+        r.model().setCurrentEntry(6);
         key(r, 67);  // C at the end wraps to Begin
         QCOMPARE(r.current(), 4);
         QCOMPARE(r.audio.plays().last(), r.span(4, 4));
@@ -553,7 +553,7 @@ private slots:
         key(r, 83, kAlt);
         key(r, 65, kAlt);
         QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "h"}));
-        QVERIFY(!r.state().paused);  // Alt+P is the panel, not the pause
+        QVERIFY(!r.model().paused());  // Alt+P is the panel, not the pause
 
         r.window->volumeSlider->setCurPosition(950);
         key(r, 107);
@@ -624,8 +624,7 @@ private slots:
         Recital r;
         r.open(2);
         r.range(5, 9);
-        r.slider(2)->setCurPosition(7);
-        r.state().currentEntry = 7;
+        r.model().setCurrentEntry(7);
         r.window->close();  // shut-down saves the position
 
         Recital again(r.store.folder());
@@ -634,7 +633,7 @@ private slots:
         QCOMPARE(again.slider(0)->curPosition(), 5);
         QCOMPARE(again.slider(1)->curPosition(), 9);
         QCOMPARE(again.current(), 7);
-        QCOMPARE(again.state().currentEntry, 7);
+        QCOMPARE(again.model().currentEntry(), 7);
         QVERIFY(again.audio.plays().isEmpty());
 
         Recital fresh;

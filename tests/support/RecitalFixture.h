@@ -116,11 +116,12 @@ struct Recital {
     RecitationState& state() { return window->state(); }
     PictureSlider* slider(int i) { return window->rangeSliders[static_cast<std::size_t>(i)]; }
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
+    RecitationModel& model() { return window->model(); }
     void range(int begin, int end) {
-        slider(0)->setCurPosition(begin);
-        slider(1)->setCurPosition(end);
+        model().setRangeBegin(begin);
+        model().setRangeEnd(end);
     }
-    int current() { return slider(2)->curPosition(); }
+    int current() { return model().currentEntry(); }
     long position() { return std::stol(service.send("status " + state().mp3Device + " position")); }
     std::int32_t endOf(int entry) { return state().verses[static_cast<std::size_t>(entry)].endMs; }
     QString span(int from, int to) {

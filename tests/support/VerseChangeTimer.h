@@ -22,8 +22,9 @@ namespace sarovend {
 
 class VerseChangeTimer final : public TextViews {
 public:
-    VerseChangeTimer(TextViews& views, RecitationState& state, AudioChannel& audio, const Clock& clock)
-        : views_(views), state_(state), audio_(audio), clock_(clock) {}
+    VerseChangeTimer(TextViews& views, const RecitationState& state, const RecitationModel& model, AudioChannel& audio,
+                     const Clock& clock)
+        : views_(views), state_(state), model_(model), audio_(audio), clock_(clock) {}
 
     struct Change {
         std::int32_t entry;   // the entry shown
@@ -33,11 +34,12 @@ public:
 
     void setText() override {
         views_.setText();
-        if (!timing || state_.currentEntry <= 0) return;
+        const int entry = model_.currentEntry();
+        if (!timing || entry <= 0) return;
         const std::string reply = audio_.sendCommand("status " + state_.mp3Device + " position");
         const long position = std::atol(reply.c_str());
-        const auto before = static_cast<std::size_t>(state_.currentEntry - 1);
-        changes.push_back({state_.currentEntry, position - state_.verses[before].endMs, clock_.nowMs()});
+        const auto before = static_cast<std::size_t>(entry - 1);
+        changes.push_back({entry, position - state_.verses[before].endMs, clock_.nowMs()});
     }
     void callSetText(std::int16_t& verse) override { views_.callSetText(verse); }
     void fillGifPositions() override { views_.fillGifPositions(); }
@@ -50,7 +52,8 @@ public:
 
 private:
     TextViews& views_;
-    RecitationState& state_;
+    const RecitationState& state_;
+    const RecitationModel& model_;
     AudioChannel& audio_;
     const Clock& clock_;
 };
@@ -61,7 +64,7 @@ class TimedRangePlayer {
 public:
     // volume: the volume slider's position the plays are sent with.
     TimedRangePlayer(MainWindow& window, TextViews& programViews, AudioChannel& audio, const Clock& clock, int volume)
-        : views(programViews, window.state(), audio, clock), range_(window.rangeSliders), suras_(window.suraSelector),
+        : views(programViews, window.state(), window.model(), audio, clock), suras_(window.suraSelector),
           player(parts(window, audio, clock, volume)) {}
 
     VerseChangeTimer views;
@@ -70,7 +73,7 @@ private:
     RangePlayerParts parts(MainWindow& window, AudioChannel& audio, const Clock& clock, int volume) {
         RangePlayerParts p;
         p.state = &window.state();
-        p.range = &range_;
+        p.model = &window.model();
         p.audio = &audio;
         p.clock = &clock;
         p.views = &views;
@@ -80,7 +83,6 @@ private:
         return p;
     }
 
-    SliderRange range_;
     QTimer timer_;
     SelectorChoice suras_;
 

@@ -66,7 +66,7 @@ struct Program {
     }
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     void show(int entry) {
-        window->state().currentEntry = entry;
+        window->model().setCurrentEntry(entry);
         window->setText();
     }
     void clickC(int label) { QTest::mouseClick(window->companionLinks[static_cast<std::size_t>(label)], Qt::LeftButton); }
@@ -160,7 +160,7 @@ private slots:
         touch(folder.filePath(name));
         Program p(folder.path());
         p.open(9);
-        QCOMPARE(p.window->state().currentEntry, 0);
+        QCOMPARE(p.window->model().currentEntry(), 0);
         p.clickC(2);
         const QString file = folder.filePath(name);
         QCOMPARE(p.help.requests, (QStringList{"contents " + file, "macro " + file + u' ' + macro(file, "9:1")}));

@@ -65,7 +65,7 @@ struct Program {
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
     // Moves to an entry as the Current Verse slider does.
     void show(int entry) {
-        window->state().currentEntry = entry;
+        window->model().setCurrentEntry(entry);
         window->setText();
     }
     RecitationState& state() { return window->state(); }
@@ -178,9 +178,9 @@ private slots:
         QCOMPARE(w.rangeSliders[2]->curPosition(), 0);
         QCOMPARE(w.rangeSliders[0]->toolTip(), beginTip);
         QCOMPARE(w.rangeSliders[1]->toolTip(), endTip);
-        QCOMPARE(w.rangeSliders[1]->property("Tag").toString(), QStringLiteral("0"));
+        QCOMPARE(w.model().rangeStep(), 0);
         QCOMPARE(w.verseRuler->verses(), rulerTicks);
-        QCOMPARE(s.currentEntry, 0);
+        QCOMPARE(w.model().currentEntry(), 0);
         QCOMPARE(s.suraNumber, QString("%1").arg(sura, 3, 10, QLatin1Char('0')).toStdString());
 
         // The recording is closed and the new one opened, not played.
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(w.suraSelector->selectedSura(), 2);
         QCOMPARE(s.verses.size(), std::size_t(287));
         QCOMPARE(s.suraNumber, std::string("002"));
-        QCOMPARE(s.currentEntry, 5);
+        QCOMPARE(w.model().currentEntry(), 5);
         QCOMPARE(text(w.pickthalText), pickthal);
         QCOMPARE(w.rangeSliders[1]->max(), 286);
         QCOMPARE(w.arabicPage->gifFileName(), page);
@@ -714,9 +714,9 @@ private slots:
         p.store.writeText(kAppSV, QStringLiteral("Main"), QStringLiteral("Sura"), QStringLiteral("1"));
         p.open(2);
         MainWindow& w = p.w();
-        w.rangeSliders[0]->setCurPosition(5);
-        w.rangeSliders[1]->setCurPosition(9);
-        w.rangeSliders[2]->setCurPosition(7);
+        w.model().setRangeBegin(5);
+        w.model().setRangeEnd(9);
+        w.model().setCurrentEntry(7);
         const qsizetype opens = p.audio.commands.filter("open ").size();
         if (how == "list") {
             w.suraSelector->showPopup();
@@ -783,8 +783,9 @@ private slots:
         p.show(3);
         auto verse = static_cast<std::int16_t>(typed);
         p.w().callSetText(verse);
-        QCOMPARE(p.state().currentEntry, entry < 0 ? 3 : entry);
-        QCOMPARE(p.w().rangeSliders[2]->curPosition(), entry < 0 ? 0 : entry);
+        // One current entry, which the Current Verse slider shows.
+        QCOMPARE(p.w().model().currentEntry(), entry < 0 ? 3 : entry);
+        QCOMPARE(p.w().rangeSliders[2]->curPosition(), entry < 0 ? 3 : entry);
     }
 };
 

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(current->maximumValue().toInt(), 286);
         current->setCurrentValue(255);
         QCOMPARE(w.rangeSliders[2]->curPosition(), 255);
-        QCOMPARE(r.state().currentEntry, 255);
+        QCOMPARE(r.model().currentEntry(), 255);
         const QString shown = accessibleOf(w.pickthalText)->textInterface()->text(0, 20);
         QVERIFY2(shown.startsWith("  2:255."), qPrintable(shown));
         QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("2:255"));
@@ -186,7 +186,7 @@ private slots:
         r.tickAt(r.endOf(1));
         QCOMPARE(told(w.arabicPage, QAccessible::DescriptionChanged), 2);
         QCOMPARE(told(w.rangeSliders[2], QAccessible::ValueChanged), 2);
-        QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("1:2"));
+        QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("1:3"));
     }
 
     // Without a mouse: Tab walks the control panel in visual order and then the panes; Space

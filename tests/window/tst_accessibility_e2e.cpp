@@ -84,7 +84,7 @@ private slots:
         const double suraMs = speechSpanMs(kDemo + "/mp3/001.mp3", table[0].start, table[6].end, 600);
         QVERIFY2(heardMs > suraMs * 0.8, qPrintable(QStringLiteral("heard %1 ms of %2 ms").arg(heardMs).arg(suraMs)));
         QTest::qWait(300);
-        QCOMPARE(listener.lines(), QStringList({"1:1", "1:2", "1:3", "1:4", "1:5", "1:6"}));
+        QCOMPARE(listener.lines(), QStringList({"1:2", "1:3", "1:4", "1:5", "1:6", "1:7"}));
 
         // Current Verse set through its value: the English pane reads that verse (entry 3 of
         // sura 1 is its fourth verse: the sura's first entry is verse 1).

@@ -161,12 +161,12 @@ private slots:
         xdotool({"windowfocus", "--sync", quick});
         xdotool({"key", "1"});
         QVERIFY(pressUntilClosed(quick, "Return"));
-        QVERIFY2(verses.waitUntil(toldOf("1:0"), 30000), "sura 1 did not open");
+        QVERIFY2(verses.waitUntil(toldOf("1:1"), 30000), "sura 1 did not open");
         QVERIFY(sound.start(config.filePath("verse-by-verse.raw")));
         QTest::qWait(300);
         xdotool({"windowfocus", "--sync", window});
         xdotool({"key", "3"});
-        QVERIFY2(verses.waitUntil(toldOf("1:2"), 30000), qPrintable(verses.lines().join(' ')));
+        QVERIFY2(verses.waitUntil(toldOf("1:3"), 30000), qPrintable(verses.lines().join(' ')));
         const std::vector<float> thirdVerse = recorded(verseFiles(2, 2));
         QTest::qWait(static_cast<int>(1000 * thirdVerse.size() / kCaptureRate) + 3000);
         sound.stop();
@@ -180,7 +180,7 @@ private slots:
         qInfo("%s; %s", qPrintable(described("verse files", fromVerseFiles)), qPrintable(described("one file", fromOneFile)));
         QVERIFY2(fromVerseFiles.share() >= 0.8, qPrintable(described("verse files", fromVerseFiles)));
         QVERIFY2(fromOneFile.share() <= 0.25, qPrintable(described("the one-file recording", fromOneFile)));
-        QCOMPARE(verses.lines().join(' '), QStringLiteral("1:0 1:1 1:2"));
+        QCOMPARE(verses.lines().join(' '), QStringLiteral("1:1 1:2 1:3"));
 
         // "7": the whole sura, and once its second verse is shown, the one-file reciter.
         const qsizetype toldBefore = verses.lines().size();
@@ -189,13 +189,13 @@ private slots:
         QTest::qWait(300);
         xdotool({"windowfocus", "--sync", window});
         xdotool({"key", "7"});
-        QVERIFY2(verses.waitUntil([&](const QStringList&) { return toldSince().contains("1:1"); }, 30000),
+        QVERIFY2(verses.waitUntil([&](const QStringList&) { return toldSince().contains("1:2"); }, 30000),
                  qPrintable(toldSince().join(' ')));
         QCOMPARE(openReciterMenu(program, origin), QStringList({"1 " + kVerseByVerse + " (checked)", "2 " + kOneFile, kAdd}));
-        const int switchedAt = toldSince().last().section(':', 1).toInt();
+        const int switchedAt = entryOfVerse(1, toldSince().last().section(':', 1).toInt());
         xdotool({"key", "2"});
         QVERIFY2(switchedAt <= 4, "the menu took so long that the sura was nearly over");
-        QVERIFY2(verses.waitUntil([&](const QStringList&) { return toldSince().contains("1:6"); }, 60000),
+        QVERIFY2(verses.waitUntil([&](const QStringList&) { return toldSince().contains("1:7"); }, 60000),
                  qPrintable(toldSince().join(' ')));
         QTest::qWait(table[6].end - table[6].start + 3000);
         sound.stop();
@@ -215,7 +215,7 @@ private slots:
         const double silenceMs = longestSilenceMs(sound.left());
         qInfo("longest silence while reciting: %.0f ms", silenceMs);
         QVERIFY2(silenceMs < 2000, qPrintable(QStringLiteral("the sound stopped for %1 ms").arg(silenceMs)));
-        QCOMPARE(toldSince().join(' '), QStringLiteral("1:0 1:1 1:2 1:3 1:4 1:5 1:6"));
+        QCOMPARE(toldSince().join(' '), QStringLiteral("1:1 1:2 1:3 1:4 1:5 1:6 1:7"));
 
         // Alt+F4 ends the program; the next start lists both, the one-file reciter in use.
         xdotool({"windowfocus", "--sync", window});

@@ -36,7 +36,10 @@ using sarovend::PackInput;
 namespace mkdata {
 namespace {
 
+using sarovend::dataVerseOfEntry;
 using sarovend::kSuraWithoutInvocation;
+using sarovend::opensWithFirstVerse;
+using sarovend::verseOfEntry;
 
 constexpr int kVerseOfInvocationSura = 1;
 constexpr int kBasePixelSize = 30;
@@ -55,10 +58,6 @@ bool hasWordMap(int sura) { return sura == 1 || sura >= 78; }
 bool hasHeights(int sura) { return sura >= 2 && sura <= 77; }
 bool hasOwnContainer(int sura) { return sura >= 2 && sura <= 66; }
 
-// The verse number of an entry: entry 0 of most suras is the invocation (verse number 0).
-int verseOfEntry(int sura, int entry) {
-    return (sura == 1 || sura == kSuraWithoutInvocation) ? entry + 1 : entry;
-}
 
 std::string number3(int sura) { return sarovend::suraNumberText(sura); }
 
@@ -113,7 +112,7 @@ struct Entry {
 std::vector<Entry> entriesOf(const SourceText& source, int sura) {
     const int count = entryCount(sura);
     if (static_cast<int>(source.suras[static_cast<std::size_t>(sura - 1)].size()) !=
-        (sura == 1 || sura == kSuraWithoutInvocation ? count : count - 1))
+        (opensWithFirstVerse(sura) ? count : count - 1))
         throw std::runtime_error("the source's verse count of sura " + std::to_string(sura) +
                                  " does not match the catalogue");
     std::vector<Entry> entries;
@@ -366,7 +365,7 @@ std::string paneNamesMember(const Panes& panes) {
 // The demo commentary list: the first verse and every tenth one, by displayed verse number
 // (the entry index, plus 1 in sura 9).
 std::vector<int> commentaryVerses(int sura, int count) {
-    const int lastVerse = sura == kSuraWithoutInvocation ? count : count - 1;
+    const int lastVerse = dataVerseOfEntry(sura, count - 1);
     std::vector<int> verses = {1};
     for (int v = 10; v <= lastVerse; v += 10) verses.push_back(v);
     return verses;
@@ -392,7 +391,7 @@ ByteVector companionHelpFile(const std::map<int, std::vector<Entry>>& suras, con
     std::vector<sarovend::HelpTopic> topics;
     for (const auto& [sura, entries] : suras) {
         for (int v : commentaryVerses(sura, static_cast<int>(entries.size()))) {
-            const int entry = sura == kSuraWithoutInvocation ? v - 1 : v;
+            const int entry = v - dataVerseOfEntry(sura, 0);
             topics.push_back({QString::number(sura) + u':' + QString::number(v),
                               entries[static_cast<std::size_t>(entry)].panes[paneIndex]});
         }

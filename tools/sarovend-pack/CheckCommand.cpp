@@ -46,7 +46,7 @@ RecordingReading readVerseFiles(const std::string& folder, int sura) {
     RecordingReading recording;
     recording.perVerse = true;
     const VerseFiles files = verseFilesOfSura(folder, sura, entryCountOfSura(sura));
-    const std::size_t borrowed = sura == 1 || sura == 9 ? 0 : 1;
+    const std::size_t borrowed = opensWithFirstVerse(sura) ? 0 : 1;
     const std::size_t ownMissing = static_cast<std::size_t>(std::count_if(
         files.missingEntries.begin(), files.missingEntries.end(), [&](int e) { return static_cast<std::size_t>(e) >= borrowed; }));
     if (ownMissing == files.files.size() - borrowed) return recording;

@@ -36,8 +36,8 @@ bool parseBookmark(const QString& value, const std::array<std::int16_t, 115>& ve
 }  // namespace
 
 QString rangeText(int sura, int begin, int end) {
-    const int first = linkVerseOfEntry(sura, begin);
-    const int last = linkVerseOfEntry(sura, end);
+    const int first = verseOfEntry(sura, begin);
+    const int last = verseOfEntry(sura, end);
     return first == last ? QStringLiteral("%1:%2").arg(sura).arg(first)
                          : QStringLiteral("%1:%2-%3").arg(sura).arg(first).arg(last);
 }

@@ -47,7 +47,7 @@ public:
         const std::string_view name = suraName(f.sura);
         return QStringLiteral("%1:%2  %3")
             .arg(f.sura)
-            .arg(linkVerseOfEntry(f.sura, f.entry))
+            .arg(verseOfEntry(f.sura, f.entry))
             .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
     QString pane(int row) const { return names_.name(index_.line(results_[static_cast<std::size_t>(row)].line).translation); }

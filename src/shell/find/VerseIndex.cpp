@@ -2,6 +2,7 @@
 
 #include "content/Archive.h"
 #include "content/ContentError.h"
+#include "content/VerseNumbers.h"
 #include "shell/find/FoldedText.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ std::size_t utf8SequenceLength(char lead) {
     const auto byte = static_cast<unsigned char>(lead);
     return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
 }
-
-// The sura whose opening entry is not a verse of its own is every sura but 1 and 9.
-bool openingEntryIsVerse(int sura) { return sura == 1 || sura == 9; }
 
 // "sura 3", "suras 3-8, 10-77, 79-113".
 std::string suraRanges(const std::vector<int>& suras) {
@@ -149,7 +147,7 @@ VerseIndex VerseIndex::build(const std::filesystem::path& dataFolder,
     std::string folded;
     for (int sura = 1; sura <= 114; ++sura) {
         const int count = verseCounts[static_cast<std::size_t>(sura)];
-        for (int entry = openingEntryIsVerse(sura) ? 0 : 1; entry < count; ++entry) {
+        for (int entry = opensWithFirstVerse(sura) ? 0 : 1; entry < count; ++entry) {
             for (std::size_t t = 0; t < kTranslationArchives.size(); ++t) {
                 const std::vector<std::string>& lines = read[static_cast<std::size_t>(sura)][t];
                 if (lines.empty()) continue;

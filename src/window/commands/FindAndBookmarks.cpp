@@ -78,7 +78,7 @@ void FindAndBookmarks::findVerse() {
     lastQuery_ = dialog.query();
     if (p_.window->isUnloaded() || !dialog.chosen()) return;
     const find::FoundVerse& found = *dialog.chosen();
-    const auto verse = static_cast<std::int16_t>(linkVerseOfEntry(found.sura, found.entry));
+    const auto verse = static_cast<std::int16_t>(verseOfEntry(found.sura, found.entry));
     p_.recite(VerseLink{static_cast<std::int16_t>(found.sura), verse, verse});
 }
 
@@ -118,8 +118,8 @@ void FindAndBookmarks::addBookmark() {
     const int sura = w.suraSelector->selectedSura();
     if (sura == 0 || w.state().verses.empty()) return;
     loadBookmarks();
-    int begin = w.rangeSliders[0]->curPosition();
-    int end = w.rangeSliders[1]->curPosition();
+    int begin = w.model().rangeBegin();
+    int end = w.model().rangeEnd();
     if (begin > end) std::swap(begin, end);  // the sliders may cross; a bookmark runs forwards
     AddBookmarkDialog dialog(Bookmark{sura, begin, end, defaultBookmarkName(sura, begin, end)}, &w);
     runModal(dialog);
@@ -141,8 +141,8 @@ void FindAndBookmarks::organiseBookmarks() {
 void FindAndBookmarks::reciteBookmark(std::size_t index) {
     if (index >= bookmarks().size()) return;
     const Bookmark& b = (*bookmarks_)[index];
-    p_.recite(VerseLink{static_cast<std::int16_t>(b.sura), static_cast<std::int16_t>(linkVerseOfEntry(b.sura, b.begin)),
-                        static_cast<std::int16_t>(linkVerseOfEntry(b.sura, b.end))});
+    p_.recite(VerseLink{static_cast<std::int16_t>(b.sura), static_cast<std::int16_t>(verseOfEntry(b.sura, b.begin)),
+                        static_cast<std::int16_t>(verseOfEntry(b.sura, b.end))});
 }
 
 std::vector<MenuItem> FindAndBookmarks::mainMenuItems() {

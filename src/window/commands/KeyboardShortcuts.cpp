@@ -39,7 +39,7 @@ bool KeyboardShortcuts::pageScrolls() const {
 
 void KeyboardShortcuts::playRangeOf(int length) {
     MainWindow& w = *t_.window;
-    guarded([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[0]->curPosition() + length - 1); });
+    guarded([&] { w.model().setRangeEnd(w.model().rangeBegin() + length - 1); });
     guarded([&] { t_.player->play(); });
 }
 
@@ -53,10 +53,10 @@ void KeyboardShortcuts::restoreSavedPosition() {
     MainWindow& w = *t_.window;
     const SavedPosition saved = readSavedPosition(*t_.store);
     guarded([&] { w.suraSelector->choose(saved.sura); });
-    guarded([&] { w.rangeSliders[0]->setCurPosition(saved.rangeBegin.value_or(w.rangeSliders[0]->min())); });
-    guarded([&] { w.rangeSliders[1]->setCurPosition(saved.rangeEnd.value_or(w.rangeSliders[1]->max())); });
-    guarded([&] { w.rangeSliders[2]->setCurPosition(saved.currentPos.value_or(w.rangeSliders[2]->min())); });
-    w.state().currentEntry = saved.curVerse;
+    RecitationModel& m = w.model();
+    m.setRangeBegin(saved.rangeBegin.value_or(0));
+    m.setRangeEnd(saved.rangeEnd.value_or(m.lastEntry()));
+    m.setCurrentEntry(saved.currentPos.value_or(saved.curVerse));
     if (w.suraSelector->currentIndex() >= 0) guarded([&] { t_.views->setText(); });
 }
 
@@ -98,10 +98,7 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
             case kR:
             case kV: {
                 const int mode = keyCode == kR ? 0 : 1;
-                act([&] {
-                    w.reciteModeOptions[static_cast<std::size_t>(mode)]->setValue(true);
-                    t_.transport->modeChosen(mode);
-                });
+                act([&] { t_.transport->modeChosen(mode); });
                 break;
             }
             case kA: act([&] { t_.panels->togglePanel(1); }); break;
@@ -126,9 +123,11 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
         if (keyCode >= kPad1 && keyCode <= kPad9) act([&] { playRangeOf(keyCode - kPad1 + 1); });
         if (keyCode == kV && !alt) act([&] { t_.dialogs->moveToVerse(); });
         if (keyCode == kHome) {
-            act([&] { w.rangeSliders[0]->setCurPosition(0); });
-            act([&] { w.rangeSliders[1]->setCurPosition(w.rangeSliders[1]->max()); });
-            act([&] { w.rangeSliders[2]->setCurPosition(0); });
+            act([&] {
+                w.model().setRangeBegin(0);
+                w.model().setRangeEnd(w.model().lastEntry());
+                w.model().setCurrentEntry(0);
+            });
             act([&] { t_.player->play(); });
         }
         if (keyCode == kPageUp) act([&] { t_.player->previousSura(); });

@@ -109,13 +109,10 @@ private:
 
 }  // namespace
 
-QString verseTitle(int sura, std::int32_t verseNo) {
+QString verseTitle(int sura, std::int32_t verse) {
     const std::string_view listed = suraName(sura);
     const QString name = QString::fromUtf8(listed.data(), static_cast<qsizetype>(listed.size()));
-    // Sura 1's verse number is its entry, 0 for the opening line, which is its verse 1: the title
-    // numbers it as a verse link to it would.
-    const std::int32_t shown = sura == 1 ? verseNo + 1 : verseNo;
-    return QStringLiteral("%1:%2 %3").arg(sura).arg(shown).arg(name);
+    return QStringLiteral("%1:%2 %3").arg(sura).arg(verse).arg(name);
 }
 
 MediaPlayerBus::MediaPlayerBus(MainWindow& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
@@ -182,7 +179,7 @@ QString MediaPlayerBus::playbackStatus() const {
     // between repetitions; Recite Verse plays one verse without it, so the recording tells.
     const std::string mode = audioStatus("mode");
     const bool tracking = player_.trackingOn();
-    if (mode == "paused" || (tracking && w_.state().paused)) return QStringLiteral("Paused");
+    if (mode == "paused" || (tracking && w_.model().paused())) return QStringLiteral("Paused");
     if (mode == "playing" || tracking) return QStringLiteral("Playing");
     return QStringLiteral("Stopped");
 }
@@ -196,16 +193,16 @@ QVariantMap MediaPlayerBus::metadata() const {
     const RecitationState& s = w_.state();
     const int sura = w_.suraSelector->selectedSura();
     m.insert(QStringLiteral("mpris:trackid"),
-             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(s.currentEntry))));
-    m.insert(QStringLiteral("xesam:title"), verseTitle(sura, s.verseNumber));
+             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(w_.model().currentEntry()))));
+    m.insert(QStringLiteral("xesam:title"), verseTitle(sura, verseOfEntry(sura, w_.model().currentEntry())));
     // The reciter of the recordings in use.
     if (artistFolder_ != s.mp3Folder || artist_.isEmpty()) {
         artistFolder_ = s.mp3Folder;
         artist_ = reciterName(QString::fromStdString(s.mp3Folder));
     }
     m.insert(QStringLiteral("xesam:artist"), QStringList{artist_});
-    if (s.currentEntry >= 0 && static_cast<std::size_t>(s.currentEntry) < s.verses.size()) {
-        const VerseEntry& verse = s.verses[static_cast<std::size_t>(s.currentEntry)];
+    if (const int entry = w_.model().currentEntry(); entry >= 0 && static_cast<std::size_t>(entry) < s.verses.size()) {
+        const VerseEntry& verse = s.verses[static_cast<std::size_t>(entry)];
         m.insert(QStringLiteral("mpris:length"), qlonglong(std::max(verse.endMs - verse.startMs, 0)) * 1000);
     }
     return m;
@@ -238,8 +235,9 @@ void MediaPlayerBus::setRate(double value) {
 qlonglong MediaPlayerBus::positionUs() const {
     if (!suraOpen()) return 0;
     const RecitationState& s = w_.state();
-    if (s.currentEntry < 0 || static_cast<std::size_t>(s.currentEntry) >= s.verses.size()) return 0;
-    const VerseEntry& verse = s.verses[static_cast<std::size_t>(s.currentEntry)];
+    const int entry = w_.model().currentEntry();
+    if (entry < 0 || static_cast<std::size_t>(entry) >= s.verses.size()) return 0;
+    const VerseEntry& verse = s.verses[static_cast<std::size_t>(entry)];
     const std::string reply = audioStatus("position");
     long ms = 0;
     [[maybe_unused]] const auto parsed = std::from_chars(reply.data(), reply.data() + reply.size(), ms);

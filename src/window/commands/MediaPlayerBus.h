@@ -39,7 +39,7 @@ class MainWindow;
 
 // The track title of a verse: "2:255 AL-BAQARA" (the sura's name as the selector lists it, without
 // its number and the blank some names end in).
-QString verseTitle(int sura, std::int32_t verseNo);
+QString verseTitle(int sura, std::int32_t verse);
 
 class MediaPlayerBus : public QObject {
     Q_OBJECT
