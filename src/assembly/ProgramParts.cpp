@@ -111,7 +111,6 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     r.views = views_.get();
     r.suras = suras_.get();
     r.trackingTimer = w.trackingTimer;
-    r.volume = [&w] { return w.volumeSlider->curPosition(); };
     r.letEventsRun = [] { QCoreApplication::processEvents(); };
     r.waitEx = services.waitEx;
     r.shuttingDown = [&w] { return w.isUnloaded(); };

@@ -8,7 +8,7 @@ namespace {
 
 // Sets value and emits through signal when it changes.
 template <typename T, typename Signal>
-void change(RecitationModel* model, T& field, T value, Signal signal) {
+void change(RecitationModel* model, T& field, const T& value, Signal signal) {
     if (field == value) return;
     field = value;
     emit(model->*signal)(value);
@@ -55,6 +55,9 @@ void RecitationModel::setSpeedPercent(int percent) {
 }
 void RecitationModel::setVolume(int volume) {
     change(this, volume_, std::clamp(volume, 0, kMaximumVolume), &RecitationModel::volumeChanged);
+}
+void RecitationModel::setReciterFolder(const QString& folder) {
+    change(this, reciterFolder_, folder, &RecitationModel::reciterFolderChanged);
 }
 void RecitationModel::setPaused(bool paused) { change(this, paused_, paused, &RecitationModel::pausedChanged); }
 void RecitationModel::setRepeatsLeft(int count) {

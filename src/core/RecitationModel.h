@@ -1,8 +1,8 @@
 #pragma once
 // The recitation as the user sees it: the open sura, the range (Range Begin to Range End) and
 // the current verse entry within it, the range step to remember, the recitation mode, whether
-// a recitation is under way and whether it is paused, the repetitions left, the speed and the
-// volume. It is the one place these values are
+// a recitation is under way and whether it is paused, the repetitions left, the speed, the
+// volume and the reciter (the recordings folder in use). It is the one place these values are
 // kept and written; the sliders, the panes, the Arabic page, the accessibility values and the
 // media bus show them and follow the change signals.
 //
@@ -11,6 +11,9 @@
 // setter that leaves a value as it was emits nothing.
 
 #include <QObject>
+#include <QString>
+
+#include <string>
 
 namespace sarovend {
 
@@ -28,6 +31,7 @@ class RecitationModel : public QObject {
     Q_PROPERTY(int repeatsLeft READ repeatsLeft WRITE setRepeatsLeft NOTIFY repeatsLeftChanged)
     Q_PROPERTY(int speedPercent READ speedPercent WRITE setSpeedPercent NOTIFY speedPercentChanged)
     Q_PROPERTY(int volume READ volume WRITE setVolume NOTIFY volumeChanged)
+    Q_PROPERTY(QString reciterFolder READ reciterFolder WRITE setReciterFolder NOTIFY reciterFolderChanged)
 
 public:
     enum class Mode { ReciteRange, ReciteVerse };
@@ -58,6 +62,9 @@ public:
     int repeatsLeft() const { return repeatsLeft_; }
     int speedPercent() const { return speedPercent_; }
     int volume() const { return volume_; }  // 0..1000
+    // The recordings folder in use, ending in the path separator.
+    const QString& reciterFolder() const { return reciterFolder_; }
+    std::string reciterPath() const { return reciterFolder_.toStdString(); }
 
     // A sura has opened with entries 0..lastEntry (at least 1): the range spans it, the current
     // entry is its first and no step is remembered.
@@ -78,6 +85,7 @@ public:
     void setSpeedPercent(int percent);
     // Held within 0..1000.
     void setVolume(int volume);
+    void setReciterFolder(const QString& folder);
 
 signals:
     void suraChanged(int sura);
@@ -92,6 +100,7 @@ signals:
     void repeatsLeftChanged(int count);
     void speedPercentChanged(int percent);
     void volumeChanged(int volume);
+    void reciterFolderChanged(const QString& folder);
 
 private:
     int held(int entry) const;
@@ -109,6 +118,7 @@ private:
     int repeatsLeft_ = 0;
     int speedPercent_ = 100;
     int volume_ = kDefaultVolume;
+    QString reciterFolder_;
 };
 
 }  // namespace sarovend

@@ -58,7 +58,6 @@ struct RecitationState {
     bool decoded = false;
 
     // Window and program.
-    std::string mp3Folder;  // ends in the path separator
     bool alwaysOnTop = false;
     bool loaded = false;
     std::int32_t panelColor = kPanelColor;

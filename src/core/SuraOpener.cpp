@@ -37,7 +37,7 @@ QString SuraOpener::shadeTitle(const QString& itemText) {
 std::optional<std::vector<PosRecord>> SuraOpener::folderTimings(int sura, std::string* problem) {
     if (!c_.recordingTimes) return std::nullopt;
     const int count = c_.state->catalogue.verseCount[static_cast<std::size_t>(sura)];
-    FolderTimings timings = c_.recordingTimes->timesOf(c_.state->mp3Folder, sura, count);
+    FolderTimings timings = c_.recordingTimes->timesOf(c_.model->reciterPath(), sura, count);
     if (!timings.perVerse) return std::nullopt;
     if (!timings.problem.empty()) {
         *problem = std::move(timings.problem);
@@ -153,7 +153,7 @@ void SuraOpener::openSelectedSura() {
         pageError = QString::fromStdString(error.description());
     }
     // 13. The recording.
-    s.mp3Device = "\"" + s.mp3Folder + s.suraNumber + ".mp3\"";
+    s.mp3Device = "\"" + c_.model->reciterPath() + s.suraNumber + ".mp3\"";
     // 14. No word boxes yet; the page arrows hidden.
     s.wordCount = 0;
     c_.arabicUpArrow->hide();
@@ -208,7 +208,7 @@ void SuraOpener::reopenRecording() {
         }
         s.positionTable = std::move(*timings);
     }
-    s.mp3Device = "\"" + s.mp3Folder + s.suraNumber + ".mp3\"";
+    s.mp3Device = "\"" + c_.model->reciterPath() + s.suraNumber + ".mp3\"";
     openRecording();
     if (!problem.empty()) showRecordingProblem(sura, problem);
 }
@@ -227,7 +227,7 @@ void SuraOpener::showRecordingProblem(int sura, const std::string& problem) {
                         QStringLiteral("Sura %1 (%2) cannot be recited from %3: %4.")
                             .arg(sura)
                             .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                 QString::fromStdString(c_.state->mp3Folder), QString::fromStdString(problem)));
+                                 c_.model->reciterFolder(), QString::fromStdString(problem)));
 }
 
 void SuraOpener::showError(const QString& description) {

@@ -25,6 +25,8 @@ constexpr long kWakeEarlyMs = 3;
 constexpr long kLongestSleepMs = 100;
 // How often the timer looks while a tick waits in a pause (its own ticks are dropped then).
 constexpr int kDuringPauseMs = 50;
+// Longest sleep between two looks at a verse that Recite Verse plays, to see it end.
+constexpr long kVerseLookMs = 250;
 
 }  // namespace
 
@@ -34,9 +36,13 @@ RangePlayer::RangePlayer(RangePlayerParts parts) : p_(std::move(parts)) {
     if (!p_.waitEx) p_.waitEx = [this](std::int32_t sec) { waitEx(sec); };
     p_.trackingTimer->setTimerType(Qt::PreciseTimer);
     connect(p_.trackingTimer, &QTimer::timeout, this, &RangePlayer::trackingTick);
+    verseLook_.setSingleShot(true);
+    connect(&verseLook_, &QTimer::timeout, this, &RangePlayer::lookAtVerse);
 }
 
 bool RangePlayer::recitesRange() const { return m().recitesRange(); }
+
+int RangePlayer::speed() const { return m().speedPercent(); }
 
 bool RangePlayer::trackingOn() const { return p_.trackingTimer->isActive(); }
 
@@ -46,6 +52,11 @@ void RangePlayer::enableTracking() {
 }
 
 void RangePlayer::disableTracking() { p_.trackingTimer->stop(); }
+
+void RangePlayer::finish() {
+    disableTracking();
+    m().setReciting(false);
+}
 
 void RangePlayer::send(const std::string& command) {
     if (p_.audio) p_.audio->sendCommand(command);
@@ -73,8 +84,10 @@ void RangePlayer::playRange(int from, int to) {
     const std::string& device = p_.state->mp3Device;
     // A new play replaces a paused one: the device is playing again.
     m().setPaused(false);
+    m().setReciting(true);
+    verseLook_.stop();
     // Opening a recording sets the audio service back to the recording's own speed.
-    send("set " + device + " speed " + std::to_string(speedPct_));
+    send("set " + device + " speed " + std::to_string(m().speedPercent()));
     send("play " + device + " from " + std::to_string(startOf(from)) + " to " + std::to_string(endOf(to)));
 }
 
@@ -82,13 +95,11 @@ void RangePlayer::applyVolume(int position) {
     send("setaudio " + p_.state->mp3Device + " volume to " + std::to_string(position));
 }
 
-void RangePlayer::applyVolume() {
-    if (p_.volume) applyVolume(p_.volume());
-}
+void RangePlayer::applyVolume() { applyVolume(m().volume()); }
 
 void RangePlayer::setSpeed(int percent) {
-    speedPct_ = std::clamp(percent, 50, 200);
-    if (!p_.state->mp3Device.empty()) send("set " + p_.state->mp3Device + " speed " + std::to_string(speedPct_));
+    m().setSpeedPercent(percent);
+    if (!p_.state->mp3Device.empty()) send("set " + p_.state->mp3Device + " speed " + std::to_string(m().speedPercent()));
     currentVerseMoved();
 }
 
@@ -107,6 +118,7 @@ void RangePlayer::play() {
         const int current = m().currentEntry();
         playRange(current, current);
         applyVolume();
+        watchVerse();
         p_.letEventsRun();
     } else {
         playRange(m().rangeBegin(), m().rangeEnd());
@@ -124,7 +136,8 @@ void RangePlayer::stop() {
     m().setPaused(false);
     send("stop " + p_.state->mp3Device);
     m().setCurrentEntry(m().rangeBegin());
-    disableTracking();
+    verseLook_.stop();
+    finish();
 }
 
 void RangePlayer::pauseToggle() {
@@ -229,6 +242,7 @@ void RangePlayer::pageMouseDown(int button) {
         const int current = m().currentEntry();
         if (recitesVerse()) {
             playRange(current, current);
+            watchVerse();
         } else {
             enableTracking();
             playRange(current, m().rangeEnd());
@@ -287,7 +301,11 @@ void RangePlayer::currentVerseMoved() {
 void RangePlayer::suraOpened() {
     // The recording that was paused is closed: the next Play starts the new sura.
     m().setPaused(false);
-    if (openingsByStep_ == 0) interrupt();
+    if (openingsByStep_ > 0) return;
+    interrupt();
+    // The recording in use was closed: nothing recites until a command starts the new sura.
+    verseLook_.stop();
+    m().setReciting(false);
 }
 
 void RangePlayer::interrupt() {
@@ -315,7 +333,7 @@ void RangePlayer::reschedule() {
         const bool stranded = !catchingUp && hasEntry(end) && now >= endOf(end);
         // The position moves speed/100 ms a millisecond.
         if (!stranded && next != std::numeric_limits<long>::max())
-            sleep = std::clamp((next - now) * 100 / speedPct_ - kWakeEarlyMs, 1L, kLongestSleepMs);
+            sleep = std::clamp((next - now) * 100 / m().speedPercent() - kWakeEarlyMs, 1L, kLongestSleepMs);
     }
     if (p_.trackingTimer->interval() != sleep) p_.trackingTimer->setInterval(static_cast<int>(sleep));
 }
@@ -360,8 +378,10 @@ void RangePlayer::endOfRange() {
         } else if (s.nextRangeFollows) {
             if (waitAndStillWanted(s.pauseSeconds)) nextRange();
         } else {
-            disableTracking();  // the device has stopped at the range end
+            finish();  // the device has stopped at the range end
         }
+    } else {
+        m().setReciting(false);  // nothing is left to do here; only a command moves on
     }
 }
 
@@ -396,7 +416,7 @@ void RangePlayer::afterSuraStep() {
     if (s.nextSuraFollows) {
         const int sura = p_.suras->selectedSura();
         if (sura >= 114) {
-            disableTracking();
+            finish();
             return;
         }
         if (!waitAndStillWanted(s.pauseSeconds)) return;
@@ -409,7 +429,7 @@ void RangePlayer::afterSuraStep() {
         p_.suras->select(next);
         --openingsByStep_;
         if (p_.suras->selectedIndex() != next) {
-            disableTracking();  // the next sura could not be opened
+            finish();  // the next sura could not be opened
             return;
         }
         if (before != interruptions_ || p_.shuttingDown()) return;  // a command came while it opened
@@ -423,7 +443,25 @@ void RangePlayer::afterSuraStep() {
         m().setRangeEnd(m().rangeBegin() + length);
         play();
     } else if (s.stopRecitation) {
-        disableTracking();
+        finish();
+    }
+}
+
+void RangePlayer::watchVerse() {
+    const int entry = m().currentEntry();
+    const long left = hasEntry(entry) ? endOf(entry) - position() : 0;
+    verseLook_.start(static_cast<int>(std::clamp(left * 100 / m().speedPercent() + 1, 1L, kVerseLookMs)));
+}
+
+void RangePlayer::lookAtVerse() {
+    if (!m().reciting() || recitesRange() || trackingOn()) return;
+    const std::string mode = p_.audio ? p_.audio->sendCommand("status " + p_.state->mp3Device + " mode") : std::string();
+    if (mode == "playing") {
+        watchVerse();
+    } else if (mode == "paused") {
+        verseLook_.start(static_cast<int>(kVerseLookMs));
+    } else {
+        m().setReciting(false);  // the verse has ended, or its recording cannot play
     }
 }
 

@@ -31,13 +31,13 @@
 #include "core/AudioChannel.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class QEventLoop;
-class QTimer;
 
 namespace sarovend {
 
@@ -67,7 +67,6 @@ struct RangePlayerParts {
     TextViews* views = nullptr;
     SuraChoice* suras = nullptr;
     QTimer* trackingTimer = nullptr;
-    std::function<int()> volume;        // the volume slider's position, 0..1000
     std::function<void()> letEventsRun;
     // The pause between repetitions: returns once more than sec seconds have passed, with the
     // window's events running meanwhile. Empty: waitEx on the clock.
@@ -107,7 +106,7 @@ public:
     // The recitation speed in per cent of the recording's (50..200): every play request from now
     // on, and the one being heard, go at it. Tracking follows the recording at any speed.
     void setSpeed(int percent);
-    int speed() const { return speedPct_; }
+    int speed() const;
 
     // One tracking tick; ticks never nest.
     void tick();
@@ -125,6 +124,12 @@ public:
 private:
     void enableTracking();
     void disableTracking();
+    // Tracking ends and so does the recitation.
+    void finish();
+    // Recite Verse plays one verse without tracking: a light timer looks at the recording about
+    // when the verse should end, and the recitation is over once it stands.
+    void watchVerse();
+    void lookAtVerse();
     void reschedule();
     void endOfRange();
     void repetitionStep();
@@ -149,10 +154,10 @@ private:
     // next sleep is worked out from it without asking the audio service again.
     long quietPosition_ = -1;
     std::uint64_t interruptions_ = 0;
-    int speedPct_ = 100;
     int openingsByStep_ = 0;  // sura selections made by the engine itself
     bool waiting_ = false;    // in the pause between repetitions
     QEventLoop* hold_ = nullptr;  // a step held by the pause toggle, waiting for the resume
+    QTimer verseLook_;
 };
 
 }  // namespace sarovend

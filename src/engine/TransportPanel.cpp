@@ -35,9 +35,17 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationMode
                     // The slider reports every move of a drag; only a new position counts.
                     if (newPosition != oldPosition) rangeSliderMoved(i);
                 });
-    connect(c_.volumeSlider, &PictureSlider::positionChanged, this,
-            [this](int, int& newPosition) { player_.applyVolume(newPosition); });
-    connect(c_.volumeSlider, &PictureSlider::clicked, this, [this] { player_.applyVolume(c_.volumeSlider->curPosition()); });
+    // The volume slider shows the model's volume; moved, it sets it and the recording takes it.
+    connect(&model_, &RecitationModel::volumeChanged, this, [this](int volume) {
+        if (!movingVolume_) c_.volumeSlider->setCurPosition(volume);
+    });
+    connect(c_.volumeSlider, &PictureSlider::positionChanged, this, [this](int, int& newPosition) {
+        movingVolume_ = true;
+        model_.setVolume(newPosition);
+        movingVolume_ = false;
+        player_.applyVolume();
+    });
+    connect(c_.volumeSlider, &PictureSlider::clicked, this, [this] { player_.applyVolume(); });
     connect(c_.arabicPage, &AnimatedGifView::mouseDown, this,
             [this](int& button, int&, float&, float&) { player_.pageMouseDown(button); });
     connect(c_.arabicPage, &AnimatedGifView::doubleClicked, &player_, &RangePlayer::pauseToggle);

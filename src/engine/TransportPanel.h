@@ -56,6 +56,7 @@ private:
     RangePlayer& player_;
     TextViews& views_;
     std::function<void()> verseSelecter_;
+    bool movingVolume_ = false;  // the user moves the volume slider: it takes its position itself
 };
 
 }  // namespace sarovend

@@ -416,7 +416,7 @@ void MainWindow::showTitleWindow(bool visible) {
     }
 }
 
-void MainWindow::checkMp3() { suraSelector->checkMp3(state_.mp3Folder); }
+void MainWindow::checkMp3() { suraSelector->checkMp3(model_.reciterPath()); }
 
 void MainWindow::sendAudio(const std::string& command) {
     if (services_.audio) services_.audio->sendCommand(command);
@@ -463,7 +463,7 @@ void MainWindow::startUp() {
     state_.panelColor = kPanelColor;
 
     // 2. The MP3 folder.
-    state_.mp3Folder = settings.mp3Folder.toStdString();
+    model_.setReciterFolder(settings.mp3Folder);
 
     // 3. Where the window stands: the saved place (twips), else the middle of the screen.
     const int designHeightPx = kControlPanelFullPx + 125 + 3 * 66;
@@ -591,7 +591,8 @@ void MainWindow::startUp() {
     arabicViewport->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
 
     // 20. Volume.
-    volumeSlider->setCurPosition(settings.volume);
+    model_.setVolume(settings.volume);
+    volumeSlider->setCurPosition(model_.volume());
 
     // 21. The word-meaning tooltip.
     balloonTip = std::make_unique<BalloonTip>();
@@ -661,7 +662,7 @@ void MainWindow::shutDown() {
     }
     out.leftTwips = x() * kTwips;
     out.topTwips = y() * kTwips;
-    out.volume = volumeSlider->curPosition();
+    out.volume = model_.volume();
     for (std::size_t i = 0; i < kContentPanes; ++i) {
         out.panes[i].tag = panelBoxes[i + 1]->property("Tag").toString();
         out.panes[i].heightPx = panelBoxes[i + 1]->height();

@@ -1,11 +1,11 @@
-// The range player in the real window, on the small demo data set: the audio service plays on
-// the silent sink by a hand-moved clock, so the position the ticks read is exact. Ticks are run
-// by hand; the pause between repetitions advances the clock instead of waiting.
+// The range player on the recitation model, without a window, on the small demo data set: the
+// audio service plays on the silent sink by a hand-moved clock, so the position the ticks read is
+// exact. Ticks are run by hand; the pause between repetitions advances the clock instead of
+// waiting.
 
-#include "engine/TransportPanel.h"
-#include "window/commands/PopupMenus.h"
-#include "support/RecitalFixture.h"
-#include "views/SuraViews.h"
+#include "PlayerFixture.h"
+
+#include <QSignalSpy>
 
 #include <QtTest>
 
@@ -21,19 +21,19 @@ private slots:
 
     // The verse follows the recording: one entry a tick, also when the position jumped.
     void verseFollowsTheRecording() {
-        Recital r;
+        PlayerFixture r;
         r.open(2);
         r.range(0, 10);
         r.player().play();
         QVERIFY(r.player().trackingOn());
         QCOMPARE(r.audio.plays(), QStringList{r.span(0, 10)});
-        QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state().mp3Device) + " volume to 500");
+        QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state.mp3Device) + " volume to 500");
         r.tickAt(r.endOf(0) - 1);
         QCOMPARE(r.current(), 0);
         r.tickAt(r.endOf(0));
         QCOMPARE(r.current(), 1);
-        QCOMPARE(r.model().currentEntry(), 1);
-        QVERIFY(r.window->pickthalText->toPlainText().startsWith("  2: 1."));
+        QCOMPARE(r.model.currentEntry(), 1);
+        QCOMPARE(r.views.shown.last(), 1);
         // Past three verse ends at once: caught up over three ticks.
         r.tickAt(r.endOf(3) + 5);
         QCOMPARE(r.current(), 2);
@@ -46,12 +46,12 @@ private slots:
 
     // Between verse ends the timer sleeps until just before the next one.
     void timerSleepsUntilTheNextVerseEnd() {
-        Recital r;
+        PlayerFixture r;
         r.open(2);
         r.range(0, 10);
         r.player().play();
         r.player().trackingTick();
-        const int sleep = r.window->trackingTimer->interval();
+        const int sleep = r.timer.interval();
         QVERIFY2(sleep > 1 && sleep <= 100, qPrintable(QString::number(sleep)));
         QCOMPARE(long(sleep), std::min(100L, long(r.endOf(0)) - r.position() - 3));
         r.clock.advance(r.endOf(0) - r.position());
@@ -59,36 +59,36 @@ private slots:
         QCOMPARE(r.current(), 1);
         r.player().pauseToggle();
         r.player().trackingTick();
-        QCOMPARE(r.window->trackingTimer->interval(), 100);  // paused: nothing to predict
+        QCOMPARE(r.timer.interval(), 100);  // paused: nothing to predict
         // Resumed, by the pause toggle or by Play: the timer looks again at once.
         r.player().pauseToggle();
-        QCOMPARE(r.window->trackingTimer->interval(), 1);
+        QCOMPARE(r.timer.interval(), 1);
         r.player().pauseToggle();
         r.player().trackingTick();
         r.player().play();
-        QCOMPARE(r.window->trackingTimer->interval(), 1);
+        QCOMPARE(r.timer.interval(), 1);
     }
 
     // A range end with nothing left to do (a recitation started by a verse link keeps no
     // repetitions) is looked at rarely until a command moves on; tracking stays on.
     void strandedRangeEndSleepsLong() {
-        Recital r;
+        PlayerFixture r;
         r.open(1);
         auto verse = std::int16_t(6);
-        r.window->callSetTextAndRange(verse, verse);
+        r.player().callSetTextAndRange(verse, verse);
         r.playThrough(5);
         r.player().trackingTick();
         QVERIFY(r.player().trackingOn());
-        QCOMPARE(r.window->trackingTimer->interval(), 100);
+        QCOMPARE(r.timer.interval(), 100);
         r.player().pageMouseDown(1);
-        QCOMPARE(r.window->trackingTimer->interval(), 1);
+        QCOMPARE(r.timer.interval(), 1);
     }
 
     // The verse advance and the range end seen by one tick: the last verse is shown and the
     // repetition waits, both at once.
     void lastVerseAndRangeEndInOneTick() {
-        Recital r;
-        r.state().repeatCount = 2;
+        PlayerFixture r;
+        r.state.repeatCount = 2;
         r.open(1);
         r.range(1, 2);
         r.player().play();
@@ -96,59 +96,38 @@ private slots:
         QCOMPARE(r.waits, QList<int>{1});
         QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2)}));
         QCOMPARE(r.current(), 1);  // the repetition starts again at Begin
-        QCOMPARE(r.model().repeatsLeft(), 1);
+        QCOMPARE(r.model.repeatsLeft(), 1);
     }
 
-    // The speed chosen from the menu: the next play goes at it, the one being heard changes at
-    // once, the timer sleeps by the pace of the recording, the verse still changes at its end,
-    // and the choice outlives a restart.
-    void speedFromTheMenu() {
-        QTemporaryDir config;
-        const auto speedItems = [](Recital& r) {
-            const auto items = r.parts->menus().mainMenuItems(false);
-            return std::find_if(items.begin(), items.end(), [](const MenuItem& i) { return i.id == 2006; })->submenu;
-        };
-        {
-            Recital r(config.path());
-            QStringList texts;
-            for (const MenuItem& item : speedItems(r)) texts << item.text + (item.checked ? "*" : "");
-            QCOMPARE(texts, QStringList({"50 %", "75 %", "90 %", "100 %*", "110 %", "125 %", "150 %"}));
-            r.open(2);
-            r.range(0, 10);
-            r.menus.next = {3150};
-            r.parts->menus().mainMenu(false);
-            r.player().play();
-            const QString device = QString::fromStdString(r.state().mp3Device);
-            const qsizetype play = r.audio.commands.indexOf(QRegularExpression("play .*"));
-            QVERIFY2(play > 0, qPrintable(r.audio.commands.join(" | ")));
-            QCOMPARE(r.audio.commands[play - 1], "set " + device + " speed 150");
-            const long start = r.position();
-            r.clock.advance(100);
-            QCOMPARE(r.position(), start + 150);
-            // 30 ms of the recording before the verse's end: 20 ms away at 150 %.
-            r.clock.advance((r.endOf(0) - 30 - r.position()) * 100 / 150);
-            r.player().trackingTick();
-            QCOMPARE(long(r.window->trackingTimer->interval()), (r.endOf(0) - r.position()) * 100 / 150 - 3);
-            r.clock.advance((r.endOf(0) - r.position()) * 100 / 150 + 1);
-            r.player().trackingTick();
-            QCOMPARE(r.current(), 1);
-
-            r.menus.next = {3050};
-            r.parts->menus().mainMenu(true);
-            QCOMPARE(r.audio.commands.last(), "set " + device + " speed 50");
-            const long changed = r.position();
-            r.clock.advance(100);
-            QCOMPARE(r.position(), changed + 50);
-        }
-        Recital again(config.path());
-        QCOMPARE(again.player().speed(), 50);
-        QVERIFY(speedItems(again)[0].checked);
+    // The model says whether a recitation is under way: from Play until the range ends with
+    // nothing to follow, Stop, or (in Recite Verse) the verse's end; a pause does not end it.
+    void recitingFollowsTheRecitation() {
+        PlayerFixture r;
+        r.state.nextRangeFollows = false;
+        r.open(1);
+        r.range(1, 2);
+        QSignalSpy reciting(&r.model, &RecitationModel::recitingChanged);
+        r.player().play();
+        r.player().pauseToggle();
+        r.player().pauseToggle();
+        r.playThrough(2);
+        QCOMPARE(reciting.size(), 2);
+        QVERIFY(!r.model.reciting());
+        r.model.setMode(RecitationModel::Mode::ReciteVerse);
+        r.player().play();
+        QVERIFY(r.model.reciting());
+        r.clock.advance(r.endOf(r.current()) - r.position() + 1);
+        QTRY_VERIFY(!r.model.reciting());
+        r.player().play();
+        r.player().stop();
+        QVERIFY(!r.model.reciting());
+        QCOMPARE(reciting.size(), 6);
     }
 
     // A range of one entry never moves Current; at its end the next range of one entry follows
     // after the pause.
     void oneEntryRange() {
-        Recital r;
+        PlayerFixture r;
         r.open(1);
         r.range(3, 3);
         r.player().play();
@@ -157,8 +136,8 @@ private slots:
         r.tickAt(r.endOf(3));
         QCOMPARE(r.waits, QList<int>{1});
         QCOMPARE(r.audio.plays(), (QStringList{r.span(3, 3), r.span(4, 4)}));
-        QCOMPARE(r.slider(0)->curPosition(), 4);
-        QCOMPARE(r.slider(1)->curPosition(), 4);
+        QCOMPARE(r.model.rangeBegin(), 4);
+        QCOMPARE(r.model.rangeEnd(), 4);
         QCOMPARE(r.current(), 4);
     }
 
@@ -170,10 +149,10 @@ private slots:
     }
     void repetitions() {
         QFETCH(bool, nextRange);
-        Recital r;
-        r.state().repeatCount = 3;
-        r.state().pauseSeconds = 2;
-        r.state().nextRangeFollows = nextRange;
+        PlayerFixture r;
+        r.state.repeatCount = 3;
+        r.state.pauseSeconds = 2;
+        r.state.nextRangeFollows = nextRange;
         r.open(1);
         r.range(1, 2);
         r.player().play();
@@ -192,12 +171,12 @@ private slots:
 
     // An unlimited count repeats the range at the sura's end; the next sura never starts.
     void unlimitedNeverLeavesTheSura() {
-        Recital r;
-        r.state().repeatCount = 0;
+        PlayerFixture r;
+        r.state.repeatCount = 0;
         r.open(114);
         r.player().play();
         for (int hearing = 0; hearing < 4; ++hearing) r.playThrough(6);
-        QCOMPARE(r.window->suraSelector->selectedSura(), 114);
+        QCOMPARE(r.suras.selectedSura(), 114);
         QCOMPARE(r.audio.plays().size(), 5);
         QCOMPARE(r.waits.size(), 4);
     }
@@ -225,63 +204,63 @@ private slots:
         QFETCH(int, nextBegin);
         QFETCH(int, nextEnd);
         QFETCH(int, waits);
-        Recital r;
-        r.state().nextSuraFollows = follow == "next";
-        r.state().restartSura = follow == "restart";
-        r.state().stopRecitation = follow == "stop";
+        PlayerFixture r;
+        r.state.nextSuraFollows = follow == "next";
+        r.state.restartSura = follow == "restart";
+        r.state.stopRecitation = follow == "stop";
         r.open(sura);
-        const int last = r.slider(1)->max();
+        const int last = r.model.lastEntry();
         r.range(begin, last);
         r.player().play();
         r.playThrough(last);
         QCOMPARE(r.waits.size(), waits);
-        QCOMPARE(r.window->suraSelector->selectedSura(), nextSura);
-        QCOMPARE(r.slider(0)->curPosition(), nextBegin);
-        QCOMPARE(r.slider(1)->curPosition(), nextEnd);
+        QCOMPARE(r.suras.selectedSura(), nextSura);
+        QCOMPARE(r.model.rangeBegin(), nextBegin);
+        QCOMPARE(r.model.rangeEnd(), nextEnd);
         const bool plays = r.waits.size() == 1;
         QCOMPARE(r.player().trackingOn(), plays);
-        if (plays) QCOMPARE(r.audio.plays().last(), r.span(r.slider(0)->curPosition(), r.slider(1)->curPosition()));
+        if (plays) QCOMPARE(r.audio.plays().last(), r.span(r.model.rangeBegin(), r.model.rangeEnd()));
     }
 
     // The next range is cut at the sura's end and its length is remembered; the same sura
     // again then uses that length.
     void nextRangeAtTheSurasEnd() {
-        Recital r;
-        r.state().nextSuraFollows = false;
-        r.state().restartSura = true;
+        PlayerFixture r;
+        r.state.nextSuraFollows = false;
+        r.state.restartSura = true;
         r.open(1);
         r.range(0, 3);
         r.player().nextRange();
-        QCOMPARE(r.slider(0)->curPosition(), 4);
-        QCOMPARE(r.slider(1)->curPosition(), 6);
-        QCOMPARE(r.model().rangeStep(), 3);
+        QCOMPARE(r.model.rangeBegin(), 4);
+        QCOMPARE(r.model.rangeEnd(), 6);
+        QCOMPARE(r.model.rangeStep(), 3);
         r.playThrough(6);
-        QCOMPARE(r.slider(0)->curPosition(), 0);
-        QCOMPARE(r.slider(1)->curPosition(), 3);
+        QCOMPARE(r.model.rangeBegin(), 0);
+        QCOMPARE(r.model.rangeEnd(), 3);
         // Back one range: as long as the remembered length.
         r.range(5, 6);
         r.player().previousRange();
-        QCOMPARE(r.slider(0)->curPosition(), 1);
-        QCOMPARE(r.slider(1)->curPosition(), 4);
+        QCOMPARE(r.model.rangeBegin(), 1);
+        QCOMPARE(r.model.rangeEnd(), 4);
         // A range of more than 255 entries keeps its length.
         r.open(2);
         r.range(0, 259);
         r.player().nextRange();
-        QCOMPARE(r.slider(0)->curPosition(), 260);
-        QCOMPARE(r.slider(1)->curPosition(), 286);
-        QCOMPARE(r.model().rangeStep(), 259);
+        QCOMPARE(r.model.rangeBegin(), 260);
+        QCOMPARE(r.model.rangeEnd(), 286);
+        QCOMPARE(r.model.rangeStep(), 259);
     }
 
     // Play, Stop and the pause toggle.
     void transport() {
-        Recital r;
-        r.state().repeatCount = 2;
+        PlayerFixture r;
+        r.state.repeatCount = 2;
         r.open(1);
         r.range(1, 3);
         r.player().play();
         r.tickAt(r.endOf(1));
         r.player().pauseToggle();
-        QVERIFY(r.model().paused());
+        QVERIFY(r.model.paused());
         const long held = r.position();
         r.clock.advance(5000);
         r.player().tick();
@@ -290,7 +269,7 @@ private slots:
         // Play while paused only resumes: no new play, the repetitions stay.
         const qsizetype plays = r.audio.plays().size();
         r.player().play();
-        QVERIFY(!r.model().paused());
+        QVERIFY(!r.model.paused());
         QCOMPARE(r.audio.plays().size(), plays);
         QVERIFY(r.audio.commands.last().startsWith("resume "));
         // Paused, then Stop or another sura: Play starts the range, it does not resume.
@@ -303,7 +282,7 @@ private slots:
             } else {
                 r.player().stop();
             }
-            QVERIFY(!r.model().paused());
+            QVERIFY(!r.model.paused());
             r.player().play();
             QCOMPARE(r.audio.plays().last(), r.span(1, 3));
         }
@@ -312,22 +291,21 @@ private slots:
         QVERIFY(!r.player().trackingOn());
         QCOMPARE(r.current(), 1);
         r.player().play();
-        QCOMPARE(r.model().repeatsLeft(), 2);
+        QCOMPARE(r.model.repeatsLeft(), 2);
         QCOMPARE(r.audio.plays().last(), r.span(1, 3));
         // Recite Verse: Play plays the current verse alone; no tracking.
-        r.model().setMode(RecitationModel::Mode::ReciteVerse);
-        r.parts->transport().modeChosen(1);
-        QCOMPARE(r.window->playButton->toolTip(), QStringLiteral("Recite Verse"));
+        r.model.setMode(RecitationModel::Mode::ReciteVerse);
+        r.player().modeChanged();
         QVERIFY(!r.player().trackingOn());
         QCOMPARE(r.audio.plays().last(), r.span(1, 1));
         // Next and previous sura open and play.
-        r.model().setMode(RecitationModel::Mode::ReciteRange);
-        r.parts->transport().modeChosen(0);
+        r.model.setMode(RecitationModel::Mode::ReciteRange);
+        r.player().modeChanged();
         r.player().nextSura();
-        QCOMPARE(r.window->suraSelector->selectedSura(), 2);
+        QCOMPARE(r.suras.selectedSura(), 2);
         QCOMPARE(r.audio.plays().last(), r.span(0, 286));
         r.player().previousSura();
-        QCOMPARE(r.window->suraSelector->selectedSura(), 1);
+        QCOMPARE(r.suras.selectedSura(), 1);
         QCOMPARE(r.audio.plays().last(), r.span(0, 6));
     }
 
@@ -347,15 +325,15 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, lastPlay);
         QFETCH(int, repeatsLeft);
-        Recital r;
-        r.state().repeatCount = 2;
+        PlayerFixture r;
+        r.state.repeatCount = 2;
         r.open(1);
         r.range(1, 2);
         r.player().play();
         r.duringWait = [&] {
             if (action == "stop") r.player().stop();
             if (action == "sura") r.open(114);
-            if (action == "close") r.window->close();
+            if (action == "close") r.close();
             if (action == "play") r.player().play();
             if (action == "page") r.player().pageMouseDown(1);
         };
@@ -364,12 +342,8 @@ private slots:
         QCOMPARE(r.audio.plays().size(), lastPlay.isEmpty() ? 1 : 2);
         if (!lastPlay.isEmpty() && action != "sura")
             QCOMPARE(r.audio.plays().last(), r.span(lastPlay.section('-', 0, 0).toInt(), lastPlay.section('-', 1).toInt()));
-        if (action != "close") QCOMPARE(r.model().repeatsLeft(), repeatsLeft);
-        if (action == "close") {
-            QVERIFY(r.window->isUnloaded());
-            QVERIFY(QFile::exists(r.store.filePath(kAppSV)));
-            QCOMPARE(r.audio.commands.last(), QStringLiteral("close all"));
-        }
+        if (action != "close") QCOMPARE(r.model.repeatsLeft(), repeatsLeft);
+        if (action == "close") QCOMPARE(r.audio.commands.last(), QStringLiteral("close all"));
     }
 
     // The pause toggle in the pause between repetitions holds the repetition that waits; the
@@ -382,17 +356,17 @@ private slots:
     }
     void pauseInThePauseBetweenRepetitions() {
         QFETCH(bool, resumeByPlay);
-        Recital r;
-        r.state().repeatCount = 3;
-        r.state().pauseSeconds = 2;
-        r.state().nextRangeFollows = false;
+        PlayerFixture r;
+        r.state.repeatCount = 3;
+        r.state.pauseSeconds = 2;
+        r.state.nextRangeFollows = false;
         r.open(1);
         r.range(1, 2);
         r.player().play();
         int playsWhileHeld = -1;
         r.duringWait = [&] {
             r.player().pauseToggle();
-            QVERIFY(r.model().paused());
+            QVERIFY(r.model.paused());
             QTimer::singleShot(0, [&] {
                 r.clock.advance(10000);
                 playsWhileHeld = int(r.audio.plays().size());
@@ -404,9 +378,9 @@ private slots:
         };
         r.playThrough(2);
         QCOMPARE(playsWhileHeld, 1);
-        QVERIFY(!r.model().paused());
+        QVERIFY(!r.model.paused());
         QCOMPARE(r.audio.plays().size(), 2);
-        QCOMPARE(r.model().repeatsLeft(), 2);
+        QCOMPARE(r.model.repeatsLeft(), 2);
         r.playThrough(2);
         r.playThrough(2);
         QCOMPARE(r.waits, (QList<int>{2, 2}));
@@ -417,13 +391,13 @@ private slots:
 
     // Stop pressed while the next sura is being opened after the end of a sura: nothing plays.
     void stopWhileTheNextSuraOpens() {
-        Recital r;
-        r.state().nextSuraFollows = true;
+        PlayerFixture r;
+        r.state.nextSuraFollows = true;
         r.open(1);
         r.player().play();
         r.duringWait = [&] { QTimer::singleShot(0, [&] { r.player().stop(); }); };
         r.playThrough(6);
-        QCOMPARE(r.window->suraSelector->selectedSura(), 2);
+        QCOMPARE(r.suras.selectedSura(), 2);
         QCOMPARE(r.audio.plays().size(), 1);
         QVERIFY(!r.player().trackingOn());
     }
@@ -431,18 +405,17 @@ private slots:
     // A sura that cannot be opened, chosen in the pause, leaves the recitation of the sura that
     // stays alone: its repetition follows the pause.
     void failedOpeningInThePause() {
-        QTemporaryDir data;
-        QVERIFY(copyDemoDataWithoutSura9(data.path()));
-        Recital r({}, data.path());
-        r.state().repeatCount = 2;
-        r.state().nextRangeFollows = false;
+        PlayerFixture r;
+        r.suras.damaged = {9};
+        r.state.repeatCount = 2;
+        r.state.nextRangeFollows = false;
         r.open(1);
         r.range(1, 2);
         r.player().play();
         r.duringWait = [&] { r.open(9); };
         r.playThrough(2);
-        QCOMPARE(r.dialogs.messages.size(), 1);
-        QCOMPARE(r.window->suraSelector->selectedSura(), 1);
+        QCOMPARE(r.suras.messages, 1);
+        QCOMPARE(r.suras.selectedSura(), 1);
         QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2)}));
         r.playThrough(2);
         QCOMPARE(r.waits.size(), 1);
@@ -472,11 +445,11 @@ private slots:
         QFETCH(int, current);
         QFETCH(int, currentAfter);
         QFETCH(bool, tracking);
-        Recital r;
+        PlayerFixture r;
         r.open(1);
         r.range(2, 5);
-        r.model().setMode(verseMode ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange);
-        r.model().setCurrentEntry(current);
+        r.model.setMode(verseMode ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange);
+        r.model.setCurrentEntry(current);
         r.player().pageMouseDown(button);
         if (played.isEmpty()) {
             QVERIFY(r.audio.plays().isEmpty());
@@ -485,9 +458,9 @@ private slots:
             QCOMPARE(r.audio.plays().last(), r.span(played.section('-', 0, 0).toInt(), played.section('-', 1).toInt()));
         }
         QCOMPARE(r.current(), currentAfter);
-        QCOMPARE(r.model().currentEntry(), r.current());
+        QCOMPARE(r.model.currentEntry(), r.current());
         QCOMPARE(r.player().trackingOn(), tracking);
-        QVERIFY(!r.state().mouseBusy);
+        QVERIFY(!r.state.mouseBusy);
     }
 
     // A verse link: verse numbers become entries (one less in suras 1 and 9), clamped.
@@ -508,15 +481,15 @@ private slots:
         QFETCH(int, end);
         QFETCH(int, from);
         QFETCH(int, to);
-        Recital r;
+        PlayerFixture r;
         r.open(sura);
         auto verseBegin = std::int16_t(from);
         auto verseEnd = std::int16_t(to);
-        r.window->callSetTextAndRange(verseBegin, verseEnd);
-        QCOMPARE(r.slider(0)->curPosition(), begin);
-        QCOMPARE(r.slider(1)->curPosition(), end);
+        r.player().callSetTextAndRange(verseBegin, verseEnd);
+        QCOMPARE(r.model.rangeBegin(), begin);
+        QCOMPARE(r.model.rangeEnd(), end);
         QCOMPARE(r.current(), begin);
-        QCOMPARE(r.model().currentEntry(), begin);
+        QCOMPARE(r.model.currentEntry(), begin);
         QCOMPARE(r.audio.plays(), QStringList{r.span(begin, end)});
         QVERIFY(r.player().trackingOn());
     }
@@ -524,7 +497,7 @@ private slots:
     // The pause itself: events run meanwhile; it returns once the clock has passed the time,
     // also for 0 seconds (the clock must have moved).
     void waitEx() {
-        Recital r;
+        PlayerFixture r;
         bool ran = false;
         QTimer::singleShot(0, [&] { ran = true; });
         QTimer::singleShot(20, [&] { r.clock.advance(1000); });
@@ -539,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRangePlayer)
+QTEST_GUILESS_MAIN(TestRangePlayer)
 #include "tst_range_player.moc"

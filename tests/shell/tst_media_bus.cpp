@@ -232,11 +232,11 @@ private slots:
             OnBus p;
             Client client;
             QTemporaryDir empty;
-            p.r.state().mp3Folder = (empty.path() + "/").toStdString();
+            p.r.model().setReciterFolder(empty.path() + "/");
             p.r.open(1);
             client.player("Play");
             for (int look = 0; look < 4; ++look) {
-                QTest::qWait(3 * MediaPlayerBus::kLookIntervalMs);  // the tracking asks meanwhile
+                QTest::qWait(750);  // the tracking asks meanwhile
                 QCOMPARE(client.status(), QStringLiteral("Playing"));
             }
         }
@@ -314,7 +314,7 @@ private slots:
         const VerseEntry first = p.r.state().verses[0];
         QCOMPARE(m.value("xesam:title").toString(), QStringLiteral("9:1 AT-TAWBA"));
         // The artist is the reciter of the recordings folder in use.
-        const QString reciter = reciterName(QString::fromStdString(p.r.state().mp3Folder));
+        const QString reciter = reciterName(p.r.model().reciterFolder());
         QVERIFY(!reciter.isEmpty());
         QCOMPARE(m.value("xesam:artist").toStringList(), QStringList{reciter});
         QCOMPARE(m.value("mpris:length").toLongLong(), qlonglong(first.endMs - first.startMs) * 1000);
@@ -345,7 +345,7 @@ private slots:
         OnBus p;
         Client client;
         p.r.open(1);
-        p.r.window->volumeSlider->setCurPosition(600);
+        p.r.model().setVolume(600);
         QTRY_COMPARE_WITH_TIMEOUT(client.announced("Volume").toDouble(), 0.6, kSlowMs);
         QCOMPARE(client.get("Volume").toDouble(), 0.6);
         QVERIFY(client.set("Volume", value));

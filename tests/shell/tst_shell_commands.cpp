@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace sarovend;
@@ -295,7 +296,7 @@ private slots:
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
 
         menus.runMainCommand(2004);
-        QCOMPARE(r.shell.opened, QStringList{QString::fromStdString(r.state().mp3Folder)});
+        QCOMPARE(r.shell.opened, QStringList{r.model().reciterFolder()});
         menus.runMainCommand(2001);
         menus.runMainCommand(1010);
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "AboutDialog"}));
@@ -332,7 +333,7 @@ private slots:
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"Mp3FolderDialog"});
         QVERIFY(list->itemText(0).endsWith(" (mp3 missing)"));
         QVERIFY(!list->itemText(113).contains("missing"));
-        QCOMPARE(QString::fromStdString(r.state().mp3Folder), folder.path() + "/");
+        QCOMPARE(r.model().reciterFolder(), folder.path() + "/");
         if (saveFails) {
             QCOMPARE(r.dialogs.messages.size(), 1);
             QCOMPARE(r.dialogs.messages[0].text, "The MP3 folder could not be saved in " + r.store.filePath(kAppSV) + ".");
@@ -383,11 +384,11 @@ private slots:
 
         // A restart reads the list back; choosing the second folder switches back to it.
         Recital again(r.config.path());
-        QCOMPARE(QString::fromStdString(again.state().mp3Folder), other);
+        QCOMPARE(again.model().reciterFolder(), other);
         QCOMPARE(reciterItems(again.parts->menus().mainMenuItems(true)), listed);
         again.open(114);
         again.parts->menus().runMainCommand(ReciterMenu::kFirstFolderId + 1);
-        QCOMPARE(QString::fromStdString(again.state().mp3Folder), first);
+        QCOMPARE(again.model().reciterFolder(), first);
         QCOMPARE(again.state().mp3Device, ("\"" + first + "114.mp3\"").toStdString());
         QVERIFY(again.audio.plays().isEmpty());  // nothing was being recited
         QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Reciters", "1", {}), first);
@@ -527,6 +528,7 @@ private slots:
         r.range(4, 6);
         key(r, 86, kAlt);
         QVERIFY(r.window->reciteModeOptions[1]->value());
+        QCOMPARE(r.window->playButton->toolTip(), QStringLiteral("Recite Verse"));
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
         r.model().setCurrentEntry(6);
         key(r, 67);  // C at the end wraps to Begin
@@ -538,6 +540,7 @@ private slots:
         QCOMPARE(r.audio.plays().last(), r.span(6, 6));
         key(r, 82, kAlt);
         QVERIFY(r.window->reciteModeOptions[0]->value());
+        QCOMPARE(r.window->playButton->toolTip(), QStringLiteral("Recite Range"));
         key(r, 67);  // C is Recite Verse's only
         QCOMPARE(r.current(), r.slider(0)->curPosition());
     }
@@ -555,11 +558,11 @@ private slots:
         QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "h"}));
         QVERIFY(!r.model().paused());  // Alt+P is the panel, not the pause
 
-        r.window->volumeSlider->setCurPosition(950);
+        r.model().setVolume(950);
         key(r, 107);
         QCOMPARE(r.window->volumeSlider->curPosition(), 1000);
         QVERIFY(r.audio.commands.last().endsWith("volume to 1000"));
-        r.window->volumeSlider->setCurPosition(50);
+        r.model().setVolume(50);
         key(r, 109);
         QCOMPARE(r.window->volumeSlider->curPosition(), 0);
     }
@@ -657,6 +660,52 @@ private slots:
         };
         QTest::keyClick(r.slider(2), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"RangeModeDialog"});
+    }
+
+    // The speed chosen from the menu: the next play goes at it, the one being heard changes at
+    // once, the timer sleeps by the pace of the recording, the verse still changes at its end,
+    // and the choice outlives a restart.
+    void speedFromTheMenu() {
+        QTemporaryDir config;
+        const auto speedItems = [](Recital& r) {
+            const auto items = r.parts->menus().mainMenuItems(false);
+            return std::find_if(items.begin(), items.end(), [](const MenuItem& i) { return i.id == 2006; })->submenu;
+        };
+        {
+            Recital r(config.path());
+            QStringList texts;
+            for (const MenuItem& item : speedItems(r)) texts << item.text + (item.checked ? "*" : "");
+            QCOMPARE(texts, QStringList({"50 %", "75 %", "90 %", "100 %*", "110 %", "125 %", "150 %"}));
+            r.open(2);
+            r.range(0, 10);
+            r.menus.next = {3150};
+            r.parts->menus().mainMenu(false);
+            r.player().play();
+            const QString device = QString::fromStdString(r.state().mp3Device);
+            const qsizetype play = r.audio.commands.indexOf(QRegularExpression("play .*"));
+            QVERIFY2(play > 0, qPrintable(r.audio.commands.join(" | ")));
+            QCOMPARE(r.audio.commands[play - 1], "set " + device + " speed 150");
+            const long start = r.position();
+            r.clock.advance(100);
+            QCOMPARE(r.position(), start + 150);
+            // 30 ms of the recording before the verse's end: 20 ms away at 150 %.
+            r.clock.advance((r.endOf(0) - 30 - r.position()) * 100 / 150);
+            r.player().trackingTick();
+            QCOMPARE(long(r.window->trackingTimer->interval()), (r.endOf(0) - r.position()) * 100 / 150 - 3);
+            r.clock.advance((r.endOf(0) - r.position()) * 100 / 150 + 1);
+            r.player().trackingTick();
+            QCOMPARE(r.current(), 1);
+
+            r.menus.next = {3050};
+            r.parts->menus().mainMenu(true);
+            QCOMPARE(r.audio.commands.last(), "set " + device + " speed 50");
+            const long changed = r.position();
+            r.clock.advance(100);
+            QCOMPARE(r.position(), changed + 50);
+        }
+        Recital again(config.path());
+        QCOMPARE(again.player().speed(), 50);
+        QVERIFY(speedItems(again)[0].checked);
     }
 };
 

@@ -79,7 +79,7 @@ private:
         p.views = &views;
         p.suras = &suras_;
         p.trackingTimer = &timer_;
-        p.volume = [volume] { return volume; };
+        window.model().setVolume(volume);
         return p;
     }
 

@@ -69,6 +69,7 @@ struct Program {
         window->setText();
     }
     RecitationState& state() { return window->state(); }
+    RecitationModel& model() { return window->model(); }
     MainWindow& w() { return *window; }
 
     QTemporaryDir config;
@@ -184,7 +185,7 @@ private slots:
         QCOMPARE(s.suraNumber, QString("%1").arg(sura, 3, 10, QLatin1Char('0')).toStdString());
 
         // The recording is closed and the new one opened, not played.
-        const QString device = "\"" + QString::fromStdString(s.mp3Folder) + QString::fromStdString(s.suraNumber) + ".mp3\"";
+        const QString device = "\"" + p.model().reciterFolder() + QString::fromStdString(s.suraNumber) + ".mp3\"";
         QVERIFY(device.endsWith(QString::fromStdString(s.suraNumber) + ".mp3\""));
         QCOMPARE(QString::fromStdString(s.mp3Device), device);
         QCOMPARE(p.audio.commands, (QStringList{"close all", "open " + device + " type MPEGVideo",
@@ -211,7 +212,7 @@ private slots:
     // window-shade mode the caption names the new sura, missing mark included, letter-spaced.
     void recordingFolderWithBlanksAndShadeTitle() {
         Program p;
-        p.state().mp3Folder = "/music/My Reciter/";
+        p.model().setReciterFolder(QStringLiteral("/music/My Reciter/"));
         p.w().checkMp3();
         p.w().panelBoxes[0]->setPicture(p.w().closedPanelArt);
         QVERIFY(p.w().isShadeMode());

@@ -159,7 +159,7 @@ private slots:
             w.panelBoxes[3]->resize(548, 200);
             w.panelBoxes[1]->resize(548, 300);
             w.setOrder();
-            w.volumeSlider->setCurPosition(730);
+            w.model().setVolume(730);
             w.move(100, 50);
             QVERIFY(w.close());
             QCOMPARE(run.audio.commands, QStringList{"close all"});

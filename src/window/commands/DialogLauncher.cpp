@@ -38,7 +38,7 @@ void DialogLauncher::mp3Folder() {
     MainWindow& w = *p_.window;
     std::vector<int> suras;
     for (int i = 0; i < w.suraSelector->count(); ++i) suras.push_back(w.suraSelector->itemData(i).toInt());
-    Mp3FolderDialog dialog(QString::fromStdString(w.state().mp3Folder), std::move(suras), *p_.dialogs,
+    Mp3FolderDialog dialog(w.model().reciterFolder(), std::move(suras), *p_.dialogs,
                         [this](const QString& folder) {
                             if (p_.useMp3Folder) p_.useMp3Folder(folder);
                         },

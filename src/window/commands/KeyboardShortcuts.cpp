@@ -44,9 +44,9 @@ void KeyboardShortcuts::playRangeOf(int length) {
 }
 
 void KeyboardShortcuts::changeVolume(int delta) {
-    PictureSlider* volume = t_.window->volumeSlider;
-    guarded([&] { volume->setCurPosition(std::clamp(volume->curPosition() + delta, 0, 1000)); });
-    guarded([&] { t_.player->applyVolume(volume->curPosition()); });
+    RecitationModel& model = t_.window->model();
+    model.setVolume(model.volume() + delta);
+    guarded([&] { t_.player->applyVolume(); });
 }
 
 void KeyboardShortcuts::restoreSavedPosition() {

@@ -2,8 +2,8 @@
 
 #include "core/ReciterList.h"
 
-#include "controls/PictureSlider.h"
 #include "core/AudioChannel.h"
+#include "core/RecitationModel.h"
 #include "core/RecitationState.h"
 #include "core/SuraCatalogue.h"
 #include "window/MainWindow.h"
@@ -28,7 +28,9 @@ namespace sarovend {
 namespace {
 
 constexpr char kNoTrack[] = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
-constexpr int kVolumeSteps = 1000;  // the volume slider's range
+constexpr int kVolumeSteps = RecitationModel::kMaximumVolume;
+// How long an announcement waits for a sura being opened.
+constexpr int kAfterOpeningMs = 20;
 
 // org.mpris.MediaPlayer2: the program itself.
 class RootAdaptor : public QDBusAbstractAdaptor {
@@ -143,11 +145,13 @@ MediaPlayerBus::MediaPlayerBus(MainWindow& window, RangePlayer& player, AudioCha
     }
     serviceName_ = name;
     changes();  // what a client reads first needs no announcement
-    look_ = new QTimer(this);
-    look_->setTimerType(Qt::CoarseTimer);
-    look_->setInterval(kLookIntervalMs);
-    connect(look_, &QTimer::timeout, this, &MediaPlayerBus::refresh);
-    look_->start();
+    const RecitationModel* model = &w_.model();
+    for (auto signal : {&RecitationModel::suraChanged, &RecitationModel::currentEntryChanged,
+                        &RecitationModel::speedPercentChanged, &RecitationModel::volumeChanged})
+        connect(model, signal, this, &MediaPlayerBus::refreshSoon);
+    connect(model, &RecitationModel::recitingChanged, this, &MediaPlayerBus::refreshSoon);
+    connect(model, &RecitationModel::pausedChanged, this, &MediaPlayerBus::refreshSoon);
+    connect(model, &RecitationModel::reciterFolderChanged, this, &MediaPlayerBus::refreshSoon);
 }
 
 MediaPlayerBus::~MediaPlayerBus() {
@@ -174,14 +178,13 @@ std::string MediaPlayerBus::audioStatus(const char* item) const {
 }
 
 QString MediaPlayerBus::playbackStatus() const {
-    if (!suraOpen()) return QStringLiteral("Stopped");
-    // Tracking runs from Play in Recite Range until the recitation ends, also through the pauses
-    // between repetitions; Recite Verse plays one verse without it, so the recording tells.
-    const std::string mode = audioStatus("mode");
-    const bool tracking = player_.trackingOn();
-    if (mode == "paused" || (tracking && w_.model().paused())) return QStringLiteral("Paused");
-    if (mode == "playing" || tracking) return QStringLiteral("Playing");
-    return QStringLiteral("Stopped");
+    const RecitationModel& m = w_.model();
+    if (!suraOpen() || !m.reciting()) return QStringLiteral("Stopped");
+    if (m.paused()) return QStringLiteral("Paused");
+    // Recite Verse plays one verse: the recording tells at once whether it has ended (the
+    // model learns it at the player's next look).
+    if (!m.recitesRange() && audioStatus("mode") != "playing") return QStringLiteral("Stopped");
+    return QStringLiteral("Playing");
 }
 
 QVariantMap MediaPlayerBus::metadata() const {
@@ -196,9 +199,9 @@ QVariantMap MediaPlayerBus::metadata() const {
              QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(w_.model().currentEntry()))));
     m.insert(QStringLiteral("xesam:title"), verseTitle(sura, verseOfEntry(sura, w_.model().currentEntry())));
     // The reciter of the recordings in use.
-    if (artistFolder_ != s.mp3Folder || artist_.isEmpty()) {
-        artistFolder_ = s.mp3Folder;
-        artist_ = reciterName(QString::fromStdString(s.mp3Folder));
+    if (artistFolder_ != w_.model().reciterFolder() || artist_.isEmpty()) {
+        artistFolder_ = w_.model().reciterFolder();
+        artist_ = reciterName(artistFolder_);
     }
     m.insert(QStringLiteral("xesam:artist"), QStringList{artist_});
     if (const int entry = w_.model().currentEntry(); entry >= 0 && static_cast<std::size_t>(entry) < s.verses.size()) {
@@ -208,14 +211,14 @@ QVariantMap MediaPlayerBus::metadata() const {
     return m;
 }
 
-double MediaPlayerBus::volume() const { return w_.volumeSlider->curPosition() / double(kVolumeSteps); }
+double MediaPlayerBus::volume() const { return w_.model().volume() / double(kVolumeSteps); }
 
 void MediaPlayerBus::setVolume(double value) {
     if (std::isnan(value)) return;
     const int position = static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * kVolumeSteps));
-    guarded([&] { w_.volumeSlider->setCurPosition(position); });
-    // Without a recording the slider alone changes; the next Play applies it.
-    if (suraOpen()) guarded([&] { player_.applyVolume(w_.volumeSlider->curPosition()); });
+    w_.model().setVolume(position);
+    // Without a recording the volume alone changes; the next Play applies it.
+    if (suraOpen()) guarded([&] { player_.applyVolume(); });
     refresh();
 }
 
@@ -306,9 +309,28 @@ void MediaPlayerBus::quit() {
     });
 }
 
+void MediaPlayerBus::refreshSoon() {
+    if (!registered() || refreshDue_) return;
+    refreshDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshDue_ = false;
+        refresh();
+    });
+}
+
 void MediaPlayerBus::refresh() {
+    if (!registered() || w_.isUnloaded()) return;
     // A sura being opened shows its new number before its first verse: looked at afterwards.
-    if (!registered() || w_.isUnloaded() || w_.state().opening) return;
+    if (w_.state().opening) {
+        if (!refreshDue_) {
+            refreshDue_ = true;
+            QTimer::singleShot(kAfterOpeningMs, this, [this] {
+                refreshDue_ = false;
+                refresh();
+            });
+        }
+        return;
+    }
     const QVariantMap changed = changes();
     if (changed.isEmpty()) return;
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),
@@ -337,7 +359,7 @@ QVariantMap MediaPlayerBus::changes() {
         announcedSpeed_ = player_.speed();
         changed.insert(QStringLiteral("Rate"), rate());
     }
-    const int volumePosition = w_.volumeSlider->curPosition();
+    const int volumePosition = w_.model().volume();
     if (volumePosition != announcedVolume_) {
         announcedVolume_ = volumePosition;
         changed.insert(QStringLiteral("Volume"), volume());

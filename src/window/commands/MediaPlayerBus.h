@@ -15,10 +15,10 @@
 // shows, the sura's name without its number), its length the verse's stretch of the recording,
 // and Position the place in that stretch. Seeking, a track list and opening URIs are not offered.
 //
-// Nothing in the window reports status, verse or volume changes in one place, so while it is on
-// the bus a light timer (a few looks a second) compares them with what the bus last announced
-// and sends PropertiesChanged for what differs; a command that came over the bus is announced at
-// once.
+// The bus follows the recitation model: a change of the sura, the verse, the recitation or its
+// pause, the speed, the volume or the reciter is announced (PropertiesChanged, for what differs
+// from the last announcement) once the event that made it has run; a command that came over the
+// bus is announced at once.
 
 #include <QDBusConnection>
 #include <QObject>
@@ -28,7 +28,6 @@
 #include <cstdint>
 #include <string>
 
-class QTimer;
 
 namespace sarovend {
 
@@ -47,8 +46,6 @@ public:
     static constexpr char kServiceName[] = "org.mpris.MediaPlayer2.sarovend";
     static constexpr char kObjectPath[] = "/org/mpris/MediaPlayer2";
     static constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
-    // How often the timer compares the player with what the bus last announced.
-    static constexpr int kLookIntervalMs = 250;
 
     // Registers on bus. A bus that is not connected, or a name that cannot be had, leaves the
     // player off the bus with one warning in the log. (A second player on the same bus takes the
@@ -83,6 +80,8 @@ public:
 
     // Announces what changed since the last announcement (status, track, volume, rate).
     void refresh();
+    // Announces them once the running event is over (several changes make one announcement).
+    void refreshSoon();
 
 private:
     // What differs from the last announcement, which it becomes.
@@ -96,12 +95,12 @@ private:
     QDBusConnection bus_;
     RecitationSpeed* speed_;
     QString serviceName_;
-    QTimer* look_ = nullptr;
+    bool refreshDue_ = false;
     // What was last announced.
     QString announcedStatus_;
     QString announcedTrack_;  // the track id, the title and the artist
     // The reciter named for the recordings folder, read once per folder.
-    mutable std::string artistFolder_;
+    mutable QString artistFolder_;
     mutable QString artist_;
     int announcedVolume_ = -1;
     int announcedSpeed_ = 100;

@@ -126,7 +126,7 @@ void PopupMenus::runMainCommand(int id) {
     case 1005: t_.panels->togglePanel(3); break;
     case 2001: t_.dialogs->rangeModeSettings(); break;
     case 2004:
-        if (t_.shell) t_.shell->openFolder(QString::fromStdString(w.state().mp3Folder));
+        if (t_.shell) t_.shell->openFolder(w.model().reciterFolder());
         break;
     case 2002: t_.dialogs->mp3Folder(); break;
     case 1003: t_.panels->minimise(); break;

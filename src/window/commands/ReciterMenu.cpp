@@ -12,7 +12,7 @@ namespace sarovend {
 QStringList ReciterMenu::folders() const {
     QStringList listed = readReciterFolders(*p_.store);
     // The folder in use, also when it is the default one that no setting names.
-    const QString current = QString::fromStdString(p_.window->state().mp3Folder);
+    const QString current = p_.window->model().reciterFolder();
     if (!current.isEmpty() && !listed.contains(current)) {
         listed.prepend(current);
         if (listed.size() > kMostReciters) listed.removeLast();
@@ -24,7 +24,7 @@ QStringList ReciterMenu::folders() const {
 }
 
 std::vector<MenuItem> ReciterMenu::mainMenuItems() {
-    const QString current = QString::fromStdString(p_.window->state().mp3Folder);
+    const QString current = p_.window->model().reciterFolder();
     MenuItem list{kReciterId, QStringLiteral("&Reciter"), false, false, {}};
     const QStringList listed = folders();
     for (qsizetype i = 0; i < listed.size(); ++i) {
@@ -54,11 +54,11 @@ void ReciterMenu::use(const QString& chosen) {
     const QString folder = withSlash(chosen);
     const bool reciting = p_.reciting && p_.reciting();
     // The folder left stays listed, also when it was the default one.
-    if (const QString left = QString::fromStdString(w.state().mp3Folder); !left.isEmpty())
+    if (const QString left = w.model().reciterFolder(); !left.isEmpty())
         writeNewestReciter(*p_.store, left);
     writeMp3Folder(*p_.store, folder);
     writeNewestReciter(*p_.store, folder);
-    w.state().mp3Folder = folder.toStdString();
+    w.model().setReciterFolder(folder);
     w.checkMp3();
     // The folder serves this session either way; the user hears when the next one will not know it.
     if (!p_.store->sync() && p_.dialogs)

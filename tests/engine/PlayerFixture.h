@@ -1,0 +1,177 @@
+#pragma once
+// The range player on its own, without a window: the recitation model, the audio service on the
+// silent sink driven by a hand-moved clock (so the position a tick reads is exact), the small
+// demo set's recordings and timings, views that only count what they were asked, and a sura
+// choice that opens a sura the way the program does (verse table, model, recording). Ticks are
+// run by hand; the pause between repetitions advances the clock instead of waiting.
+
+#include "content/SuraContent.h"
+#include "core/MainWindowParts.h"
+#include "core/RecitationModel.h"
+#include "core/RecitationState.h"
+#include "engine/AudioService.h"
+#include "engine/NullSink.h"
+#include "engine/RangePlayer.h"
+#include "support/ManualClock.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace sarovend {
+
+const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
+
+// The audio service, with every command it was sent but the status questions.
+class CommandLog final : public AudioChannel {
+public:
+    explicit CommandLog(AudioService& service) : service_(service) {}
+    std::string sendCommand(std::string_view command) override {
+        if (!command.starts_with("status")) commands << QString::fromUtf8(command.data(), qsizetype(command.size()));
+        return service_.send(command);
+    }
+    QStringList commands;
+    // The "play" commands as "F-T".
+    QStringList plays() const {
+        QStringList out;
+        for (const QString& c : commands)
+            if (c.startsWith("play ")) out << c.section(' ', -3, -3) + "-" + c.section(' ', -1);
+        return out;
+    }
+
+private:
+    AudioService& service_;
+};
+
+// Views that show nothing and count the verses they were asked to show.
+class CountingViews final : public TextViews {
+public:
+    explicit CountingViews(const RecitationModel& model) : model_(model) {}
+    void setText() override { shown << model_.currentEntry(); }
+    void callSetText(std::int16_t&) override {}
+    void showVersePage(std::int32_t&) override {}
+    void loadGifFile(const std::string&) override {}
+    void hideWordBox() override {}
+    void fillGifPositions() override {}
+    QList<int> shown;  // the current entry at each setText
+
+private:
+    const RecitationModel& model_;
+};
+
+struct PlayerFixture;
+
+// The 114 suras; selecting one opens it (pending events run meanwhile) unless it is among
+// `damaged`, which stay closed (as a sura whose data cannot be read: the one open stays, and a
+// message is counted).
+class OpeningSuras final : public SuraChoice {
+public:
+    explicit OpeningSuras(PlayerFixture& f) : f_(f) {}
+    int selectedIndex() const override { return open_ - 1; }
+    int selectedSura() const override { return open_ < 0 ? 0 : open_; }
+    int count() const override { return kSuraCount; }
+    void select(int index) override;
+    std::set<int> damaged;
+    int messages = 0;
+
+private:
+    PlayerFixture& f_;
+    int open_ = -1;
+};
+
+struct PlayerFixture {
+    PlayerFixture() : service(std::make_unique<NullSink>(clock), clock), audio(service), views(model), suras(*this) {
+        state.catalogue.fillVerseNo();
+        model.setReciterFolder(kDemo + "/mp3/");
+        RangePlayerParts p;
+        p.state = &state;
+        p.model = &model;
+        p.audio = &audio;
+        p.clock = &clock;
+        p.views = &views;
+        p.suras = &suras;
+        p.trackingTimer = &timer;
+        p.waitEx = [this](std::int32_t sec) {
+            waits << sec;
+            if (duringWait) std::exchange(duringWait, {})();
+            clock.advance(std::int64_t(sec) * 1000 + 1);
+        };
+        p.shuttingDown = [this] { return closed; };
+        player_ = std::make_unique<RangePlayer>(std::move(p));
+    }
+
+    RangePlayer& player() { return *player_; }
+    void open(int sura) { suras.select(sura - 1); }
+    void range(int begin, int end) {
+        model.setRangeBegin(begin);
+        model.setRangeEnd(end);
+    }
+    int current() const { return model.currentEntry(); }
+    long position() { return std::stol(service.send("status " + state.mp3Device + " position")); }
+    std::int32_t endOf(int entry) const { return state.verses[static_cast<std::size_t>(entry)].endMs; }
+    QString span(int from, int to) const {
+        return QString::number(state.verses[static_cast<std::size_t>(from)].startMs) + "-" + QString::number(endOf(to));
+    }
+    // The clock moved until the recording reaches ms (it must be playing), then one tick.
+    void tickAt(long ms) {
+        const long now = position();
+        if (ms > now) clock.advance(ms - now);
+        player().tick();
+    }
+    // Ticks at the end of every entry of the range being played, until it ends.
+    void playThrough(int end) {
+        while (current() < end) tickAt(endOf(current()));
+        tickAt(endOf(end));
+    }
+    // The program shuts down: the recordings are closed and nothing starts any more.
+    void close() {
+        closed = true;
+        audio.sendCommand("close all");
+    }
+
+    ManualClock clock;
+    AudioService service;
+    CommandLog audio;
+    RecitationState state;
+    RecitationModel model;
+    CountingViews views;
+    OpeningSuras suras;
+    QTimer timer;
+    QList<int> waits;
+    std::function<void()> duringWait;
+    bool closed = false;
+    std::unique_ptr<RangePlayer> player_;
+};
+
+inline void OpeningSuras::select(int index) {
+    const int sura = index + 1;
+    if (sura < 1 || sura > kSuraCount) return;
+    if (damaged.count(sura)) {
+        ++messages;
+        return;
+    }
+    // Pending events run while a sura opens, as they do in the program.
+    QCoreApplication::processEvents();
+    RecitationState& s = f_.state;
+    const int count = s.catalogue.verseCount[static_cast<std::size_t>(sura)];
+    const std::vector<PosRecord> timings = readSuraTimings((kDemo + "/data").toStdString(), sura, count);
+    s.verses.assign(timings.size(), VerseEntry{});
+    for (std::size_t i = 0; i < timings.size(); ++i) {
+        s.verses[i].startMs = timings[i].start;
+        s.verses[i].endMs = timings[i].end;
+    }
+    s.suraNumber = threeDigitSuraNumber(sura);
+    s.mp3Device = "\"" + f_.model.reciterPath() + s.suraNumber + ".mp3\"";
+    f_.model.openSura(sura, count - 1);
+    open_ = sura;
+    f_.audio.sendCommand("close all");
+    f_.audio.sendCommand("open " + s.mp3Device + " type MPEGVideo");
+    f_.audio.sendCommand("set " + s.mp3Device + " time format milliseconds");
+    f_.player().suraOpened();
+}
+
+}  // namespace sarovend
