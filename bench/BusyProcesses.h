@@ -20,13 +20,13 @@ public:
                 _exit(127);
             }
             if (pid > 0) {
-                m_pids.push_back(pid);
+                pids_.push_back(pid);
             }
         }
     }
     ~BusyProcesses()
     {
-        for (pid_t pid : m_pids) {
+        for (pid_t pid : pids_) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
@@ -35,7 +35,7 @@ public:
     BusyProcesses& operator=(const BusyProcesses&) = delete;
 
 private:
-    std::vector<pid_t> m_pids;
+    std::vector<pid_t> pids_;
 };
 
 }  // namespace sarovend

@@ -132,8 +132,8 @@ public:
             *why = "no pipe";
             return false;
         }
-        m_pid = fork();
-        if (m_pid == 0) {
+        pid_ = fork();
+        if (pid_ == 0) {
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
@@ -142,49 +142,49 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        if (m_pid < 0) {
+        if (pid_ < 0) {
             close(fds[0]);
             *why = "cannot start parec";
             return false;
         }
-        m_fd = fds[0];
-        m_thread = std::thread([this] { run(); });
+        fd_ = fds[0];
+        thread_ = std::thread([this] { run(); });
         return true;
     }
 
     ~MonitorRecorder()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
         }
-        if (m_thread.joinable()) {
-            m_thread.join();
+        if (thread_.joinable()) {
+            thread_.join();
         }
-        if (m_fd >= 0) {
-            close(m_fd);
+        if (fd_ >= 0) {
+            close(fd_);
         }
     }
 
     // From now on, look for the first sound.
     void arm()
     {
-        std::lock_guard lock(m_mutex);
-        m_armed = true;
-        m_firstFrame = -1;
-        m_offsetUs = std::numeric_limits<double>::infinity();
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+        firstFrame_ = -1;
+        offsetUs_ = std::numeric_limits<double>::infinity();
     }
 
     // The clock time (steadyUs) of the first sound since arm(), once 200 ms more have been
     // recorded to tie it to the clock; -1 when no sound came within timeoutMs.
     double firstSoundUs(int timeoutMs)
     {
-        std::unique_lock lock(m_mutex);
-        const bool heard = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
-            return m_firstFrame >= 0 && m_frames > m_firstFrame + kRate / 5;
+        std::unique_lock lock(mutex_);
+        const bool heard = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+            return firstFrame_ >= 0 && frames_ > firstFrame_ + kRate / 5;
         });
-        m_armed = false;
-        return heard ? m_offsetUs + static_cast<double>(m_firstFrame) * 1e6 / kRate : -1;
+        armed_ = false;
+        return heard ? offsetUs_ + static_cast<double>(firstFrame_) * 1e6 / kRate : -1;
     }
 
 private:
@@ -193,38 +193,38 @@ private:
         std::vector<std::int16_t> buf(4096);
         std::size_t carry = 0;  // bytes of an incomplete frame kept at the front
         for (;;) {
-            const ssize_t got = read(m_fd, reinterpret_cast<char*>(buf.data()) + carry, buf.size() * 2 - carry);
+            const ssize_t got = read(fd_, reinterpret_cast<char*>(buf.data()) + carry, buf.size() * 2 - carry);
             const double at = steadyUs();
             if (got <= 0) {
                 return;
             }
             const std::size_t bytes = carry + static_cast<std::size_t>(got);
             const std::size_t frames = bytes / 4;
-            std::lock_guard lock(m_mutex);
-            for (std::size_t i = 0; i < frames && m_armed && m_firstFrame < 0; ++i) {
+            std::lock_guard lock(mutex_);
+            for (std::size_t i = 0; i < frames && armed_ && firstFrame_ < 0; ++i) {
                 if (buf[i * 2] != 0 || buf[i * 2 + 1] != 0) {
-                    m_firstFrame = m_frames + static_cast<std::int64_t>(i);
+                    firstFrame_ = frames_ + static_cast<std::int64_t>(i);
                 }
             }
-            m_frames += static_cast<std::int64_t>(frames);
-            if (m_armed) {
-                m_offsetUs = std::min(m_offsetUs, at - static_cast<double>(m_frames) * 1e6 / kRate);
+            frames_ += static_cast<std::int64_t>(frames);
+            if (armed_) {
+                offsetUs_ = std::min(offsetUs_, at - static_cast<double>(frames_) * 1e6 / kRate);
             }
             carry = bytes - frames * 4;
             std::copy_n(reinterpret_cast<char*>(buf.data()) + frames * 4, carry, reinterpret_cast<char*>(buf.data()));
-            m_changed.notify_all();
+            changed_.notify_all();
         }
     }
 
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::int64_t m_frames = 0;
-    bool m_armed = false;
-    std::int64_t m_firstFrame = -1;
-    double m_offsetUs = std::numeric_limits<double>::infinity();
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::int64_t frames_ = 0;
+    bool armed_ = false;
+    std::int64_t firstFrame_ = -1;
+    double offsetUs_ = std::numeric_limits<double>::infinity();
 };
 
 // --- one position query ---

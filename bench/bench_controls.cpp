@@ -78,7 +78,6 @@ const QByteArray& page() {
 struct Quiet : ControlDialogs {
     ColorAnswer chooseColor(QWidget*, const QColor&) override { return {}; }
     void showMessage(QWidget*, const QString&, const QString&) override {}
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 // state.range(0): 0 = loadGif alone, 1 = loadGif and then paintGif of a frame not yet painted.
@@ -91,7 +90,7 @@ void loadGif(benchmark::State& state) {
     const bool paintOne = state.range(0) != 0;
     for (auto _ : state) {
         ctl.setGifData(page(), QStringLiteral("002a.gif"));
-        ctl.loadGif(false);
+        ctl.loadGif();
         if (paintOne) ctl.paintGif(20);
         benchmark::DoNotOptimize(ctl.canvas().constBits());
     }
@@ -125,7 +124,7 @@ void paintGif(benchmark::State& state) {
     ctl.setDialogs(&quiet);
     ctl.setBackColor(0xB9B900);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
-    ctl.loadGif(false);
+    ctl.loadGif();
     for (long f = 0; f < 40; ++f) ctl.paintGif(f);
     long frame = 0;
     for (auto _ : state) {
@@ -145,7 +144,7 @@ void PaintGifShown(benchmark::State& state) {
     ctl.show();
     QCoreApplication::processEvents();
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
-    ctl.loadGif(false);
+    ctl.loadGif();
     for (long f = 0; f < 40; ++f) ctl.paintGif(f);
     long frame = 0;
     for (auto _ : state) {
@@ -160,7 +159,7 @@ void Baseline_QImageCopy(benchmark::State& state) {
     AnimatedGifView ctl;
     ctl.setDialogs(&quiet);
     ctl.setGifData(page(), QStringLiteral("002a.gif"));
-    ctl.loadGif(false);
+    ctl.loadGif();
     for (long f = 0; f < 40; ++f) ctl.paintGif(f);  // every frame decoded
     QImage canvas = ctl.canvas();
     long frame = 0;

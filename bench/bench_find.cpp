@@ -1,5 +1,5 @@
 // Finding a verse by its words, on the small demo data set ($SAROVEND_DATA_DIR, else
-// <build>/demo-small/data, made by test_mkdata), offscreen:
+// <build>/demo-small/data, made by tst_mkdata), offscreen:
 // - the index built from the data folder's three translation archives, next to reading and
 //   decoding the same members alone;
 // - a query of two words, from the keystroke that completes it to the result list filled (the
@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (!QFile::exists(dataFolder() + "/p.dat")) {
-        std::fprintf(stderr, "bench_find: no demo data in %s (run: ctest --test-dir build -R test_mkdata)\n",
+        std::fprintf(stderr, "bench_find: no demo data in %s (run: ctest --test-dir build -R tst_mkdata)\n",
                      qPrintable(dataFolder()));
         return 1;
     }

@@ -18,7 +18,7 @@
 //   bench_heard [--busy-processes=N] [benchmark flags]     (N: 2 by default, one a core)
 //
 // Runs under scripts/with-desktop.sh (skipped when no sound server answers) on the small demo
-// data set (<build>/demo-small, made by test_mkdata, or $SAROVEND_DEMO_DIR).
+// data set (<build>/demo-small, made by tst_mkdata, or $SAROVEND_DEMO_DIR).
 //
 // How the ends are found: the null sink runs at the recording's own rate and channel count, so
 // the server passes the samples through unchanged and the recording made from the monitor holds
@@ -582,7 +582,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (!QFile::exists(recordingPath())) {
-        std::fprintf(stderr, "bench_heard: no demo recording %s (run: ctest --test-dir build -R test_mkdata)\n",
+        std::fprintf(stderr, "bench_heard: no demo recording %s (run: ctest --test-dir build -R tst_mkdata)\n",
                      qPrintable(recordingPath()));
         return 1;
     }

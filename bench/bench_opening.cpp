@@ -1,6 +1,6 @@
 // Opening sura 2 from the selector's change to the first verse painted in every pane, and
 // setText for a verse on the same page and on another page of sura 2; offscreen, on the small
-// demo data set ($SAROVEND_DATA_DIR, else <build>/demo-small/data, made by test_mkdata).
+// demo data set ($SAROVEND_DATA_DIR, else <build>/demo-small/data, made by tst_mkdata).
 //
 // Baselines in the same run: reading and decoding the members the opening reads (timings,
 // three translations, heights, commentary, page a), and three plain text boxes given a verse's
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (!QFile::exists(dataFolder() + "/p.dat")) {
-        std::fprintf(stderr, "bench_opening: no demo data in %s (run: ctest --test-dir build -R test_mkdata)\n",
+        std::fprintf(stderr, "bench_opening: no demo data in %s (run: ctest --test-dir build -R tst_mkdata)\n",
                      qPrintable(dataFolder()));
         return 1;
     }

@@ -1,4 +1,4 @@
-// A recital of sura 78 of the small demo data set (<build>/demo-small, made by test_mkdata, or
+// A recital of sura 78 of the small demo data set (<build>/demo-small, made by tst_mkdata, or
 // $SAROVEND_DEMO_DIR), offscreen:
 // - CPU of the whole process (program logic and audio) while reciting, as a share of one core,
 //   next to an idle Qt event loop run as long;
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (!QFile::exists(demo() + "/mp3/078.mp3")) {
-        std::fprintf(stderr, "bench_recital: no demo recording in %s/mp3 (run: ctest --test-dir build -R test_mkdata)\n",
+        std::fprintf(stderr, "bench_recital: no demo recording in %s/mp3 (run: ctest --test-dir build -R tst_mkdata)\n",
                      qPrintable(demo()));
         return 1;
     }

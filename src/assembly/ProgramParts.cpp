@@ -116,10 +116,6 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     r.shuttingDown = [&w] { return w.isUnloaded(); };
     player_ = std::make_unique<RangePlayer>(std::move(r));
     speed_ = std::make_unique<RecitationSpeed>(*player_, &w.settingsStore());
-    views_->setReciteFromCurrent([this] {
-        player_->applyVolume();
-        player_->pageMouseDown(1);
-    });
 
     TransportControls t;
     t.playButton = w.playButton;
@@ -141,13 +137,11 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     q.catalogue = &w.state().catalogue;
     q.openSura = [&w] { return w.suraSelector->selectedSura(); };
     q.selectSura = [&w](int listIndex) { w.suraSelector->choose(listIndex); };
-    q.callSetText = [&w](std::int16_t& verse) { w.callSetText(verse); };
-    q.callVerseSelector = [&w] { w.callVerseSelector(); };
+    q.moveToVerse = [this](int verse) { player_->moveToVerse(verse); };
     q.showTitleWindow = [&w](bool visible) {
         if (!w.isUnloaded()) w.showTitleWindow(visible);
     };
     quick_ = std::make_unique<QuickSelect>(std::move(q));
-    transport_->setVerseSelecter([quick = quick_.get()] { quick->callVerseSelector(); });
 
     panels_ = std::make_unique<PanelLayout>(w, *views_);
     colours_ = std::make_unique<PanelColours>(w, *views_);

@@ -1,5 +1,7 @@
 #include "content/DataSetCheck.h"
 
+#include "content/Twips.h"
+
 #include "content/Archive.h"
 #include "content/ContentError.h"
 #include "content/SuraContent.h"
@@ -16,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSuras = 114;
-constexpr int kTwipsPerPixel = 15;
 constexpr std::size_t kTimingRecordBytes = 8;
 constexpr std::size_t kHeightBytes = 2;
 constexpr std::size_t kWordRecordBytes = 12;

@@ -65,11 +65,6 @@ void AnimatedGifView::setGifData(const QByteArray& bytes, const QString& name) {
     setGifFileName(name);
 }
 
-void AnimatedGifView::setStrSura(const QString& value) {
-    sura_ = value;
-    markChanged();
-}
-
 void AnimatedGifView::setPicture(const QPixmap& value) {
     picture_ = value;
     markChanged();
@@ -135,14 +130,10 @@ void AnimatedGifView::showPendingMessage() {
     dialogs().showMessage(this, text, std::exchange(pendingTitle_, QString()));
 }
 
-void AnimatedGifView::loadGif(bool getFname) {
+void AnimatedGifView::loadGif() {
     stopGif();
     clearSurface();
     reset();
-    if (getFname) {
-        gifFileName_.clear();
-        loadGifFileName();
-    }
     const bool busy = isVisible();
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     autoBackColor_ = true;
@@ -270,12 +261,6 @@ void AnimatedGifView::chooseBackColor() {
         setBackColor(commonDialog_->color);
         clearSurface();
     }
-}
-
-void AnimatedGifView::loadGifFileName() {
-    const QString name = dialogs().openFileName(this, QStringLiteral("Please Select an  File"),
-                                                QStringLiteral("Animated Gif (*.GIF *.gif)"));
-    if (!name.isEmpty() && name != gifFileName_) setGifFileName(name);
 }
 
 void AnimatedGifView::readProperties(const ControlProperties& bag) {

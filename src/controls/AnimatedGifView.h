@@ -46,7 +46,6 @@ public:
     void setGifData(const QByteArray& bytes, const QString& name);
 
     const QString& sura() const { return sura_; }
-    void setStrSura(const QString& value);
     const QPixmap& picture() const { return picture_; }
     void setPicture(const QPixmap& value);
     const QPixmap& maskPicture() const { return maskPicture_; }
@@ -55,10 +54,6 @@ public:
     void setMaskColor(ColorValue value);
     int borderStyle() const { return borderStyle_; }
     void setBorderStyle(int value);
-
-    // What the control shows (the canvas as last copied to the surface).
-    const QImage& hdc() const { return canvas_; }
-    WId hwnd() const { return effectiveWinId(); }
 
     long currentFrame() const { return currentFrame_; }
     void setCurrentFrame(long value) { currentFrame_ = value; }
@@ -76,7 +71,7 @@ public:
     bool displaySavedGifFileName() const { return displaySavedGifFileName_; }
 
     // --- Methods ---
-    void loadGif(bool getFname = false);
+    void loadGif();
     void paintGif(long curframe);
     void renderGif(long ctr);
     void stopGif();
@@ -85,9 +80,6 @@ public:
     void refresh();
     void chooseBackColor();
     static std::uint8_t getRgb(std::int64_t rgbValue, int component) { return gifColorComponent(rgbValue, component); }
-    void showAboutBox() {}
-    // Asks for a file; the chosen name becomes gifFileName when it differs.
-    void loadGifFileName();
 
     // --- Persistence in the control properties ---
     void readProperties(const ControlProperties& bag);

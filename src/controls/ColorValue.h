@@ -1,6 +1,8 @@
 #pragma once
 // Colour values as the program stores them (red + 256 x green + 65536 x blue; a value with the
-// top bit set names a system colour) and the twips of the window units.
+// top bit set names a system colour).
+
+#include "content/Twips.h"
 
 #include <QColor>
 #include <cstdint>
@@ -14,8 +16,6 @@ inline constexpr ColorValue kSysButtonShadow = 0x80000010;
 inline constexpr ColorValue kSysButtonText = 0x80000012;
 inline constexpr ColorValue kSysButtonHighlight = 0x80000014;
 inline constexpr ColorValue kSysButtonFace = 0x8000000F;
-
-inline constexpr int kTwipsPerPixel = 15;
 
 inline constexpr ColorValue rgbValue(int red, int green, int blue) {
     return static_cast<ColorValue>(red & 255) | (static_cast<ColorValue>(green & 255) << 8) |

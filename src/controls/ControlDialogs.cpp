@@ -1,7 +1,6 @@
 #include "controls/ControlDialogs.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace sarovend {
@@ -22,9 +21,6 @@ public:
     }
     void showMessage(QWidget* parent, const QString& text, const QString& title) override {
         QMessageBox::information(parent, title, text, QMessageBox::Ok);
-    }
-    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
     }
 };
 

@@ -23,7 +23,6 @@ public:
     // A message box with an OK button only.
     virtual void showMessage(QWidget* parent, const QString& text, const QString& title) = 0;
     // An open-file box; an empty result when cancelled.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
 
     // The dialogs the controls use when none is given to them: Qt's own, unless a test or the
     // program installed another (the caller keeps ownership; nullptr restores Qt's).

@@ -38,7 +38,6 @@ public:
     void setBackColor(ColorValue value);
     ColorValue foreColor() const { return foreColor_; }
     void setForeColor(ColorValue value);
-    WId hwnd() const { return effectiveWinId(); }
 
     // The access key (lower case), empty when the caption has none.
     const QString& accessKey() const { return accessKey_; }

@@ -13,8 +13,6 @@ class SuraOpening {
 public:
     virtual ~SuraOpening() = default;
     virtual void openSelectedSura() = 0;
-    // Builds the verse table of the selected sura and sets the range sliders for it.
-    virtual void loadSuraDetails() = 0;
 };
 
 // setText and the translation panes; the Arabic page view.
@@ -23,8 +21,6 @@ public:
     virtual ~TextViews() = default;
     // Brings every view to the current verse entry; never fails as a whole.
     virtual void setText() = 0;
-    // Jumps to a verse number typed by the user; verse becomes the entry index.
-    virtual void callSetText(std::int16_t& verse) = 0;
     // The page table of the open sura.
     virtual void fillGifPositions() = 0;
     // Shows the frame of an entry of a multi-page sura, loading its page when needed.
@@ -41,7 +37,6 @@ class TransportCommands {
 public:
     virtual ~TransportCommands() = default;
     virtual void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) = 0;
-    virtual void callVerseSelector() = 0;
 };
 
 // The window's key handler: it sees every key first. Setting keyCode to 0 swallows the key.

@@ -79,28 +79,18 @@ void SuraOpener::applyVerseTable(VerseTable table) {
     c_.model->spanEntries(static_cast<int>(s.verses.size()) - 1);
 }
 
-void SuraOpener::loadSuraDetails() {
-    const int sura = c_.suraSelector->selectedSura();
-    if (sura == 0) return;
-    try {
-        applyVerseTable(readVerseTable(sura));
-    } catch (const ContentError& error) {
-        showError(QString::fromStdString(error.description()));
-    }
-}
-
 void SuraOpener::openSelectedSura() {
     RecitationState& s = *c_.state;
-    // 1. Nothing selected, or an opening already running.
+    // Nothing selected, or an opening already running.
     if (c_.suraSelector->currentIndex() < 0 || s.opening) return;
     s.opening = true;
     const int index = c_.suraSelector->currentIndex();
     const int n = c_.suraSelector->selectedSura();
 
-    // 2. Pending events run once.
+    // Pending events run once.
     c_.letEventsRun();
 
-    // 3, 6, 7, 15: every member is read before anything changes (events run between the
+    // Every member is read before anything changes (events run between the
     // translations and before the word map is read).
     SuraMembers m;
     try {
@@ -126,21 +116,21 @@ void SuraOpener::openSelectedSura() {
         c_.suraSelector->setCurrentIndex(index);
     }
 
-    // 3. The verse table and the range sliders. 4. The page table.
+    // The verse table and the range sliders. The page table.
     applyVerseTable(std::move(m.verses));
     c_.views->fillGifPositions();
-    // 5. The three-digit number.
+    // The three-digit number.
     s.suraNumber = threeDigitSuraNumber(n);
-    // 6. Frame heights (suras 2 to 77; others keep theirs). 7. The commentary line.
+    // Frame heights (suras 2 to 77; others keep theirs). The commentary line.
     if (m.heights) s.verseHeights = std::move(*m.heights);
     s.commentaryVerses = std::move(m.commentary);
-    // 8. No word box.
+    // No word box.
     c_.views->hideWordBox();
-    // 9. Current Verse spans the range; 10. the ruler's ticks, at most 100. 11. Current Verse at
-    // the first entry; no remembered range step. 16. The opening entry.
+    // Current Verse spans the range; the ruler's ticks, at most 100. Current Verse at
+    // the first entry; no remembered range step. The opening entry.
     c_.model->openSura(n, static_cast<int>(s.verses.size()) - 1);
     c_.verseRuler->setVerses(std::min(c_.model->lastEntry(), 100));
-    // 12. The Arabic page.
+    // The Arabic page.
     QString pageError;
     try {
         if (s.multiPage) {
@@ -152,13 +142,13 @@ void SuraOpener::openSelectedSura() {
     } catch (const ContentError& error) {
         pageError = QString::fromStdString(error.description());
     }
-    // 13. The recording.
+    // The recording.
     s.mp3Device = "\"" + c_.model->reciterPath() + s.suraNumber + ".mp3\"";
-    // 14. No word boxes yet; the page arrows hidden.
+    // No word boxes yet; the page arrows hidden.
     s.wordCount = 0;
     c_.arabicUpArrow->hide();
     c_.arabicDownArrow->hide();
-    // 15. The word map.
+    // The word map.
     if (suraHasFrameHeights(n)) {
         s.words.clear();
         c_.wordHint->hide();
@@ -167,16 +157,16 @@ void SuraOpener::openSelectedSura() {
         s.wordCount = static_cast<std::int16_t>(std::min<std::size_t>(s.words.size(), INT16_MAX));
         c_.wordHint->show();
     }
-    // 17. The shade title names the sura.
+    // The shade title names the sura.
     if (c_.isShadeMode && c_.isShadeMode()) {
         c_.shadeTitle->setText(shadeTitle(c_.suraSelector->currentText()));
         c_.shadeTitle->adjustSize();
     }
-    // 18. Every view shows entry 0.
+    // Every view shows entry 0.
     c_.views->setText();
-    // 19. The recording is opened, not played.
+    // The recording is opened, not played.
     openRecording();
-    // 20. Done.
+    // The opening is over.
     openIndex_ = index;
     s.opening = false;
     if (c_.opened) c_.opened();

@@ -64,7 +64,6 @@ public:
     explicit SuraOpener(OpeningControls controls);
 
     void openSelectedSura() override;
-    void loadSuraDetails() override;
 
     // The open sura's recording opened again from the recordings folder now chosen (the state's
     // mp3Folder), not played, and its verse entries timed for it; nothing when no sura is open.

@@ -32,20 +32,20 @@ bool sameWord(std::string_view a, std::string_view b)
 // Splits blank-separated words off the front of a text.
 class Words {
 public:
-    explicit Words(std::string_view text) : m_text(text) {}
+    explicit Words(std::string_view text) : text_(text) {}
 
     std::string_view next()
     {
         std::size_t i = 0;
-        while (i < m_text.size() && isBlank(m_text[i])) {
+        while (i < text_.size() && isBlank(text_[i])) {
             ++i;
         }
         std::size_t j = i;
-        while (j < m_text.size() && !isBlank(m_text[j])) {
+        while (j < text_.size() && !isBlank(text_[j])) {
             ++j;
         }
-        const std::string_view word = m_text.substr(i, j - i);
-        m_text.remove_prefix(j);
+        const std::string_view word = text_.substr(i, j - i);
+        text_.remove_prefix(j);
         return word;
     }
 
@@ -55,10 +55,10 @@ public:
         Words copy = *this;
         return copy.next().empty();
     }
-    std::string_view rest() const { return m_text; }
+    std::string_view rest() const { return text_; }
 
 private:
-    std::string_view m_text;
+    std::string_view text_;
 };
 
 // A decimal integer with an optional sign that fits in 32 bits.

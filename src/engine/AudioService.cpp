@@ -19,18 +19,18 @@ void logAudioWarning(const std::string& line)
 }
 
 AudioService::AudioService(std::unique_ptr<AudioSink> sink, const Clock& clock, AudioLog log, RecordingOpener opener)
-    : m_sink(std::move(sink)),
-      m_clock(clock),
-      m_log(log ? std::move(log) : AudioLog(&logAudioWarning)),
-      m_open(opener ? std::move(opener) : RecordingOpener(&openRecording))
+    : sink_(std::move(sink)),
+      clock_(clock),
+      log_(log ? std::move(log) : AudioLog(&logAudioWarning)),
+      open_(opener ? std::move(opener) : RecordingOpener(&openRecording))
 {
-    m_sink->reset();
+    sink_->reset();
 }
 
 AudioService::~AudioService()
 {
     closeDevice();
-    m_sink.reset();
+    sink_.reset();
 }
 
 std::string AudioService::fail(std::string_view command, const std::string& why)
@@ -39,51 +39,51 @@ std::string AudioService::fail(std::string_view command, const std::string& why)
     line.append(command);
     line += ": ";
     line += why;
-    if (line != m_lastLogged) {
-        m_log(line);
-        m_lastLogged = line;
+    if (line != lastLogged_) {
+        log_(line);
+        lastLogged_ = line;
     }
     return "error: " + why;
 }
 
 std::string AudioService::startRequest(std::int64_t from, std::int64_t to)
 {
-    const AudioFormat format = m_decoder->format();
-    const std::int64_t length = m_decoder->lengthFrames();
+    const AudioFormat format = decoder_->format();
+    const std::int64_t length = decoder_->lengthFrames();
     auto frameAt = [&](std::int64_t ms) { return std::min(std::max<std::int64_t>(ms, 0) * format.rate / 1000, length); };
     const std::int64_t startFrame = frameAt(from);
     const std::int64_t stopFrame = std::max(frameAt(to), startFrame);
     PlaybackState request;
-    request.baseMs = std::clamp<std::int64_t>(from, 0, m_decoder->lengthMs());
-    request.stopMs = std::max(request.baseMs, std::clamp<std::int64_t>(to, 0, m_decoder->lengthMs()));
+    request.baseMs = std::clamp<std::int64_t>(from, 0, decoder_->lengthMs());
+    request.stopMs = std::max(request.baseMs, std::clamp<std::int64_t>(to, 0, decoder_->lengthMs()));
     request.endMs = std::max<std::int64_t>(to, 0);
-    request.speedPct = m_speedPct;
-    m_playTo = to;
-    m_sink->stop();
-    if (!m_decoder->seekFrame(startFrame)) {
+    request.speedPct = speedPct_;
+    playTo_ = to;
+    sink_->stop();
+    if (!decoder_->seekFrame(startFrame)) {
         return "cannot seek in the recording";
     }
     std::unique_ptr<AudioRenderer> renderer;
-    if (m_speedPct == 100) {
-        renderer = std::make_unique<PlaySegment>(m_decoder, stopFrame - startFrame);
+    if (speedPct_ == 100) {
+        renderer = std::make_unique<PlaySegment>(decoder_, stopFrame - startFrame);
     } else {
-        renderer = std::make_unique<StretchSegment>(m_decoder, stopFrame - startFrame, format, m_speedPct);
+        renderer = std::make_unique<StretchSegment>(decoder_, stopFrame - startFrame, format, speedPct_);
     }
-    m_sink->play(format, std::move(renderer), request);
+    sink_->play(format, std::move(renderer), request);
     return {};
 }
 
 std::string AudioService::goOnAtSpeed(std::string_view command, const PlaybackState& state, std::int64_t nowMs)
 {
-    const std::string why = startRequest(state.positionMs(nowMs), m_playTo);
+    const std::string why = startRequest(state.positionMs(nowMs), playTo_);
     return why.empty() ? std::string() : fail(command, why);
 }
 
 void AudioService::closeDevice()
 {
-    m_sink->reset();
-    m_decoder.reset();
-    m_device.clear();
+    sink_->reset();
+    decoder_.reset();
+    device_.clear();
 }
 
 std::string AudioService::send(std::string_view command)
@@ -95,9 +95,9 @@ std::string AudioService::send(std::string_view command)
     const AudioCommand& cmd = parsed.command;
 
     // The tracking tick asks this about a thousand times a second: no lock, no allocation.
-    if (cmd.verb == AudioVerb::Status && cmd.item == StatusItem::Position && !m_device.empty() &&
-        cmd.device == m_device) {
-        return std::to_string(m_sink->board().read().positionMs(m_clock.nowMs()));
+    if (cmd.verb == AudioVerb::Status && cmd.item == StatusItem::Position && !device_.empty() &&
+        cmd.device == device_) {
+        return std::to_string(sink_->board().read().positionMs(clock_.nowMs()));
     }
 
     switch (cmd.verb) {
@@ -105,28 +105,28 @@ std::string AudioService::send(std::string_view command)
         closeDevice();
         return {};
     case AudioVerb::Open: {
-        if (!m_device.empty()) {
-            return fail(command, cmd.device == m_device ? "the recording is already open"
+        if (!device_.empty()) {
+            return fail(command, cmd.device == device_ ? "the recording is already open"
                                                         : "another recording is open; close it first");
         }
         std::string why;
         const std::string path(cmd.device);
-        std::unique_ptr<Recording> decoder = m_open(path, &why);
+        std::unique_ptr<Recording> decoder = open_(path, &why);
         if (!decoder) {
             return fail(command, "cannot play the recording: " + why);
         }
-        m_decoder = std::move(decoder);
-        m_device = path;
-        m_sink->reset();
-        m_sink->setGain(gainForVolume(1000));
-        m_speedPct = 100;
+        decoder_ = std::move(decoder);
+        device_ = path;
+        sink_->reset();
+        sink_->setGain(gainForVolume(1000));
+        speedPct_ = 100;
         return {};
     }
     default:
         break;
     }
 
-    if (m_device.empty() || cmd.device != m_device) {
+    if (device_.empty() || cmd.device != device_) {
         return fail(command, "the recording is not open");
     }
 
@@ -144,27 +144,27 @@ std::string AudioService::send(std::string_view command)
         if (cmd.speed < kSlowestPct || cmd.speed > kFastestPct) {
             return fail(command, "the speed must be 50 to 200 (per cent)");
         }
-        const int before = std::exchange(m_speedPct, static_cast<int>(cmd.speed));
-        const PlaybackState state = m_sink->board().read();
-        const std::int64_t now = m_clock.nowMs();
+        const int before = std::exchange(speedPct_, static_cast<int>(cmd.speed));
+        const PlaybackState state = sink_->board().read();
+        const std::int64_t now = clock_.nowMs();
         // A request that is being heard goes on at the new speed from where it is; a held one
         // does when it is resumed.
-        if (m_speedPct != before && state.modeAt(now) == PlaybackMode::Playing) {
+        if (speedPct_ != before && state.modeAt(now) == PlaybackMode::Playing) {
             return goOnAtSpeed(command, state, now);
         }
         return {};
     }
     case AudioVerb::Status: {
-        const PlaybackState state = m_sink->board().read();
+        const PlaybackState state = sink_->board().read();
         switch (cmd.item) {
         case StatusItem::Position:
-            return std::to_string(state.positionMs(m_clock.nowMs()));
+            return std::to_string(state.positionMs(clock_.nowMs()));
         case StatusItem::Length:
-            return std::to_string(m_decoder->lengthMs());
+            return std::to_string(decoder_->lengthMs());
         case StatusItem::Speed:
-            return std::to_string(m_speedPct);
+            return std::to_string(speedPct_);
         case StatusItem::Mode:
-            switch (state.modeAt(m_clock.nowMs())) {
+            switch (state.modeAt(clock_.nowMs())) {
             case PlaybackMode::Playing:
                 return "playing";
             case PlaybackMode::Paused:
@@ -176,21 +176,21 @@ std::string AudioService::send(std::string_view command)
         return {};
     }
     case AudioVerb::Pause:
-        m_sink->pause();
+        sink_->pause();
         return {};
     case AudioVerb::Resume: {
-        const PlaybackState state = m_sink->board().read();
-        if (state.mode == PlaybackMode::Paused && state.speedPct != m_speedPct) {
-            return goOnAtSpeed(command, state, m_clock.nowMs());
+        const PlaybackState state = sink_->board().read();
+        if (state.mode == PlaybackMode::Paused && state.speedPct != speedPct_) {
+            return goOnAtSpeed(command, state, clock_.nowMs());
         }
-        m_sink->resume();
+        sink_->resume();
         return {};
     }
     case AudioVerb::Stop:
-        m_sink->stop();
+        sink_->stop();
         return {};
     case AudioVerb::SetVolume:
-        m_sink->setGain(gainForVolume(static_cast<int>(std::clamp<std::int64_t>(cmd.volume, 0, 1000))));
+        sink_->setGain(gainForVolume(static_cast<int>(std::clamp<std::int64_t>(cmd.volume, 0, 1000))));
         return {};
     case AudioVerb::CloseAll:
     case AudioVerb::Open:

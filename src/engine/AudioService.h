@@ -55,8 +55,8 @@ public:
 
     std::string send(std::string_view command);
 
-    const AudioSink& sink() const { return *m_sink; }
-    AudioSink& sink() { return *m_sink; }
+    const AudioSink& sink() const { return *sink_; }
+    AudioSink& sink() { return *sink_; }
 
     static constexpr int kSlowestPct = 50;
     static constexpr int kFastestPct = 200;
@@ -70,15 +70,15 @@ private:
     std::string fail(std::string_view command, const std::string& why);
     void closeDevice();
 
-    std::unique_ptr<AudioSink> m_sink;
-    const Clock& m_clock;
-    AudioLog m_log;
-    RecordingOpener m_open;
-    std::string m_lastLogged;
-    std::string m_device;  // the open recording's path; empty when none is open
-    std::shared_ptr<Recording> m_decoder;
-    int m_speedPct = 100;
-    std::int64_t m_playTo = 0;  // the end asked for by the last play request
+    std::unique_ptr<AudioSink> sink_;
+    const Clock& clock_;
+    AudioLog log_;
+    RecordingOpener open_;
+    std::string lastLogged_;
+    std::string device_;  // the open recording's path; empty when none is open
+    std::shared_ptr<Recording> decoder_;
+    int speedPct_ = 100;
+    std::int64_t playTo_ = 0;  // the end asked for by the last play request
 };
 
 // The default failure log: Qt's warning channel.

@@ -53,10 +53,10 @@ public:
     // requests; it takes effect at once, with a short ramp, including on sound already queued.
     virtual void setGain(float gain) = 0;
 
-    const PlaybackBoard& board() const { return m_board; }
+    const PlaybackBoard& board() const { return board_; }
 
 protected:
-    PlaybackBoard m_board;
+    PlaybackBoard board_;
 };
 
 }  // namespace sarovend

@@ -49,11 +49,11 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
     initLibrary();
     int err = MPG123_OK;
     std::unique_ptr<Mp3Decoder> dec(new Mp3Decoder);
-    dec->m_handle = mpg123_new(nullptr, &err);
-    if (!dec->m_handle) {
+    dec->handle_ = mpg123_new(nullptr, &err);
+    if (!dec->handle_) {
         return fail(std::string("decoder: ") + mpg123_plain_strerror(err));
     }
-    mpg123_handle* mh = dec->m_handle;
+    mpg123_handle* mh = dec->handle_;
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
     // Every rate, mono or stereo, always 16-bit output.
     mpg123_format_none(mh);
@@ -81,8 +81,8 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
     if (length <= 0) {
         return fail("the recording holds no sound");
     }
-    dec->m_format = AudioFormat{static_cast<int>(rate), channels};
-    dec->m_lengthFrames = length;
+    dec->format_ = AudioFormat{static_cast<int>(rate), channels};
+    dec->lengthFrames_ = length;
     if (!dec->seekFrame(0)) {
         return fail("cannot seek in the recording");
     }
@@ -91,40 +91,40 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
 
 Mp3Decoder::~Mp3Decoder()
 {
-    if (m_handle) {
-        mpg123_close(m_handle);
-        mpg123_delete(m_handle);
+    if (handle_) {
+        mpg123_close(handle_);
+        mpg123_delete(handle_);
     }
 }
 
 bool Mp3Decoder::seekFrame(std::int64_t frame)
 {
-    if (frame < 0 || frame > m_lengthFrames) {
+    if (frame < 0 || frame > lengthFrames_) {
         return false;
     }
-    const off_t at = mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET);
-    m_broken = at < 0;
-    return !m_broken;
+    const off_t at = mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET);
+    broken_ = at < 0;
+    return !broken_;
 }
 
 std::size_t Mp3Decoder::read(std::int16_t* out, std::size_t maxFrames)
 {
-    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(m_format.channels);
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(format_.channels);
     auto* bytes = reinterpret_cast<unsigned char*>(out);
     std::size_t filled = 0;
     const std::size_t wanted = maxFrames * frameBytes;
-    while (!m_broken && filled < wanted) {
+    while (!broken_ && filled < wanted) {
         std::size_t done = 0;
-        const int rc = mpg123_read(m_handle, bytes + filled, wanted - filled, &done);
+        const int rc = mpg123_read(handle_, bytes + filled, wanted - filled, &done);
         filled += done;
         if (rc == MPG123_NEW_FORMAT) {
             // A recording whose format changes midway ends where it changes.
             long rate = 0;
             int channels = 0;
             int encoding = 0;
-            if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate != m_format.rate ||
-                channels != m_format.channels) {
-                m_broken = true;
+            if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate != format_.rate ||
+                channels != format_.channels) {
+                broken_ = true;
                 break;
             }
             continue;
@@ -137,7 +137,7 @@ std::size_t Mp3Decoder::read(std::int16_t* out, std::size_t maxFrames)
         }
         // MPG123_DONE at the end; anything else is damage that ends decoding here.
         if (rc != MPG123_DONE) {
-            m_broken = true;
+            broken_ = true;
         }
         break;
     }

@@ -25,8 +25,8 @@ public:
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
 
-    AudioFormat format() const override { return m_format; }
-    std::int64_t lengthFrames() const override { return m_lengthFrames; }
+    AudioFormat format() const override { return format_; }
+    std::int64_t lengthFrames() const override { return lengthFrames_; }
 
     // The next read starts at this frame (0 .. lengthFrames).
     bool seekFrame(std::int64_t frame) override;
@@ -35,10 +35,10 @@ public:
 
 private:
     Mp3Decoder() = default;
-    mpg123_handle_struct* m_handle = nullptr;
-    AudioFormat m_format;
-    std::int64_t m_lengthFrames = 0;
-    bool m_broken = false;
+    mpg123_handle_struct* handle_ = nullptr;
+    AudioFormat format_;
+    std::int64_t lengthFrames_ = 0;
+    bool broken_ = false;
 };
 
 }  // namespace sarovend

@@ -11,101 +11,101 @@ constexpr auto kPeriod = std::chrono::milliseconds(20);
 constexpr std::size_t kChunkFrames = 4096;
 }  // namespace
 
-NullSink::NullSink(const Clock& clock) : m_clock(clock), m_thread([this] { run(); }) {}
+NullSink::NullSink(const Clock& clock) : clock_(clock), thread_([this] { run(); }) {}
 
 NullSink::~NullSink()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_quit = true;
+        std::lock_guard lock(mutex_);
+        quit_ = true;
     }
-    m_wake.notify_all();
-    m_thread.join();
+    wake_.notify_all();
+    thread_.join();
 }
 
 void NullSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState& request)
 {
-    std::lock_guard lock(m_mutex);
-    m_renderer.reset();
-    m_format = format;
-    m_renderedFrames = 0;
-    m_state = request;
-    m_state.heardUs = 0;
-    m_state.clockMs = m_clock.nowMs();
-    m_state.advancing = true;
-    m_state.finished = request.stopMs <= request.baseMs;
-    m_state.mode = PlaybackMode::Playing;
-    if (!m_state.finished) {
-        m_renderer = std::move(renderer);
+    std::lock_guard lock(mutex_);
+    renderer_.reset();
+    format_ = format;
+    renderedFrames_ = 0;
+    state_ = request;
+    state_.heardUs = 0;
+    state_.clockMs = clock_.nowMs();
+    state_.advancing = true;
+    state_.finished = request.stopMs <= request.baseMs;
+    state_.mode = PlaybackMode::Playing;
+    if (!state_.finished) {
+        renderer_ = std::move(renderer);
     }
-    m_board.publish(m_state);
-    m_wake.notify_all();
+    board_.publish(state_);
+    wake_.notify_all();
 }
 
 void NullSink::pause()
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_state.pauseAt(m_clock.nowMs())) {
+    std::lock_guard lock(mutex_);
+    if (!state_.pauseAt(clock_.nowMs())) {
         return;
     }
-    m_board.publish(m_state);
+    board_.publish(state_);
 }
 
 void NullSink::resume()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_state.mode != PlaybackMode::Paused) {
+    std::lock_guard lock(mutex_);
+    if (state_.mode != PlaybackMode::Paused) {
         return;
     }
-    m_state.clockMs = m_clock.nowMs();
-    m_state.advancing = true;
-    m_state.mode = PlaybackMode::Playing;
-    m_board.publish(m_state);
-    m_wake.notify_all();
+    state_.clockMs = clock_.nowMs();
+    state_.advancing = true;
+    state_.mode = PlaybackMode::Playing;
+    board_.publish(state_);
+    wake_.notify_all();
 }
 
 void NullSink::stopLocked()
 {
-    const std::int64_t now = m_clock.nowMs();
-    m_renderer.reset();
-    m_state.stopAt(now);
-    m_board.publish(m_state);
+    const std::int64_t now = clock_.nowMs();
+    renderer_.reset();
+    state_.stopAt(now);
+    board_.publish(state_);
 }
 
 void NullSink::stop()
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     stopLocked();
 }
 
 void NullSink::reset()
 {
-    std::lock_guard lock(m_mutex);
-    m_renderer.reset();
-    m_state = PlaybackState{};
-    m_board.publish(m_state);
+    std::lock_guard lock(mutex_);
+    renderer_.reset();
+    state_ = PlaybackState{};
+    board_.publish(state_);
 }
 
 // Decodes what the clock has consumed plus a buffer's worth ahead, like a sound card would.
 void NullSink::pullLocked()
 {
-    if (!m_renderer || m_state.mode != PlaybackMode::Playing) {
+    if (!renderer_ || state_.mode != PlaybackMode::Playing) {
         return;
     }
-    const std::int64_t heardMs = m_state.heardAtUs(m_clock.nowMs()) / 1000;
-    const std::int64_t wanted = (heardMs + kAheadMs) * m_format.rate / 1000;
-    m_buffer.resize(kChunkFrames * static_cast<std::size_t>(m_format.channels));
-    while (m_renderedFrames < wanted) {
-        const auto ask = static_cast<std::size_t>(std::min<std::int64_t>(wanted - m_renderedFrames, kChunkFrames));
-        const std::size_t got = m_renderer->render(m_buffer.data(), ask);
-        m_renderedFrames += static_cast<std::int64_t>(got);
+    const std::int64_t heardMs = state_.heardAtUs(clock_.nowMs()) / 1000;
+    const std::int64_t wanted = (heardMs + kAheadMs) * format_.rate / 1000;
+    buffer_.resize(kChunkFrames * static_cast<std::size_t>(format_.channels));
+    while (renderedFrames_ < wanted) {
+        const auto ask = static_cast<std::size_t>(std::min<std::int64_t>(wanted - renderedFrames_, kChunkFrames));
+        const std::size_t got = renderer_->render(buffer_.data(), ask);
+        renderedFrames_ += static_cast<std::int64_t>(got);
         if (got < ask) {
             // The sound ends here: earlier than asked when the recording is damaged or short.
-            m_renderer.reset();
-            const std::int64_t endMs = m_state.positionAfterFrames(m_renderedFrames, m_format.rate);
-            if (endMs < m_state.stopMs) {
-                m_state.stopMs = endMs;
-                m_board.publish(m_state);
+            renderer_.reset();
+            const std::int64_t endMs = state_.positionAfterFrames(renderedFrames_, format_.rate);
+            if (endMs < state_.stopMs) {
+                state_.stopMs = endMs;
+                board_.publish(state_);
             }
             return;
         }
@@ -114,22 +114,22 @@ void NullSink::pullLocked()
 
 void NullSink::run()
 {
-    std::unique_lock lock(m_mutex);
-    while (!m_quit) {
-        const bool idle = m_state.finished || m_state.mode != PlaybackMode::Playing;
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+        const bool idle = state_.finished || state_.mode != PlaybackMode::Playing;
         if (idle) {
-            m_wake.wait(lock);  // until a play, a resume or the sink goes
+            wake_.wait(lock);  // until a play, a resume or the sink goes
         } else {
-            m_wake.wait_for(lock, kPeriod);
+            wake_.wait_for(lock, kPeriod);
         }
         pullLocked();
-        const std::int64_t now = m_clock.nowMs();
-        if (m_state.mode == PlaybackMode::Playing && !m_state.finished && m_state.endedAt(now)) {
-            m_renderer.reset();
-            m_state.finished = true;
-            m_state.advancing = false;
-            m_state.mode = PlaybackMode::Stopped;
-            m_board.publish(m_state);
+        const std::int64_t now = clock_.nowMs();
+        if (state_.mode == PlaybackMode::Playing && !state_.finished && state_.endedAt(now)) {
+            renderer_.reset();
+            state_.finished = true;
+            state_.advancing = false;
+            state_.mode = PlaybackMode::Stopped;
+            board_.publish(state_);
         }
     }
 }

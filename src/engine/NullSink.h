@@ -31,16 +31,16 @@ private:
     void stopLocked();
     void pullLocked();
 
-    const Clock& m_clock;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_quit = false;
-    PlaybackState m_state;  // what the board shows
-    AudioFormat m_format;
-    std::unique_ptr<AudioRenderer> m_renderer;
-    std::int64_t m_renderedFrames = 0;
-    std::vector<std::int16_t> m_buffer;
-    std::thread m_thread;
+    const Clock& clock_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool quit_ = false;
+    PlaybackState state_;  // what the board shows
+    AudioFormat format_;
+    std::unique_ptr<AudioRenderer> renderer_;
+    std::int64_t renderedFrames_ = 0;
+    std::vector<std::int16_t> buffer_;
+    std::thread thread_;
 };
 
 }  // namespace sarovend

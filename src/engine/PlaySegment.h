@@ -19,8 +19,8 @@ public:
     std::size_t render(std::int16_t* out, std::size_t maxFrames) override;
 
 private:
-    std::shared_ptr<Recording> m_decoder;
-    std::int64_t m_framesLeft;
+    std::shared_ptr<Recording> decoder_;
+    std::int64_t framesLeft_;
 };
 
 }  // namespace sarovend

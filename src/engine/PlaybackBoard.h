@@ -106,34 +106,34 @@ class PlaybackBoard {
 public:
     void publish(const PlaybackState& s)
     {
-        const std::uint64_t seq = m_seq.load(std::memory_order_relaxed);
-        m_seq.store(seq + 1, std::memory_order_relaxed);
+        const std::uint64_t seq = seq_.load(std::memory_order_relaxed);
+        seq_.store(seq + 1, std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_release);
-        m_baseMs.store(s.baseMs, std::memory_order_relaxed);
-        m_heardUs.store(s.heardUs, std::memory_order_relaxed);
-        m_clockMs.store(s.clockMs, std::memory_order_relaxed);
-        m_stopMs.store(s.stopMs, std::memory_order_relaxed);
-        m_endMs.store(s.endMs, std::memory_order_relaxed);
-        m_speedPct.store(s.speedPct, std::memory_order_relaxed);
-        m_flags.store((s.advancing ? 1 : 0) | (s.finished ? 2 : 0) | (static_cast<std::int64_t>(s.mode) << 2),
+        baseMs_.store(s.baseMs, std::memory_order_relaxed);
+        heardUs_.store(s.heardUs, std::memory_order_relaxed);
+        clockMs_.store(s.clockMs, std::memory_order_relaxed);
+        stopMs_.store(s.stopMs, std::memory_order_relaxed);
+        endMs_.store(s.endMs, std::memory_order_relaxed);
+        speedPct_.store(s.speedPct, std::memory_order_relaxed);
+        flags_.store((s.advancing ? 1 : 0) | (s.finished ? 2 : 0) | (static_cast<std::int64_t>(s.mode) << 2),
                       std::memory_order_relaxed);
-        m_seq.store(seq + 2, std::memory_order_release);
+        seq_.store(seq + 2, std::memory_order_release);
     }
 
     PlaybackState read() const
     {
         PlaybackState s;
         for (;;) {
-            const std::uint64_t before = m_seq.load(std::memory_order_acquire);
-            s.baseMs = m_baseMs.load(std::memory_order_relaxed);
-            s.heardUs = m_heardUs.load(std::memory_order_relaxed);
-            s.clockMs = m_clockMs.load(std::memory_order_relaxed);
-            s.stopMs = m_stopMs.load(std::memory_order_relaxed);
-            s.endMs = m_endMs.load(std::memory_order_relaxed);
-            s.speedPct = m_speedPct.load(std::memory_order_relaxed);
-            const std::int64_t flags = m_flags.load(std::memory_order_relaxed);
+            const std::uint64_t before = seq_.load(std::memory_order_acquire);
+            s.baseMs = baseMs_.load(std::memory_order_relaxed);
+            s.heardUs = heardUs_.load(std::memory_order_relaxed);
+            s.clockMs = clockMs_.load(std::memory_order_relaxed);
+            s.stopMs = stopMs_.load(std::memory_order_relaxed);
+            s.endMs = endMs_.load(std::memory_order_relaxed);
+            s.speedPct = speedPct_.load(std::memory_order_relaxed);
+            const std::int64_t flags = flags_.load(std::memory_order_relaxed);
             std::atomic_thread_fence(std::memory_order_acquire);
-            if ((before & 1) == 0 && m_seq.load(std::memory_order_relaxed) == before) {
+            if ((before & 1) == 0 && seq_.load(std::memory_order_relaxed) == before) {
                 s.advancing = (flags & 1) != 0;
                 s.finished = (flags & 2) != 0;
                 s.mode = static_cast<PlaybackMode>(flags >> 2);
@@ -143,14 +143,14 @@ public:
     }
 
 private:
-    std::atomic<std::uint64_t> m_seq{0};
-    std::atomic<std::int64_t> m_baseMs{0};
-    std::atomic<std::int64_t> m_heardUs{0};
-    std::atomic<std::int64_t> m_clockMs{0};
-    std::atomic<std::int64_t> m_stopMs{0};
-    std::atomic<std::int64_t> m_endMs{0};
-    std::atomic<std::int64_t> m_speedPct{100};
-    std::atomic<std::int64_t> m_flags{0};
+    std::atomic<std::uint64_t> seq_{0};
+    std::atomic<std::int64_t> baseMs_{0};
+    std::atomic<std::int64_t> heardUs_{0};
+    std::atomic<std::int64_t> clockMs_{0};
+    std::atomic<std::int64_t> stopMs_{0};
+    std::atomic<std::int64_t> endMs_{0};
+    std::atomic<std::int64_t> speedPct_{100};
+    std::atomic<std::int64_t> flags_{0};
 };
 
 }  // namespace sarovend

@@ -32,13 +32,13 @@ constexpr pa_usec_t kRewriteAheadUs = 20 * PA_USEC_PER_MSEC;
 // Holds the main loop's lock for a scope.
 class LoopLock {
 public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
-    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
     LoopLock(const LoopLock&) = delete;
     LoopLock& operator=(const LoopLock&) = delete;
 
 private:
-    pa_threaded_mainloop* m_loop;
+    pa_threaded_mainloop* loop_;
 };
 
 // Operations whose outcome is told through their callback, or not needed.
@@ -85,7 +85,7 @@ Report heardNow(const pa_timing_info& timing, const pa_sample_spec& spec)
 }  // namespace
 
 PulseSink::PulseSink(const Clock& clock, AudioLog log, PulseBuffer buffer)
-    : m_clock(clock), m_log(std::move(log)), m_buffer(buffer)
+    : clock_(clock), log_(std::move(log)), buffer_(buffer)
 {
 }
 
@@ -99,48 +99,48 @@ std::unique_ptr<PulseSink> PulseSink::connect(const Clock& clock, AudioLog log, 
         }
         return std::unique_ptr<PulseSink>();
     };
-    sink->m_loop = pa_threaded_mainloop_new();
-    if (!sink->m_loop) {
+    sink->loop_ = pa_threaded_mainloop_new();
+    if (!sink->loop_) {
         return fail("cannot make a main loop");
     }
-    sink->m_context = pa_context_new(pa_threaded_mainloop_get_api(sink->m_loop), "Sarovend");
-    if (!sink->m_context) {
+    sink->context_ = pa_context_new(pa_threaded_mainloop_get_api(sink->loop_), "Sarovend");
+    if (!sink->context_) {
         return fail("cannot make a context");
     }
-    pa_context_set_state_callback(sink->m_context, &PulseSink::onContextState, sink.get());
-    if (pa_context_connect(sink->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        return fail(pa_strerror(pa_context_errno(sink->m_context)));
+    pa_context_set_state_callback(sink->context_, &PulseSink::onContextState, sink.get());
+    if (pa_context_connect(sink->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        return fail(pa_strerror(pa_context_errno(sink->context_)));
     }
-    if (pa_threaded_mainloop_start(sink->m_loop) < 0) {
+    if (pa_threaded_mainloop_start(sink->loop_) < 0) {
         return fail("cannot start the main loop");
     }
-    LoopLock lock(sink->m_loop);
+    LoopLock lock(sink->loop_);
     pa_time_event* deadline = pa_context_rttime_new(
-        sink->m_context, pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC,
+        sink->context_, pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC,
         [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
             auto* s = static_cast<PulseSink*>(self);
-            s->m_timedOut = true;
-            pa_threaded_mainloop_signal(s->m_loop, 0);
+            s->timedOut_ = true;
+            pa_threaded_mainloop_signal(s->loop_, 0);
         },
         sink.get());
     std::string why;
     for (;;) {
-        const pa_context_state_t state = pa_context_get_state(sink->m_context);
+        const pa_context_state_t state = pa_context_get_state(sink->context_);
         if (state == PA_CONTEXT_READY) {
             break;
         }
         if (!PA_CONTEXT_IS_GOOD(state)) {
-            why = pa_strerror(pa_context_errno(sink->m_context));
+            why = pa_strerror(pa_context_errno(sink->context_));
             break;
         }
-        if (sink->m_timedOut) {
+        if (sink->timedOut_) {
             why = "no answer";
             break;
         }
-        pa_threaded_mainloop_wait(sink->m_loop);
+        pa_threaded_mainloop_wait(sink->loop_);
     }
     if (deadline) {
-        pa_threaded_mainloop_get_api(sink->m_loop)->time_free(deadline);
+        pa_threaded_mainloop_get_api(sink->loop_)->time_free(deadline);
     }
     if (!why.empty()) {
         return fail(why);
@@ -150,26 +150,26 @@ std::unique_ptr<PulseSink> PulseSink::connect(const Clock& clock, AudioLog log, 
 
 PulseSink::~PulseSink()
 {
-    if (m_loop) {
+    if (loop_) {
         {
-            LoopLock lock(m_loop);
+            LoopLock lock(loop_);
             teardownStreamLocked();
-            if (m_timer) {
-                pa_threaded_mainloop_get_api(m_loop)->time_free(m_timer);
-                m_timer = nullptr;
+            if (timer_) {
+                pa_threaded_mainloop_get_api(loop_)->time_free(timer_);
+                timer_ = nullptr;
             }
-            if (m_context) {
-                pa_context_set_state_callback(m_context, nullptr, nullptr);
-                pa_context_disconnect(m_context);
+            if (context_) {
+                pa_context_set_state_callback(context_, nullptr, nullptr);
+                pa_context_disconnect(context_);
             }
         }
-        pa_threaded_mainloop_stop(m_loop);
+        pa_threaded_mainloop_stop(loop_);
     }
-    if (m_context) {
-        pa_context_unref(m_context);
+    if (context_) {
+        pa_context_unref(context_);
     }
-    if (m_loop) {
-        pa_threaded_mainloop_free(m_loop);
+    if (loop_) {
+        pa_threaded_mainloop_free(loop_);
     }
 }
 
@@ -178,117 +178,117 @@ void PulseSink::onContextState(pa_context* c, void* self)
     auto* sink = static_cast<PulseSink*>(self);
     const pa_context_state_t state = pa_context_get_state(c);
     if (state == PA_CONTEXT_READY) {
-        sink->m_ready = true;
+        sink->ready_ = true;
     }
-    if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && sink->m_ready && !sink->m_contextLost) {
-        sink->m_contextLost = true;
-        if (sink->m_log) {
-            sink->m_log(std::string("sound server: connection lost: ") + pa_strerror(pa_context_errno(c)));
+    if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && sink->ready_ && !sink->contextLost_) {
+        sink->contextLost_ = true;
+        if (sink->log_) {
+            sink->log_(std::string("sound server: connection lost: ") + pa_strerror(pa_context_errno(c)));
         }
     }
-    pa_threaded_mainloop_signal(sink->m_loop, 0);
+    pa_threaded_mainloop_signal(sink->loop_, 0);
 }
 
 void PulseSink::teardownStreamLocked()
 {
-    m_renderer.reset();
-    if (!m_stream) {
+    renderer_.reset();
+    if (!stream_) {
         return;
     }
-    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-    pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
-    pa_stream_disconnect(m_stream);  // cancels its pending operations as well
-    pa_stream_unref(m_stream);
-    m_stream = nullptr;
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);  // cancels its pending operations as well
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
 }
 
 void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState& request)
 {
-    LoopLock lock(m_loop);
+    LoopLock lock(loop_);
     teardownStreamLocked();
-    m_state = request;
-    m_state.heardUs = 0;
-    m_state.clockMs = m_clock.nowMs();
-    m_state.advancing = false;  // the clock starts when the server reports the first sample heard
-    m_state.finished = request.stopMs <= request.baseMs;
-    m_state.mode = PlaybackMode::Playing;
-    m_format = format;
-    m_writtenFrames = 0;
-    m_ticks = 0;
-    m_untrusted = 0;
-    m_dataEnded = false;
-    if (m_state.finished) {
-        m_board.publish(m_state);
+    state_ = request;
+    state_.heardUs = 0;
+    state_.clockMs = clock_.nowMs();
+    state_.advancing = false;  // the clock starts when the server reports the first sample heard
+    state_.finished = request.stopMs <= request.baseMs;
+    state_.mode = PlaybackMode::Playing;
+    format_ = format;
+    writtenFrames_ = 0;
+    ticks_ = 0;
+    untrusted_ = 0;
+    dataEnded_ = false;
+    if (state_.finished) {
+        board_.publish(state_);
         return;
     }
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_S16NE;
     spec.rate = static_cast<std::uint32_t>(format.rate);
     spec.channels = static_cast<std::uint8_t>(format.channels);
-    m_stream = pa_stream_new(m_context, "Recitation", &spec, nullptr);
-    if (!m_stream) {
-        if (m_log) {
-            m_log(std::string("sound server: cannot make a stream: ") + pa_strerror(pa_context_errno(m_context)));
+    stream_ = pa_stream_new(context_, "Recitation", &spec, nullptr);
+    if (!stream_) {
+        if (log_) {
+            log_(std::string("sound server: cannot make a stream: ") + pa_strerror(pa_context_errno(context_)));
         }
         playSilentlyLocked();
         return;
     }
-    m_renderer = std::move(renderer);
-    if (!m_queued || m_queued->rate() != format.rate || m_queued->channels() != format.channels) {
+    renderer_ = std::move(renderer);
+    if (!queued_ || queued_->rate() != format.rate || queued_->channels() != format.channels) {
         // Kept: the server's buffer and what the device may still be playing, with room to spare.
-        const std::int64_t keepFrames = std::int64_t{format.rate} * (2 * m_buffer.targetMs + 500) / 1000;
-        m_queued = std::make_unique<QueuedSound>(format.rate, format.channels, keepFrames);
+        const std::int64_t keepFrames = std::int64_t{format.rate} * (2 * buffer_.targetMs + 500) / 1000;
+        queued_ = std::make_unique<QueuedSound>(format.rate, format.channels, keepFrames);
     }
-    m_queued->setGain(m_gain);
-    m_queued->restart();
-    pa_stream_set_write_callback(m_stream, &PulseSink::onWrite, this);
-    pa_stream_set_state_callback(m_stream, &PulseSink::onStreamState, this);
-    pa_stream_set_underflow_callback(m_stream, &PulseSink::onUnderflow, this);
+    queued_->setGain(gain_);
+    queued_->restart();
+    pa_stream_set_write_callback(stream_, &PulseSink::onWrite, this);
+    pa_stream_set_state_callback(stream_, &PulseSink::onStreamState, this);
+    pa_stream_set_underflow_callback(stream_, &PulseSink::onUnderflow, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     // The target is the stream's own buffer, not the overall latency: without the latency
     // adjustment the device keeps its own (short, when another client asks for it).
-    attr.tlength = bytesFor(m_buffer.targetMs, spec);
-    attr.prebuf = m_buffer.prebufferMs < 0 ? static_cast<std::uint32_t>(-1) : bytesFor(m_buffer.prebufferMs, spec);
+    attr.tlength = bytesFor(buffer_.targetMs, spec);
+    attr.prebuf = buffer_.prebufferMs < 0 ? static_cast<std::uint32_t>(-1) : bytesFor(buffer_.prebufferMs, spec);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
-        if (m_log) {
-            m_log(std::string("sound server: cannot play: ") + pa_strerror(pa_context_errno(m_context)));
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+        if (log_) {
+            log_(std::string("sound server: cannot play: ") + pa_strerror(pa_context_errno(context_)));
         }
         playSilentlyLocked();
         return;
     }
-    m_board.publish(m_state);
+    board_.publish(state_);
     startTimerLocked();
 }
 
 void PulseSink::startTimerLocked()
 {
     const pa_usec_t at = pa_rtclock_now() + kWaitingTickUs;
-    if (m_timer) {
-        pa_context_rttime_restart(m_context, m_timer, at);
+    if (timer_) {
+        pa_context_rttime_restart(context_, timer_, at);
     } else {
-        m_timer = pa_context_rttime_new(m_context, at, &PulseSink::onTimer, this);
+        timer_ = pa_context_rttime_new(context_, at, &PulseSink::onTimer, this);
     }
 }
 
 void PulseSink::onStreamState(pa_stream* s, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    if (s != sink->m_stream) {
+    if (s != sink->stream_) {
         return;
     }
     const pa_stream_state_t state = pa_stream_get_state(s);
-    if (state == PA_STREAM_READY && sink->m_state.mode == PlaybackMode::Paused) {
+    if (state == PA_STREAM_READY && sink->state_.mode == PlaybackMode::Paused) {
         // Paused before the stream was ready, when the server could not be told yet: hold it
         // now, before its first samples are written.
         release(pa_stream_cork(s, 1, &PulseSink::onCorked, sink));
     }
     if (state == PA_STREAM_FAILED) {
-        if (sink->m_log) {
-            sink->m_log(std::string("sound server: playback failed: ") + pa_strerror(pa_context_errno(sink->m_context)));
+        if (sink->log_) {
+            sink->log_(std::string("sound server: playback failed: ") + pa_strerror(pa_context_errno(sink->context_)));
         }
         sink->playSilentlyLocked();
     }
@@ -298,42 +298,42 @@ void PulseSink::onStreamState(pa_stream* s, void* self)
 // advance and the request still ends at its stop.
 void PulseSink::playSilentlyLocked()
 {
-    const std::int64_t now = m_clock.nowMs();
+    const std::int64_t now = clock_.nowMs();
     teardownStreamLocked();
-    if (m_state.mode == PlaybackMode::Playing && !m_state.endedAt(now)) {
-        m_state.heardUs = m_state.heardAtUs(now);
-        m_state.clockMs = now;
-        m_state.advancing = true;
+    if (state_.mode == PlaybackMode::Playing && !state_.endedAt(now)) {
+        state_.heardUs = state_.heardAtUs(now);
+        state_.clockMs = now;
+        state_.advancing = true;
     }
-    m_board.publish(m_state);
+    board_.publish(state_);
 }
 
 void PulseSink::onWrite(pa_stream* s, std::size_t bytes, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    if (s == sink->m_stream) {
+    if (s == sink->stream_) {
         sink->fillLocked(bytes);
     }
 }
 
 void PulseSink::fillLocked(std::size_t bytes)
 {
-    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(m_format.channels);
-    while (bytes >= frameBytes && m_renderer) {
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(format_.channels);
+    while (bytes >= frameBytes && renderer_) {
         void* data = nullptr;
         std::size_t len = bytes;
-        if (pa_stream_begin_write(m_stream, &data, &len) < 0 || !data) {
+        if (pa_stream_begin_write(stream_, &data, &len) < 0 || !data) {
             return;
         }
         const std::size_t frames = len / frameBytes;
-        const std::size_t got = frames ? m_renderer->render(static_cast<std::int16_t*>(data), frames) : 0;
-        m_queued->append(static_cast<std::int16_t*>(data), got);
+        const std::size_t got = frames ? renderer_->render(static_cast<std::int16_t*>(data), frames) : 0;
+        queued_->append(static_cast<std::int16_t*>(data), got);
         if (got > 0) {
-            pa_stream_write(m_stream, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+            pa_stream_write(stream_, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
         } else {
-            pa_stream_cancel_write(m_stream);
+            pa_stream_cancel_write(stream_);
         }
-        m_writtenFrames += static_cast<std::int64_t>(got);
+        writtenFrames_ += static_cast<std::int64_t>(got);
         if (got < frames || frames == 0) {
             endOfDataLocked();
             return;
@@ -345,15 +345,15 @@ void PulseSink::fillLocked(std::size_t bytes)
 // Everything of the request has been written: let the server play it out, then report the end.
 void PulseSink::endOfDataLocked()
 {
-    m_renderer.reset();
-    m_dataEnded = true;
-    const std::int64_t endMs = m_state.positionAfterFrames(m_writtenFrames, m_format.rate);
-    if (endMs < m_state.stopMs) {
-        m_state.stopMs = endMs;
-        m_board.publish(m_state);
+    renderer_.reset();
+    dataEnded_ = true;
+    const std::int64_t endMs = state_.positionAfterFrames(writtenFrames_, format_.rate);
+    if (endMs < state_.stopMs) {
+        state_.stopMs = endMs;
+        board_.publish(state_);
     }
-    release(pa_stream_trigger(m_stream, nullptr, nullptr));  // a request shorter than the prebuffer
-    release(pa_stream_drain(m_stream, &PulseSink::onDrained, this));
+    release(pa_stream_trigger(stream_, nullptr, nullptr));  // a request shorter than the prebuffer
+    release(pa_stream_drain(stream_, &PulseSink::onDrained, this));
 }
 
 // The server ran out of samples. Before the end of the request the sound stands until more
@@ -362,16 +362,16 @@ void PulseSink::endOfDataLocked()
 void PulseSink::onUnderflow(pa_stream* s, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    if (s != sink->m_stream || sink->m_state.mode != PlaybackMode::Playing || sink->m_state.finished) {
+    if (s != sink->stream_ || sink->state_.mode != PlaybackMode::Playing || sink->state_.finished) {
         return;
     }
-    if (!sink->m_dataEnded) {
-        ++sink->m_underflows;  // a gap in the sound; running dry at the end is no gap
+    if (!sink->dataEnded_) {
+        ++sink->underflows_;  // a gap in the sound; running dry at the end is no gap
     }
-    sink->m_state.ranDryAt(sink->m_clock.nowMs(), sink->m_writtenFrames * 1000000 / sink->m_format.rate,
-                           sink->m_dataEnded);
-    sink->m_board.publish(sink->m_state);
-    if (!sink->m_dataEnded) {
+    sink->state_.ranDryAt(sink->clock_.nowMs(), sink->writtenFrames_ * 1000000 / sink->format_.rate,
+                           sink->dataEnded_);
+    sink->board_.publish(sink->state_);
+    if (!sink->dataEnded_) {
         sink->startTimerLocked();
     }
 }
@@ -379,13 +379,13 @@ void PulseSink::onUnderflow(pa_stream* s, void* self)
 void PulseSink::onDrained(pa_stream* s, int success, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    if (s != sink->m_stream || !success || sink->m_state.mode != PlaybackMode::Playing) {
+    if (s != sink->stream_ || !success || sink->state_.mode != PlaybackMode::Playing) {
         return;
     }
-    sink->m_state.finished = true;
-    sink->m_state.advancing = false;
-    sink->m_state.mode = PlaybackMode::Stopped;
-    sink->m_board.publish(sink->m_state);
+    sink->state_.finished = true;
+    sink->state_.advancing = false;
+    sink->state_.mode = PlaybackMode::Stopped;
+    sink->board_.publish(sink->state_);
 }
 
 void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval*, void* self)
@@ -393,7 +393,7 @@ void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval
     auto* sink = static_cast<PulseSink*>(self);
     const pa_usec_t next = sink->tickLocked();
     if (next > 0) {
-        pa_context_rttime_restart(sink->m_context, e, pa_rtclock_now() + next);
+        pa_context_rttime_restart(sink->context_, e, pa_rtclock_now() + next);
     }
 }
 
@@ -401,23 +401,23 @@ void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval
 // report re-anchors the position (onTiming).
 std::uint64_t PulseSink::tickLocked()
 {
-    if (!m_stream || m_state.finished || m_state.mode != PlaybackMode::Playing) {
+    if (!stream_ || state_.finished || state_.mode != PlaybackMode::Playing) {
         return 0;  // started again by the next play or resume
     }
-    if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+    if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
         return kWaitingTickUs;
     }
-    const bool running = m_state.advancing;
-    if (!running || ++m_ticks % kRunningTicksPerTimingUpdate == 0) {
-        release(pa_stream_update_timing_info(m_stream, &PulseSink::onTiming, this));
+    const bool running = state_.advancing;
+    if (!running || ++ticks_ % kRunningTicksPerTimingUpdate == 0) {
+        release(pa_stream_update_timing_info(stream_, &PulseSink::onTiming, this));
     }
-    return running || m_dataEnded ? kRunningTickUs : kWaitingTickUs;
+    return running || dataEnded_ ? kRunningTickUs : kWaitingTickUs;
 }
 
 void PulseSink::onTiming(pa_stream* s, int success, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    if (s == sink->m_stream && success) {
+    if (s == sink->stream_ && success) {
         sink->anchorLocked();
     }
 }
@@ -425,39 +425,39 @@ void PulseSink::onTiming(pa_stream* s, int success, void* self)
 // The position of a running stream from the server's report.
 void PulseSink::anchorLocked()
 {
-    if (m_state.finished || m_state.mode != PlaybackMode::Playing) {
+    if (state_.finished || state_.mode != PlaybackMode::Playing) {
         return;
     }
-    const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     // Not running: not started, not yet resumed, or run dry (see onUnderflow). Once everything is
     // written the server may report the stream as no longer playing while its last buffer still
     // sounds: the clock runs on then, up to the end.
     if (!timing || !timing->playing || timing->read_index_corrupt) {
         return;
     }
-    const std::int64_t nowMs = m_clock.nowMs();
-    const Report report = heardNow(*timing, *pa_stream_get_sample_spec(m_stream));
-    if (m_clock.nowMs() - nowMs > 1) {
+    const std::int64_t nowMs = clock_.nowMs();
+    const Report report = heardNow(*timing, *pa_stream_get_sample_spec(stream_));
+    if (clock_.nowMs() - nowMs > 1) {
         return;  // this thread was held up while reading the time: wait for the next report
     }
-    if (report.uncertaintyUs > kTrustedUs && ++m_untrusted < kUntrustedInARow) {
+    if (report.uncertaintyUs > kTrustedUs && ++untrusted_ < kUntrustedInARow) {
         return;
     }
-    m_untrusted = 0;
+    untrusted_ = 0;
     std::int64_t heard = report.heardUs;
-    if (!m_state.advancing && heard <= m_state.heardUs) {
+    if (!state_.advancing && heard <= state_.heardUs) {
         return;  // the sound has not reached the speaker yet (again)
     }
-    if (m_state.advancing) {
-        const std::int64_t carried = m_state.heardAtUs(nowMs);
+    if (state_.advancing) {
+        const std::int64_t carried = state_.heardAtUs(nowMs);
         if (heard < carried && carried - heard < kTimingNoiseUs) {
             heard = carried;
         }
     }
-    m_state.heardUs = heard;
-    m_state.clockMs = nowMs;
-    m_state.advancing = true;
-    m_board.publish(m_state);
+    state_.heardUs = heard;
+    state_.clockMs = nowMs;
+    state_.advancing = true;
+    board_.publish(state_);
 }
 
 // The server holds the stream now (paused, or stopped): ask it where the sound stopped, which may
@@ -465,7 +465,7 @@ void PulseSink::anchorLocked()
 void PulseSink::onCorked(pa_stream* s, int success, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    if (s != sink->m_stream || sink->m_state.mode == PlaybackMode::Playing) {
+    if (s != sink->stream_ || sink->state_.mode == PlaybackMode::Playing) {
         return;  // resumed meanwhile: the running sound re-anchors the position
     }
     if (!success || !sink->heldTimingLocked()) {
@@ -475,7 +475,7 @@ void PulseSink::onCorked(pa_stream* s, int success, void* self)
 
 bool PulseSink::heldTimingLocked()
 {
-    pa_operation* op = pa_stream_update_timing_info(m_stream, &PulseSink::onHeldTiming, this);
+    pa_operation* op = pa_stream_update_timing_info(stream_, &PulseSink::onHeldTiming, this);
     release(op);
     return op != nullptr;
 }
@@ -483,14 +483,14 @@ bool PulseSink::heldTimingLocked()
 void PulseSink::onHeldTiming(pa_stream* s, int success, void* self)
 {
     auto* sink = static_cast<PulseSink*>(self);
-    if (s != sink->m_stream || sink->m_state.mode == PlaybackMode::Playing) {
+    if (s != sink->stream_ || sink->state_.mode == PlaybackMode::Playing) {
         return;
     }
     const pa_timing_info* timing = success ? pa_stream_get_timing_info(s) : nullptr;
-    if (timing && !timing->playing && !timing->read_index_corrupt && !sink->m_state.finished) {
-        sink->m_state.heardUs = readUs(*timing, *pa_stream_get_sample_spec(s));
-        sink->m_state.clockMs = sink->m_clock.nowMs();
-        sink->m_board.publish(sink->m_state);
+    if (timing && !timing->playing && !timing->read_index_corrupt && !sink->state_.finished) {
+        sink->state_.heardUs = readUs(*timing, *pa_stream_get_sample_spec(s));
+        sink->state_.clockMs = sink->clock_.nowMs();
+        sink->board_.publish(sink->state_);
     }
     sink->letGoIfStoppedLocked();
 }
@@ -498,36 +498,36 @@ void PulseSink::onHeldTiming(pa_stream* s, int success, void* self)
 // A stopped request's stream is kept, held, only until the server has said where it stopped.
 void PulseSink::letGoIfStoppedLocked()
 {
-    if (m_state.mode == PlaybackMode::Stopped) {
+    if (state_.mode == PlaybackMode::Stopped) {
         teardownStreamLocked();
     }
 }
 
 void PulseSink::pause()
 {
-    LoopLock lock(m_loop);
-    if (!m_state.pauseAt(m_clock.nowMs())) {
+    LoopLock lock(loop_);
+    if (!state_.pauseAt(clock_.nowMs())) {
         return;
     }
-    m_board.publish(m_state);
-    if (m_stream) {
+    board_.publish(state_);
+    if (stream_) {
         // Before the stream is ready this fails; onStreamState holds it then.
-        release(pa_stream_cork(m_stream, 1, &PulseSink::onCorked, this));
+        release(pa_stream_cork(stream_, 1, &PulseSink::onCorked, this));
     }
 }
 
 void PulseSink::resume()
 {
-    LoopLock lock(m_loop);
-    if (m_state.mode != PlaybackMode::Paused) {
+    LoopLock lock(loop_);
+    if (state_.mode != PlaybackMode::Paused) {
         return;
     }
-    m_state.clockMs = m_clock.nowMs();
-    m_state.advancing = !m_stream;  // else when the server reports the sound running again
-    m_state.mode = PlaybackMode::Playing;
-    m_board.publish(m_state);
-    if (m_stream) {
-        release(pa_stream_cork(m_stream, 0, nullptr, nullptr));
+    state_.clockMs = clock_.nowMs();
+    state_.advancing = !stream_;  // else when the server reports the sound running again
+    state_.mode = PlaybackMode::Playing;
+    board_.publish(state_);
+    if (stream_) {
+        release(pa_stream_cork(stream_, 0, nullptr, nullptr));
         startTimerLocked();
     }
 }
@@ -536,13 +536,13 @@ void PulseSink::resume()
 // say where the sound stopped (onCorked); what it had queued goes with the stream after that.
 void PulseSink::stopLocked()
 {
-    const std::int64_t now = m_clock.nowMs();
-    const bool running = m_state.mode == PlaybackMode::Playing && !m_state.endedAt(now);
-    m_state.stopAt(now);
-    m_board.publish(m_state);
-    m_renderer.reset();
-    if (running && m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
-        pa_operation* op = pa_stream_cork(m_stream, 1, &PulseSink::onCorked, this);
+    const std::int64_t now = clock_.nowMs();
+    const bool running = state_.mode == PlaybackMode::Playing && !state_.endedAt(now);
+    state_.stopAt(now);
+    board_.publish(state_);
+    renderer_.reset();
+    if (running && stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        pa_operation* op = pa_stream_cork(stream_, 1, &PulseSink::onCorked, this);
         release(op);
         if (op) {
             return;
@@ -553,16 +553,16 @@ void PulseSink::stopLocked()
 
 void PulseSink::stop()
 {
-    LoopLock lock(m_loop);
+    LoopLock lock(loop_);
     stopLocked();
 }
 
 void PulseSink::reset()
 {
-    LoopLock lock(m_loop);
+    LoopLock lock(loop_);
     teardownStreamLocked();
-    m_state = PlaybackState{};
-    m_board.publish(m_state);
+    state_ = PlaybackState{};
+    board_.publish(state_);
 }
 
 // The new gain goes over what the server has queued, a little after the frame being heard: the
@@ -571,60 +571,60 @@ void PulseSink::reset()
 // surely arrives in time (kRewriteAheadUs), and the ramp starts there from the gain heard.
 void PulseSink::setGain(float gain)
 {
-    LoopLock lock(m_loop);
-    m_gain = gain;
-    if (!m_queued) {
+    LoopLock lock(loop_);
+    gain_ = gain;
+    if (!queued_) {
         return;
     }
-    m_queued->setGain(gain);
-    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || m_state.mode == PlaybackMode::Stopped ||
-        m_queued->endFrame() == 0) {
+    queued_->setGain(gain);
+    if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY || state_.mode == PlaybackMode::Stopped ||
+        queued_->endFrame() == 0) {
         return;
     }
     // A held stream plays nothing until it is resumed: there the change can start where it stands.
-    std::int64_t heardUs = m_state.heardAtUs(m_clock.nowMs());
-    if (m_state.mode != PlaybackMode::Paused) {
+    std::int64_t heardUs = state_.heardAtUs(clock_.nowMs());
+    if (state_.mode != PlaybackMode::Paused) {
         heardUs += static_cast<std::int64_t>(kRewriteAheadUs);
     }
-    const std::int64_t from = m_queued->rescaleFrom(heardUs * m_format.rate / 1000000, m_rescaled);
-    if (m_rescaled.empty()) {
+    const std::int64_t from = queued_->rescaleFrom(heardUs * format_.rate / 1000000, rescaled_);
+    if (rescaled_.empty()) {
         return;
     }
-    const std::int64_t frameBytes = std::int64_t{m_format.channels} * std::int64_t{sizeof(std::int16_t)};
-    pa_stream_write(m_stream, m_rescaled.data(), m_rescaled.size() * sizeof(std::int16_t), nullptr, from * frameBytes,
+    const std::int64_t frameBytes = std::int64_t{format_.channels} * std::int64_t{sizeof(std::int16_t)};
+    pa_stream_write(stream_, rescaled_.data(), rescaled_.size() * sizeof(std::int16_t), nullptr, from * frameBytes,
                     PA_SEEK_ABSOLUTE);
 }
 
 void PulseSink::onSignal(pa_stream*, int, void* self)
 {
-    pa_threaded_mainloop_signal(static_cast<PulseSink*>(self)->m_loop, 0);
+    pa_threaded_mainloop_signal(static_cast<PulseSink*>(self)->loop_, 0);
 }
 
 unsigned PulseSink::underflows()
 {
-    LoopLock lock(m_loop);
-    return m_underflows;
+    LoopLock lock(loop_);
+    return underflows_;
 }
 
 std::int64_t PulseSink::askHeardUs(std::int64_t* uncertaintyUs)
 {
-    LoopLock lock(m_loop);
-    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+    LoopLock lock(loop_);
+    if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) {
         return -1;
     }
-    pa_operation* op = pa_stream_update_timing_info(m_stream, &PulseSink::onSignal, this);
+    pa_operation* op = pa_stream_update_timing_info(stream_, &PulseSink::onSignal, this);
     if (!op) {
         return -1;
     }
     while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
-        pa_threaded_mainloop_wait(m_loop);
+        pa_threaded_mainloop_wait(loop_);
     }
     pa_operation_unref(op);
-    const pa_timing_info* timing = m_stream ? pa_stream_get_timing_info(m_stream) : nullptr;
+    const pa_timing_info* timing = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
     if (!timing || !timing->playing || timing->read_index_corrupt) {
         return -1;
     }
-    const Report report = heardNow(*timing, *pa_stream_get_sample_spec(m_stream));
+    const Report report = heardNow(*timing, *pa_stream_get_sample_spec(stream_));
     if (uncertaintyUs) {
         *uncertaintyUs = report.uncertaintyUs;
     }

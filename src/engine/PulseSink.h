@@ -79,27 +79,27 @@ private:
     static void onCorked(pa_stream* s, int success, void* self);
     static void onHeldTiming(pa_stream* s, int success, void* self);
 
-    const Clock& m_clock;
-    AudioLog m_log;
-    PulseBuffer m_buffer;
-    pa_threaded_mainloop* m_loop = nullptr;
-    pa_context* m_context = nullptr;
-    pa_stream* m_stream = nullptr;
-    pa_time_event* m_timer = nullptr;
-    bool m_timedOut = false;
-    bool m_ready = false;
-    bool m_contextLost = false;
-    PlaybackState m_state;  // what the board shows; guarded by the main loop's lock
-    AudioFormat m_format;
-    std::unique_ptr<AudioRenderer> m_renderer;
-    std::int64_t m_writtenFrames = 0;
-    unsigned m_ticks = 0;
-    unsigned m_untrusted = 0;  // reports not trusted in a row
-    bool m_dataEnded = false;
-    unsigned m_underflows = 0;
-    float m_gain = 1.0F;
-    std::unique_ptr<QueuedSound> m_queued;  // what the current request has sent, for rescaling
-    std::vector<std::int16_t> m_rescaled;
+    const Clock& clock_;
+    AudioLog log_;
+    PulseBuffer buffer_;
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    pa_time_event* timer_ = nullptr;
+    bool timedOut_ = false;
+    bool ready_ = false;
+    bool contextLost_ = false;
+    PlaybackState state_;  // what the board shows; guarded by the main loop's lock
+    AudioFormat format_;
+    std::unique_ptr<AudioRenderer> renderer_;
+    std::int64_t writtenFrames_ = 0;
+    unsigned ticks_ = 0;
+    unsigned untrusted_ = 0;  // reports not trusted in a row
+    bool dataEnded_ = false;
+    unsigned underflows_ = 0;
+    float gain_ = 1.0F;
+    std::unique_ptr<QueuedSound> queued_;  // what the current request has sent, for rescaling
+    std::vector<std::int16_t> rescaled_;
 };
 
 }  // namespace sarovend

@@ -24,18 +24,18 @@ public:
     // can hold unplayed).
     QueuedSound(int rate, int channels, std::int64_t keepFrames);
 
-    int rate() const { return m_rate; }
-    int channels() const { return m_channels; }
+    int rate() const { return rate_; }
+    int channels() const { return channels_; }
 
     // A new request: nothing sent yet, the next frame is frame 0, and the gain is the target at
     // once (a new sound starts at its volume, without a ramp).
     void restart();
     // The gain the sound goes to (ramping) from the next frame scaled on.
     void setGain(float gain);
-    float targetGain() const { return m_target; }
+    float targetGain() const { return target_; }
 
     // Frames sent so far in this request.
-    std::int64_t endFrame() const { return m_end; }
+    std::int64_t endFrame() const { return end_; }
 
     // Takes `frames` unscaled interleaved frames that follow what was sent, keeps them, and scales
     // them in place for sending.
@@ -49,15 +49,15 @@ public:
 private:
     void scale(std::int64_t frame, const std::int16_t* raw, std::int16_t* out);
 
-    int m_rate;
-    int m_channels;
-    float m_rampStep;  // largest gain change per frame
-    std::int64_t m_keep;
-    std::vector<std::int16_t> m_raw;  // frame f at (f % m_keep) * channels
-    std::vector<float> m_gains;       // the gain frame f was sent with, at f % m_keep
-    std::int64_t m_end = 0;
-    float m_target = 1.0F;
-    float m_gain = 1.0F;  // the gain of the last frame scaled
+    int rate_;
+    int channels_;
+    float rampStep_;  // largest gain change per frame
+    std::int64_t keep_;
+    std::vector<std::int16_t> raw_;  // frame f at (f % keep_) * channels
+    std::vector<float> gains_;       // the gain frame f was sent with, at f % keep_
+    std::int64_t end_ = 0;
+    float target_ = 1.0F;
+    float gain_ = 1.0F;  // the gain of the last frame scaled
 };
 
 }  // namespace sarovend

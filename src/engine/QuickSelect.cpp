@@ -17,7 +17,7 @@ QuickSelect::QuickSelect(QuickSelectInputs inputs) : in_(std::move(inputs)) {
 
     QuickVerseDialog::Actions verse;
     verse.openSura = in_.openSura;
-    verse.callSetText = in_.callSetText;
+    verse.moveToVerse = in_.moveToVerse;
     verseSelect_ = new QuickVerseDialog(*in_.dialogs, std::move(verse), in_.parent);
 }
 

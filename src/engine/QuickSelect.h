@@ -1,21 +1,8 @@
 #pragma once
 // The two quick selection dialogs of one main window, made once and shown modally, bracketed
-// the way the program brackets its modal dialogs. Key S shows Quick Sura Select; key V and
-// MainWindow::callVerseSelector show Move to Verse for the open sura.
-//
-// Wiring (MainWindow w with its services, and its TransportPanel transport):
-//     QuickSelectInputs in;
-//     in.dialogs = services.dialogs;
-//     in.parent = &w;
-//     in.catalogue = &w.state().catalogue;
-//     in.openSura = [&w] { return w.suraSelector->selectedSura(); };
-//     in.selectSura = [&w](int listIndex) { w.suraSelector->choose(listIndex); };
-//     in.callSetText = [&w](std::int16_t& verse) { w.callSetText(verse); };
-//     in.callVerseSelector = [&w] { w.callVerseSelector(); };
-//     in.showTitleWindow = [&w](bool visible) { if (!w.isUnloaded()) w.showTitleWindow(visible); };
-//     auto quick = std::make_unique<QuickSelect>(std::move(in));  // gone before w
-//     transport.setVerseSelecter([q = quick.get()] { q->callVerseSelector(); });
-// Key S then calls quick->showQuickSuraSelect(), key V w.callVerseSelector().
+// the way the program brackets its modal dialogs. Key S shows Quick Sura Select; key V shows
+// Move to Verse for the open sura, whose Enter goes straight to the range player
+// (RangePlayer::moveToVerse).
 
 #include "engine/EngineDialog.h"
 
@@ -39,7 +26,7 @@ struct QuickSelectInputs {
     const SuraCatalogue* catalogue = nullptr;     // required: verseCount
     std::function<int()> openSura;                // sura number of the selected suraSelector item, 0 for none
     std::function<void(int listIndex)> selectSura;  // selects a suraSelector item, which opens its sura
-    std::function<void(std::int16_t& verse)> callSetText;  // MainWindow::callSetText
+    std::function<void(int verse)> moveToVerse;   // shows the verse and recites from it
     // What a sura number ended with "v" calls for the new sura; empty: callVerseSelector below.
     std::function<void()> callVerseSelector;
     std::function<void()> letEventsRun;           // empty: QCoreApplication::processEvents

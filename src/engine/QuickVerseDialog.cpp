@@ -43,9 +43,7 @@ void QuickVerseDialog::numberChanged() {
 }
 
 void QuickVerseDialog::moveTo(long verse) {
-    // verse <= V, which fits 16 bits.
-    std::int16_t verse16 = static_cast<std::int16_t>(verse);
-    if (actions_.callSetText) actions_.callSetText(verse16);
+    if (actions_.moveToVerse) actions_.moveToVerse(static_cast<int>(verse));
 }
 
 }  // namespace sarovend

@@ -23,8 +23,8 @@ public:
     struct Actions {
         // The sura number of suraSelector's selected item (0 while none is open).
         std::function<int()> openSura;
-        // MainWindow::callSetText: shows the typed verse number and recites from it.
-        std::function<void(std::int16_t& verse)> callSetText;
+        // Shows the typed verse number and recites from it (RangePlayer::moveToVerse).
+        std::function<void(int verse)> moveToVerse;
     };
 
     // dialogs: the message box of a number too large.

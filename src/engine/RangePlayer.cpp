@@ -281,6 +281,15 @@ void RangePlayer::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& ve
     pageMouseDown(1);
 }
 
+void RangePlayer::moveToVerse(int verse) {
+    const int entry = entryOfVerse(p_.suras->selectedSura(), verse);
+    if (!hasEntry(entry)) return;
+    m().setCurrentEntry(entry);
+    p_.views->setText();
+    applyVolume();
+    pageMouseDown(1);
+}
+
 // --- Tracking ---
 
 void RangePlayer::trackingTick() {

@@ -100,6 +100,9 @@ public:
     // A mouse press on the Arabic page (button 1 left, 2 right).
     void pageMouseDown(int button);
     void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
+    // Move to Verse: shows a verse number typed by the user (as the pane numbers verses) and
+    // recites from it; a number the open sura does not have changes nothing.
+    void moveToVerse(int verse);
     // "setaudio" with the volume slider's position.
     void applyVolume(int position);
     void applyVolume();

@@ -40,21 +40,21 @@ private:
     void feed();
     std::size_t retrieve(std::size_t frames);
 
-    std::shared_ptr<Recording> m_decoder;
-    std::unique_ptr<RubberBand::RubberBandStretcher> m_stretcher;
-    int m_channels;
-    int m_speedPct;
-    std::int64_t m_inputLeft;   // recording frames still to feed
-    std::int64_t m_padLeft;     // silent frames still to feed ahead of the recording
-    std::int64_t m_tailLeft;    // silent frames still to feed behind it, at most
-    std::int64_t m_delayLeft;   // frames still to drop from the stretcher's start
-    std::int64_t m_outputLeft;  // frames of the request's sound still to give
-    std::int64_t m_fed = 0;     // recording frames fed
-    std::int64_t m_given = 0;   // frames of sound given
-    bool m_fedAll = false;      // the stretcher has had all its input
-    std::vector<std::int16_t> m_decoded;
-    std::vector<std::vector<float>> m_planes;
-    std::vector<float*> m_pointers;
+    std::shared_ptr<Recording> decoder_;
+    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
+    int channels_;
+    int speedPct_;
+    std::int64_t inputLeft_;   // recording frames still to feed
+    std::int64_t padLeft_;     // silent frames still to feed ahead of the recording
+    std::int64_t tailLeft_;    // silent frames still to feed behind it, at most
+    std::int64_t delayLeft_;   // frames still to drop from the stretcher's start
+    std::int64_t outputLeft_;  // frames of the request's sound still to give
+    std::int64_t fed_ = 0;     // recording frames fed
+    std::int64_t given_ = 0;   // frames of sound given
+    bool fedAll_ = false;      // the stretcher has had all its input
+    std::vector<std::int16_t> decoded_;
+    std::vector<std::vector<float>> planes_;
+    std::vector<float*> pointers_;
 };
 
 }  // namespace sarovend

@@ -71,8 +71,5 @@ void TransportPanel::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t&
     player_.callSetTextAndRange(verseBegin, verseEnd);
 }
 
-void TransportPanel::callVerseSelector() {
-    if (verseSelecter_) verseSelecter_();
-}
 
 }  // namespace sarovend

@@ -41,9 +41,6 @@ public:
     TransportPanel(const TransportControls& controls, RecitationModel& model, RangePlayer& player, TextViews& views);
 
     void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) override;
-    // Opens "Move to Verse" for the open sura (the dialog is given with setVerseSelecter).
-    void callVerseSelector() override;
-    void setVerseSelecter(std::function<void()> open) { verseSelecter_ = std::move(open); }
 
     // A mode button chosen: 0 Recite Range, 1 Recite Verse.
     void modeChosen(int index);
@@ -55,7 +52,6 @@ private:
     RecitationModel& model_;
     RangePlayer& player_;
     TextViews& views_;
-    std::function<void()> verseSelecter_;
     bool movingVolume_ = false;  // the user moves the volume slider: it takes its position itself
 };
 

@@ -55,21 +55,21 @@ std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files,
         return fail("no verse files");
     }
     std::unique_ptr<VerseSequence> seq(new VerseSequence);
-    seq->m_format = files.front().format;
-    seq->m_starts.reserve(files.size());
+    seq->format_ = files.front().format;
+    seq->starts_.reserve(files.size());
     for (const VerseFile& file : files) {
-        if (file.format.rate != seq->m_format.rate || file.format.channels != seq->m_format.channels) {
+        if (file.format.rate != seq->format_.rate || file.format.channels != seq->format_.channels) {
             return fail("the verse file " + fileNameOf(file.path) + " is " + describe(file.format) + ", unlike " +
-                        fileNameOf(files.front().path) + " (" + describe(seq->m_format) + ")");
+                        fileNameOf(files.front().path) + " (" + describe(seq->format_) + ")");
         }
-        seq->m_starts.push_back(seq->m_lengthFrames);
-        seq->m_lengthFrames += file.frames;
+        seq->starts_.push_back(seq->lengthFrames_);
+        seq->lengthFrames_ += file.frames;
     }
-    seq->m_files = std::move(files);
+    seq->files_ = std::move(files);
     std::string why;
-    seq->m_current = Mp3Decoder::open(seq->m_files[0].path, &why, seq->m_files[0].frames);
-    if (!seq->m_current) {
-        return fail("the verse file " + fileNameOf(seq->m_files[0].path) + " cannot be played: " + why);
+    seq->current_ = Mp3Decoder::open(seq->files_[0].path, &why, seq->files_[0].frames);
+    if (!seq->current_) {
+        return fail("the verse file " + fileNameOf(seq->files_[0].path) + " cannot be played: " + why);
     }
     seq->prepareNext();
     return seq;
@@ -79,73 +79,73 @@ VerseSequence::~VerseSequence() = default;
 
 std::int64_t VerseSequence::fileEnd(std::size_t file) const
 {
-    return file + 1 < m_starts.size() ? m_starts[file + 1] : m_lengthFrames;
+    return file + 1 < starts_.size() ? starts_[file + 1] : lengthFrames_;
 }
 
 bool VerseSequence::enter(std::size_t file, std::int64_t offset)
 {
-    if (file == m_currentFile && m_current) {
-        return m_current->seekFrame(offset);
+    if (file == currentFile_ && current_) {
+        return current_->seekFrame(offset);
     }
-    if (file == m_currentFile + 1 && m_next) {
-        m_current = std::move(m_next);
+    if (file == currentFile_ + 1 && next_) {
+        current_ = std::move(next_);
     } else {
-        m_next.reset();
-        m_current = Mp3Decoder::open(m_files[file].path, nullptr, m_files[file].frames);
+        next_.reset();
+        current_ = Mp3Decoder::open(files_[file].path, nullptr, files_[file].frames);
     }
-    m_currentFile = file;
+    currentFile_ = file;
     // A file just opened stands at its first frame.
-    return m_current && (offset == 0 || m_current->seekFrame(offset));
+    return current_ && (offset == 0 || current_->seekFrame(offset));
 }
 
 void VerseSequence::prepareNext()
 {
-    const std::size_t next = m_currentFile + 1;
-    if (m_next || next >= m_files.size()) {
+    const std::size_t next = currentFile_ + 1;
+    if (next_ || next >= files_.size()) {
         return;
     }
-    m_next = Mp3Decoder::open(m_files[next].path, nullptr, m_files[next].frames);
+    next_ = Mp3Decoder::open(files_[next].path, nullptr, files_[next].frames);
 }
 
 bool VerseSequence::seekFrame(std::int64_t frame)
 {
-    if (frame < 0 || frame > m_lengthFrames) {
+    if (frame < 0 || frame > lengthFrames_) {
         return false;
     }
     // The file holding the frame; the end of the sequence is the end of the last file.
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), frame);
-    std::size_t file = static_cast<std::size_t>(after - m_starts.begin()) - 1;
-    if (frame == m_lengthFrames) {
-        file = m_starts.size() - 1;
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), frame);
+    std::size_t file = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    if (frame == lengthFrames_) {
+        file = starts_.size() - 1;
     }
-    m_position = frame;
-    m_broken = !enter(file, frame - m_starts[file]);
-    if (!m_broken) {
+    position_ = frame;
+    broken_ = !enter(file, frame - starts_[file]);
+    if (!broken_) {
         prepareNext();
     }
-    return !m_broken;
+    return !broken_;
 }
 
 std::size_t VerseSequence::read(std::int16_t* out, std::size_t maxFrames)
 {
-    const auto channels = static_cast<std::size_t>(m_format.channels);
+    const auto channels = static_cast<std::size_t>(format_.channels);
     std::size_t filled = 0;
-    while (!m_broken && filled < maxFrames && m_position < m_lengthFrames) {
-        const std::int64_t left = fileEnd(m_currentFile) - m_position;
+    while (!broken_ && filled < maxFrames && position_ < lengthFrames_) {
+        const std::int64_t left = fileEnd(currentFile_) - position_;
         if (left == 0) {
             // The join: the next file already stands at its first frame.
-            m_broken = !enter(m_currentFile + 1, 0);
-            if (!m_broken) {
+            broken_ = !enter(currentFile_ + 1, 0);
+            if (!broken_) {
                 prepareNext();
             }
             continue;
         }
         const auto ask = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(maxFrames - filled)));
-        const std::size_t got = m_current->read(out + filled * channels, ask);
+        const std::size_t got = current_->read(out + filled * channels, ask);
         filled += got;
-        m_position += static_cast<std::int64_t>(got);
+        position_ += static_cast<std::int64_t>(got);
         if (got < ask) {
-            m_broken = true;  // this file's sound ran out early: the sequence's ends here
+            broken_ = true;  // this file's sound ran out early: the sequence's ends here
         }
     }
     return filled;

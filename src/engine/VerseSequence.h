@@ -39,13 +39,13 @@ public:
     VerseSequence(const VerseSequence&) = delete;
     VerseSequence& operator=(const VerseSequence&) = delete;
 
-    AudioFormat format() const override { return m_format; }
-    std::int64_t lengthFrames() const override { return m_lengthFrames; }
+    AudioFormat format() const override { return format_; }
+    std::int64_t lengthFrames() const override { return lengthFrames_; }
     bool seekFrame(std::int64_t frame) override;
     std::size_t read(std::int16_t* out, std::size_t maxFrames) override;
 
     // The frame at which each file's sound starts, in the order opened (the first is 0).
-    const std::vector<std::int64_t>& fileStartFrames() const { return m_starts; }
+    const std::vector<std::int64_t>& fileStartFrames() const { return starts_; }
 
 private:
     VerseSequence() = default;
@@ -55,16 +55,16 @@ private:
     // Opens the file after the current one ahead of its join.
     void prepareNext();
 
-    std::vector<VerseFile> m_files;
-    std::vector<std::int64_t> m_starts;
-    AudioFormat m_format;
-    std::int64_t m_lengthFrames = 0;
+    std::vector<VerseFile> files_;
+    std::vector<std::int64_t> starts_;
+    AudioFormat format_;
+    std::int64_t lengthFrames_ = 0;
 
-    std::unique_ptr<Mp3Decoder> m_current;
-    std::size_t m_currentFile = 0;
-    std::unique_ptr<Mp3Decoder> m_next;  // stands at the first frame of file m_currentFile + 1
-    std::int64_t m_position = 0;         // the frame the next read gives
-    bool m_broken = false;
+    std::unique_ptr<Mp3Decoder> current_;
+    std::size_t currentFile_ = 0;
+    std::unique_ptr<Mp3Decoder> next_;  // stands at the first frame of file currentFile_ + 1
+    std::int64_t position_ = 0;         // the frame the next read gives
+    bool broken_ = false;
 };
 
 }  // namespace sarovend

@@ -15,7 +15,6 @@ public:
     QStringList files, lines;
 
     ColorAnswer chooseColor(QWidget*, const QColor& initial) override { return {false, initial}; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
     void showMessage(QWidget*, const QString& text, const QString&) override {
         if (files.contains(file)) return;
         files << file;
@@ -35,7 +34,7 @@ QStringList loadArrowPictures(std::span<const ArrowPicture> arrows, Dialogs& dia
         ControlDialogs* own = arrow->ownDialogs();
         arrow->setDialogs(&gathered);
         gathered.file = arrow->gifFileName();
-        arrow->loadGif(false);
+        arrow->loadGif();
         arrow->setDialogs(own);
         if (arrow->numberOfFrames() >= 0 && arrow->gif().screenWidth > 0 && arrow->gif().screenHeight > 0)
             arrow->resize(arrow->gif().screenWidth, arrow->gif().screenHeight);

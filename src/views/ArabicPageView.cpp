@@ -1,5 +1,7 @@
 #include "views/ArabicPageView.h"
 
+#include "content/Twips.h"
+
 #include "content/Archive.h"
 #include "content/ContentError.h"
 #include "controls/AnimatedGifView.h"
@@ -19,13 +21,10 @@ namespace sarovend {
 
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kPageWidthTwips = 8025;
 constexpr int kPageHeightTwips = 10000;
 // The down arrow shows when a verse is taller than the viewport by more than this.
 constexpr int kDownArrowSlackTwips = 325;
-
-int twipsToPx(int twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / kTwips)); }
 
 bool singleImage(int sura) { return sura == 1 || sura == 31 || sura == 32 || sura >= 44; }
 
@@ -37,7 +36,7 @@ QString notInstalledText() {
 }
 
 ArabicPageView::ArabicPageView(const ViewControls& controls) : controls_(controls) {
-    controls_.arabicPage->setGeometry(0, 0, twipsToPx(kPageWidthTwips), twipsToPx(kPageHeightTwips));
+    controls_.arabicPage->setGeometry(0, 0, pixelsOfTwips(kPageWidthTwips), pixelsOfTwips(kPageHeightTwips));
     connect(controls_.arabicDownArrow, &AnimatedGifView::mouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
     connect(controls_.arabicDownArrow, &AnimatedGifView::mouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
     connect(controls_.arabicUpArrow, &AnimatedGifView::mouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
@@ -103,7 +102,7 @@ void ArabicPageView::loadGifFile(const std::string& letter) {
     controls_.arabicPage->setGifData(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
         QString::fromStdString(member));
-    controls_.arabicPage->loadGif(false);
+    controls_.arabicPage->loadGif();
 }
 
 void ArabicPageView::showNotInstalled() {
@@ -114,15 +113,15 @@ void ArabicPageView::showNotInstalled() {
 
 void ArabicPageView::clearPage() {
     controls_.arabicPage->setGifFileName(QString());
-    controls_.arabicPage->loadGif(false);
+    controls_.arabicPage->loadGif();
 }
 
 void ArabicPageView::setTop(int twips) {
     topTwips_ = twips;
-    controls_.arabicPage->move(controls_.arabicPage->x(), twipsToPx(twips));
+    controls_.arabicPage->move(controls_.arabicPage->x(), pixelsOfTwips(twips));
 }
 
-int ArabicPageView::viewportHeightTwips() const { return controls_.arabicViewport->height() * kTwips; }
+int ArabicPageView::viewportHeightTwips() const { return controls_.arabicViewport->height() * kTwipsPerPixel; }
 
 void ArabicPageView::scrollToTop() {
     setTop(0);

@@ -19,7 +19,6 @@ public:
     void setText() override;
     // Steps to the entry of the typed verse number and shows it; a number that names no
     // entry changes nothing.
-    void callSetText(std::int16_t& verse) override;
     void fillGifPositions() override { page_.fillGifPositions(); }
     void showVersePage(std::int32_t& verse) override { page_.showVersePage(verse); }
     void loadGifFile(const std::string& letter) override { page_.loadGifFile(letter); }
@@ -31,9 +30,6 @@ public:
     void paneResized(int panel);
     // The up (false) and down (true) keys on the Arabic page.
     void pageKey(bool down) { page_.keyStep(down); }
-    // What callSetText does last: recite from the verse it stepped to (the volume applied
-    // again, then a left press on the page).
-    void setReciteFromCurrent(std::function<void()> recite) { reciteFromCurrent_ = std::move(recite); }
 
     ArabicPageView& page() { return page_; }
     TranslationPanes& panes() { return panes_; }
@@ -47,7 +43,6 @@ private:
     ArabicPageView page_;
     TranslationPanes panes_;
     WordMeaning words_;
-    std::function<void()> reciteFromCurrent_;
 };
 
 }  // namespace sarovend

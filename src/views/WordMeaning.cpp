@@ -33,7 +33,7 @@ void WordMeaning::pointerMoved(float xTwips, float yTwips) {
         if (word.entry != controls_.model->currentEntry()) continue;
         if (!(word.left <= x && x < word.right && word.top <= y && y < word.bottom)) continue;
         // The box covers the word, within the page (a damaged word map may hold any size).
-        const QImage& page = controls_.arabicPage->hdc();
+        const QImage& page = controls_.arabicPage->canvas();
         const QRect source =
             QRect(word.left, word.top, word.right - word.left, word.bottom - word.top).intersected(page.rect());
         if (source.isEmpty()) break;

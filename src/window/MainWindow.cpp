@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "content/Twips.h"
+
 #include "controls/ImageLink.h"
 #include "controls/KeyCodes.h"
 #include "core/PaneNames.h"
@@ -29,14 +31,11 @@ namespace sarovend {
 
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kTextLeftPx = 8;      // 120 twips
 constexpr int kTextWidthPx = 536;   // 8040 twips
 constexpr int kArrowMarginPx = 4;
 constexpr int kBorderHeightPx = 11; // 165 twips
 constexpr int kDefaultArrowPx = 16;
-
-int twipsToPx(long twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / kTwips)); }
 
 QFont uiFont(int pixelSize, bool bold) {
     QFont font;
@@ -358,18 +357,18 @@ void MainWindow::setTextColors(QTextEdit* box, ColorValue back, ColorValue fore)
 
 void MainWindow::layoutPaneInterior(int pane) {
     PictureBox* panel = panelBoxes[static_cast<std::size_t>(pane)];
-    const int heightTwips = panel->height() * kTwips;
+    const int heightTwips = panel->height() * kTwipsPerPixel;
     QLabel* border = resizeGrips[static_cast<std::size_t>(pane)];
-    border->move(0, twipsToPx(heightTwips - kBorderHeightPx * kTwips));
+    border->move(0, pixelsOfTwips(heightTwips - kBorderHeightPx * kTwipsPerPixel));
     border->raise();
     const int innerTwips = heightTwips - 300;
     // The down arrows reach into the border strip: they stay above it, so a click on an arrow
     // scrolls instead of starting a resize.
     if (pane == 1) {
         border->stackUnder(arabicViewport);
-        arabicViewport->resize(arabicViewport->width(), twipsToPx(innerTwips));
-        const int arrowTwips = arabicDownArrow->height() * kTwips;
-        const int top = twipsToPx(arabicViewport->height() * kTwips - arrowTwips + 80);
+        arabicViewport->resize(arabicViewport->width(), pixelsOfTwips(innerTwips));
+        const int arrowTwips = arabicDownArrow->height() * kTwipsPerPixel;
+        const int top = pixelsOfTwips(arabicViewport->height() * kTwipsPerPixel - arrowTwips + 80);
         const int x = arabicViewport->width() - arabicDownArrow->width() - kArrowMarginPx;
         arabicDownArrow->move(x, top);
         downArrowBacking->setGeometry(x, top, arabicDownArrow->width(), arabicDownArrow->height());
@@ -377,10 +376,10 @@ void MainWindow::layoutPaneInterior(int pane) {
         return;
     }
     QTextEdit* box = paneTextBox(pane);
-    box->resize(box->width(), twipsToPx(innerTwips));
+    box->resize(box->width(), pixelsOfTwips(innerTwips));
     AnimatedGifView* down = paneDownArrow(pane);
     down->move(kTextLeftPx + kTextWidthPx - down->width() - kArrowMarginPx,
-               twipsToPx(heightTwips - down->height() * kTwips - 80));
+               pixelsOfTwips(heightTwips - down->height() * kTwipsPerPixel - 80));
     down->raise();
 }
 
@@ -459,19 +458,19 @@ void MainWindow::startUp() {
     SettingsStore& store = *services_.store;
     const StartupSettings settings = readStartupSettings(store, services_.applicationFolder);
 
-    // 1. The accent and control-panel colours.
+    // The accent and control-panel colours.
     state_.panelColor = kPanelColor;
 
-    // 2. The MP3 folder.
+    // The MP3 folder.
     model_.setReciterFolder(settings.mp3Folder);
 
-    // 3. Where the window stands: the saved place (twips), else the middle of the screen.
+    // Where the window stands: the saved place (twips), else the middle of the screen.
     const int designHeightPx = kControlPanelFullPx + 125 + 3 * 66;
     //    A place no screen shows (a monitor unplugged; a window taller than a scaled screen)
     //    opens inside the nearest screen, its top left in view; shut-down saves where it is.
     QPoint place;
     if (settings.topTwips) {
-        place = QPoint(twipsToPx(settings.leftTwips), twipsToPx(*settings.topTwips));
+        place = QPoint(pixelsOfTwips(settings.leftTwips), pixelsOfTwips(*settings.topTwips));
     } else {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -479,7 +478,7 @@ void MainWindow::startUp() {
     }
     move(reachablePlaceOnDesktop(place, QSize(kWindowWidthPx, designHeightPx), kCaptionStripPx));
 
-    // 4. The eight scroll arrows get their pictures.
+    // The eight scroll arrows get their pictures.
     const QDir dataDir(services_.dataFolder);
     const QString upFile = dataDir.filePath(QStringLiteral("u.dat"));
     const QString downFile = dataDir.filePath(QStringLiteral("d.dat"));
@@ -488,14 +487,14 @@ void MainWindow::startUp() {
     for (AnimatedGifView* arrow : {arabicDownArrow, pickthalDownArrow, shakirDownArrow, yusufDownArrow})
         if (QFileInfo(downFile).isFile()) arrow->setGifFileName(downFile);
 
-    // 5. The control panel's small controls in the panel colour.
+    // The control panel's small controls in the panel colour.
     applyPanelColors();
 
-    // 6. Always on top.
+    // Always on top.
     state_.alwaysOnTop = settings.alwaysOnTop;
     setTopMost(this, state_.alwaysOnTop);
 
-    // 7. Pane colours.
+    // Pane colours.
     const auto& arabic = settings.panes[0];
     setTextColors(pickthalText, static_cast<ColorValue>(settings.panes[1].backColor), static_cast<ColorValue>(settings.panes[1].foreColor));
     setTextColors(yusufText, static_cast<ColorValue>(settings.panes[2].backColor), static_cast<ColorValue>(settings.panes[2].foreColor));
@@ -506,19 +505,19 @@ void MainWindow::startUp() {
     arabicUpArrow->setForeColor(static_cast<ColorValue>(arabic.foreColor));
     arabicDownArrow->setForeColor(static_cast<ColorValue>(arabic.foreColor));
 
-    // 8. Pane order.
+    // Pane order.
     if (settings.orderSaved)
         for (std::size_t i = 0; i < kContentPanes; ++i) panelBoxes[i + 1]->setProperty("Tag", settings.panes[i].tag);
 
-    // 9. Panel pictures.
+    // Panel pictures.
     panelBoxes[0]->setPicture(fullPanelArt);
     for (std::size_t i = 1; i <= 4; ++i) panelBoxes[i]->setPicture(paneBackgroundHolder->picture());
 
-    // 10. Pane heights; 11. the inside of each pane for its height.
+    // Pane heights; the inside of each pane for its height.
     for (std::size_t i = 1; i <= 4; ++i) panelBoxes[i]->resize(kWindowWidthPx, settings.panes[i - 1].heightPx);
     for (int i = 1; i <= 4; ++i) layoutPaneInterior(i);
 
-    // 12. Caption and label text in the accent colour; the selector on the accent.
+    // Caption and label text in the accent colour; the selector on the accent.
     const QColor accent = qcolor(static_cast<ColorValue>(kAccentColor));
     const QColor panel = qcolor(static_cast<ColorValue>(state_.panelColor));
     for (std::size_t i = 0; i <= 4; ++i) {
@@ -543,17 +542,17 @@ void MainWindow::startUp() {
         suraSelector->setListColors(panel, accent);
     }
 
-    // 13. Stack the panels and size the window.
+    // Stack the panels and size the window.
     setOrder();
 
-    // 14. The verse-entry counts; the selector's 114 items.
+    // The verse-entry counts; the selector's 114 items.
     state_.catalogue.fillVerseNo();
     suraSelector->fillSuras();
 
-    // 15. Range mode.
+    // Range mode.
     setRangeMode(state_, settings);
 
-    // 16. The companion program: kept only while its Shakir help file is there (any letter case).
+    // The companion program: kept only while its Shakir help file is there (any letter case).
     state_.companionPath = settings.companionPath.toStdString();
     {
         const QDir companion(settings.companionPath);
@@ -564,13 +563,13 @@ void MainWindow::startUp() {
         if (!found) state_.companionPath.clear();
     }
 
-    // 17. Registering the MP3 device type has no counterpart here: the audio service opens
+    // Registering the MP3 device type has no counterpart here: the audio service opens
     //     the recordings itself.
 
-    // 18. The title window.
+    // The title window.
     titleWindow_->show();
 
-    // 19. The arrows take their panes' colours and load their pictures; damaged pictures are
+    // The arrows take their panes' colours and load their pictures; damaged pictures are
     //     told in one message.
     std::vector<ArrowPicture> arrows;
     for (int pane = 1; pane <= 4; ++pane) {
@@ -590,11 +589,11 @@ void MainWindow::startUp() {
     }
     arabicViewport->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
 
-    // 20. Volume.
+    // Volume.
     model_.setVolume(settings.volume);
     volumeSlider->setCurPosition(model_.volume());
 
-    // 21. The word-meaning tooltip.
+    // The word-meaning tooltip.
     balloonTip = std::make_unique<BalloonTip>();
     balloonTip->create(this);
     balloonTip->setMaxWidth(200);
@@ -608,18 +607,15 @@ void MainWindow::startUp() {
     }
     balloonTip->addControl(wordBox, QStringLiteral(" "), false);
 
-    // 22. Missing-recording marks.
+    // Missing-recording marks.
     checkMp3();
 
-    // 23. The clipboard link.
-    if (services_.hookWindow) services_.hookWindow();
-
-    // 24. Show the window. From here on, closing it runs shut-down.
+    // Show the window. From here on, closing it runs shut-down.
     shown_ = true;
     show();
     activateWindow();
 
-    // 25. The About dialog, unless switched off.
+    // The About dialog, unless switched off.
     if (settings.showAboutAtStart) {
         std::unique_ptr<QDialog> about = services_.makeAboutDialog ? services_.makeAboutDialog(this, true)
                                                                    : std::make_unique<AboutDialog>(true, this, services_.dataFolder, services_.dialogs);
@@ -632,13 +628,13 @@ void MainWindow::startUp() {
         }
     }
 
-    // 26. The command line "NOARABIC": no Arabic page images.
+    // The command line "NOARABIC": no Arabic page images.
     state_.noArabic = services_.commandWords.join(QLatin1Char(' ')) == QLatin1String("NOARABIC");
 
-    // 27. Start-up is over; the clipboard link may act.
+    // Start-up is over; the clipboard link may act.
     state_.loaded = true;
 
-    // 28. The program's icon.
+    // The program's icon.
     setWindowIcon(PanelArt::programIcon(colors_));
     titleWindow_->setWindowIcon(windowIcon());
 }
@@ -648,10 +644,10 @@ void MainWindow::shutDown() {
     unloaded_ = true;
     SettingsStore& store = *services_.store;
 
-    // 1. Close every recording.
+    // Close every recording.
     sendAudio("close all");
 
-    // 2. Colours; 3. position (twips); 4. volume; 5. order tags; 6. heights; 7. last position.
+    // Colours; position (twips); volume; order tags; heights; last position.
     ShutdownSettings out;
     out.panes[0].foreColor = static_cast<std::int32_t>(resolvedColor(arabicPage->foreColor()));
     out.panes[0].backColor = static_cast<std::int32_t>(resolvedColor(arabicPage->backColor()));
@@ -660,8 +656,8 @@ void MainWindow::shutDown() {
         out.panes[i + 1].foreColor = static_cast<std::int32_t>(textForeColor(boxes[i]));
         out.panes[i + 1].backColor = static_cast<std::int32_t>(textBackColor(boxes[i]));
     }
-    out.leftTwips = x() * kTwips;
-    out.topTwips = y() * kTwips;
+    out.leftTwips = x() * kTwipsPerPixel;
+    out.topTwips = y() * kTwipsPerPixel;
     out.volume = model_.volume();
     for (std::size_t i = 0; i < kContentPanes; ++i) {
         out.panes[i].tag = panelBoxes[i + 1]->property("Tag").toString();
@@ -678,10 +674,7 @@ void MainWindow::shutDown() {
                                    QStringLiteral("The settings could not be saved in ") + store.folder());
     }
 
-    // 8. The clipboard link lets go.
-    if (services_.unhookWindow) services_.unhookWindow();
-
-    // 9. End the program: every other window closes with it.
+    // End the program: every other window closes with it.
     trackingTimer->stop();
     titleWindow_->hide();
     hide();
@@ -699,20 +692,8 @@ void MainWindow::wire(const MainWindowParts& parts) { parts_ = parts; }
 void MainWindow::setText() {
     if (parts_.views) parts_.views->setText();
 }
-void MainWindow::loadSuraDetails() {
-    if (parts_.opening) parts_.opening->loadSuraDetails();
-}
-void MainWindow::fillGifPositions() {
-    if (parts_.views) parts_.views->fillGifPositions();
-}
-void MainWindow::callSetText(std::int16_t& verse) {
-    if (parts_.views) parts_.views->callSetText(verse);
-}
 void MainWindow::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
     if (parts_.transport) parts_.transport->callSetTextAndRange(verseBegin, verseEnd);
-}
-void MainWindow::callVerseSelector() {
-    if (parts_.transport) parts_.transport->callVerseSelector();
 }
 void MainWindow::mainMenu(bool calledFromSystemMenu) {
     if (parts_.menus) parts_.menus->mainMenu(calledFromSystemMenu);
@@ -722,10 +703,10 @@ void MainWindow::keyPressed(int& keyCode, int& shift) {
 }
 
 void MainWindow::startWindowDrag(const QPoint& cursor) {
-    dragX = static_cast<long>(cursor.x()) * kTwips;
-    dragY = static_cast<long>(cursor.y()) * kTwips;
-    dragLeft = static_cast<long>(x()) * kTwips;
-    dragTop = static_cast<long>(y()) * kTwips;
+    dragX = static_cast<long>(cursor.x()) * kTwipsPerPixel;
+    dragY = static_cast<long>(cursor.y()) * kTwipsPerPixel;
+    dragLeft = static_cast<long>(x()) * kTwipsPerPixel;
+    dragTop = static_cast<long>(y()) * kTwipsPerPixel;
     moving = true;
 }
 
@@ -741,8 +722,8 @@ bool MainWindow::mouseOnBackground(QObject* watched, QEvent* event) {
             moving = false;
             return false;
         }
-        move(static_cast<int>((dragLeft + static_cast<long>(cursor.x()) * kTwips - dragX) / kTwips),
-             static_cast<int>((dragTop + static_cast<long>(cursor.y()) * kTwips - dragY) / kTwips));
+        move(static_cast<int>((dragLeft + static_cast<long>(cursor.x()) * kTwipsPerPixel - dragX) / kTwipsPerPixel),
+             static_cast<int>((dragTop + static_cast<long>(cursor.y()) * kTwipsPerPixel - dragY) / kTwipsPerPixel));
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -49,9 +49,6 @@ struct MainWindowServices {
     QString dataFolder;                  // the packed data files and the arrow pictures
     QString applicationFolder;           // holds the data folder; its "mp3" folder is the default
     QStringList commandWords;            // the command line after the program's own options
-    // The clipboard link's hook (external links); empty: nothing to hook.
-    std::function<void()> hookWindow;
-    std::function<void()> unhookWindow;
     // The About dialog; empty: the built-in one.
     std::function<std::unique_ptr<QDialog>(QWidget* parent, bool showAtStartup)> makeAboutDialog;
     // Ends the program after shut-down; empty: the application's event loop quits (a program
@@ -91,11 +88,7 @@ public:
 
     // Entry points that forward to the collaborators (nothing happens while one is missing).
     void setText();
-    void loadSuraDetails();
-    void fillGifPositions();
-    void callSetText(std::int16_t& verse);
     void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
-    void callVerseSelector();
     void mainMenu(bool calledFromSystemMenu);
     // Starts a window drag at the cursor (screen pixels): the window follows the cursor until
     // the button is released.
@@ -110,7 +103,6 @@ public:
     const RecitationState& state() const { return state_; }
     TitleWindow* titleWindow() const { return titleWindow_; }
     bool isShadeMode() const { return panelBoxes[0]->picture().cacheKey() == closedPanelArt.cacheKey(); }
-    static constexpr int twipsPerPixel() { return 15; }
 
     // --- The window's controls ---
     std::array<PictureBox*, 5> panelBoxes{};

@@ -9,7 +9,6 @@ struct FakeDialogs : sarovend::ControlDialogs {
     ColorAnswer colorAnswer;
     QColor askedColor;
     QStringList messages, titles;
-    QString fileAnswer;
 
     ColorAnswer chooseColor(QWidget*, const QColor& initial) override {
         askedColor = initial;
@@ -19,5 +18,4 @@ struct FakeDialogs : sarovend::ControlDialogs {
         messages << text;
         titles << title;
     }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return fileAnswer; }
 };

@@ -69,7 +69,7 @@ struct Fixture {
     }
     void load(const QByteArray& bytes) {
         ctl.setGifData(bytes, QStringLiteral("page.gif"));
-        ctl.loadGif(false);
+        ctl.loadGif();
     }
 };
 
@@ -227,7 +227,7 @@ void TestGifControl::repaintUsesNewBackColor() {
     const QImage shown = fx.ctl.grab().toImage();
     QCOMPARE(shown.pixel(0, 0), fresh.rgb());
     QCOMPARE(shown.pixel(3, 0), qRgb(0, 0, 200));
-    QCOMPARE(fx.ctl.hdc().pixel(0, 0), fresh.rgb());
+    QCOMPARE(fx.ctl.canvas().pixel(0, 0), fresh.rgb());
 }
 
 void TestGifControl::recoloursBlackGlobalEntries_data() {
@@ -433,7 +433,7 @@ void TestGifControl::notAGifIsRefused() {
 void TestGifControl::missingFileIsLeftToTheContainer() {
     Fixture fx;
     fx.ctl.setGifFileName(QStringLiteral("/nonexistent/u.dat"));
-    fx.ctl.loadGif(false);
+    fx.ctl.loadGif();
     QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(fx.ctl.lastError().contains(QStringLiteral("/nonexistent/u.dat")));
     QVERIFY(fx.ctl.gifFileName().isEmpty());
@@ -537,11 +537,11 @@ void TestGifControl::readsFileFromDisk() {
     file.close();
     Fixture fx;
     fx.ctl.setGifFileName(path);
-    fx.ctl.loadGif(false);
+    fx.ctl.loadGif();
     QCOMPARE(fx.ctl.numberOfFrames(), 2L);
     // A later load reads the file again (a new text colour takes effect).
     fx.ctl.setForeColor(rgbValue(0, 0, 255));
-    fx.ctl.loadGif(false);
+    fx.ctl.loadGif();
     QCOMPARE(paletteColor(fx.ctl.gif().globalPalette, 0), rgbValue(0, 0, 255));
 
     ControlProperties bag;

@@ -32,7 +32,7 @@ struct Window {
             log << QStringLiteral("select %1%2").arg(listIndex).arg(quick->suraSelect().isVisible() ? " while up" : "");
             openSura = listIndex + 1;
         };
-        in.callSetText = [this](std::int16_t& verse) { log << QStringLiteral("verse %1").arg(verse); };
+        in.moveToVerse = [this](int verse) { log << QStringLiteral("verse %1").arg(verse); };
         in.letEventsRun = [this] { log << QStringLiteral("events"); };
         in.showTitleWindow = [this](bool visible) { log << (visible ? "show title" : "hide title"); };
         quick = std::make_unique<QuickSelect>(std::move(in));

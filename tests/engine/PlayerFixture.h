@@ -52,7 +52,6 @@ class CountingViews final : public TextViews {
 public:
     explicit CountingViews(const RecitationModel& model) : model_(model) {}
     void setText() override { shown << model_.currentEntry(); }
-    void callSetText(std::int16_t&) override {}
     void showVersePage(std::int32_t&) override {}
     void loadGifFile(const std::string&) override {}
     void hideWordBox() override {}

@@ -16,7 +16,7 @@ class TestRangePlayer : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     // The verse follows the recording: one entry a tick, also when the position jumped.

@@ -36,7 +36,7 @@ class TestSpeedE2E : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(kDemo + "/mp3/001.mp3"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/mp3/001.mp3"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     void versesFollowTheSlowerSound() {

@@ -78,7 +78,7 @@ class TestBookmarks : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     // The other names are those of the ranges recited below.

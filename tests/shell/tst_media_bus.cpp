@@ -102,7 +102,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("SAROVEND_PRIVATE_BUS"))
             QSKIP("needs a private session bus: the test runs under dbus-run-session");
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the private session bus does not answer");
-        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     // What never changes, read through the bus from the registered name.

@@ -49,7 +49,7 @@ private slots:
             QSKIP("needs a private session bus: the test runs under dbus-run-session");
         QVERIFY2(!QStandardPaths::findExecutable("playerctl").isEmpty(), "needs playerctl (scripts/setup.sh)");
         QVERIFY(QFile::exists(kProgram));
-        QVERIFY2(QFile::exists(kDemo + "/mp3/002.mp3"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/mp3/002.mp3"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     void playerctlDrivesThePlayer() {

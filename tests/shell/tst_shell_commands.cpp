@@ -68,7 +68,7 @@ class TestShellCommands : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     // Closing moves the panels below up and shrinks the window; reopening puts the panel at the
@@ -576,8 +576,7 @@ private slots:
         // The tallest verse of the sura.
         const auto& heights = r.state().verseHeights;
         const auto tallest = std::max_element(heights.begin() + 1, heights.end()) - heights.begin();
-        std::int16_t verse = static_cast<std::int16_t>(tallest);
-        w.callSetText(verse);
+        r.player().moveToVerse(static_cast<int>(tallest));
         QVERIFY2(!w.arabicDownArrow->isHidden(), "the demo's tallest verse of sura 2 overflows the page view");
         SuraViews& views = r.parts->views();
         key(r, 38);  // up at the top: nothing

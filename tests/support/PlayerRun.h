@@ -15,7 +15,7 @@
 
 namespace sarovend::desktop {
 
-// The program as built, the small demo data set (test_mkdata makes it) and where screenshots go.
+// The program as built, the small demo data set (tst_mkdata makes it) and where screenshots go.
 inline const QString kProgram = QStringLiteral(SAROVEND_BINARY_DIR "/src/app/sarovend");
 inline const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
 inline const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots");
@@ -27,7 +27,7 @@ inline const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots")
     do {                                                                                                     \
         if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh"); \
         QVERIFY(QFile::exists(sarovend::desktop::kProgram));                                                 \
-        QVERIFY2(QFile::exists(demoFile), "needs the small demo data set (test_mkdata makes it)");          \
+        QVERIFY2(QFile::exists(demoFile), "needs the small demo data set (tst_mkdata makes it)");          \
     } while (false)
 
 // Settings for a recital heard once: no About dialog at start, full volume (the recording's own

@@ -1,6 +1,6 @@
 #pragma once
 // The real window and its collaborators on the small demo data set (<build>/demo-small, made by
-// test_mkdata), offscreen: the audio service plays on the silent sink by a hand-moved clock, so
+// tst_mkdata), offscreen: the audio service plays on the silent sink by a hand-moved clock, so
 // the position a tick reads is exact; dialogs and menus answer at once; the pause between
 // repetitions advances the clock instead of waiting. Ticks are run by hand.
 

@@ -41,7 +41,6 @@ public:
         const auto before = static_cast<std::size_t>(entry - 1);
         changes.push_back({entry, position - state_.verses[before].endMs, clock_.nowMs()});
     }
-    void callSetText(std::int16_t& verse) override { views_.callSetText(verse); }
     void fillGifPositions() override { views_.fillGifPositions(); }
     void showVersePage(std::int32_t& verse) override { views_.showVersePage(verse); }
     void loadGifFile(const std::string& letter) override { views_.loadGifFile(letter); }

@@ -41,7 +41,7 @@ private slots:
     void initTestCase() {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh");
         QVERIFY(QFile::exists(kProgram));
-        QVERIFY2(QFile::exists(kDemo + "/companion/MorvP.hlp"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/companion/MorvP.hlp"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     void commentaryOfSura9Verse1() {

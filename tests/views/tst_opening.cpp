@@ -136,7 +136,7 @@ class TestOpening : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(kDemoData + "/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemoData + "/p.dat"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     void opensTheSelectedSura_data() {
@@ -399,7 +399,7 @@ private slots:
         QVERIFY(w.wordBox->isVisibleTo(&w));
         QCOMPARE(w.balloonTip->toolText(w.wordBox), QString::fromLatin1(word.meaning.c_str()).trimmed());
         const QImage box = w.wordBox->picture().toImage();
-        const QImage page = w.arabicPage->hdc();
+        const QImage page = w.arabicPage->canvas();
         bool ink = false;
         for (int y = 0; y < box.height(); ++y)
             for (int x = 0; x < box.width(); ++x) {
@@ -764,7 +764,7 @@ private slots:
         }
     }
 
-    void callSetText_data() {
+    void moveToVerse_data() {
         QTest::addColumn<int>("sura");
         QTest::addColumn<int>("typed");
         QTest::addColumn<int>("entry");  // -1: nothing happens
@@ -775,15 +775,14 @@ private slots:
         QTest::addRow("5 in sura 2") << 2 << 5 << 5;
         QTest::addRow("past the end of sura 114") << 114 << 7 << -1;
     }
-    void callSetText() {
+    void moveToVerse() {
         QFETCH(int, sura);
         QFETCH(int, typed);
         QFETCH(int, entry);
         Program p;
         p.open(sura);
         p.show(3);
-        auto verse = static_cast<std::int16_t>(typed);
-        p.w().callSetText(verse);
+        p.parts->player().moveToVerse(typed);
         // One current entry, which the Current Verse slider shows.
         QCOMPARE(p.w().model().currentEntry(), entry < 0 ? 3 : entry);
         QCOMPARE(p.w().rangeSliders[2]->curPosition(), entry < 0 ? 3 : entry);

@@ -90,7 +90,7 @@ private slots:
     void initTestCase() {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh");
         QVERIFY(QFile::exists(kProgram));
-        QVERIFY2(QFile::exists(kDemoData + "/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemoData + "/p.dat"), "needs the small demo data set (tst_mkdata makes it)");
     }
 
     void openSura2AndScrollATallVerse() {

@@ -49,7 +49,7 @@ class TestAccessibility : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (test_mkdata makes it)");
+        QVERIFY2(QFile::exists(kDemo + "/data/p.dat"), "needs the small demo data set (tst_mkdata makes it)");
         QAccessible::installUpdateHandler(recordEvent);
         // On the desktop with its accessibility bus, accessibility comes on once the program
         // has found the bus.

@@ -33,11 +33,7 @@ struct Run {
         services.dataFolder = QDir(configFolder).filePath("data");
         services.applicationFolder = configFolder;
         services.commandWords = std::move(words);
-        services.hookWindow = [this] { events << (window && window->isVisible() ? "hook (shown)" : "hook"); };
-        services.unhookWindow = [this] {
-            events << (QFile::exists(store.filePath(kAppSV)) ? "unhook (saved)" : "unhook");
-        };
-        services.endProgram = [this] { events << "end"; };
+        services.endProgram = [this] { events << (QFile::exists(store.filePath(kAppSV)) ? "end (saved)" : "end"); };
         window = std::make_unique<MainWindow>(std::move(services));
     }
     SettingsStore store;
@@ -90,7 +86,6 @@ public:
     QList<int> opened;
     MainWindow* window = nullptr;
     void openSelectedSura() override { opened << window->suraSelector->selectedSura(); }
-    void loadSuraDetails() override {}
 };
 
 }  // namespace
@@ -133,7 +128,7 @@ private slots:
         QVERIFY(titleHiddenDuringAbout);
         QVERIFY(w.titleWindow()->isVisible());
         QVERIFY(w.isVisible());
-        QCOMPARE(run.events, QStringList{"hook"});  // hooked before the window is shown
+        QVERIFY(run.events.isEmpty());
 
         // The selector: all 114 suras, none chosen, every recording missing.
         QCOMPARE(w.suraSelector->count(), 114);
@@ -163,7 +158,7 @@ private slots:
             w.move(100, 50);
             QVERIFY(w.close());
             QCOMPARE(run.audio.commands, QStringList{"close all"});
-            QCOMPARE(run.events, (QStringList{"hook", "unhook (saved)", "end"}));
+            QCOMPARE(run.events, (QStringList{"end (saved)"}));
             QVERIFY(!w.isVisible());
         }
         Run run(dir.path());
@@ -283,7 +278,7 @@ private slots:
             Run run(dir.path());
             run.window->startUp();
             emit run.window->closeIcons[0]->linkActivated({});  // the control panel's close image
-            QCOMPARE(run.events.last(), QStringLiteral("end"));
+            QCOMPARE(run.events.last(), QStringLiteral("end (saved)"));
         }
         SettingsStore store(dir.path());
         QCOMPARE(store.readText(kAppSV, "Main", "Sura", {}), QStringLiteral("-1"));
@@ -394,10 +389,6 @@ private slots:
         emit w.menuIcons[0]->linkActivated({});
         QTest::mouseClick(w.settingsButton, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(menus.menus, (QList<bool>{true, false}));
-        // Forwarders without their part do nothing.
-        std::int16_t verse = 3;
-        w.callSetText(verse);
-        QCOMPARE(verse, std::int16_t(3));
     }
 
     // The strip images act on the left button only: a right or middle click near the strip's

@@ -2,6 +2,8 @@
 // Renders the Arabic text of one verse entry into a two-colour frame, right to left with the
 // "Amiri Quran" font through Qt's text shaping, and reports the box of every word.
 
+#include "content/Twips.h"
+
 #include <QFont>
 #include <QString>
 
@@ -11,7 +13,7 @@
 namespace mkdata {
 
 inline constexpr int kFrameWidth = 535;  // the page viewport: 8025 twips at 15 twips per pixel
-inline constexpr int kTwipsPerPixel = 15;
+using sarovend::kTwipsPerPixel;
 
 // One frame: 1 where the text is, 0 elsewhere (transparent).
 struct Frame {

@@ -22,7 +22,7 @@ void DialogLauncher::rangeModeSettings() {
 
 void DialogLauncher::quickSuraSelect() { p_.quick->showQuickSuraSelect(); }
 
-void DialogLauncher::moveToVerse() { p_.window->callVerseSelector(); }
+void DialogLauncher::moveToVerse() { p_.quick->callVerseSelector(); }
 
 void DialogLauncher::about() {
     const bool show = readShowAboutAtStart(*p_.store);

@@ -76,23 +76,23 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
     const bool alt = (shift & kAltMask) != 0;
     const bool ctrl = (shift & kCtrlMask) != 0;
 
-    // 1. Keys that work without an open sura.
+    // Keys that work without an open sura.
     if (keyCode == kR && ctrl) act([&] { t_.dialogs->rangeModeSettings(); });
     if (keyCode == kS && !alt) act([&] { t_.dialogs->quickSuraSelect(); });
     if (keyCode == kL && !alt) act([&] { restoreSavedPosition(); });
     if (keyCode == kF && ctrl && t_.verses) act([&] { t_.verses->findVerse(); });
 
-    // 2. The rest needs a sura.
+    // The rest needs a sura.
     if (w.suraSelector->currentIndex() < 0) return acted;
 
-    // 3. The Arabic page's up and down keys (the panes' own text boxes keep them).
+    // The Arabic page's up and down keys (the panes' own text boxes keep them).
     if ((keyCode == kDown || keyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(keyCode == kDown); });
 
-    // 4. The pause key.
+    // The pause key.
     if (keyCode == kP && !alt) {
         act([&] { t_.player->pauseToggle(); });
     } else {
-        // 5. Modes, panels and closing with Alt.
+        // Modes, panels and closing with Alt.
         if (alt) {
             switch (keyCode) {
             case kR:
@@ -135,7 +135,7 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
         if (keyCode == kD && ctrl && t_.verses) act([&] { t_.verses->addBookmark(); });
     }
 
-    // 6. Volume and help.
+    // Volume and help.
     if (keyCode == kPadPlus) act([&] { changeVolume(100); });
     if (keyCode == kPadMinus) act([&] { changeVolume(-100); });
     if (keyCode == kF1) act([&] { t_.dialogs->about(); });

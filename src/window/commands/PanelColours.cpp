@@ -12,7 +12,7 @@ namespace {
 void setArrowColors(AnimatedGifView* arrow, ColorValue back, ColorValue fore) {
     arrow->setBackColor(back);
     arrow->setForeColor(fore);
-    arrow->loadGif(false);
+    arrow->loadGif();
 }
 
 }  // namespace

@@ -74,48 +74,48 @@ private:
     std::string send(const QByteArray& tail, const char* verb);
     QString status(const char* item = "position");
 
-    QTemporaryDir m_dir;
-    QByteArray m_path;    // the fixture, copied under a name with blanks and a quote
-    QByteArray m_device;  // m_path quoted
-    ManualClock m_clock;
-    QStringList m_log;
-    std::unique_ptr<AudioService> m_service;
+    QTemporaryDir dir_;
+    QByteArray path_;    // the fixture, copied under a name with blanks and a quote
+    QByteArray device_;  // path_ quoted
+    ManualClock clock_;
+    QStringList log_;
+    std::unique_ptr<AudioService> service_;
 };
 
 void TestAudioService::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    const QString folder = m_dir.path() + QStringLiteral("/My \"Recitations\" (1)");
+    QVERIFY(dir_.isValid());
+    const QString folder = dir_.path() + QStringLiteral("/My \"Recitations\" (1)");
     QVERIFY(QDir().mkpath(folder));
     const QString copy = folder + QStringLiteral("/002 copy.mp3");
     QVERIFY(QFile::copy(kFixture, copy));
-    m_path = QFile::encodeName(copy);
-    m_device = '"' + m_path + '"';
+    path_ = QFile::encodeName(copy);
+    device_ = '"' + path_ + '"';
 }
 
 void TestAudioService::init()
 {
-    m_log.clear();
-    m_service = std::make_unique<AudioService>(std::make_unique<NullSink>(m_clock), m_clock,
-                                               [this](const std::string& line) { m_log << QString::fromStdString(line); });
-    QCOMPARE(m_service->send("close all"), std::string());
-    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
-    QCOMPARE(m_service->send(("set " + m_device + " time format milliseconds").toStdString()), std::string());
+    log_.clear();
+    service_ = std::make_unique<AudioService>(std::make_unique<NullSink>(clock_), clock_,
+                                               [this](const std::string& line) { log_ << QString::fromStdString(line); });
+    QCOMPARE(service_->send("close all"), std::string());
+    QCOMPARE(service_->send(("open " + device_ + " type MPEGVideo").toStdString()), std::string());
+    QCOMPARE(service_->send(("set " + device_ + " time format milliseconds").toStdString()), std::string());
 }
 
 void TestAudioService::cleanup()
 {
-    m_service.reset();
+    service_.reset();
 }
 
 // "VERB D TAIL" for the open device.
 std::string TestAudioService::send(const QByteArray& tail, const char* verb)
 {
-    QByteArray cmd = QByteArray(verb) + ' ' + m_device;
+    QByteArray cmd = QByteArray(verb) + ' ' + device_;
     if (!tail.isEmpty()) {
         cmd += ' ' + tail;
     }
-    return m_service->send(cmd.toStdString());
+    return service_->send(cmd.toStdString());
 }
 
 QString TestAudioService::status(const char* item)
@@ -151,7 +151,7 @@ void TestAudioService::positions()
     QCOMPARE(send(QByteArray("from ") + QByteArray::number(from) + " to " + QByteArray::number(to), "play"),
              std::string());
     for (int i = 0; i < advances.size(); ++i) {
-        m_clock.advance(advances[i]);
+        clock_.advance(advances[i]);
         QCOMPARE(status(), expected[i]);
     }
 }
@@ -160,12 +160,12 @@ void TestAudioService::stopsByItselfAtT()
 {
     send("from 1000 to 1200", "play");
     QCOMPARE(status("mode"), QStringLiteral("playing"));
-    m_clock.advance(200);
+    clock_.advance(200);
     QCOMPARE(status(), QStringLiteral("1200"));
     QCOMPARE(status("mode"), QStringLiteral("stopped"));
     // The sink's thread notices the end as well; the answer stays T.
-    QTRY_COMPARE(m_service->sink().board().read().finished, true);
-    m_clock.advance(5000);
+    QTRY_COMPARE(service_->sink().board().read().finished, true);
+    clock_.advance(5000);
     QCOMPARE(status(), QStringLiteral("1200"));
     // Pause and resume after the end change nothing.
     send({}, "pause");
@@ -177,23 +177,23 @@ void TestAudioService::stopsByItselfAtT()
 void TestAudioService::pauseAndResume()
 {
     send("from 0 to 3000", "play");
-    m_clock.advance(400);
+    clock_.advance(400);
     QCOMPARE(send({}, "pause"), std::string());
     QCOMPARE(status(), QStringLiteral("400"));
     QCOMPARE(status("mode"), QStringLiteral("paused"));
-    m_clock.advance(1000);
+    clock_.advance(1000);
     QCOMPARE(status(), QStringLiteral("400"));
     send({}, "pause");  // already paused
-    m_clock.advance(100);
+    clock_.advance(100);
     QCOMPARE(status(), QStringLiteral("400"));
     QCOMPARE(send({}, "resume"), std::string());
     QCOMPARE(status("mode"), QStringLiteral("playing"));
-    m_clock.advance(100);
+    clock_.advance(100);
     QCOMPARE(status(), QStringLiteral("500"));
     send({}, "resume");  // not paused
-    m_clock.advance(2499);
+    clock_.advance(2499);
     QCOMPARE(status(), QStringLiteral("2999"));
-    m_clock.advance(1);
+    clock_.advance(1);
     QCOMPARE(status(), QStringLiteral("3000"));
     QCOMPARE(status("mode"), QStringLiteral("stopped"));
 }
@@ -201,73 +201,73 @@ void TestAudioService::pauseAndResume()
 void TestAudioService::stopAndPlayAgain()
 {
     send("from 0 to 3000", "play");
-    m_clock.advance(700);
+    clock_.advance(700);
     QCOMPARE(send({}, "stop"), std::string());
     QCOMPARE(status(), QStringLiteral("700"));
     QCOMPARE(status("mode"), QStringLiteral("stopped"));
-    m_clock.advance(500);
+    clock_.advance(500);
     send({}, "resume");
-    m_clock.advance(100);
+    clock_.advance(100);
     QCOMPARE(status(), QStringLiteral("700"));
     send("from 1000 to 1200", "play");
-    m_clock.advance(50);
+    clock_.advance(50);
     QCOMPARE(status(), QStringLiteral("1050"));
 }
 
 void TestAudioService::playWhilePausedPlays()
 {
     send("from 0 to 3000", "play");
-    m_clock.advance(300);
+    clock_.advance(300);
     send({}, "pause");
     send("from 1000 to 2000", "play");
     QCOMPARE(status("mode"), QStringLiteral("playing"));
-    m_clock.advance(10);
+    clock_.advance(10);
     QCOMPARE(status(), QStringLiteral("1010"));
 }
 
 void TestAudioService::secondOpenAfterCloseAll()
 {
     send("from 0 to 3000", "play");
-    m_clock.advance(300);
-    QCOMPARE(m_service->send("close all"), std::string());
+    clock_.advance(300);
+    QCOMPARE(service_->send("close all"), std::string());
     QVERIFY(status().startsWith("error: "));
-    m_clock.advance(300);
-    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
+    clock_.advance(300);
+    QCOMPARE(service_->send(("open " + device_ + " type MPEGVideo").toStdString()), std::string());
     QCOMPARE(status(), QStringLiteral("0"));
     QCOMPARE(status("mode"), QStringLiteral("stopped"));
     QCOMPARE(status("length"), QStringLiteral("3000"));
     send("from 100 to 200", "play");
-    m_clock.advance(60);
+    clock_.advance(60);
     QCOMPARE(status(), QStringLiteral("160"));
-    m_clock.advance(60);
+    clock_.advance(60);
     QCOMPARE(status(), QStringLiteral("200"));
 }
 
 void TestAudioService::otherDeviceAndBadCommandsChangeNothing()
 {
     send("from 0 to 3000", "play");
-    m_clock.advance(300);
-    const QByteArray other = "\"" + m_path + "x\"";
+    clock_.advance(300);
+    const QByteArray other = "\"" + path_ + "x\"";
     const std::vector<QByteArray> refused = {
-        "open " + m_device + " type MPEGVideo",             // already open
+        "open " + device_ + " type MPEGVideo",             // already open
         "open \"" SAROVEND_TEST_DATA "/tones.mp3\" type MPEGVideo",  // another one while open
         "stop " + other,
         "play " + other + " from 0 to 10",
-        "play " + m_device + " from 0",
-        "play " + m_device + " from 0 to 99999999999",
-        "pause " + m_device + " now",
-        "setaudio " + m_device + " volume to loud",
+        "play " + device_ + " from 0",
+        "play " + device_ + " from 0 to 99999999999",
+        "pause " + device_ + " now",
+        "setaudio " + device_ + " volume to loud",
         "open",
         "frobnicate",
         "",
     };
     for (const QByteArray& cmd : refused) {
-        const std::string reply = m_service->send(cmd.toStdString());
+        const std::string reply = service_->send(cmd.toStdString());
         QVERIFY2(reply.rfind("error: ", 0) == 0, cmd.constData());
         QCOMPARE(status("mode"), QStringLiteral("playing"));
     }
-    QVERIFY(m_service->send(("status " + other + " position").toStdString()).rfind("error: ", 0) == 0);
-    m_clock.advance(100);
+    QVERIFY(service_->send(("status " + other + " position").toStdString()).rfind("error: ", 0) == 0);
+    clock_.advance(100);
     QCOMPARE(status(), QStringLiteral("400"));
 }
 
@@ -289,7 +289,7 @@ void TestAudioService::unreadableFilesStaySilent()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, isFolder);
-    const QString name = m_dir.path() + "/bad " + QString::fromLatin1(QTest::currentDataTag()) + ".mp3";
+    const QString name = dir_.path() + "/bad " + QString::fromLatin1(QTest::currentDataTag()) + ".mp3";
     if (isFolder) {
         QVERIFY(QDir().mkpath(name));
     } else if (!content.isNull()) {
@@ -298,40 +298,40 @@ void TestAudioService::unreadableFilesStaySilent()
         out.write(content);
     }
     const QByteArray device = '"' + QFile::encodeName(name) + '"';
-    m_service->send("close all");
-    m_log.clear();
-    const std::string reply = m_service->send(("open " + device + " type MPEGVideo").toStdString());
+    service_->send("close all");
+    log_.clear();
+    const std::string reply = service_->send(("open " + device + " type MPEGVideo").toStdString());
     QVERIFY2(reply.rfind("error: ", 0) == 0, reply.c_str());
-    QCOMPARE(m_log.size(), 1);
-    QVERIFY(m_log[0].contains("open"));
+    QCOMPARE(log_.size(), 1);
+    QVERIFY(log_[0].contains("open"));
     // Later commands on it fail too; the caller reads the position as 0.
-    QVERIFY(m_service->send(("play " + device + " from 0 to 1000").toStdString()).rfind("error: ", 0) == 0);
-    m_clock.advance(500);
-    QVERIFY(m_service->send(("status " + device + " position").toStdString()).rfind("error: ", 0) == 0);
+    QVERIFY(service_->send(("play " + device + " from 0 to 1000").toStdString()).rfind("error: ", 0) == 0);
+    clock_.advance(500);
+    QVERIFY(service_->send(("status " + device + " position").toStdString()).rfind("error: ", 0) == 0);
     // The good recording still opens afterwards.
-    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
+    QCOMPARE(service_->send(("open " + device_ + " type MPEGVideo").toStdString()), std::string());
 }
 
 void TestAudioService::truncatedFilePlaysWhatItHolds()
 {
     QFile f(kFixture);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString name = m_dir.path() + "/half.mp3";
+    const QString name = dir_.path() + "/half.mp3";
     QFile out(name);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(f.readAll().left(static_cast<qsizetype>(f.size() / 2)));
     out.close();
     const QByteArray device = '"' + QFile::encodeName(name) + '"';
-    m_service->send("close all");
-    QCOMPARE(m_service->send(("open " + device + " type MPEGVideo").toStdString()), std::string());
-    const int length = std::stoi(m_service->send(("status " + device + " length").toStdString()));
+    service_->send("close all");
+    QCOMPARE(service_->send(("open " + device + " type MPEGVideo").toStdString()), std::string());
+    const int length = std::stoi(service_->send(("status " + device + " length").toStdString()));
     QVERIFY2(length > 1000 && length < 2000, std::to_string(length).c_str());
-    m_service->send(("play " + device + " from 0 to 3000").toStdString());
-    m_clock.advance(length - 100);
-    QCOMPARE(m_service->send(("status " + device + " position").toStdString()), std::to_string(length - 100));
+    service_->send(("play " + device + " from 0 to 3000").toStdString());
+    clock_.advance(length - 100);
+    QCOMPARE(service_->send(("status " + device + " position").toStdString()), std::to_string(length - 100));
     // Where the sound runs out the device stops and stands at T.
-    m_clock.advance(300);
-    QTRY_COMPARE(m_service->send(("status " + device + " position").toStdString()), std::string("3000"));
+    clock_.advance(300);
+    QTRY_COMPARE(service_->send(("status " + device + " position").toStdString()), std::string("3000"));
 }
 
 void TestAudioService::damagedFilesNeverCrash()
@@ -354,21 +354,21 @@ void TestAudioService::damagedFilesNeverCrash()
     variants.push_back(noise);
     variants.push_back(mp3.left(1000) + noise.left(5000) + mp3.mid(1000));
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        const QString name = m_dir.path() + QStringLiteral("/damaged%1.mp3").arg(i);
+        const QString name = dir_.path() + QStringLiteral("/damaged%1.mp3").arg(i);
         QFile out(name);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(variants[i]);
         out.close();
         const QByteArray device = '"' + QFile::encodeName(name) + '"';
-        m_service->send("close all");
-        if (!m_service->send(("open " + device + " type MPEGVideo").toStdString()).empty()) {
+        service_->send("close all");
+        if (!service_->send(("open " + device + " type MPEGVideo").toStdString()).empty()) {
             continue;  // refused is fine
         }
-        m_service->send(("play " + device + " from 0 to 3000").toStdString());
+        service_->send(("play " + device + " from 0 to 3000").toStdString());
         for (int step = 0; step < 8; ++step) {
-            m_clock.advance(500);
+            clock_.advance(500);
             QTest::qWait(25);  // let the sink's thread decode
-            const std::string pos = m_service->send(("status " + device + " position").toStdString());
+            const std::string pos = service_->send(("status " + device + " position").toStdString());
             QVERIFY2(!pos.empty() && std::stoll(pos) >= 0 && std::stoll(pos) <= 3000, pos.c_str());
         }
     }
@@ -376,15 +376,15 @@ void TestAudioService::damagedFilesNeverCrash()
 
 void TestAudioService::failuresAreLoggedOnce()
 {
-    m_log.clear();
-    m_service->send("bogus");
-    m_service->send("bogus");
-    QCOMPARE(m_log.size(), 1);
-    QVERIFY(m_log[0].contains("bogus"));
-    m_service->send("pause \"/not/open.mp3\"");
-    QCOMPARE(m_log.size(), 2);
-    m_service->send("bogus");
-    QCOMPARE(m_log.size(), 3);
+    log_.clear();
+    service_->send("bogus");
+    service_->send("bogus");
+    QCOMPARE(log_.size(), 1);
+    QVERIFY(log_[0].contains("bogus"));
+    service_->send("pause \"/not/open.mp3\"");
+    QCOMPARE(log_.size(), 2);
+    service_->send("bogus");
+    QCOMPARE(log_.size(), 3);
 }
 
 void TestAudioService::exactLengthAndSampleAccurateSeek_data()
@@ -400,10 +400,10 @@ void TestAudioService::exactLengthAndSampleAccurateSeek_data()
 void TestAudioService::exactLengthAndSampleAccurateSeek()
 {
     QFETCH(int, fromMs);
-    const std::vector<std::int16_t> all = decodeAll(m_path.toStdString());
+    const std::vector<std::int16_t> all = decodeAll(path_.toStdString());
     QCOMPARE(static_cast<std::int64_t>(all.size() / 2), kFixtureFrames);
     std::string why;
-    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(m_path.toStdString(), &why));
+    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(path_.toStdString(), &why));
     QVERIFY2(dec, why.c_str());
     QCOMPARE(dec->lengthFrames(), kFixtureFrames);
     const std::int64_t first = std::int64_t{fromMs} * 44100 / 1000;
@@ -438,12 +438,12 @@ void TestAudioService::volumeReachesTheSink()
 {
     auto log = std::make_unique<GainLog>();
     GainLog* gains = log.get();
-    AudioService service(std::move(log), m_clock, [](const std::string&) {});
-    const std::string d = m_device.toStdString();
+    AudioService service(std::move(log), clock_, [](const std::string&) {});
+    const std::string d = device_.toStdString();
     for (const std::string& cmd : std::vector<std::string>{"setaudio " + d + " volume to 500",  // nothing open
                                    "open " + d + " type MPEGVideo", "setaudio " + d + " volume to 500",
                                    "setaudio " + d + " volume to 2000", "setaudio " + d + " volume to -5",
-                                   "setaudio \"" + m_path.toStdString() + "x\" volume to 700", "close all",
+                                   "setaudio \"" + path_.toStdString() + "x\" volume to 700", "close all",
                                    "open " + d + " type MPEGVideo"}) {
         service.send(cmd);
     }
@@ -466,7 +466,7 @@ void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace()
 {
     QFETCH(int, speed);
     std::string why;
-    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(m_path.toStdString(), &why));
+    auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(path_.toStdString(), &why));
     QVERIFY2(dec, why.c_str());
     constexpr int rate = 44100;
     const std::int64_t frames = 1500 * rate / 1000;
@@ -525,11 +525,11 @@ void TestAudioService::positionsAtOtherSpeeds()
     QCOMPARE(send("speed " + QByteArray::number(speed), "set"), std::string());
     QCOMPARE(send("from 1000 to 2500", "play"), std::string());
     for (int i = 0; i < advances.size(); ++i) {
-        m_clock.advance(advances[i]);
+        clock_.advance(advances[i]);
         QCOMPARE(status(), expected[i]);
     }
     QCOMPARE(status("mode"), QStringLiteral("stopped"));
-    QTRY_COMPARE(m_service->sink().board().read().finished, true);
+    QTRY_COMPARE(service_->sink().board().read().finished, true);
     QCOMPARE(status(), QStringLiteral("2500"));
 }
 
@@ -540,31 +540,31 @@ void TestAudioService::speedChangesAndRefusals()
 {
     QCOMPARE(status("speed"), QStringLiteral("100"));
     QCOMPARE(send("from 0 to 3000", "play"), std::string());
-    m_clock.advance(400);
+    clock_.advance(400);
     QCOMPARE(send("speed 50", "set"), std::string());
     QCOMPARE(status(), QStringLiteral("400"));
-    m_clock.advance(400);
+    clock_.advance(400);
     QCOMPARE(status(), QStringLiteral("600"));
     QCOMPARE(send({}, "pause"), std::string());
     QCOMPARE(send("speed 200", "set"), std::string());
-    m_clock.advance(300);
+    clock_.advance(300);
     QCOMPARE(status(), QStringLiteral("600"));
     QCOMPARE(status("mode"), QStringLiteral("paused"));
     QCOMPARE(send({}, "resume"), std::string());
-    m_clock.advance(100);
+    clock_.advance(100);
     QCOMPARE(status(), QStringLiteral("800"));
     for (const QByteArray& refused : {QByteArray("speed 49"), QByteArray("speed 201"), QByteArray("speed -100")}) {
         QVERIFY(send(refused, "set").rfind("error: ", 0) == 0);
     }
     QCOMPARE(status("speed"), QStringLiteral("200"));
-    m_clock.advance(1099);
+    clock_.advance(1099);
     QCOMPARE(status(), QStringLiteral("2998"));
-    m_clock.advance(1);
+    clock_.advance(1);
     QCOMPARE(status(), QStringLiteral("3000"));
-    QCOMPARE(m_service->send("close all"), std::string());
-    QCOMPARE(m_service->send(("open " + m_device + " type MPEGVideo").toStdString()), std::string());
+    QCOMPARE(service_->send("close all"), std::string());
+    QCOMPARE(service_->send(("open " + device_ + " type MPEGVideo").toStdString()), std::string());
     QCOMPARE(status("speed"), QStringLiteral("100"));
 }
 
 QTEST_GUILESS_MAIN(TestAudioService)
-#include "test_audio_service.moc"
+#include "tst_audio_service.moc"

@@ -108,31 +108,31 @@ private:
     // A new folder holding the sura 108 fixture, less `without`, with `extra` files put in.
     QString sura108Folder(const QStringList& without = {}, const Extra& extra = {});
 
-    std::vector<std::unique_ptr<QTemporaryDir>> m_dirs;
-    std::vector<std::int16_t> m_whole;     // the four files' own samples, back to back
-    std::vector<std::int64_t> m_starts;    // where each file starts in m_whole, in frames
-    std::int64_t m_lengthFrames = 0;
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
+    std::vector<std::int16_t> whole_;     // the four files' own samples, back to back
+    std::vector<std::int64_t> starts_;    // where each file starts in whole_, in frames
+    std::int64_t lengthFrames_ = 0;
 };
 
 void TestVerseSequence::initTestCase()
 {
     for (const QString& name : kSura108) {
-        m_starts.push_back(m_lengthFrames);
+        starts_.push_back(lengthFrames_);
         const std::vector<std::int16_t> pcm = decodeFile(kVerses + '/' + name);
         QVERIFY(!pcm.empty());
-        m_whole.insert(m_whole.end(), pcm.begin(), pcm.end());
-        m_lengthFrames += static_cast<std::int64_t>(pcm.size() / 2);
+        whole_.insert(whole_.end(), pcm.begin(), pcm.end());
+        lengthFrames_ += static_cast<std::int64_t>(pcm.size() / 2);
     }
     // No file is a whole number of MP3 frames long, so every join falls inside a frame.
-    for (std::size_t i = 1; i < m_starts.size(); ++i) {
-        QVERIFY((m_starts[i] - m_starts[i - 1]) % 1152 != 0);
+    for (std::size_t i = 1; i < starts_.size(); ++i) {
+        QVERIFY((starts_[i] - starts_[i - 1]) % 1152 != 0);
     }
 }
 
 QString TestVerseSequence::sura108Folder(const QStringList& without, const Extra& extra)
 {
-    m_dirs.push_back(std::make_unique<QTemporaryDir>());
-    const QString folder = m_dirs.back()->path() + QStringLiteral("/verses \"one\" by one");
+    dirs_.push_back(std::make_unique<QTemporaryDir>());
+    const QString folder = dirs_.back()->path() + QStringLiteral("/verses \"one\" by one");
     QDir().mkpath(folder);
     for (const QString& name : kSura108) {
         if (!without.contains(name)) {
@@ -244,9 +244,9 @@ void TestVerseSequence::readsTheFilesBackToBack()
     std::unique_ptr<VerseSequence> seq;
     if (lengthsKnown) {
         std::vector<VerseFile> files;
-        for (std::size_t i = 0; i < m_starts.size(); ++i) {
-            const std::int64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_lengthFrames;
-            files.push_back({pathsIn(kVerses, kSura108)[i], end - m_starts[i], AudioFormat{44100, 2}});
+        for (std::size_t i = 0; i < starts_.size(); ++i) {
+            const std::int64_t end = i + 1 < starts_.size() ? starts_[i + 1] : lengthFrames_;
+            files.push_back({pathsIn(kVerses, kSura108)[i], end - starts_[i], AudioFormat{44100, 2}});
         }
         seq = VerseSequence::open(std::move(files), &why);
     } else {
@@ -254,9 +254,9 @@ void TestVerseSequence::readsTheFilesBackToBack()
     }
     QVERIFY2(seq, why.c_str());
     QCOMPARE(seq->format().rate, 44100);
-    QCOMPARE(seq->lengthFrames(), m_lengthFrames);
-    QCOMPARE(seq->fileStartFrames(), m_starts);
-    QVERIFY(decodeAll(*seq, static_cast<std::size_t>(chunkFrames)) == m_whole);
+    QCOMPARE(seq->lengthFrames(), lengthFrames_);
+    QCOMPARE(seq->fileStartFrames(), starts_);
+    QVERIFY(decodeAll(*seq, static_cast<std::size_t>(chunkFrames)) == whole_);
 }
 
 // Seeks in any order land on the frame asked for, in whichever file holds it.
@@ -266,25 +266,25 @@ void TestVerseSequence::seeksLandInTheRightFile()
     auto seq = VerseSequence::open(pathsIn(kVerses, kSura108), &why);
     QVERIFY2(seq, why.c_str());
     const std::vector<std::pair<const char*, std::int64_t>> seeks = {
-        {"inside the second file", m_starts[1] + 1234},
-        {"the last frame of the first file", m_starts[1] - 1},
-        {"the first frame of the third file", m_starts[2]},
-        {"inside the last file", m_starts[3] + 10},
+        {"inside the second file", starts_[1] + 1234},
+        {"the last frame of the first file", starts_[1] - 1},
+        {"the first frame of the third file", starts_[2]},
+        {"inside the last file", starts_[3] + 10},
         {"back to the start", 0},
-        {"inside the second file again", m_starts[1] + 5000},
-        {"the end", m_lengthFrames},
+        {"inside the second file again", starts_[1] + 5000},
+        {"the end", lengthFrames_},
     };
     std::vector<std::int16_t> got(3000 * 2);
     for (const auto& [what, frame] : seeks) {
         QVERIFY2(seq->seekFrame(frame), what);
         const std::size_t n = seq->read(got.data(), 3000);
-        QVERIFY2(static_cast<std::int64_t>(n) == std::min<std::int64_t>(3000, m_lengthFrames - frame), what);
+        QVERIFY2(static_cast<std::int64_t>(n) == std::min<std::int64_t>(3000, lengthFrames_ - frame), what);
         QVERIFY2(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n * 2),
-                            m_whole.begin() + static_cast<std::ptrdiff_t>(frame * 2)),
+                            whole_.begin() + static_cast<std::ptrdiff_t>(frame * 2)),
                  what);
     }
     QVERIFY(!seq->seekFrame(-1));
-    QVERIFY(!seq->seekFrame(m_lengthFrames + 1));
+    QVERIFY(!seq->seekFrame(lengthFrames_ + 1));
 }
 
 void TestVerseSequence::serviceOpens_data()
@@ -336,7 +336,7 @@ void TestVerseSequence::serviceOpens()
         return;
     }
     QCOMPARE(opened, QString());
-    const QString length = reply.isEmpty() ? QString::number(m_lengthFrames * 1000 / 44100) : reply;
+    const QString length = reply.isEmpty() ? QString::number(lengthFrames_ * 1000 / 44100) : reply;
     QCOMPARE(QString::fromStdString(service.send("status " + device + " length")), length);
     QVERIFY(log.isEmpty());
 }
@@ -362,7 +362,7 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
         opener = recordings.opener();
     }
     const std::string device = '"' + QFile::encodeName(folder + "/108.mp3").toStdString() + '"';
-    const std::int64_t joinMs = m_starts[2] * 1000 / 44100;
+    const std::int64_t joinMs = starts_[2] * 1000 / 44100;
     const std::string play = "play " + device + " from " + std::to_string(joinMs - 100) + " to " +
                              std::to_string(joinMs + 150);
 
@@ -377,7 +377,7 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
         const std::int64_t last = (joinMs + 150) * 44100 / 1000;
         QCOMPARE(static_cast<std::int64_t>(heard->samples.size()), (last - first) * 2);
         QVERIFY(std::equal(heard->samples.begin(), heard->samples.end(),
-                           m_whole.begin() + static_cast<std::ptrdiff_t>(first * 2)));
+                           whole_.begin() + static_cast<std::ptrdiff_t>(first * 2)));
     }
 
     AudioService service(std::make_unique<NullSink>(clock), clock, [](const std::string&) {}, opener);
@@ -429,15 +429,15 @@ void TestVerseSequence::lengthsKeptAcrossRuns()
             std::string why;
             const auto length = index.lengthOf(paths[i], &why);
             QVERIFY2(length, why.c_str());
-            const std::int64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_lengthFrames;
-            QCOMPARE(length->frames, end - m_starts[i]);
+            const std::int64_t end = i + 1 < starts_.size() ? starts_[i + 1] : lengthFrames_;
+            QCOMPARE(length->frames, end - starts_[i]);
             QCOMPARE(length->format.rate, 44100);
             QCOMPARE(length->format.channels, 2);
         }
         QVERIFY(index.save());
     }
     const std::string& second = paths[2];
-    const std::int64_t secondFrames = m_starts[3] - m_starts[2];
+    const std::int64_t secondFrames = starts_[3] - starts_[2];
     struct stat st {};
     QCOMPARE(::stat(second.c_str(), &st), 0);
     writeText(QFile::decodeName(second.c_str()), QByteArray(static_cast<qsizetype>(st.st_size), 'x'));
@@ -485,7 +485,7 @@ void TestVerseSequence::damagedIndex()
     std::string why;
     const auto length = lengths.lengthOf(file, &why);
     QVERIFY2(length, why.c_str());
-    const std::int64_t measured = m_starts[2] - m_starts[1];
+    const std::int64_t measured = starts_[2] - starts_[1];
     QCOMPARE(length->frames, kept ? 999 : measured);
     QVERIFY(lengths.save());
     QFile written(indexPath);
@@ -512,10 +512,10 @@ void TestVerseSequence::verseTimings()
     QVERIFY(timings.problem.empty());
     QCOMPARE(timings.entries.size(), std::size_t(4));
     for (std::size_t i = 0; i < timings.entries.size(); ++i) {
-        const std::int64_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_lengthFrames;
+        const std::int64_t end = i + 1 < starts_.size() ? starts_[i + 1] : lengthFrames_;
         const std::int64_t first = std::int64_t(timings.entries[i].start) * 44100 / 1000;  // as the service seeks
         const std::int64_t last = std::int64_t(timings.entries[i].end) * 44100 / 1000;
-        QVERIFY(first >= m_starts[i] && first <= m_starts[i] + 44);
+        QVERIFY(first >= starts_[i] && first <= starts_[i] + 44);
         QVERIFY(last <= end && last >= end - 44);
     }
 
@@ -528,4 +528,4 @@ void TestVerseSequence::verseTimings()
 }
 
 QTEST_GUILESS_MAIN(TestVerseSequence)
-#include "test_verse_sequence.moc"
+#include "tst_verse_sequence.moc"

@@ -140,7 +140,7 @@ private:
 void TestDataSetCheck::initTestCase() {
     data_ = demoSet() / "data";
     mp3_ = demoSet() / "mp3";
-    QVERIFY2(fs::exists(demoSet() / ".complete"), "the small demo set is not made (test_mkdata makes it)");
+    QVERIFY2(fs::exists(demoSet() / ".complete"), "the small demo set is not made (tst_mkdata makes it)");
 }
 
 void TestDataSetCheck::demoSetChecksClean() {
@@ -398,4 +398,4 @@ void TestDataSetCheck::verseFolder() {
 }
 
 QTEST_GUILESS_MAIN(TestDataSetCheck)
-#include "test_data_set_check.moc"
+#include "tst_data_set_check.moc"

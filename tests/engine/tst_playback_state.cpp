@@ -59,4 +59,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestPlaybackState)
-#include "test_playback_state.moc"
+#include "tst_playback_state.moc"

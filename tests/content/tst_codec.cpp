@@ -592,4 +592,4 @@ void TestCodec::stringAndFileForms() {
 }
 
 QTEST_GUILESS_MAIN(TestCodec)
-#include "test_codec.moc"
+#include "tst_codec.moc"

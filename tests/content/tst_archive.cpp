@@ -161,4 +161,4 @@ void TestArchive::readMemberRefusesDamagedContent() {
 }
 
 QTEST_GUILESS_MAIN(TestArchive)
-#include "test_archive.moc"
+#include "tst_archive.moc"

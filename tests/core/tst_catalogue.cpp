@@ -140,4 +140,4 @@ void TestCatalogue::onlyFilesCountAsRecordings() {
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
-#include "test_catalogue.moc"
+#include "tst_catalogue.moc"

@@ -54,4 +54,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDataFolder)
-#include "test_datafolder.moc"
+#include "tst_datafolder.moc"

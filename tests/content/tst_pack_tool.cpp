@@ -86,4 +86,4 @@ void TestPackTool::failuresSayWhy() {
 }
 
 QTEST_GUILESS_MAIN(TestPackTool)
-#include "test_pack_tool.moc"
+#include "tst_pack_tool.moc"

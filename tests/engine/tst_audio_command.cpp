@@ -121,4 +121,4 @@ void TestAudioCommand::refused()
 }
 
 QTEST_APPLESS_MAIN(TestAudioCommand)
-#include "test_audio_command.moc"
+#include "tst_audio_command.moc"

@@ -281,4 +281,4 @@ void TestSuraContent::wordMap() {
 }
 
 QTEST_GUILESS_MAIN(TestSuraContent)
-#include "test_sura_content.moc"
+#include "tst_sura_content.moc"

@@ -764,4 +764,4 @@ void TestMkdata::sameInputsGiveSameFiles() {
 }
 
 QTEST_GUILESS_MAIN(TestMkdata)
-#include "test_mkdata.moc"
+#include "tst_mkdata.moc"

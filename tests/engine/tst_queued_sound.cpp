@@ -173,4 +173,4 @@ void TestQueuedSound::newRequestStartsAtTheGain()
 }
 
 QTEST_GUILESS_MAIN(TestQueuedSound)
-#include "test_queued_sound.moc"
+#include "tst_queued_sound.moc"
