@@ -31,7 +31,7 @@
 #include "engine/PulseSink.h"
 #include "engine/VerseRecordings.h"
 #include "engine/VerseSequence.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -43,7 +43,7 @@
 #include "engine/AudioSinks.h"
 #include "engine/Mp3Decoder.h"
 #include "engine/RangePlayer.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,7 +17,7 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
 #include "window/MainWindow.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 #include "platform/Dialogs.h"
 
 #include "AnsweringDialogs.h"

@@ -21,7 +21,7 @@
 #include "engine/AudioSinks.h"
 #include "engine/NullSink.h"
 #include "engine/RangePlayer.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 #include "views/SuraViews.h"
 #include "VerseChangeTimer.h"
 

@@ -1,7 +1,5 @@
 #include "core/DataFolderCheck.h"
 
-#include "platform/Dialogs.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,13 +33,6 @@ QString dataFolderProblem(const QString& folder) {
                           "No sura can be opened until they are there. To use another data folder, start "
                           "Sarovend with --data-dir DIR or set the environment variable SAROVEND_DATA_DIR.")
         .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), what, missing.join(QStringLiteral(", ")));
-}
-
-bool reportDataFolderProblem(Dialogs& dialogs, const QString& folder, QWidget* parent) {
-    const QString problem = dataFolderProblem(folder);
-    if (problem.isEmpty()) return false;
-    dialogs.message(parent, QMessageBox::Warning, QStringLiteral("Sarovend: data folder"), problem);
-    return true;
 }
 
 }  // namespace sarovend

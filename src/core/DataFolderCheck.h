@@ -6,11 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace sarovend {
-
-class Dialogs;
 
 // The archives no sura opens without. The page archives (a.dat, 002.dat to 066.dat) and the
 // arrow pictures are optional.
@@ -21,8 +17,5 @@ QStringList missingDataArchives(const QString& folder);
 
 // What is wrong with `folder`, for the user; empty when every required archive is there.
 QString dataFolderProblem(const QString& folder);
-
-// Tells dataFolderProblem in one message box, when there is one. True when it told.
-bool reportDataFolderProblem(Dialogs& dialogs, const QString& folder, QWidget* parent = nullptr);
 
 }  // namespace sarovend

@@ -35,7 +35,7 @@
 
 #include "engine/AudioSink.h"
 #include "engine/Recording.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <memory>
 #include <string>

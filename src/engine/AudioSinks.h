@@ -2,7 +2,7 @@
 // Choosing the sink: the sound server when one answers, else the silent clock-driven sink.
 
 #include "engine/AudioSink.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <memory>
 #include <optional>

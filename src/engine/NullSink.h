@@ -3,7 +3,7 @@
 // clock, so positions advance exactly as they would be heard.
 
 #include "engine/AudioSink.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -11,7 +11,7 @@
 
 #include "engine/AudioSink.h"
 #include "engine/QueuedSound.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <cstdint>
 #include <memory>

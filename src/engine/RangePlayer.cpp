@@ -2,9 +2,8 @@
 
 #include "core/RecitationModel.h"
 #include "core/RecitationState.h"
-#include "core/SuraSelector.h"
 #include "core/MainWindowParts.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <QEventLoop>
 #include <QTimer>

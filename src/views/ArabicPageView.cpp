@@ -6,7 +6,7 @@
 #include "content/ContentError.h"
 #include "controls/AnimatedGifView.h"
 #include "core/RecitationState.h"
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 #include "controls/PictureBox.h"
 #include "views/PageTable.h"
 

@@ -4,7 +4,7 @@
 #include "controls/StyledButton.h"
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/Shell.h"

@@ -5,7 +5,7 @@
 #include "controls/PictureSlider.h"
 #include "core/RecitationModel.h"
 #include "core/RecitationState.h"
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 
 namespace sarovend {
 

@@ -16,7 +16,7 @@
 #include "core/RecitationState.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 #include "core/MainWindowParts.h"
 #include "platform/Dialogs.h"
 #include "shell/PanelArt.h"

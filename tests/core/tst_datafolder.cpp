@@ -2,6 +2,7 @@
 // that names the folder, the missing archives and how to choose another folder.
 
 #include "core/DataFolderCheck.h"
+#include "shell/DataFolderReport.h"
 
 #include "../fakes/FakeDialogs.h"
 

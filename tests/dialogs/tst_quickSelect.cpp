@@ -3,9 +3,9 @@
 // beyond the sura, Esc, the character filters, and the bracket around each modal run.
 
 #include "core/SuraCatalogue.h"
-#include "engine/QuickSelect.h"
-#include "engine/QuickSuraDialog.h"
-#include "engine/QuickVerseDialog.h"
+#include "dialogs/QuickSelect.h"
+#include "dialogs/QuickSuraDialog.h"
+#include "dialogs/QuickVerseDialog.h"
 
 #include "fakes/FakeDialogs.h"
 

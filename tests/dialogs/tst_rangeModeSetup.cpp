@@ -4,7 +4,7 @@
 
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
-#include "engine/RangeModeDialog.h"
+#include "dialogs/RangeModeDialog.h"
 
 #include "fakes/FakeDialogs.h"
 

@@ -14,7 +14,7 @@
 #include "engine/AudioSinks.h"
 #include "engine/RangePlayer.h"
 #include "fakes/FakeDialogs.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 #include "support/PlayerRun.h"
 #include "support/SoundCapture.h"
 #include "support/VerseChangeTimer.h"

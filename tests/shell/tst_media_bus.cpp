@@ -3,7 +3,7 @@
 // PropertiesChanged signals of the real window on the small demo data set.
 
 #include "window/commands/MediaPlayerBus.h"
-#include "engine/TransportPanel.h"
+#include "window/commands/TransportPanel.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
 #include "shell/TitleWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A clock that moves only when a test moves it. Readable from any thread.
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <atomic>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "window/MainWindow.h"
 #include "core/MainWindowParts.h"
 #include "engine/RangePlayer.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <QTimer>
 

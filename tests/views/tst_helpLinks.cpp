@@ -5,7 +5,7 @@
 
 #include "assembly/ProgramParts.h"
 #include "window/MainWindow.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 #include "platform/Shell.h"
 #include "views/HelpLinks.h"
 

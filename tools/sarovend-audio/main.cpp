@@ -9,7 +9,7 @@
 
 #include "engine/AudioService.h"
 #include "engine/AudioSinks.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 #include <chrono>
 #include <cstdio>

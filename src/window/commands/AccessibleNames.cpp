@@ -6,7 +6,7 @@
 #include "controls/PictureSlider.h"
 #include "controls/StyledButton.h"
 #include "core/PaneNames.h"
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 #include "window/MainWindow.h"
 
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "core/SettingsTable.h"
 #include "window/MainWindow.h"
-#include "engine/QuickSelect.h"
-#include "engine/QuickSuraDialog.h"
-#include "engine/QuickVerseDialog.h"
-#include "engine/RangeModeDialog.h"
+#include "dialogs/QuickSelect.h"
+#include "dialogs/QuickSuraDialog.h"
+#include "dialogs/QuickVerseDialog.h"
+#include "dialogs/RangeModeDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/Mp3FolderDialog.h"
 

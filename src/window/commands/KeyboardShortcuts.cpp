@@ -4,7 +4,7 @@
 #include "core/SettingsTable.h"
 #include "window/MainWindow.h"
 #include "engine/RangePlayer.h"
-#include "engine/TransportPanel.h"
+#include "window/commands/TransportPanel.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "window/commands/Guarded.h"
 #include "window/commands/PanelLayout.h"

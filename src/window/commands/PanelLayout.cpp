@@ -1,6 +1,6 @@
 #include "window/commands/PanelLayout.h"
 
-#include "core/SuraOpener.h"
+#include "views/SuraOpener.h"
 #include "window/MainWindow.h"
 #include "shell/PanelStack.h"
 #include "shell/TitleWindow.h"

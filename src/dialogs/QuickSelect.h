@@ -4,7 +4,7 @@
 // Move to Verse for the open sura, whose Enter goes straight to the range player
 // (RangePlayer::moveToVerse).
 
-#include "engine/EngineDialog.h"
+#include "dialogs/RecitationDialog.h"
 
 #include <QPointer>
 

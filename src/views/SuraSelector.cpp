@@ -1,4 +1,4 @@
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 
 #include "core/SuraCatalogue.h"
 #include "core/VerseFiles.h"

@@ -1,4 +1,4 @@
-#include "engine/QuickNumberDialog.h"
+#include "dialogs/QuickNumberDialog.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@ namespace sarovend {
 
 QuickNumberDialog::QuickNumberDialog(const QString& caption, const QString& what, const QString& unit,
                                      const QString& typable, QWidget* parent)
-    : EngineDialog(caption, parent), typable_(typable) {
+    : RecitationDialog(caption, parent), typable_(typable) {
     textLabels[0] = new QLabel(what, this);
     unitLabel = new QLabel(unit, this);
     numberEdit = new QLineEdit(this);
@@ -62,13 +62,13 @@ bool QuickNumberDialog::eventFilter(QObject* watched, QEvent* event) {
             if (keyAscii == 0) return true;
         }
     }
-    return EngineDialog::eventFilter(watched, event);
+    return RecitationDialog::eventFilter(watched, event);
 }
 
 void QuickNumberDialog::showEvent(QShowEvent* event) {
     numberEdit->clear();
     numberEdit->setFocus();
-    EngineDialog::showEvent(event);
+    RecitationDialog::showEvent(event);
 }
 
 }  // namespace sarovend

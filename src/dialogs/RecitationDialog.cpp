@@ -1,4 +1,4 @@
-#include "engine/EngineDialog.h"
+#include "dialogs/RecitationDialog.h"
 
 #include "platform/Dialogs.h"
 
@@ -7,7 +7,7 @@
 
 namespace sarovend {
 
-EngineDialog::EngineDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
+RecitationDialog::RecitationDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -17,11 +17,11 @@ EngineDialog::EngineDialog(const QString& caption, QWidget* parent) : QDialog(pa
     setAutoFillBackground(true);
 }
 
-void EngineDialog::fixBorder() {
+void RecitationDialog::fixBorder() {
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void EngineDialog::showEvent(QShowEvent* event) {
+void RecitationDialog::showEvent(QShowEvent* event) {
     adjustSize();
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);

@@ -1,4 +1,4 @@
-#include "engine/QuickVerseDialog.h"
+#include "dialogs/QuickVerseDialog.h"
 
 #include "content/VerseNumbers.h"
 #include "platform/Dialogs.h"
@@ -37,7 +37,7 @@ void QuickVerseDialog::numberChanged() {
     if (verse <= verseCount()) {
         moveTo(verse);
     } else {
-        dialogs_.message(parentWidget(), QMessageBox::NoIcon, QString::fromLatin1(kEngineMessageTitle),
+        dialogs_.message(parentWidget(), QMessageBox::NoIcon, QString::fromLatin1(kDialogMessageTitle),
                          QStringLiteral("Only %1 verses in this sura").arg(verseCount()), QMessageBox::Ok);
     }
 }

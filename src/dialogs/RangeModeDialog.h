@@ -24,7 +24,7 @@
 // anything, since Enter reaches OK without leaving the field. Cancel, Esc and the close button
 // change nothing.
 
-#include "engine/EngineDialog.h"
+#include "dialogs/RecitationDialog.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -43,7 +43,7 @@ class Dialogs;
 class SettingsStore;
 struct RecitationState;
 
-class RangeModeDialog : public EngineDialog {
+class RangeModeDialog : public RecitationDialog {
     Q_OBJECT
 public:
     // Loads the values of state into the controls. state, store and dialogs (its message boxes)

@@ -8,7 +8,7 @@
 // opening entry is a verse, it is totalVerseNos. Verse 0 (Enter only) is the opening line,
 // except in suras 1 and 9, where 0 and Enter only close the dialog.
 
-#include "engine/QuickNumberDialog.h"
+#include "dialogs/QuickNumberDialog.h"
 
 #include <cstdint>
 #include <functional>

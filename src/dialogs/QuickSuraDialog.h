@@ -4,7 +4,7 @@
 // Enter; ended with "v" or "V", Move to Verse follows for the new sura. Esc closes it with no
 // change; numbers outside 1 to 114 are not taken.
 
-#include "engine/QuickNumberDialog.h"
+#include "dialogs/QuickNumberDialog.h"
 
 #include <functional>
 

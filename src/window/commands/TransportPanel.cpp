@@ -1,4 +1,4 @@
-#include "engine/TransportPanel.h"
+#include "window/commands/TransportPanel.h"
 
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureBox.h"
@@ -6,7 +6,7 @@
 #include "controls/PictureSlider.h"
 #include "core/RecitationModel.h"
 #include "core/RecitationState.h"
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 #include "engine/RangePlayer.h"
 
 namespace sarovend {

@@ -1,8 +1,8 @@
-#include "engine/QuickSelect.h"
+#include "dialogs/QuickSelect.h"
 
 #include "core/SuraCatalogue.h"
-#include "engine/QuickSuraDialog.h"
-#include "engine/QuickVerseDialog.h"
+#include "dialogs/QuickSuraDialog.h"
+#include "dialogs/QuickVerseDialog.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "core/SuraOpener.h"
+#include "views/SuraOpener.h"
 
 #include "content/Archive.h"
 #include "content/ContentError.h"
@@ -10,7 +10,7 @@
 #include "core/RecitationState.h"
 #include "core/RecordingTimes.h"
 #include "core/SuraCatalogue.h"
-#include "core/SuraSelector.h"
+#include "views/SuraSelector.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "engine/RangeModeDialog.h"
+#include "dialogs/RangeModeDialog.h"
 
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
@@ -62,7 +62,7 @@ QPushButton* makeHelpButton(QWidget* parent) {
 }  // namespace
 
 RangeModeDialog::RangeModeDialog(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent)
-    : EngineDialog(QStringLiteral("Range mode settings"), parent), state_(state), store_(store), dialogs_(dialogs) {
+    : RecitationDialog(QStringLiteral("Range mode settings"), parent), state_(state), store_(store), dialogs_(dialogs) {
     setObjectName(QStringLiteral("RangeModeDialog"));
 
     rangeModeBox = new QGroupBox(this);
@@ -162,7 +162,7 @@ void RangeModeDialog::startUp() {
 
 bool RangeModeDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
-    if (!field) return EngineDialog::eventFilter(watched, event);
+    if (!field) return RecitationDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         field->selectAll();
     } else if (event->type() == QEvent::FocusOut) {
@@ -179,7 +179,7 @@ bool RangeModeDialog::eventFilter(QObject* watched, QEvent* event) {
             QMetaObject::invokeMethod(this, [this] { settleLeftField(); }, Qt::QueuedConnection);
         }
     }
-    return EngineDialog::eventFilter(watched, event);
+    return RecitationDialog::eventFilter(watched, event);
 }
 
 bool RangeModeDialog::settleLeftField() {
@@ -193,7 +193,7 @@ bool RangeModeDialog::validateField(QLineEdit* field) {
     const auto value = parseNumericText(field->text());
     const bool accepted = field == timesEdit ? value && *value > 0 : value.has_value();
     if (accepted) return true;
-    dialogs_.message(this, QMessageBox::NoIcon, QString::fromLatin1(kEngineMessageTitle),
+    dialogs_.message(this, QMessageBox::NoIcon, QString::fromLatin1(kDialogMessageTitle),
                      field == timesEdit ? QStringLiteral("please enter a number greater than 0 ")
                                        : QStringLiteral("please enter a number"));
     restoringFocus_ = true;

@@ -1,7 +1,8 @@
 #pragma once
-// What the engine's dialogs share: their look (fixed border, no minimise or maximise button,
-// centred on the screen, back colour RGB(0, 192, 192)) and the way the program shows a modal
-// dialog, bracketed by showTitleWindow(false) and showTitleWindow(true).
+// What the recitation's dialogs (Quick Sura Select, Move to Verse, the range mode settings)
+// share: their look (fixed border, no minimise or maximise button, centred on the screen, back
+// colour RGB(0, 192, 192)) and the way the program shows a modal dialog, bracketed by
+// showTitleWindow(false) and showTitleWindow(true).
 
 #include <QDialog>
 
@@ -15,14 +16,14 @@ class Dialogs;
 using TitleWindowBracket = std::function<void(bool visible)>;
 
 // The title of the plain message boxes these dialogs show.
-inline constexpr char kEngineMessageTitle[] = "Sarovend";
+inline constexpr char kDialogMessageTitle[] = "Sarovend";
 
-class EngineDialog : public QDialog {
+class RecitationDialog : public QDialog {
     Q_OBJECT
 protected:
     // parent: the main window, which keeps the dialog out of the task bar. The subclass gives
     // its layout the fixed size (fixBorder) once its controls are in it.
-    EngineDialog(const QString& caption, QWidget* parent);
+    RecitationDialog(const QString& caption, QWidget* parent);
     void fixBorder();
     void showEvent(QShowEvent* event) override;
 };

@@ -8,7 +8,7 @@
 // box sees them; keys without a character (arrows, Delete, Home) are the box's own. The box
 // has no context menu and takes no drops, so its text holds only what the filters let through.
 
-#include "engine/EngineDialog.h"
+#include "dialogs/RecitationDialog.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ class QLineEdit;
 
 namespace sarovend {
 
-class QuickNumberDialog : public EngineDialog {
+class QuickNumberDialog : public RecitationDialog {
     Q_OBJECT
 public:
     QLineEdit* numberEdit = nullptr;

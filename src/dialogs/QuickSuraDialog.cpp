@@ -1,4 +1,4 @@
-#include "engine/QuickSuraDialog.h"
+#include "dialogs/QuickSuraDialog.h"
 
 #include "core/SuraCatalogue.h"
 
