@@ -11,8 +11,7 @@ namespace sarovend {
 
 class BusyProcesses {
 public:
-    explicit BusyProcesses(int count)
-    {
+    explicit BusyProcesses(int count) {
         for (int i = 0; i < count; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
@@ -24,8 +23,7 @@ public:
             }
         }
     }
-    ~BusyProcesses()
-    {
+    ~BusyProcesses() {
         for (pid_t pid : pids_) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);

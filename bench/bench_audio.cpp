@@ -2,8 +2,8 @@
 //   - one "status ... position" call, next to an atomic load, a mutex lock and a clock read;
 //   - the CPU share of one core used while a range plays, next to decoding the same range flat out;
 //   - the reported position against the sink's own clock while a range plays (also at 50, 75
-//     and 150 % speed through the time stretcher), and the times the sound server ran dry: on an idle machine, and while busy processes load the cores (next to
-//     the same with a 60 ms buffer, the depth the sink had before);
+//     and 150 % speed through the time stretcher), and the times the sound server ran dry: on an idle machine, and
+//     while busy processes load the cores (next to the same with a 60 ms buffer, the depth the sink had before);
 //   - decoding a sura kept one verse a file: ten verse files read through as one recording, next
 //     to the same length of one file; opening (scanning) a 287-file sura with a cold and a warm
 //     page cache, next to one file of the same bytes; opening it as the player does once the
@@ -65,8 +65,7 @@ std::string g_device;
 
 void quietLog(const std::string&) {}
 
-bool makeRecording()
-{
+bool makeRecording() {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sarovend-bench-audio";
     std::filesystem::create_directories(dir);
     g_path = (dir / "long recording.mp3").string();
@@ -75,13 +74,12 @@ bool makeRecording()
         return true;
     }
     const std::string wav = (dir / "tones.wav").string();
-    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + wav + "' synth 65 sine 300-900 vol 0.5 && lame --quiet -b 128 '" +
-                      wav + "' '" + g_path + "'";
+    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + wav +
+                            "' synth 65 sine 300-900 vol 0.5 && lame --quiet -b 128 '" + wav + "' '" + g_path + "'";
     return std::system(cmd.c_str()) == 0;
 }
 
-double cpuSeconds()
-{
+double cpuSeconds() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
@@ -93,14 +91,12 @@ constexpr PulseBuffer kShallowBuffer{60, -1};
 // The product's buffer, started on the server's own prebuffer (about the whole buffer).
 constexpr PulseBuffer kServerPrebuffer{PulseBuffer{}.targetMs, -1};
 
-double steadyUs()
-{
+double steadyUs() {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::unique_ptr<AudioService> openService(SinkChoice choice, const Clock& clock, std::string* why,
-                                          PulseBuffer buffer = {}, const std::string& device = g_device)
-{
+                                          PulseBuffer buffer = {}, const std::string& device = g_device) {
     std::unique_ptr<AudioSink> sink;
     if (choice == SinkChoice::Null) {
         sink = std::make_unique<NullSink>(clock);
@@ -125,8 +121,7 @@ class MonitorRecorder {
 public:
     static constexpr int kRate = 44100;
 
-    bool start(std::string* why)
-    {
+    bool start(std::string* why) {
         int fds[2];
         if (pipe(fds) != 0) {
             *why = "no pipe";
@@ -152,8 +147,7 @@ public:
         return true;
     }
 
-    ~MonitorRecorder()
-    {
+    ~MonitorRecorder() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -167,8 +161,7 @@ public:
     }
 
     // From now on, look for the first sound.
-    void arm()
-    {
+    void arm() {
         std::lock_guard lock(mutex_);
         armed_ = true;
         firstFrame_ = -1;
@@ -177,19 +170,16 @@ public:
 
     // The clock time (steadyUs) of the first sound since arm(), once 200 ms more have been
     // recorded to tie it to the clock; -1 when no sound came within timeoutMs.
-    double firstSoundUs(int timeoutMs)
-    {
+    double firstSoundUs(int timeoutMs) {
         std::unique_lock lock(mutex_);
-        const bool heard = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
-            return firstFrame_ >= 0 && frames_ > firstFrame_ + kRate / 5;
-        });
+        const bool heard = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                             [this] { return firstFrame_ >= 0 && frames_ > firstFrame_ + kRate / 5; });
         armed_ = false;
         return heard ? offsetUs_ + static_cast<double>(firstFrame_) * 1e6 / kRate : -1;
     }
 
 private:
-    void run()
-    {
+    void run() {
         std::vector<std::int16_t> buf(4096);
         std::size_t carry = 0;  // bytes of an incomplete frame kept at the front
         for (;;) {
@@ -229,8 +219,7 @@ private:
 
 // --- one position query ---
 
-void BM_Baseline_AtomicLoad(benchmark::State& state)
-{
+void BM_Baseline_AtomicLoad(benchmark::State& state) {
     std::atomic<std::int64_t> value{42};
     for (auto _ : state) {
         benchmark::DoNotOptimize(value.load(std::memory_order_acquire));
@@ -238,8 +227,7 @@ void BM_Baseline_AtomicLoad(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_AtomicLoad);
 
-void BM_Baseline_MutexLock(benchmark::State& state)
-{
+void BM_Baseline_MutexLock(benchmark::State& state) {
     std::mutex m;
     std::int64_t value = 42;
     for (auto _ : state) {
@@ -249,8 +237,7 @@ void BM_Baseline_MutexLock(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_MutexLock);
 
-void BM_Baseline_ClockRead(benchmark::State& state)
-{
+void BM_Baseline_ClockRead(benchmark::State& state) {
     SteadyClock clock;
     for (auto _ : state) {
         benchmark::DoNotOptimize(clock.nowMs());
@@ -258,8 +245,7 @@ void BM_Baseline_ClockRead(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_ClockRead);
 
-void statusWhilePlaying(benchmark::State& state, SinkChoice choice)
-{
+void statusWhilePlaying(benchmark::State& state, SinkChoice choice) {
     SteadyClock clock;
     std::string why;
     auto service = openService(choice, clock, &why);
@@ -274,24 +260,17 @@ void statusWhilePlaying(benchmark::State& state, SinkChoice choice)
     }
 }
 
-void BM_StatusPosition_NullSink(benchmark::State& state)
-{
-    statusWhilePlaying(state, SinkChoice::Null);
-}
+void BM_StatusPosition_NullSink(benchmark::State& state) { statusWhilePlaying(state, SinkChoice::Null); }
 BENCHMARK(BM_StatusPosition_NullSink);
 
-void BM_StatusPosition_SoundServer(benchmark::State& state)
-{
-    statusWhilePlaying(state, SinkChoice::Pulse);
-}
+void BM_StatusPosition_SoundServer(benchmark::State& state) { statusWhilePlaying(state, SinkChoice::Pulse); }
 BENCHMARK(BM_StatusPosition_SoundServer);
 
 // --- CPU while playing ---
 
 // Baseline: decoding the same stretch as fast as possible; reports the share of one core that
 // decoding alone would take in real time.
-void BM_Baseline_DecodeFlatOut(benchmark::State& state)
-{
+void BM_Baseline_DecodeFlatOut(benchmark::State& state) {
     std::string why;
     for (auto _ : state) {
         auto dec = Mp3Decoder::open(g_path, &why);
@@ -318,18 +297,14 @@ BENCHMARK(BM_Baseline_DecodeFlatOut)->Iterations(1)->Unit(benchmark::kMillisecon
 
 // --- Recordings kept one verse a file ---
 
-std::vector<std::string> g_tenVerses;   // the long recording cut in ten, encoded the same way: sura 104
-std::string g_tenVersesDevice;          // the absent 104.mp3 of their folder, quoted: the ten as one recording
-std::string g_suraFolder;               // sura 2: 001001.mp3 and 002001..002286.mp3, 20..35 s each
-std::string g_suraWhole;                // those 287 files' bytes in one file
+std::vector<std::string> g_tenVerses;  // the long recording cut in ten, encoded the same way: sura 104
+std::string g_tenVersesDevice;         // the absent 104.mp3 of their folder, quoted: the ten as one recording
+std::string g_suraFolder;              // sura 2: 001001.mp3 and 002001..002286.mp3, 20..35 s each
+std::string g_suraWhole;               // those 287 files' bytes in one file
 
-bool run(const std::string& cmd)
-{
-    return std::system(cmd.c_str()) == 0;
-}
+bool run(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
 
-bool makeVerseRecordings()
-{
+bool makeVerseRecordings() {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sarovend-bench-audio";
     const std::filesystem::path ten = dir / "sura 104 ten verses";
     const std::filesystem::path sura = dir / "sura 2";
@@ -348,8 +323,9 @@ bool makeVerseRecordings()
         }
         for (int i = 0; i < 10; ++i) {
             const std::string piece = (ten / "piece.wav").string();
-            if (!run("sox '" + wav + "' '" + piece + "' trim " + std::to_string(i * 6.5) + " 6.5 && lame --quiet -b 128 '" +
-                     piece + "' '" + g_tenVerses[static_cast<std::size_t>(i)] + "'")) {
+            if (!run("sox '" + wav + "' '" + piece + "' trim " + std::to_string(i * 6.5) +
+                     " 6.5 && lame --quiet -b 128 '" + piece + "' '" + g_tenVerses[static_cast<std::size_t>(i)] +
+                     "'")) {
                 return false;
             }
         }
@@ -384,8 +360,7 @@ bool makeVerseRecordings()
 }
 
 // Drops the files' pages from the page cache, so the next open reads them from the disk.
-void evict(const std::vector<std::string>& paths)
-{
+void evict(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         const int fd = ::open(path.c_str(), O_RDONLY);
         if (fd >= 0) {
@@ -397,8 +372,7 @@ void evict(const std::vector<std::string>& paths)
 }
 
 // Decodes `rec` to its end (at most maxFrames) and returns the frames decoded.
-std::int64_t decodeThrough(Recording& rec, std::int64_t maxFrames)
-{
+std::int64_t decodeThrough(Recording& rec, std::int64_t maxFrames) {
     std::vector<std::int16_t> buf(4096 * static_cast<std::size_t>(rec.format().channels));
     std::int64_t done = 0;
     while (done < maxFrames) {
@@ -414,14 +388,13 @@ std::int64_t decodeThrough(Recording& rec, std::int64_t maxFrames)
 
 // The share of one core that decoding takes per second of sound, for ten verse files read
 // through as one recording (every join included) and, as the baseline, the same length of one file.
-void decodeShare(benchmark::State& state, bool verses)
-{
+void decodeShare(benchmark::State& state, bool verses) {
     std::string why;
     std::int64_t frames = 0;
     double cpu = 0;
     for (auto _ : state) {
-        std::unique_ptr<Recording> rec =
-            verses ? std::unique_ptr<Recording>(VerseSequence::open(g_tenVerses, &why)) : Mp3Decoder::open(g_path, &why);
+        std::unique_ptr<Recording> rec = verses ? std::unique_ptr<Recording>(VerseSequence::open(g_tenVerses, &why))
+                                                : Mp3Decoder::open(g_path, &why);
         if (!rec) {
             state.SkipWithError(why.c_str());
             return;
@@ -432,26 +405,20 @@ void decodeShare(benchmark::State& state, bool verses)
         cpu += cpuSeconds() - cpu0;
     }
     state.counters["cpu_share_pct"] = 100.0 * cpu / (static_cast<double>(frames) / 44100.0);
-    state.counters["sound_s_per_iteration"] = static_cast<double>(frames) / 44100.0 / static_cast<double>(state.iterations());
+    state.counters["sound_s_per_iteration"] =
+        static_cast<double>(frames) / 44100.0 / static_cast<double>(state.iterations());
 }
 
-void BM_VerseSequence_DecodeTenFiles(benchmark::State& state)
-{
-    decodeShare(state, true);
-}
+void BM_VerseSequence_DecodeTenFiles(benchmark::State& state) { decodeShare(state, true); }
 BENCHMARK(BM_VerseSequence_DecodeTenFiles)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_DecodeOneFile_SameLength(benchmark::State& state)
-{
-    decodeShare(state, false);
-}
+void BM_Baseline_DecodeOneFile_SameLength(benchmark::State& state) { decodeShare(state, false); }
 BENCHMARK(BM_Baseline_DecodeOneFile_SameLength)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Opening sura 2 kept one verse a file as the audio service does (the folder's look-ups and a
 // scan of all 287 files), with the files in the page cache or dropped from it first; next to
 // opening one file of the same bytes.
-void openSura(benchmark::State& state, bool verses, bool cold)
-{
+void openSura(benchmark::State& state, bool verses, bool cold) {
     const std::string path = verses ? g_suraFolder + "/002.mp3" : g_suraWhole;
     std::vector<std::string> files;
     if (verses) {
@@ -483,35 +450,22 @@ void openSura(benchmark::State& state, bool verses, bool cold)
     state.counters["sound_min"] = static_cast<double>(lengthMs) / 60000.0;
 }
 
-void BM_VerseSequence_OpenSura2_Warm(benchmark::State& state)
-{
-    openSura(state, true, false);
-}
+void BM_VerseSequence_OpenSura2_Warm(benchmark::State& state) { openSura(state, true, false); }
 BENCHMARK(BM_VerseSequence_OpenSura2_Warm)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_OpenOneFile_Sura2Bytes_Warm(benchmark::State& state)
-{
-    openSura(state, false, false);
-}
+void BM_Baseline_OpenOneFile_Sura2Bytes_Warm(benchmark::State& state) { openSura(state, false, false); }
 BENCHMARK(BM_Baseline_OpenOneFile_Sura2Bytes_Warm)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_VerseSequence_OpenSura2_Cold(benchmark::State& state)
-{
-    openSura(state, true, true);
-}
+void BM_VerseSequence_OpenSura2_Cold(benchmark::State& state) { openSura(state, true, true); }
 BENCHMARK(BM_VerseSequence_OpenSura2_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_OpenOneFile_Sura2Bytes_Cold(benchmark::State& state)
-{
-    openSura(state, false, true);
-}
+void BM_Baseline_OpenOneFile_Sura2Bytes_Cold(benchmark::State& state) { openSura(state, false, true); }
 BENCHMARK(BM_Baseline_OpenOneFile_Sura2Bytes_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Opening sura 2 as the player does with the verse files' lengths in the index: the sura opener's
 // timings, then the audio service's recording. `loaded`: the index was read earlier in this run
 // (another sura opened before); else each opening reads it anew, as the first of a run does.
-void openIndexedSura(benchmark::State& state, bool loaded, bool cold)
-{
+void openIndexedSura(benchmark::State& state, bool loaded, bool cold) {
     const std::string indexFile = std::filesystem::path(g_suraFolder).parent_path().string() + "/verse-lengths";
     std::filesystem::remove(indexFile);
     std::string why;
@@ -552,20 +506,15 @@ void openIndexedSura(benchmark::State& state, bool loaded, bool cold)
     state.counters["entries"] = static_cast<double>(timed);
 }
 
-void BM_VerseSequence_OpenSura2_Indexed_IndexInMemory(benchmark::State& state)
-{
-    openIndexedSura(state, true, false);
-}
+void BM_VerseSequence_OpenSura2_Indexed_IndexInMemory(benchmark::State& state) { openIndexedSura(state, true, false); }
 BENCHMARK(BM_VerseSequence_OpenSura2_Indexed_IndexInMemory)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-void BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Warm(benchmark::State& state)
-{
+void BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Warm(benchmark::State& state) {
     openIndexedSura(state, false, false);
 }
 BENCHMARK(BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Warm)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-void BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Cold(benchmark::State& state)
-{
+void BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Cold(benchmark::State& state) {
     openIndexedSura(state, false, true);
 }
 BENCHMARK(BM_VerseSequence_OpenSura2_Indexed_FirstInRun_Cold)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -578,14 +527,10 @@ struct PlayRange {
 };
 
 // The long recording for --play-seconds from its second 1.
-PlayRange playSecondsOfOneFile()
-{
-    return {g_device, 1000, 1000 + std::int64_t{g_playSeconds} * 1000};
-}
+PlayRange playSecondsOfOneFile() { return {g_device, 1000, 1000 + std::int64_t{g_playSeconds} * 1000}; }
 
 void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buffer = {}, int busyProcesses = 0,
-                    int speedPct = 100, const PlayRange& range = playSecondsOfOneFile())
-{
+                    int speedPct = 100, const PlayRange& range = playSecondsOfOneFile()) {
     SteadyClock clock;
     std::string why;
     auto service = openService(choice, clock, &why, buffer, range.device);
@@ -670,49 +615,35 @@ void playAndMeasure(benchmark::State& state, SinkChoice choice, PulseBuffer buff
     }
 }
 
-void BM_Play_NullSink(benchmark::State& state)
-{
-    playAndMeasure(state, SinkChoice::Null);
-}
+void BM_Play_NullSink(benchmark::State& state) { playAndMeasure(state, SinkChoice::Null); }
 BENCHMARK(BM_Play_NullSink)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Play_SoundServer(benchmark::State& state)
-{
-    playAndMeasure(state, SinkChoice::Pulse);
-}
+void BM_Play_SoundServer(benchmark::State& state) { playAndMeasure(state, SinkChoice::Pulse); }
 BENCHMARK(BM_Play_SoundServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // At half and one and a half times the speed, through the time stretcher (the line above is their
 // baseline), and at 75 %, the speed of the recital benchmark's CPU figure.
-void BM_Play_SoundServer_Speed50(benchmark::State& state)
-{
-    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 50);
-}
+void BM_Play_SoundServer_Speed50(benchmark::State& state) { playAndMeasure(state, SinkChoice::Pulse, {}, 0, 50); }
 BENCHMARK(BM_Play_SoundServer_Speed50)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Play_SoundServer_Speed75(benchmark::State& state)
-{
-    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 75);
-}
+void BM_Play_SoundServer_Speed75(benchmark::State& state) { playAndMeasure(state, SinkChoice::Pulse, {}, 0, 75); }
 BENCHMARK(BM_Play_SoundServer_Speed75)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Play_SoundServer_Speed150(benchmark::State& state)
-{
-    playAndMeasure(state, SinkChoice::Pulse, {}, 0, 150);
-}
+void BM_Play_SoundServer_Speed150(benchmark::State& state) { playAndMeasure(state, SinkChoice::Pulse, {}, 0, 150); }
 BENCHMARK(BM_Play_SoundServer_Speed150)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Play_SoundServer_BusyProcesses(benchmark::State& state)
-{
+void BM_Play_SoundServer_BusyProcesses(benchmark::State& state) {
     playAndMeasure(state, SinkChoice::Pulse, {}, g_busyProcesses);
 }
 BENCHMARK(BM_Play_SoundServer_BusyProcesses)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses(benchmark::State& state)
-{
+void BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses(benchmark::State& state) {
     playAndMeasure(state, SinkChoice::Pulse, kShallowBuffer, g_busyProcesses);
 }
-BENCHMARK(BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The ten verse files opened as sura 104 by the audio service's own opener and played through the
 // sound server from the first file's second 1 to the last file's second 5.5, across all nine
@@ -721,14 +652,12 @@ BENCHMARK(BM_Baseline_Play_SoundServer60msBuffer_BusyProcesses)->Iterations(1)->
 constexpr std::int64_t kTenVersesFromMs = 1000;
 constexpr std::int64_t kTenVersesToMs = 64000;
 
-void BM_Play_SoundServer_TenVerseFiles(benchmark::State& state)
-{
+void BM_Play_SoundServer_TenVerseFiles(benchmark::State& state) {
     playAndMeasure(state, SinkChoice::Pulse, {}, 0, 100, {g_tenVersesDevice, kTenVersesFromMs, kTenVersesToMs});
 }
 BENCHMARK(BM_Play_SoundServer_TenVerseFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_Play_SoundServer_OneFileSameRange(benchmark::State& state)
-{
+void BM_Baseline_Play_SoundServer_OneFileSameRange(benchmark::State& state) {
     playAndMeasure(state, SinkChoice::Pulse, {}, 0, 100, {g_device, kTenVersesFromMs, kTenVersesToMs});
 }
 BENCHMARK(BM_Baseline_Play_SoundServer_OneFileSameRange)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -737,8 +666,7 @@ BENCHMARK(BM_Baseline_Play_SoundServer_OneFileSameRange)->Iterations(1)->UseManu
 
 // Plays a short range again and again, each from silence, and times the first sound of each in the
 // monitor's recording.
-void firstSound(benchmark::State& state, PulseBuffer buffer)
-{
+void firstSound(benchmark::State& state, PulseBuffer buffer) {
     constexpr int kPlays = 20;
     SteadyClock clock;
     std::string why;
@@ -772,28 +700,18 @@ void firstSound(benchmark::State& state, PulseBuffer buffer)
     state.counters["plays"] = static_cast<double>(delaysMs.size());
 }
 
-void BM_FirstSound_SoundServer(benchmark::State& state)
-{
-    firstSound(state, {});
-}
+void BM_FirstSound_SoundServer(benchmark::State& state) { firstSound(state, {}); }
 BENCHMARK(BM_FirstSound_SoundServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_FirstSound_ServerPrebuffer(benchmark::State& state)
-{
-    firstSound(state, kServerPrebuffer);
-}
+void BM_Baseline_FirstSound_ServerPrebuffer(benchmark::State& state) { firstSound(state, kServerPrebuffer); }
 BENCHMARK(BM_Baseline_FirstSound_ServerPrebuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_FirstSound_60msBuffer(benchmark::State& state)
-{
-    firstSound(state, kShallowBuffer);
-}
+void BM_Baseline_FirstSound_60msBuffer(benchmark::State& state) { firstSound(state, kShallowBuffer); }
 BENCHMARK(BM_Baseline_FirstSound_60msBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -34,8 +34,9 @@ const ByteVector& englishText() {
             out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         if (out.size() < 50000) {
-            static const char* words[] = {"the", "of", "and", "to", "in", "that", "Allah", "is", "who", "they",
-                                          "He", "those", "believe", "Lord", "them", "a", "not", "for", "upon", "said"};
+            static const char* words[] = {"the",  "of",  "and",  "to",  "in",    "that",    "Allah",
+                                          "is",   "who", "they", "He",  "those", "believe", "Lord",
+                                          "them", "a",   "not",  "for", "upon",  "said"};
             std::mt19937 rng(1);
             while (out.size() < 100000) {
                 const char* w = words[rng() % 20];
@@ -55,7 +56,8 @@ void BM_He3Decode(benchmark::State& state) {
         ByteVector out = decodeStream(stream);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(englishText().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(englishText().size()));
     state.counters["ratio"] = static_cast<double>(stream.size()) / static_cast<double>(englishText().size());
 }
 BENCHMARK(BM_He3Decode);

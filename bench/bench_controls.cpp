@@ -62,7 +62,8 @@ QByteArray makePage(int frames) {
         frame.pixels.resize(static_cast<std::size_t>(535 * height));
         for (int y = 0; y < height; ++y) {
             const uchar* line = page.constScanLine(y);
-            for (int x = 0; x < 535; ++x) frame.pixels[static_cast<std::size_t>(y * 535 + x)] = static_cast<std::uint8_t>(line[x] >> 4);
+            for (int x = 0; x < 535; ++x)
+                frame.pixels[static_cast<std::size_t>(y * 535 + x)] = static_cast<std::uint8_t>(line[x] >> 4);
         }
         p.frames.push_back(std::move(frame));
     }

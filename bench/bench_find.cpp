@@ -55,35 +55,53 @@ std::array<std::int16_t, 115> verseCounts() {
 
 // Two-word queries as a user types them: English words, the transliteration's, one with
 // diacritics, some with a verse or two, some with dozens, two with none.
-const std::vector<QString> kQueries = {
-    "lord worlds",        "straight path",   "refuge mankind",    "great throne",      "heavens earth",
-    "merciful forgiving", "allah knowing",   "fire punishment",   "believe righteous", "prayer zakah",
-    "seek refuge",        "angels adam",     "children israel",   "fear allah",        "night day",
-    "garden rivers",      "book doubt",      "patient prayer",    "his messenger",     "day resurrection",
-    "alrrahmani alrraheemi", "rabbi alaaalameena", QString::fromUtf8("raḥmān raḥīm"), "moses pharaoh",
-    "sacred mosque"};
+const std::vector<QString> kQueries = {"lord worlds",
+                                       "straight path",
+                                       "refuge mankind",
+                                       "great throne",
+                                       "heavens earth",
+                                       "merciful forgiving",
+                                       "allah knowing",
+                                       "fire punishment",
+                                       "believe righteous",
+                                       "prayer zakah",
+                                       "seek refuge",
+                                       "angels adam",
+                                       "children israel",
+                                       "fear allah",
+                                       "night day",
+                                       "garden rivers",
+                                       "book doubt",
+                                       "patient prayer",
+                                       "his messenger",
+                                       "day resurrection",
+                                       "alrrahmani alrraheemi",
+                                       "rabbi alaaalameena",
+                                       QString::fromUtf8("raḥmān raḥīm"),
+                                       "moses pharaoh",
+                                       "sacred mosque"};
 
 // Urdu and Chinese queries as a reader types them: one word or two, a word in most verses ("ہے",
 // "的"), a lone letter, Urdu words typed on an Arabic keyboard, a Han sequence without blanks.
 const std::vector<QString> kUrduQueries = {
-    QString::fromUtf8("اللہ رحم"),     QString::fromUtf8("آسمان زمین"),   QString::fromUtf8("جنت نہریں"),
+    QString::fromUtf8("اللہ رحم"),     QString::fromUtf8("آسمان زمین"),  QString::fromUtf8("جنت نہریں"),
     QString::fromUtf8("نماز زکوٰۃ"),    QString::fromUtf8("موسیٰ فرعون"),  QString::fromUtf8("آگ عذاب"),
-    QString::fromUtf8("ایمان نیک"),     QString::fromUtf8("قیامت دن"),     QString::fromUtf8("رسول"),
-    QString::fromUtf8("کتاب شک"),       QString::fromUtf8("صبر نماز"),     QString::fromUtf8("رات دن"),
-    QString::fromUtf8("فرشتوں آدم"),    QString::fromUtf8("بنی اسرائیل"),  QString::fromUtf8("مسجد حرام"),
-    QString::fromUtf8("پناہ انسانوں"),  QString::fromUtf8("رحمان رحیم"),   QString::fromUtf8("الله"),
-    QString::fromUtf8("كتاب"),          QString::fromUtf8("ہے"),           QString::fromUtf8("ک"),
-    QString::fromUtf8("معاف بخشنے"),    QString::fromUtf8("رب"),           QString::fromUtf8("ن ہے"),
+    QString::fromUtf8("ایمان نیک"),    QString::fromUtf8("قیامت دن"),    QString::fromUtf8("رسول"),
+    QString::fromUtf8("کتاب شک"),      QString::fromUtf8("صبر نماز"),    QString::fromUtf8("رات دن"),
+    QString::fromUtf8("فرشتوں آدم"),   QString::fromUtf8("بنی اسرائیل"), QString::fromUtf8("مسجد حرام"),
+    QString::fromUtf8("پناہ انسانوں"), QString::fromUtf8("رحمان رحیم"),  QString::fromUtf8("الله"),
+    QString::fromUtf8("كتاب"),         QString::fromUtf8("ہے"),          QString::fromUtf8("ک"),
+    QString::fromUtf8("معاف بخشنے"),   QString::fromUtf8("رب"),          QString::fromUtf8("ن ہے"),
     QString::fromUtf8("الرَّحْمٰنِ")};
 const std::vector<QString> kChineseQueries = {
-    QString::fromUtf8("安拉"),       QString::fromUtf8("至仁至慈"),     QString::fromUtf8("天地"),
-    QString::fromUtf8("乐园 诸河"),  QString::fromUtf8("穆萨 法老"),    QString::fromUtf8("火狱 刑罚"),
-    QString::fromUtf8("信道 行善"),  QString::fromUtf8("拜功 天课"),    QString::fromUtf8("复活日"),
-    QString::fromUtf8("世人的养主"), QString::fromUtf8("的"),           QString::fromUtf8("主"),
-    QString::fromUtf8("使者"),       QString::fromUtf8("经典"),         QString::fromUtf8("以色列的后裔"),
-    QString::fromUtf8("禁寺"),       QString::fromUtf8("夜 昼"),        QString::fromUtf8("阿丹"),
-    QString::fromUtf8("坚忍"),       QString::fromUtf8("饶恕"),         QString::fromUtf8("的主"),
-    QString::fromUtf8("安拉 的"),    QString::fromUtf8("他们"),         QString::fromUtf8("你们 信道"),
+    QString::fromUtf8("安拉"),       QString::fromUtf8("至仁至慈"),  QString::fromUtf8("天地"),
+    QString::fromUtf8("乐园 诸河"),  QString::fromUtf8("穆萨 法老"), QString::fromUtf8("火狱 刑罚"),
+    QString::fromUtf8("信道 行善"),  QString::fromUtf8("拜功 天课"), QString::fromUtf8("复活日"),
+    QString::fromUtf8("世人的养主"), QString::fromUtf8("的"),        QString::fromUtf8("主"),
+    QString::fromUtf8("使者"),       QString::fromUtf8("经典"),      QString::fromUtf8("以色列的后裔"),
+    QString::fromUtf8("禁寺"),       QString::fromUtf8("夜 昼"),     QString::fromUtf8("阿丹"),
+    QString::fromUtf8("坚忍"),       QString::fromUtf8("饶恕"),      QString::fromUtf8("的主"),
+    QString::fromUtf8("安拉 的"),    QString::fromUtf8("他们"),      QString::fromUtf8("你们 信道"),
     QString::fromUtf8("真主")};
 
 // The decoded text of every translation member, one string per member.
@@ -101,7 +119,9 @@ std::vector<std::string> decodedMembers() {
 
 void percentiles(benchmark::State& state, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    const auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = ms.back();
@@ -111,7 +131,8 @@ void percentiles(benchmark::State& state, std::vector<double> ms) {
 // One query of the table per iteration: prepare(query) untimed, then timed(query) timed by
 // hand; p50, p99 and max over all of them as counters.
 template <typename Prepare, typename Timed>
-void eachQuery(benchmark::State& state, Prepare&& prepare, Timed&& timed, const std::vector<QString>& queries = kQueries) {
+void eachQuery(benchmark::State& state, Prepare&& prepare, Timed&& timed,
+               const std::vector<QString>& queries = kQueries) {
     std::vector<double> ms;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -146,7 +167,8 @@ BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
 void BM_Baseline_FindScan(benchmark::State& state) {
     std::vector<std::string> lines;
     for (std::string& text : decodedMembers()) {
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
         for (std::size_t from = 0; from < text.size();) {
             const std::size_t end = std::min(text.find('\n', from), text.size());
             lines.push_back(text.substr(from, end - from));
@@ -158,20 +180,23 @@ void BM_Baseline_FindScan(benchmark::State& state) {
         const QStringList words = q.split(' ');
         queries.emplace_back(words[0].toStdString(), words[1].toStdString());
     }
-    eachQuery(state, [](std::size_t) {}, [&](std::size_t query) {
-        const auto& [first, second] = queries[query];
-        std::size_t hits = 0;
-        for (const std::string& line : lines)
-            if (line.find(first) != std::string::npos && line.find(second) != std::string::npos) ++hits;
-        benchmark::DoNotOptimize(hits);
-    });
+    eachQuery(
+        state, [](std::size_t) {},
+        [&](std::size_t query) {
+            const auto& [first, second] = queries[query];
+            std::size_t hits = 0;
+            for (const std::string& line : lines)
+                if (line.find(first) != std::string::npos && line.find(second) != std::string::npos) ++hits;
+            benchmark::DoNotOptimize(hits);
+        });
 }
 BENCHMARK(BM_Baseline_FindScan)->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The query in the index alone.
 void BM_Search(benchmark::State& state) {
     const VerseIndex index = VerseIndex::build(dataFolder().toStdString(), verseCounts());
-    eachQuery(state, [](std::size_t) {}, [&](std::size_t query) { benchmark::DoNotOptimize(index.search(kQueries[query])); });
+    eachQuery(
+        state, [](std::size_t) {}, [&](std::size_t query) { benchmark::DoNotOptimize(index.search(kQueries[query])); });
 }
 BENCHMARK(BM_Search)->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -255,8 +280,8 @@ QString fullSetFolder(FullSet set) {
         for (const auto* source : {&english, &latin, &urdu, &chinese})
             if (source->size() != 114) return std::nullopt;
         std::array<QString, 4> made;
-        const auto make = [&](FullSet which, const char* name, bool utf8, const std::vector<std::vector<QString>>& third,
-                              bool thirdUtf8) {
+        const auto make = [&](FullSet which, const char* name, bool utf8,
+                              const std::vector<std::vector<QString>>& third, bool thirdUtf8) {
             const QString folder = root.filePath(name);
             QDir().mkpath(folder);
             writeArchive(folder + "/p.dat", english, utf8);
@@ -296,21 +321,32 @@ void BM_Search_AllSuras(benchmark::State& state, FullSet set, const std::vector<
     if (folder.isEmpty()) return state.SkipWithError(("no text source in " + sourceFolder().toStdString()).c_str());
     const VerseIndex index = VerseIndex::build(folder.toStdString(), verseCounts());
     std::size_t found = 0;
-    eachQuery(state, [](std::size_t) {}, [&](std::size_t query) {
-        const std::vector<FoundVerse> results = index.search((*queries)[query]);
-        found += results.size();
-        benchmark::DoNotOptimize(results);
-    }, *queries);
+    eachQuery(
+        state, [](std::size_t) {},
+        [&](std::size_t query) {
+            const std::vector<FoundVerse> results = index.search((*queries)[query]);
+            found += results.size();
+            benchmark::DoNotOptimize(results);
+        },
+        *queries);
     state.counters["found_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_Search_AllSuras, 8bit, FullSet::EightBit, &kQueries)
-    ->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Iterations(10 * 25)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Search_AllSuras, utf8_same_text, FullSet::Utf8, &kQueries)
-    ->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Iterations(10 * 25)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Search_AllSuras, urdu_pane_urdu_queries, FullSet::Urdu, &kUrduQueries)
-    ->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Iterations(10 * 25)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Search_AllSuras, chinese_pane_chinese_queries, FullSet::Chinese, &kChineseQueries)
-    ->Iterations(10 * 25)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    ->Iterations(10 * 25)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -119,7 +119,8 @@ struct Reference {
 bool loadReference(Reference& ref, std::string* why) {
     try {
         const std::string name = QStringLiteral("%1.pos").arg(kSura, 3, 10, QLatin1Char('0')).toStdString();
-        const auto table = readPosTable(readMember((demo() + "/data/pos.dat").toStdString(), name, MemberKind::Raw), kEnd + 1, name);
+        const auto table =
+            readPosTable(readMember((demo() + "/data/pos.dat").toStdString(), name, MemberKind::Raw), kEnd + 1, name);
         ref.startMs = table[kBegin].start;
         ref.endMs = table[kEnd].end;
     } catch (const std::exception& e) {
@@ -138,14 +139,17 @@ bool loadReference(Reference& ref, std::string* why) {
     ref.stopFrame = std::int64_t{ref.endMs} * ref.format.rate / 1000;
     // Sound within a millisecond on both sides of each end, so that an early or a late end shows.
     const auto sounding = [&](std::int64_t from, std::int64_t to) {
-        for (std::int64_t i = std::max<std::int64_t>(from, 0); i < std::min<std::int64_t>(to, static_cast<std::int64_t>(frames)); ++i)
+        for (std::int64_t i = std::max<std::int64_t>(from, 0);
+             i < std::min<std::int64_t>(to, static_cast<std::int64_t>(frames)); ++i)
             if (ref.first[static_cast<std::size_t>(i)] != 0) return true;
         return false;
     };
     const std::int64_t ms = ref.format.rate / 1000;
     for (const std::int64_t at : {ref.startFrame, ref.stopFrame}) {
         if (!sounding(at - ms, at) || !sounding(at, at + ms)) {
-            *why = "the range's ends lie in digital silence of the recording: where it is heard to start and end cannot be told";
+            *why =
+                "the range's ends lie in digital silence of the recording: where it is heard to start and end cannot "
+                "be told";
             return false;
         }
     }
@@ -159,16 +163,18 @@ public:
     bool open(const AudioFormat& format, std::string* why) {
         format_ = format;
         name_ = QStringLiteral("sarovend_bench_heard_%1").arg(QCoreApplication::applicationPid());
-        module_ = pactl({"load-module", "module-null-sink", "sink_name=" + name_, QStringLiteral("rate=%1").arg(format.rate),
-                         QStringLiteral("channels=%1").arg(format.channels)});
+        module_ =
+            pactl({"load-module", "module-null-sink", "sink_name=" + name_, QStringLiteral("rate=%1").arg(format.rate),
+                   QStringLiteral("channels=%1").arg(format.channels)});
         if (module_.isEmpty()) {
             *why = "no sound server answers (run under scripts/with-desktop.sh)";
             return false;
         }
         keeper_.setStandardOutputFile(QProcess::nullDevice());
         keeper_.start(QStringLiteral("parec"), {"-d", name_ + ".monitor", "--raw", "--latency-msec=2"});
-        silence_.start(QStringLiteral("pacat"), {"--raw", "--format=s16le", QStringLiteral("--rate=%1").arg(format.rate),
-                                                 QStringLiteral("--channels=%1").arg(format.channels), "-d", name_, "/dev/zero"});
+        silence_.start(QStringLiteral("pacat"),
+                       {"--raw", "--format=s16le", QStringLiteral("--rate=%1").arg(format.rate),
+                        QStringLiteral("--channels=%1").arg(format.channels), "-d", name_, "/dev/zero"});
         if (!keeper_.waitForStarted(5000) || !silence_.waitForStarted(5000)) {
             *why = "cannot start parec and pacat";
             return false;
@@ -372,7 +378,8 @@ bool report(benchmark::State& state, const Reference& ref, const MonitorCapture&
             heard += " " + std::to_string(std::lround(ms(run.last + 1 - run.first))) + " ms after " +
                      std::to_string(std::lround(ms(run.first))) + " ms;";
         state.SkipWithError(("heard " + std::to_string(runs.size()) + " stretches of sound, not " +
-                             std::to_string(kHearings) + ":" + heard).c_str());
+                             std::to_string(kHearings) + ":" + heard)
+                                .c_str());
         return false;
     }
     if (events.plays.size() != kHearings || events.endsSeen.size() < kHearings - 1) {
@@ -393,7 +400,8 @@ bool report(benchmark::State& state, const Reference& ref, const MonitorCapture&
         double diffStart = 0;
         double diffEnd = 0;
         const std::int64_t heardStart = match(cap, run.first, ref.first, ref.startFrame, range, count, &diffStart);
-        const std::int64_t heardEnd = match(cap, run.last + 1 - count, ref.first, ref.stopFrame - count, range, count, &diffEnd) + count;
+        const std::int64_t heardEnd =
+            match(cap, run.last + 1 - count, ref.first, ref.stopFrame - count, range, count, &diffEnd) + count;
         if (diffStart > 2 || diffEnd > 2) {
             state.SkipWithError("the sound heard is not the recording's");
             return false;
@@ -403,7 +411,8 @@ bool report(benchmark::State& state, const Reference& ref, const MonitorCapture&
         state.counters[h + "_end_ms"] = ms(heardEnd - ref.stopFrame);
         if (i == 0) continue;
         const Run& before = runs[i - 1];
-        state.counters["gap" + std::to_string(i) + "_excess_ms"] = ms(run.first - (before.last + 1)) - 1000.0 * kPauseSec;
+        state.counters["gap" + std::to_string(i) + "_excess_ms"] =
+            ms(run.first - (before.last + 1)) - 1000.0 * kPauseSec;
         endSeen += (events.endsSeen[i - 1] - capture.frameUs(before.last + 1)) / 1000.0;
         pauseOver += (events.plays[i] - events.endsSeen[i - 1]) / 1000.0 - 1000.0 * kPauseSec;
         firstSound += (capture.frameUs(run.first) - events.plays[i]) / 1000.0;
@@ -527,7 +536,8 @@ void heardFromPlainPlays(benchmark::State& state, int busyProcesses) {
     const std::string device = "\"" + recordingPath().toStdString() + "\"";
     service.send("open " + device + " type MPEGVideo");
     service.send("setaudio " + device + " volume to 1000");
-    const std::string play = "play " + device + " from " + std::to_string(g_ref.startMs) + " to " + std::to_string(g_ref.endMs);
+    const std::string play =
+        "play " + device + " from " + std::to_string(g_ref.startMs) + " to " + std::to_string(g_ref.endMs);
     const std::string status = "status " + device + " position";
     const BusyProcesses busy(busyProcesses);
     for (auto _ : state) {

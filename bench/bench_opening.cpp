@@ -42,7 +42,6 @@ QString dataFolder() {
     return qEnvironmentVariable("SAROVEND_DATA_DIR", QStringLiteral(SAROVEND_BINARY_DIR "/demo-small/data"));
 }
 
-
 enum class Panes { EightBit, Utf8, Demo };
 
 // A copy of the demo data folder whose translation members are written as `panes` says.
@@ -50,8 +49,7 @@ class PanesCopy {
 public:
     explicit PanesCopy(Panes panes) {
         const QDir demo(dataFolder());
-        for (const QString& name : demo.entryList(QDir::Files))
-            QFile::link(demo.filePath(name), dir_.filePath(name));
+        for (const QString& name : demo.entryList(QDir::Files)) QFile::link(demo.filePath(name), dir_.filePath(name));
         if (panes == Panes::Demo) return;
         const std::map<std::string, ByteVector> first = contents("p.dat");
         for (const char* archive : {"p.dat", "y.dat", "s.dat"}) {
@@ -59,9 +57,10 @@ public:
             for (auto& [member, content] : contents(archive)) {
                 ByteVector text = translationEncoding(content) == TextEncoding::Utf8 ? first.at(member) : content;
                 if (panes == Panes::Utf8) {
-                    const QByteArray utf8 = "\xEF\xBB\xBF" + fromCodePage(std::string_view(
-                                                                   reinterpret_cast<const char*>(text.data()), text.size()))
-                                                                   .toUtf8();
+                    const QByteArray utf8 =
+                        "\xEF\xBB\xBF" +
+                        fromCodePage(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()))
+                            .toUtf8();
                     text.assign(utf8.begin(), utf8.end());
                 }
                 members.push_back({member, encodeStream(text)});
@@ -96,7 +95,8 @@ struct Program {
         s.applicationFolder = config.path();
         s.endProgram = [] {};
         window = std::make_unique<MainWindow>(std::move(s));
-        parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = folder, .dialogs = &dialogs, .clock = &clock});
+        parts = std::make_unique<ProgramParts>(
+            *window, ProgramServices{.dataFolder = folder, .dialogs = &dialogs, .clock = &clock});
         window->startUp();
         QCoreApplication::processEvents();
     }
@@ -139,7 +139,10 @@ void BM_OpenSura2(benchmark::State& state) {
         QCoreApplication::processEvents();  // every pane painted with the opening entry
     }
 }
-BENCHMARK(BM_OpenSura2)->Name("BM_OpenSura2/8bit")->Arg(static_cast<int>(Panes::EightBit))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSura2)
+    ->Name("BM_OpenSura2/8bit")
+    ->Arg(static_cast<int>(Panes::EightBit))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSura2)->Name("BM_OpenSura2/utf8")->Arg(static_cast<int>(Panes::Utf8))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSura2)->Name("BM_OpenSura2/demo")->Arg(static_cast<int>(Panes::Demo))->Unit(benchmark::kMillisecond);
 
@@ -180,10 +183,22 @@ void BM_SetText(benchmark::State& state) {
         QCoreApplication::processEvents();  // what changed is painted
     }
 }
-BENCHMARK(BM_SetText)->Args({10, static_cast<int>(Panes::EightBit)})->Name("BM_SetText_SamePage/8bit")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SetText)->Args({10, static_cast<int>(Panes::Utf8)})->Name("BM_SetText_SamePage/utf8")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SetText)->Args({10, static_cast<int>(Panes::Demo)})->Name("BM_SetText_SamePage/demo")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SetText)->Args({38, static_cast<int>(Panes::Demo)})->Name("BM_SetText_PageChange/demo")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)
+    ->Args({10, static_cast<int>(Panes::EightBit)})
+    ->Name("BM_SetText_SamePage/8bit")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)
+    ->Args({10, static_cast<int>(Panes::Utf8)})
+    ->Name("BM_SetText_SamePage/utf8")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)
+    ->Args({10, static_cast<int>(Panes::Demo)})
+    ->Name("BM_SetText_SamePage/demo")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetText)
+    ->Args({38, static_cast<int>(Panes::Demo)})
+    ->Name("BM_SetText_PageChange/demo")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

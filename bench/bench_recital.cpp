@@ -52,7 +52,9 @@ QString demo() { return qEnvironmentVariable("SAROVEND_DEMO_DIR", QStringLiteral
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -78,7 +80,8 @@ struct RecitalProgram {
         s.endProgram = [] {};
         window = std::make_unique<MainWindow>(std::move(s));
         parts = std::make_unique<ProgramParts>(
-            *window, ProgramServices{.dataFolder = demo() + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
+            *window,
+            ProgramServices{.dataFolder = demo() + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
         window->startUp();
         window->suraSelector->setCurrentIndex(77);
     }
@@ -134,14 +137,15 @@ void recite(benchmark::State& state, SinkChoice choice, int speedPct = 100) {
     for (const auto& change : views.changes) delays.push_back(static_cast<double>(change.lateMs) * 100 / speedPct);
     std::sort(delays.begin(), delays.end());
     const auto at = [&](double q) {
-        return delays.empty() ? -1.0 : delays[std::min(delays.size() - 1, static_cast<std::size_t>(q * static_cast<double>(delays.size())))];
+        return delays.empty() ? -1.0
+                              : delays[std::min(delays.size() - 1,
+                                                static_cast<std::size_t>(q * static_cast<double>(delays.size())))];
     };
     state.counters["cpu_pct"] = 100.0 * cpu / g_seconds;
     state.counters["changes"] = static_cast<double>(delays.size());
     state.counters["delay_p50_ms"] = at(0.5);
     state.counters["delay_p99_ms"] = at(0.99);
     state.counters["delay_max_ms"] = delays.empty() ? -1.0 : delays.back();
-
 }
 
 void BM_Baseline_IdleEventLoop(benchmark::State& state) {
@@ -261,9 +265,7 @@ void sampleLongRun(benchmark::State& state, bool reciting, int minutes) {
 void BM_LongRecital_SoundServer(benchmark::State& state) { sampleLongRun(state, true, g_minutes); }
 
 // The same sampling over a shorter time (at most two minutes) with nothing recited.
-void BM_Baseline_LongIdle_SoundServer(benchmark::State& state) {
-    sampleLongRun(state, false, std::min(g_minutes, 2));
-}
+void BM_Baseline_LongIdle_SoundServer(benchmark::State& state) { sampleLongRun(state, false, std::min(g_minutes, 2)); }
 
 }  // namespace
 

@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& entry : listMembers(archive, "fuzz")) {
             if (entry.offset + entry.size > size) __builtin_trap();
         }
-    } catch (const ContentError&) {
-    }
+    } catch (const ContentError&) {}
     for (const char* name : {"001.txt", "114.qwf", "a.txt"}) {
         try {
             MemberLocation at = locateMember(archive, name, "fuzz");
@@ -26,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             readTranslationLines(member, Translation::Pickthal, 9, 5, name);
             readHeights(member, 7);
             readCommentaryLine(member);
-        } catch (const ContentError&) {
-        }
+        } catch (const ContentError&) {}
     }
     return 0;
 }

@@ -29,20 +29,30 @@ bool same(const AudioCommand& a, const AudioCommand& b) {
 std::string written(const AudioCommand& c) {
     const std::string device = "\"" + std::string(c.device) + "\"";
     switch (c.verb) {
-    case AudioVerb::CloseAll: return "close all";
-    case AudioVerb::Close: return "close " + device;
-    case AudioVerb::Open: return "open " + device + " type MPEGVideo";
-    case AudioVerb::SetTimeFormat: return "set " + device + " time format milliseconds";
-    case AudioVerb::SetSpeed: return "set " + device + " speed " + std::to_string(c.speed);
-    case AudioVerb::Play: return "play " + device + " from " + std::to_string(c.from) + " to " + std::to_string(c.to);
-    case AudioVerb::Pause: return "pause " + device;
-    case AudioVerb::Resume: return "resume " + device;
-    case AudioVerb::Stop: return "stop " + device;
-    case AudioVerb::SetVolume: return "setaudio " + device + " volume to " + std::to_string(c.volume);
-    case AudioVerb::Status: {
-        const char* items[] = {"position", "length", "mode", "speed"};
-        return "status " + device + " " + items[static_cast<int>(c.item)];
-    }
+        case AudioVerb::CloseAll:
+            return "close all";
+        case AudioVerb::Close:
+            return "close " + device;
+        case AudioVerb::Open:
+            return "open " + device + " type MPEGVideo";
+        case AudioVerb::SetTimeFormat:
+            return "set " + device + " time format milliseconds";
+        case AudioVerb::SetSpeed:
+            return "set " + device + " speed " + std::to_string(c.speed);
+        case AudioVerb::Play:
+            return "play " + device + " from " + std::to_string(c.from) + " to " + std::to_string(c.to);
+        case AudioVerb::Pause:
+            return "pause " + device;
+        case AudioVerb::Resume:
+            return "resume " + device;
+        case AudioVerb::Stop:
+            return "stop " + device;
+        case AudioVerb::SetVolume:
+            return "setaudio " + device + " volume to " + std::to_string(c.volume);
+        case AudioVerb::Status: {
+            const char* items[] = {"position", "length", "mode", "speed"};
+            return "status " + device + " " + items[static_cast<int>(c.item)];
+        }
     }
     return {};
 }
@@ -66,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.verb == AudioVerb::CloseAll) {
         check(c.device.empty(), "close all names no device");
     } else {
-        check(!c.device.empty() && c.device.data() > text.data() && c.device.data() + c.device.size() < text.data() + size,
+        check(!c.device.empty() && c.device.data() > text.data() &&
+                  c.device.data() + c.device.size() < text.data() + size,
               "the device lies inside the text");
         check(c.device.data()[-1] == '"' && c.device.data()[c.device.size()] == '"', "the device is quoted");
     }

@@ -34,7 +34,9 @@ const QString kIni = QStringLiteral("SV.ini");
 const QString kCompanionIni = QStringLiteral("MrvHLp.ini");
 const QString kAside = QStringLiteral("SV.ini.damaged");
 // A default no file holds: what a value that is not there reads as.
-const QString kAbsent = QStringLiteral("\x01" "absent");
+const QString kAbsent = QStringLiteral(
+    "\x01"
+    "absent");
 
 // Where each run's folders go: in memory where that can be.
 const QTemporaryDir& root() {
@@ -69,7 +71,8 @@ QString newFolder() {
 QString copyOf(const QString& from) {
     const QString folder = newFolder();
     for (const QString& name : {kIni, kCompanionIni})
-        if (QFile::exists(QDir(from).filePath(name))) QFile::copy(QDir(from).filePath(name), QDir(folder).filePath(name));
+        if (QFile::exists(QDir(from).filePath(name)))
+            QFile::copy(QDir(from).filePath(name), QDir(folder).filePath(name));
     return folder;
 }
 
@@ -170,8 +173,9 @@ void programRoundTrip(const QString& folder) {
     qsizetype entries = 0;
     for (const Entry& e : entriesIn(QDir(folder).filePath(kIni)))
         if (e.section == kBookmarkSection || e.section.startsWith(kBookmarkSection + QLatin1Char('/'))) ++entries;
-    check(static_cast<std::size_t>(entries) == bookmarks.list.size() + static_cast<std::size_t>(bookmarks.damaged.size()),
-          "every bookmark entry is read");
+    check(
+        static_cast<std::size_t>(entries) == bookmarks.list.size() + static_cast<std::size_t>(bookmarks.damaged.size()),
+        "every bookmark entry is read");
     // Each reads as text, but for a value QSettings reads as another type ("@Rect(1 2 3 4)"), for
     // which the store has no text.
     {
@@ -179,7 +183,8 @@ void programRoundTrip(const QString& folder) {
         for (const QString& key : store.keys(kAppSV, kBookmarkSection)) {
             const int type = raw.value(kBookmarkSection + QLatin1Char('/') + key).typeId();
             if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QStringList)
-                check(store.readText(kAppSV, kBookmarkSection, key, kAbsent) != kAbsent, "a bookmark entry reads as text");
+                check(store.readText(kAppSV, kBookmarkSection, key, kAbsent) != kAbsent,
+                      "a bookmark entry reads as text");
         }
     }
 

@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool labelled = size >= 4 && data[0] == 'H' && data[1] == 'E' && data[3] == 13;
         if (size >= 11 && !(labelled && data[2] != '3')) {
             const testing::BitwiseDecoded expected = testing::bitwiseDecode(input);
-            if (out != expected.bytes || status.complete != expected.complete || status.checksumOk != expected.checksumOk)
+            if (out != expected.bytes || status.complete != expected.complete ||
+                status.checksumOk != expected.checksumOk)
                 __builtin_trap();
         }
-    } catch (const ContentError&) {
-    }
+    } catch (const ContentError&) {}
     ByteVector stream = encodeStream(input);
     DecodeStatus status;
     ByteVector back = decodeStream(stream, &status);

@@ -183,7 +183,8 @@ void paneNames(Bytes member) {
     std::string back(kMark, kMark + 3);
     for (const std::string& name : names) {
         check(!hasLineEnd(name) && validUtf8(bytesOf(name)));
-        check(name.empty() || (name.front() != ' ' && name.front() != '\t' && name.back() != ' ' && name.back() != '\t'));
+        check(name.empty() ||
+              (name.front() != ' ' && name.front() != '\t' && name.back() != ' ' && name.back() != '\t'));
         back += name + "\n";
     }
     check(readPaneNames(bytesOf(back)) == names);
@@ -206,12 +207,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (select & 0x80) member.assign(std::begin(kMark), std::end(kMark));
     member.insert(member.end(), data + 2, data + size);
     switch ((select & 0x0F) % kReaders) {
-    case Timings: timings(member, count); break;
-    case Heights: heights(member, count); break;
-    case WordMap: wordMap(member); break;
-    case Commentary: commentary(member, count); break;
-    case Texts: texts(member, sura, count, static_cast<Translation>(((select >> 4) & 0x07) % 3)); break;
-    case PaneNames: paneNames(member); break;
+        case Timings:
+            timings(member, count);
+            break;
+        case Heights:
+            heights(member, count);
+            break;
+        case WordMap:
+            wordMap(member);
+            break;
+        case Commentary:
+            commentary(member, count);
+            break;
+        case Texts:
+            texts(member, sura, count, static_cast<Translation>(((select >> 4) & 0x07) % 3));
+            break;
+        case PaneNames:
+            paneNames(member);
+            break;
     }
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 qt6-l10n-tools
   libmpg123-dev libgif-dev libpulse-dev zlib1g-dev librubberband-dev
-  libbenchmark-dev clang libclang-rt-14-dev
+  libbenchmark-dev clang clang-format libclang-rt-14-dev
   xvfb x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick dbus-daemon playerctl
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame libmp3lame-dev espeak-ng libespeak-ng-dev mpg123
   fonts-hosny-amiri fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei

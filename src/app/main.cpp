@@ -49,8 +49,7 @@ QString findDataFolder(const QString& chosen) {
     if (!fromEnvironment.isEmpty()) return QDir(fromEnvironment).absolutePath();
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
     if (QFileInfo(beside).isDir()) return beside;
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../share/sarovend/data"));
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/sarovend/data"));
 }
 
 // A request to end (the session ending, kill, Ctrl+C in a terminal) closes the window the
@@ -87,21 +86,22 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine command = parseCommandLine(arguments, &isVerseLink);
     switch (command.action) {
-    case CommandLine::Action::Help:
-        std::fputs(qPrintable(commandLineHelp()), stdout);
-        return 0;
-    case CommandLine::Action::Version:
-        std::printf("sarovend %s\n", SAROVEND_VERSION);
-        return 0;
-    case CommandLine::Action::Error:
-        std::fprintf(stderr, "sarovend: %s\n", qPrintable(command.error));
-        return 2;
-    case CommandLine::Action::Run:
-        break;
+        case CommandLine::Action::Help:
+            std::fputs(qPrintable(commandLineHelp()), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::printf("sarovend %s\n", SAROVEND_VERSION);
+            return 0;
+        case CommandLine::Action::Error:
+            std::fprintf(stderr, "sarovend: %s\n", qPrintable(command.error));
+            return 2;
+        case CommandLine::Action::Run:
+            break;
     }
     // One player per session: a running one takes the request, and this start ends.
     const QString socketPath = SingleInstance::defaultSocketPath();
-    const QString request = command.verse.isEmpty() ? QStringLiteral("raise") : QStringLiteral("verse ") + command.verse;
+    const QString request =
+        command.verse.isEmpty() ? QStringLiteral("raise") : QStringLiteral("verse ") + command.verse;
     if (SingleInstance::forward(socketPath, request)) return 0;
 
     QApplication app(argc, argv);
@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     }
     SettingsStore store;
     // The lengths of per-verse recordings are kept beside the settings.
-    VerseRecordings verseRecordings(QDir(store.folder()).filePath(QStringLiteral("SV-verse-lengths.txt")).toStdString());
+    VerseRecordings verseRecordings(
+        QDir(store.folder()).filePath(QStringLiteral("SV-verse-lengths.txt")).toStdString());
     AudioService audioService(std::move(sink), clock, {}, verseRecordings.opener());
     if (!sinkNote.empty()) logAudioWarning(sinkNote);
     AudioServiceChannel audio(audioService);
@@ -154,8 +155,13 @@ int main(int argc, char** argv) {
     MainWindow window(std::move(services));
     DesktopShell shell;
     HelpViewerService help;
-    ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs,
-                                               .clock = &clock, .shell = &shell, .mediaBus = true, .help = &help,
+    ProgramParts parts(window, ProgramServices{.dataFolder = dataFolder,
+                                               .audio = &audio,
+                                               .dialogs = &dialogs,
+                                               .clock = &clock,
+                                               .shell = &shell,
+                                               .mediaBus = true,
+                                               .help = &help,
                                                .programFolder = programFolder,
                                                .recordingTimes = &verseRecordings});
     QObject::connect(&instance, &SingleInstance::requested, &parts.sessionRequests(), &SessionRequests::handle);

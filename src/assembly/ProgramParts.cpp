@@ -145,9 +145,9 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
 
     panels_ = std::make_unique<PanelLayout>(w, *views_);
     colours_ = std::make_unique<PanelColours>(w, *views_);
-    dialogs_ = std::make_unique<DialogLauncher>(DialogLauncherParts{
-        &w, &w.settingsStore(), services.dialogs, quick_.get(), services.dataFolder,
-        [this](const QString& folder) { reciters_->use(folder); }});
+    dialogs_ = std::make_unique<DialogLauncher>(
+        DialogLauncherParts{&w, &w.settingsStore(), services.dialogs, quick_.get(), services.dataFolder,
+                            [this](const QString& folder) { reciters_->use(folder); }});
     ReciterMenuParts rm;
     rm.window = &w;
     rm.store = &w.settingsStore();
@@ -244,7 +244,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     w.wire(parts);
 
     if (services.mediaBus)
-        mediaBus_ = std::make_unique<MediaPlayerBus>(w, *player_, services.audio, QDBusConnection::sessionBus(), speed_.get());
+        mediaBus_ =
+            std::make_unique<MediaPlayerBus>(w, *player_, services.audio, QDBusConnection::sessionBus(), speed_.get());
 }
 
 ProgramParts::~ProgramParts() = default;

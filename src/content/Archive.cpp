@@ -90,8 +90,7 @@ Directory readDirectory(const ByteSource& archive, const std::string& source) {
     std::size_t digits = 0;
     for (; i < kTrailerBytes && trailer[i] >= '0' && trailer[i] <= '9'; ++i, ++digits)
         dirLength = dirLength * 10 + static_cast<std::uint64_t>(trailer[i] - '0');
-    if (digits == 0)
-        throw ContentError(kErrTypeMismatch, source, "The archive's trailer holds no directory length");
+    if (digits == 0) throw ContentError(kErrTypeMismatch, source, "The archive's trailer holds no directory length");
     if (dirLength > length - kTrailerBytes)
         throw ContentError(kErrInputPastEnd, source, "The archive's directory runs past the start of the file");
     if (dirLength > kMaxDirectoryBytes)
@@ -132,8 +131,7 @@ MemberLocation locateMember(const ByteSource& archive, std::string_view member, 
         }
     }
     if (index == 0)
-        throw ContentError(kErrSubscriptOutOfRange, source,
-                           "Member " + std::string(member) + " is not in the archive");
+        throw ContentError(kErrSubscriptOutOfRange, source, "Member " + std::string(member) + " is not in the archive");
     for (std::uint64_t k = 0; k < count; ++k) fields.take();
     std::uint64_t sum = 0, last = 0;
     for (std::uint64_t k = 0; k < index; ++k) {

@@ -28,8 +28,8 @@ void HuffmanCodec::encodeByte(ByteVector& byteArray, std::size_t byteCount) {
     byteArray = encodeStream(std::span(byteArray.data(), byteCount));
 }
 
-void HuffmanCodec::writeAt(const std::filesystem::path& destFile, const ByteVector& bytes, const std::string& positionText,
-                          const char* source) {
+void HuffmanCodec::writeAt(const std::filesystem::path& destFile, const ByteVector& bytes,
+                           const std::string& positionText, const char* source) {
     long long position = 0;
     auto [end, ec] = std::from_chars(positionText.data(), positionText.data() + positionText.size(), position);
     if (ec != std::errc() || end != positionText.data() + positionText.size() || position < 1)
@@ -45,19 +45,21 @@ void HuffmanCodec::writeAt(const std::filesystem::path& destFile, const ByteVect
 }
 
 void HuffmanCodec::encodeFile(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
-                             const std::string& positionText) {
+                              const std::string& positionText) {
     constexpr char source[] = "clsHuffman.EncodeFile()";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(sourceFile, ec)) throw ContentError(kErrSourceMissing, source, kSourceMissingText);
+    if (!std::filesystem::is_regular_file(sourceFile, ec))
+        throw ContentError(kErrSourceMissing, source, kSourceMissingText);
     ByteVector bytes = readWholeFile(sourceFile, source);
     writeAt(destFile, encodeStream(bytes), positionText, source);
 }
 
 void HuffmanCodec::addFiles(const std::filesystem::path& sourceFile, const std::filesystem::path& destFile,
-                           const std::string& positionText) {
+                            const std::string& positionText) {
     constexpr char source[] = "clsHuffman.AddFiles()";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(sourceFile, ec)) throw ContentError(kErrSourceMissing, source, kSourceMissingText);
+    if (!std::filesystem::is_regular_file(sourceFile, ec))
+        throw ContentError(kErrSourceMissing, source, kSourceMissingText);
     writeAt(destFile, readWholeFile(sourceFile, source), positionText, source);
 }
 

@@ -89,7 +89,7 @@ public:
     // Throws the checksum error when the last decode was not intact.
     void checkLastDecode() const;
 
-    std::string lastSize;   // length of the stream last written by encodeFile/addFiles
+    std::string lastSize;      // length of the stream last written by encodeFile/addFiles
     bool fileDecoded = false;  // set when decodeFile has written its file
 
 private:

@@ -27,8 +27,8 @@ enum ContentErrorNumber : std::int32_t {
 class ContentError : public std::runtime_error {
 public:
     ContentError(std::int32_t number, std::string source, std::string description)
-        : std::runtime_error(source + ": " + description), number_(number),
-          source_(std::move(source)), description_(std::move(description)) {}
+        : std::runtime_error(source + ": " + description), number_(number), source_(std::move(source)),
+          description_(std::move(description)) {}
 
     std::int32_t number() const noexcept { return number_; }
     const std::string& source() const noexcept { return source_; }

@@ -276,22 +276,22 @@ private:
         const RecordingReading recording = in_.readRecording(mp3_ / name);
         const std::string file = recording.file.empty() ? name : recording.file;
         switch (recording.state) {
-        case RecordingReading::State::Absent:
-            return;
-        case RecordingReading::State::Unreadable:
-            problem(file, "", sura, -1, "cannot be decoded: " + recording.error);
-            return;
-        case RecordingReading::State::Incomplete:
-            problem(file, "", sura, -1, recording.error);
-            return;
-        case RecordingReading::State::Read:
-            break;
+            case RecordingReading::State::Absent:
+                return;
+            case RecordingReading::State::Unreadable:
+                problem(file, "", sura, -1, "cannot be decoded: " + recording.error);
+                return;
+            case RecordingReading::State::Incomplete:
+                problem(file, "", sura, -1, recording.error);
+                return;
+            case RecordingReading::State::Read:
+                break;
         }
         ++report_.recordingsChecked;
         if (!recording.perVerse && !timings.empty() && timings.back().end > recording.lengthMs)
             problem(kTimings, threeDigitSuraNumber(sura) + ".pos", sura, static_cast<int>(timings.size()) - 1,
-                    "ends at " + ms(timings.back().end) + ", past the end of " + name + " (" +
-                        ms(recording.lengthMs) + ")");
+                    "ends at " + ms(timings.back().end) + ", past the end of " + name + " (" + ms(recording.lengthMs) +
+                        ")");
     }
 
     // The size of every verse entry's frame, over the sura's pages; none where a page is missing
@@ -371,8 +371,8 @@ private:
             }
             const auto& frame = frames[static_cast<std::size_t>(w.entry)];
             if (!frame) continue;
-            const bool fits = 0 <= w.left && w.left < w.right && w.right <= frame->width &&
-                              0 <= w.top && w.top < w.bottom && w.bottom <= frame->height;
+            const bool fits = 0 <= w.left && w.left < w.right && w.right <= frame->width && 0 <= w.top &&
+                              w.top < w.bottom && w.bottom <= frame->height;
             if (!fits)
                 problem(kWordMaps, member, sura, w.entry,
                         box + " does not fit its frame of " + std::to_string(frame->width) + " x " +

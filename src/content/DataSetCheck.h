@@ -61,8 +61,8 @@ struct RecordingReading {
 };
 
 struct DataSetCheckInputs {
-    std::function<int(int sura)> entryCount;                         // verse entries of a sura
-    std::function<std::vector<PageEntry>(int sura)> pagesOfSura;     // empty: a single image
+    std::function<int(int sura)> entryCount;                                   // verse entries of a sura
+    std::function<std::vector<PageEntry>(int sura)> pagesOfSura;               // empty: a single image
     std::function<PictureReading(std::span<const std::uint8_t>)> readPicture;  // a GIF's frames
     std::function<RecordingReading(const std::filesystem::path&)> readRecording;
 };

@@ -156,11 +156,13 @@ void LookupTable::collectPaths(const CodeTree& tree) {
                                     static_cast<std::uint8_t>(value)};
             codeLength_[value] = item.depth;
         } else if (item.depth == kTableBits) {
-            longPaths_[longPathCount_++] = {static_cast<std::uint16_t>(item.path), static_cast<std::int16_t>(item.node)};
+            longPaths_[longPathCount_++] = {static_cast<std::uint16_t>(item.path),
+                                            static_cast<std::int16_t>(item.node)};
         } else {
             for (int bit = 0; bit < 2; ++bit) {
                 const int next = tree.child(item.node, bit);
-                if (next >= 0) queue[tail++] = {next, item.path | static_cast<std::uint32_t>(bit) << item.depth, item.depth + 1};
+                if (next >= 0)
+                    queue[tail++] = {next, item.path | static_cast<std::uint32_t>(bit) << item.depth, item.depth + 1};
             }
         }
     }
@@ -381,12 +383,9 @@ class TwoLanes {
 public:
     TwoLanes(const CodeTree& tree, const LookupTable& table, std::span<const std::uint8_t> in, std::size_t dataStart,
              std::uint8_t* out, std::size_t capacity)
-        : table_(table),
-          secondStart_(dataStart + (in.size() - dataStart) / 2),
+        : table_(table), secondStart_(dataStart + (in.size() - dataStart) / 2),
           secondCapacity_(std::min(capacity + kMarks, (in.size() - secondStart_) * 8)),
-          spare_(spareBuffer(secondCapacity_ + 8)),
-          out_(out),
-          capacity_(capacity),
+          spare_(spareBuffer(secondCapacity_ + 8)), out_(out), capacity_(capacity),
           first_(tree, table, in, dataStart, out, capacity),
           second_(tree, table, in, secondStart_, spare_, secondCapacity_) {}
 

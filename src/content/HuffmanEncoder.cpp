@@ -50,8 +50,14 @@ ByteVector encodeStream(std::span<const std::uint8_t> input) {
         int a = -1, b = -1;
         for (int x = 0; x < static_cast<int>(nodes.size()); ++x) {
             if (nodes[x].parent != -1) continue;
-            if (a < 0) { a = x; continue; }
-            if (b < 0) { b = x; continue; }
+            if (a < 0) {
+                a = x;
+                continue;
+            }
+            if (b < 0) {
+                b = x;
+                continue;
+            }
             const std::uint64_t w = nodes[x].weight;
             if (w >= nodes[a].weight && w < nodes[b].weight) {
                 b = x;

@@ -30,15 +30,15 @@ std::string pageArchiveName(int sura) {
 std::string_view openingEntryText(Translation translation, int sura) {
     if (sura == kSuraWithoutInvocation) {
         switch (translation) {
-        case Translation::Pickthal:
-            return "  9: 1.  Freedom from obligation (is proclaimed) from Allah and His messenger toward those of "
-                   "the idolaters with whom ye made a treaty.";
-        case Translation::Yusuf:
-            return "  9: 1.  A (declaration) of immunity from Allah and His Messenger, to those of the Pagans with "
-                   "whom ye have contracted mutual alliances:-";
-        case Translation::Shakir:
-            return "  9: 1.  (This is a declaration of) immunity by Allah and His Messenger towards those of the "
-                   "idolaters with whom you made an agreement.";
+            case Translation::Pickthal:
+                return "  9: 1.  Freedom from obligation (is proclaimed) from Allah and His messenger toward those of "
+                       "the idolaters with whom ye made a treaty.";
+            case Translation::Yusuf:
+                return "  9: 1.  A (declaration) of immunity from Allah and His Messenger, to those of the Pagans with "
+                       "whom ye have contracted mutual alliances:-";
+            case Translation::Shakir:
+                return "  9: 1.  (This is a declaration of) immunity by Allah and His Messenger towards those of the "
+                       "idolaters with whom you made an agreement.";
         }
     }
     if (translation == Translation::Yusuf) return "In the name of Allah, Most Gracious, Most Merciful.";
@@ -116,7 +116,8 @@ std::array<std::string, 3> readPaneNames(std::span<const std::uint8_t> member) {
         if (end == std::string_view::npos) end = all.size();
         std::string_view line = all.substr(pos, end - pos);
         const std::size_t first = line.find_first_not_of(" \t");
-        line = first == std::string_view::npos ? std::string_view() : line.substr(first, line.find_last_not_of(" \t") - first + 1);
+        line = first == std::string_view::npos ? std::string_view()
+                                               : line.substr(first, line.find_last_not_of(" \t") - first + 1);
         name.assign(line);
         pos = end;
         if (pos < all.size() && all[pos] == '\r') ++pos;
@@ -215,7 +216,8 @@ VerseTable buildVerseTable(const std::filesystem::path& dataFolder, int sura, in
         ByteVector member = readMember(dataFolder / s.archive, memberName, MemberKind::Compressed);
         if (betweenMembers) betweenMembers();
         table.encodings[static_cast<std::size_t>(s.translation)] = translationEncoding(member);
-        auto lines = readTranslationLines(member, s.translation, sura, count, std::string(s.archive) + "/" + memberName);
+        auto lines =
+            readTranslationLines(member, s.translation, sura, count, std::string(s.archive) + "/" + memberName);
         for (std::size_t i = 0; i < lines.size(); ++i) table.verses[i].*s.field = std::move(lines[i]);
     }
     return table;

@@ -29,7 +29,6 @@
 
 namespace sarovend {
 
-
 struct VerseEntry {
     std::int32_t startMs = 0;
     std::int32_t endMs = 0;
@@ -44,7 +43,7 @@ struct PosRecord {
 };
 
 struct PageEntry {
-    std::string page;        // "a" to "i"
+    std::string page;  // "a" to "i"
     std::int16_t firstEntry = 0;
     std::int16_t lastEntry = 0;
 };

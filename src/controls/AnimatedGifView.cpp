@@ -293,8 +293,7 @@ void AnimatedGifView::paintEvent(QPaintEvent*) {
     // a new back colour (which disposal 2 fills with) or a cleared surface draws it again.
     if (!gifFileName_.isEmpty() && !gif_.frames.empty()) {
         stopRender_ = false;
-        if (surfaceCleared_ || renderedFrame_ != currentFrame_ || renderedBack_ != backRgb())
-            renderInto(currentFrame_);
+        if (surfaceCleared_ || renderedFrame_ != currentFrame_ || renderedBack_ != backRgb()) renderInto(currentFrame_);
         // Damage found here is told from the event loop, not from inside the paint event.
         if (!pendingMessage_.isEmpty())
             QMetaObject::invokeMethod(this, &AnimatedGifView::showPendingMessage, Qt::QueuedConnection);

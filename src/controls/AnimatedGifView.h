@@ -131,7 +131,7 @@ private:
     ColorValue backColor_ = kSysButtonFace;
     ColorValue foreColor_ = 0;
     QString gifFileName_;
-    QByteArray sourceBytes_;    // given with setGifData; else the file is read
+    QByteArray sourceBytes_;  // given with setGifData; else the file is read
     QString sourceName_;
     QString sura_ = QStringLiteral("0");
     QPixmap picture_, maskPicture_;
@@ -146,10 +146,10 @@ private:
     bool autoBackColor_ = false;
     bool displaySavedGifFileName_ = false;
     bool propertiesChanged_ = false;
-    bool surfaceCleared_ = true;  // the surface shows the back colour, not the canvas
-    long renderedFrame_ = -1;     // the frame the canvas holds now (-1: none)
-    QRgb renderedBack_ = 0;       // the back colour it was drawn with
-    bool damageReported_ = false; // this load's one damage message has been given
+    bool surfaceCleared_ = true;   // the surface shows the back colour, not the canvas
+    long renderedFrame_ = -1;      // the frame the canvas holds now (-1: none)
+    QRgb renderedBack_ = 0;        // the back colour it was drawn with
+    bool damageReported_ = false;  // this load's one damage message has been given
 
     GifFile gif_;
     QImage canvas_;

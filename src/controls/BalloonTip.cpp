@@ -73,7 +73,8 @@ void BalloonTip::setDelayTime(int& timeMs) {
 void BalloonTip::setFont(const QFont* textFont) {
     if (!textFont) return;
     // Pixel height from the whole point size at the screen's vertical resolution.
-    const int points = static_cast<int>(std::lround(textFont->pointSizeF() > 0 ? textFont->pointSizeF() : textFont->pointSize()));
+    const int points =
+        static_cast<int>(std::lround(textFont->pointSizeF() > 0 ? textFont->pointSizeF() : textFont->pointSize()));
     const int dpi = tip_ ? tip_->logicalDpiY() : 96;
     const int pixels = std::max(1, (points * dpi + 36) / 72);
     auto font = std::make_unique<QFont>(*textFont);
@@ -167,34 +168,34 @@ bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !findTool(w)) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::Enter:
-        hovered_ = w;
-        poppedOut_ = false;
-        delayTimer_->start(delayTime_);
-        break;
-    case QEvent::MouseMove:
-        if (hovered_ != w) {
+        case QEvent::Enter:
             hovered_ = w;
             poppedOut_ = false;
-        }
-        if (!poppedOut_ && tip_ && !tip_->isVisible() && !delayTimer_->isActive()) delayTimer_->start(delayTime_);
-        break;
-    case QEvent::Leave:
-    case QEvent::Hide:
-        if (hovered_ == w) {
+            delayTimer_->start(delayTime_);
+            break;
+        case QEvent::MouseMove:
+            if (hovered_ != w) {
+                hovered_ = w;
+                poppedOut_ = false;
+            }
+            if (!poppedOut_ && tip_ && !tip_->isVisible() && !delayTimer_->isActive()) delayTimer_->start(delayTime_);
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            if (hovered_ == w) {
+                hideTip();
+                hovered_ = nullptr;
+                poppedOut_ = false;
+            }
+            break;
+        case QEvent::MouseButtonPress:
             hideTip();
-            hovered_ = nullptr;
-            poppedOut_ = false;
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        hideTip();
-        poppedOut_ = true;
-        break;
-    case QEvent::ToolTip:
-        return true;  // this object shows the tips of its tools
-    default:
-        break;
+            poppedOut_ = true;
+            break;
+        case QEvent::ToolTip:
+            return true;  // this object shows the tips of its tools
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

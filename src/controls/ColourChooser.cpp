@@ -19,7 +19,8 @@ void ColourChooser::showColor() {
         color = fromQColor(answer.color);
         return;
     }
-    if (cancelError) throw ControlError(kErrCancelPressed, QStringLiteral("ColourChooser"), QStringLiteral("Cancel Pressed"));
+    if (cancelError)
+        throw ControlError(kErrCancelPressed, QStringLiteral("ColourChooser"), QStringLiteral("Cancel Pressed"));
 }
 
 }  // namespace sarovend

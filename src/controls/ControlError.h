@@ -8,16 +8,16 @@
 namespace sarovend {
 
 enum ControlErrorNumber : std::int32_t {
-    kErrSliderMinimum = 513,                       // PictureSlider: Min not below Max
-    kErrSliderMaximum = 514,                       // PictureSlider: Max not above Min
+    kErrSliderMinimum = 513,                                    // PictureSlider: Min not below Max
+    kErrSliderMaximum = 514,                                    // PictureSlider: Max not above Min
     kErrCancelPressed = static_cast<std::int32_t>(0x8004037E),  // ColourChooser: chooser cancelled
 };
 
 class ControlError : public std::runtime_error {
 public:
     ControlError(std::int32_t number, QString source, QString description)
-        : std::runtime_error((source + QStringLiteral(": ") + description).toStdString()),
-          number_(number), source_(std::move(source)), description_(std::move(description)) {}
+        : std::runtime_error((source + QStringLiteral(": ") + description).toStdString()), number_(number),
+          source_(std::move(source)), description_(std::move(description)) {}
 
     std::int32_t number() const noexcept { return number_; }
     const QString& source() const noexcept { return source_; }

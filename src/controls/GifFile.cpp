@@ -66,10 +66,14 @@ std::uint32_t GifFrame::transparentColor() const { return paletteColor(palette, 
 std::uint8_t gifColorComponent(std::int64_t rgbValue, int component) {
     if (rgbValue < 0 || rgbValue > 0xFFFFFF) return 255;
     switch (component) {
-    case 1: return static_cast<std::uint8_t>(rgbValue & 255);
-    case 2: return static_cast<std::uint8_t>((rgbValue >> 8) & 255);
-    case 3: return static_cast<std::uint8_t>((rgbValue >> 16) & 255);
-    default: return 255;
+        case 1:
+            return static_cast<std::uint8_t>(rgbValue & 255);
+        case 2:
+            return static_cast<std::uint8_t>((rgbValue >> 8) & 255);
+        case 3:
+            return static_cast<std::uint8_t>((rgbValue >> 16) & 255);
+        default:
+            return 255;
     }
 }
 
@@ -175,7 +179,8 @@ GifParseResult GifFile::parse(QByteArray fileBytes, std::uint32_t foreColor, boo
                 const int ti = f.transparentIndex;
                 const std::uint32_t t = paletteColor(f.palette, ti);
                 bool shared = false;
-                for (int j = 0; j < f.paletteEntries && !shared; ++j) shared = j != ti && paletteColor(f.palette, j) == t;
+                for (int j = 0; j < f.paletteEntries && !shared; ++j)
+                    shared = j != ti && paletteColor(f.palette, j) == t;
                 if (shared) {
                     std::uint32_t largest = 0, second = 0;
                     for (int j = 0; j < f.paletteEntries; ++j) {
@@ -364,7 +369,9 @@ void drawGifFrame(QImage& canvas, const GifFrame& frame, QRgb back) {
         std::array<QRgb, 256> masks{};
         const QList<QRgb> table = src.colorTable();
         const std::uint32_t t = frame.transparentColor();
-        const QRgb key = qRgb(static_cast<int>(t & 255), static_cast<int>((t >> 8) & 255), static_cast<int>((t >> 16) & 255)) & 0xFFFFFF;
+        const QRgb key =
+            qRgb(static_cast<int>(t & 255), static_cast<int>((t >> 8) & 255), static_cast<int>((t >> 16) & 255)) &
+            0xFFFFFF;
         for (qsizetype i = 0; i < table.size() && i < 256; ++i) {
             colors[static_cast<std::size_t>(i)] = table[i];
             masks[static_cast<std::size_t>(i)] = frame.transparent && (table[i] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0u;

@@ -19,9 +19,9 @@ using GifPalette = std::array<std::uint8_t, 768>;
 
 struct GifFrame {
     // Graphic control extension (zero when the frame has none).
-    int disposal = 0;           // 0..7
+    int disposal = 0;  // 0..7
     bool userInput = false;
-    int delay = 0;              // hundredths of a second; read, not used
+    int delay = 0;  // hundredths of a second; read, not used
     bool transparent = false;
     int transparentIndex = 0;
 
@@ -33,24 +33,24 @@ struct GifFrame {
     bool sorted = false;
     qsizetype localTablePos = -1;  // offset of the local table in the file, -1 when none
 
-    GifPalette palette{};       // the local table when present, else a copy of the global one
-    int paletteEntries = 0;     // entries that the table really holds
+    GifPalette palette{};    // the local table when present, else a copy of the global one
+    int paletteEntries = 0;  // entries that the table really holds
 
-    qsizetype begin = 0;        // first byte of the frame's blocks
+    qsizetype begin = 0;  // first byte of the frame's blocks
     qsizetype descriptorPos = 0;
-    qsizetype end = 0;          // the image data's block terminator
+    qsizetype end = 0;  // the image data's block terminator
 
-    QImage bitmap;              // decoded frame: width x height, 8-bit indices with the colour
-                                // table it was decoded with; null until decoded, or when undecodable
-    bool decodeTried = false;   // decodeFrame has run for this frame (its outcome is final)
+    QImage bitmap;             // decoded frame: width x height, 8-bit indices with the colour
+                               // table it was decoded with; null until decoded, or when undecodable
+    bool decodeTried = false;  // decodeFrame has run for this frame (its outcome is final)
 
     // The colour of the transparent entry as a 24-bit value (red in the low byte).
     std::uint32_t transparentColor() const;
 };
 
 struct GifParseResult {
-    bool isGif = false;         // the file starts with "GIF8"
-    QString error;              // empty when the file was read whole without damage
+    bool isGif = false;  // the file starts with "GIF8"
+    QString error;       // empty when the file was read whole without damage
 };
 
 class GifFile {
@@ -84,7 +84,7 @@ public:
     bool globalTable = false;
     int globalSizeCode = 0;
     GifPalette globalPalette{};
-    QByteArray bytes;           // the file bytes with the colour adjustments made
+    QByteArray bytes;  // the file bytes with the colour adjustments made
     std::vector<GifFrame> frames;
 };
 

@@ -19,7 +19,8 @@ void ImageLink::leaveEvent(QEvent*) { setPixmap(normal_); }
 
 // Only the left button acts on the images.
 void ImageLink::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit linkActivated(QString());
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit linkActivated(QString());
 }
 
 void ImageLink::keyPressEvent(QKeyEvent* event) {

@@ -51,7 +51,8 @@ QRgb PictureSlider::disabledPixel(QRgb pixel, int intense, int style, ColorValue
     };
     ColorValue value = rgbValue(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)));
     if (value == resolvedColor(maskColor)) value = (value + 1) & 0xFFFFFF;
-    return qRgb(static_cast<int>(value & 255), static_cast<int>((value >> 8) & 255), static_cast<int>((value >> 16) & 255));
+    return qRgb(static_cast<int>(value & 255), static_cast<int>((value >> 8) & 255),
+                static_cast<int>((value >> 16) & 255));
 }
 
 PictureSlider::PictureSlider(QWidget* parent) : QWidget(parent) {
@@ -62,7 +63,7 @@ PictureSlider::PictureSlider(QWidget* parent) : QWidget(parent) {
 }
 
 PictureSlider::Pictures PictureSlider::designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent,
-                                                   const QColor& groove) {
+                                                           const QColor& groove) {
     Pictures p;
     trackWidth = std::max(trackWidth, 4);
     trackHeight = std::max(trackHeight, 2);
@@ -103,7 +104,7 @@ PictureSlider::Pictures PictureSlider::designPicturesAlpha(int trackWidth, int t
 }
 
 PictureSlider::Pictures PictureSlider::designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
-                                              const QColor& accent, const QColor& groove) {
+                                                      const QColor& accent, const QColor& groove) {
     const Pictures alpha = designPicturesAlpha(trackWidth, trackHeight, accent, groove);
     auto flatten = [&](const QImage& image) {
         QImage flat(image.size(), QImage::Format_RGB32);
@@ -160,7 +161,9 @@ void PictureSlider::moveTo(int position) {
     setCurPosition(newPosition);
 }
 
-QString PictureSlider::valueText() const { return valueText_ ? valueText_(curPosition_) : QString::number(curPosition_); }
+QString PictureSlider::valueText() const {
+    return valueText_ ? valueText_(curPosition_) : QString::number(curPosition_);
+}
 
 void PictureSlider::setValueText(std::function<QString(int)> text) { valueText_ = std::move(text); }
 
@@ -171,7 +174,8 @@ void PictureSlider::announceValue() {
 }
 
 void PictureSlider::setMin(int value) {
-    if (!(value < max_)) throw ControlError(kErrSliderMinimum, kSource, QStringLiteral("Minimum must be less than Maximum"));
+    if (!(value < max_))
+        throw ControlError(kErrSliderMinimum, kSource, QStringLiteral("Minimum must be less than Maximum"));
     min_ = value;
     if (curPosition_ < min_) curPosition_ = min_;
     markChanged();
@@ -180,7 +184,8 @@ void PictureSlider::setMin(int value) {
 }
 
 void PictureSlider::setMax(int value) {
-    if (!(value > min_)) throw ControlError(kErrSliderMaximum, kSource, QStringLiteral("Maximum must be greater than Minimum"));
+    if (!(value > min_))
+        throw ControlError(kErrSliderMaximum, kSource, QStringLiteral("Maximum must be greater than Minimum"));
     max_ = value;
     if (curPosition_ > max_) curPosition_ = max_;
     markChanged();
@@ -251,7 +256,8 @@ void PictureSlider::setDisabledIntense(int value) {
 
 int PictureSlider::positionToPointerX(int position) const {
     if (max_ == min_) return 0;
-    return static_cast<int>(roundHalfEven(static_cast<double>(position - min_) * trackWidth_ / (static_cast<double>(max_) - min_)));
+    return static_cast<int>(
+        roundHalfEven(static_cast<double>(position - min_) * trackWidth_ / (static_cast<double>(max_) - min_)));
 }
 
 int PictureSlider::mouseXToPosition(double x) const {
@@ -283,8 +289,9 @@ void PictureSlider::redraw() {
     surface_ = QImage(std::max(controlWidth_, 1), std::max(controlHeight_, 1), QImage::Format_RGB32);
     surface_.fill(mask);
     if (style_ == 1 && max_ != min_) {
-        pointerX_ = static_cast<int>(static_cast<long long>(trackWidth_) * (static_cast<long long>(curPosition_) - min_) /
-                                     (static_cast<long long>(max_) - min_));
+        pointerX_ =
+            static_cast<int>(static_cast<long long>(trackWidth_) * (static_cast<long long>(curPosition_) - min_) /
+                             (static_cast<long long>(max_) - min_));
     }
     if (!imageSlider_.isNull()) {
         QPainter painter(&surface_);
@@ -311,7 +318,8 @@ void PictureSlider::redraw() {
         shown_.fill(Qt::transparent);
         QPainter painter(&shown_);
         painter.drawImage(trackX_, trackY_, designAlpha_.slider);
-        if (isSliderLeftPicSet_ && pointerX_ > 0) painter.drawImage(trackX_, trackY_, designAlpha_.left, 0, 0, pointerX_, trackHeight_);
+        if (isSliderLeftPicSet_ && pointerX_ > 0)
+            painter.drawImage(trackX_, trackY_, designAlpha_.left, 0, 0, pointerX_, trackHeight_);
         painter.drawImage(pointerX_, pointerY_, designAlpha_.pointer);
         painter.end();
         if (!enabled_) {
@@ -410,8 +418,10 @@ void PictureSlider::readProperties(const ControlProperties& bag) {
         usesDesignPictures_ = false;
         imageSlider_ = bag.readProperty(QStringLiteral("ImageSlider")).value<QImage>();
     }
-    if (bag.contains(QStringLiteral("ImageLeft"))) imageLeft_ = bag.readProperty(QStringLiteral("ImageLeft")).value<QImage>();
-    if (bag.contains(QStringLiteral("ImagePointer"))) imagePointer_ = bag.readProperty(QStringLiteral("ImagePointer")).value<QImage>();
+    if (bag.contains(QStringLiteral("ImageLeft")))
+        imageLeft_ = bag.readProperty(QStringLiteral("ImageLeft")).value<QImage>();
+    if (bag.contains(QStringLiteral("ImagePointer")))
+        imagePointer_ = bag.readProperty(QStringLiteral("ImagePointer")).value<QImage>();
     style_ = bag.readProperty(QStringLiteral("Style"), 0).toInt();
     backStyle_ = bag.readProperty(QStringLiteral("BackStyle"), 1).toInt();
     maskColor_ = bag.readProperty(QStringLiteral("MaskColor"), rgbValue(192, 192, 192)).toUInt();

@@ -51,8 +51,8 @@ public:
     struct Pictures {
         QImage slider, left, pointer;
     };
-    static Pictures designPictures(int trackWidth, int trackHeight, ColorValue maskColor,
-                                   const QColor& accent, const QColor& groove);
+    static Pictures designPictures(int trackWidth, int trackHeight, ColorValue maskColor, const QColor& accent,
+                                   const QColor& groove);
     // The same pictures with soft edges on a transparent background.
     static Pictures designPicturesAlpha(int trackWidth, int trackHeight, const QColor& accent, const QColor& groove);
     // Gives the control its design pictures, the left one drawn (isSliderLeftPicSet true).
@@ -133,7 +133,7 @@ private:
     int trackX_ = 0, trackY_ = 0, pointerY_ = 0, pointerX_ = 0;
     int controlWidth_ = 0, controlHeight_ = 0;
     bool dragging_ = false;
-    bool pressed_ = false;      // a left press began on the control (for Click)
+    bool pressed_ = false;  // a left press began on the control (for Click)
     bool propertiesChanged_ = false;
 
     // The design pictures are drawn again when the mask colour they blend into changes.
@@ -142,8 +142,8 @@ private:
     QColor designAccent_, designGroove_;
     Pictures designAlpha_;
 
-    QImage surface_;            // drawingSurface: RGB32
-    QImage shown_;              // what paintEvent draws (mask colour transparent when backStyle 0)
+    QImage surface_;  // drawingSurface: RGB32
+    QImage shown_;    // what paintEvent draws (mask colour transparent when backStyle 0)
 };
 
 }  // namespace sarovend

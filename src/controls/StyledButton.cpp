@@ -40,26 +40,26 @@ QString StyledButton::accessKeyOf(const QString& caption) {
 
 void StyledButton::setColors() {
     switch (colorScheme_) {
-    case 2: {
-        const ColorValue back = resolvedColor(backColor_);
-        face_ = toQColor(back);
-        highlight_ = toQColor(offsetColor(back, 47));
-        shadow_ = toQColor(offsetColor(back, -64));
-        text_ = toQColor(foreColor_);
-        break;
-    }
-    case 3:
-        face_ = QColor(192, 192, 192);
-        highlight_ = QColor(255, 255, 255);
-        shadow_ = QColor(128, 128, 128);
-        text_ = QColor(0, 0, 0);
-        break;
-    default:
-        face_ = toQColor(kSysButtonFace);
-        highlight_ = toQColor(kSysButtonHighlight);
-        shadow_ = toQColor(kSysButtonShadow);
-        text_ = toQColor(kSysButtonText);
-        break;
+        case 2: {
+            const ColorValue back = resolvedColor(backColor_);
+            face_ = toQColor(back);
+            highlight_ = toQColor(offsetColor(back, 47));
+            shadow_ = toQColor(offsetColor(back, -64));
+            text_ = toQColor(foreColor_);
+            break;
+        }
+        case 3:
+            face_ = QColor(192, 192, 192);
+            highlight_ = QColor(255, 255, 255);
+            shadow_ = QColor(128, 128, 128);
+            text_ = QColor(0, 0, 0);
+            break;
+        default:
+            face_ = toQColor(kSysButtonFace);
+            highlight_ = toQColor(kSysButtonHighlight);
+            shadow_ = toQColor(kSysButtonShadow);
+            text_ = toQColor(kSysButtonText);
+            break;
     }
 }
 
@@ -240,7 +240,8 @@ void StyledButton::mouseReleaseEvent(QMouseEvent* event) {
     auto y = static_cast<float>(event->position().y());
     emit mouseUp(button, shift, x, y);
     // The click: a left press and release both on the control.
-    const bool click = event->button() == Qt::LeftButton && pressedInside_ && rect().contains(event->position().toPoint());
+    const bool click =
+        event->button() == Qt::LeftButton && pressedInside_ && rect().contains(event->position().toPoint());
     pressedInside_ = false;
     if (click) clickHandling();
 }

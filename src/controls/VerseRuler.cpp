@@ -8,9 +8,7 @@
 
 namespace sarovend {
 
-VerseRuler::VerseRuler(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+VerseRuler::VerseRuler(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void VerseRuler::setVerses(int value) {
     verses_ = value;

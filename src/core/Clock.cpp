@@ -4,8 +4,7 @@
 
 namespace sarovend {
 
-std::int64_t SteadyClock::nowMs() const
-{
+std::int64_t SteadyClock::nowMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

@@ -15,10 +15,10 @@ namespace sarovend {
 struct CommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
-    QString dataDir;      // --data-dir; empty: the usual search
-    QString verse;        // "S:V" or "S:V1-V2" as given; empty: none
-    QStringList words;    // the rest (NOARABIC), in order
-    QString error;        // one line (control characters of an argument escaped), for Action::Error
+    QString dataDir;    // --data-dir; empty: the usual search
+    QString verse;      // "S:V" or "S:V1-V2" as given; empty: none
+    QStringList words;  // the rest (NOARABIC), in order
+    QString error;      // one line (control characters of an argument escaped), for Action::Error
 };
 
 // arguments: without the program's own name. verseValid tells whether a text is a verse

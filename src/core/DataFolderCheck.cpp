@@ -6,7 +6,7 @@
 namespace sarovend {
 
 QStringList requiredDataArchives() {
-    return {QStringLiteral("p.dat"),   QStringLiteral("y.dat"),   QStringLiteral("s.dat"),  QStringLiteral("pos.dat"),
+    return {QStringLiteral("p.dat"),   QStringLiteral("y.dat"),   QStringLiteral("s.dat"), QStringLiteral("pos.dat"),
             QStringLiteral("hgt.dat"), QStringLiteral("com.dat"), QStringLiteral("wm.dat")};
 }
 
@@ -29,9 +29,10 @@ QString dataFolderProblem(const QString& folder) {
         what = QStringLiteral("That folder holds none of the archives Sarovend needs.");
     else
         what = QStringLiteral("That folder lacks some of the archives Sarovend needs.");
-    return QStringLiteral("Sarovend looked for its data in the folder\n%1\n%2\nMissing: %3\n\n"
-                          "No sura can be opened until they are there. To use another data folder, start "
-                          "Sarovend with --data-dir DIR or set the environment variable SAROVEND_DATA_DIR.")
+    return QStringLiteral(
+               "Sarovend looked for its data in the folder\n%1\n%2\nMissing: %3\n\n"
+               "No sura can be opened until they are there. To use another data folder, start "
+               "Sarovend with --data-dir DIR or set the environment variable SAROVEND_DATA_DIR.")
         .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), what, missing.join(QStringLiteral(", ")));
 }
 

@@ -23,20 +23,20 @@ bool spacesApart(const QString& text) {
     const QList<uint> characters = text.toUcs4();
     return std::all_of(characters.begin(), characters.end(), [](uint c) {
         switch (QChar::script(c)) {
-        case QChar::Script_Common:
-        case QChar::Script_Inherited:
-        case QChar::Script_Latin:
-        case QChar::Script_Greek:
-        case QChar::Script_Cyrillic:
-        case QChar::Script_Armenian:
-        case QChar::Script_Georgian:
-        case QChar::Script_Han:
-        case QChar::Script_Hiragana:
-        case QChar::Script_Katakana:
-        case QChar::Script_Hangul:
-            return true;
-        default:
-            return false;
+            case QChar::Script_Common:
+            case QChar::Script_Inherited:
+            case QChar::Script_Latin:
+            case QChar::Script_Greek:
+            case QChar::Script_Cyrillic:
+            case QChar::Script_Armenian:
+            case QChar::Script_Georgian:
+            case QChar::Script_Han:
+            case QChar::Script_Hiragana:
+            case QChar::Script_Katakana:
+            case QChar::Script_Hangul:
+                return true;
+            default:
+                return false;
         }
     });
 }
@@ -65,7 +65,8 @@ PaneNames::PaneNames(const std::array<std::string, 3>& names) {
 }
 
 PaneNames PaneNames::ofDataSet(const QString& dataFolder, QString* problem) {
-    const std::filesystem::path archive = QDir(dataFolder).filePath(QString::fromLatin1(kPaneNamesArchive)).toStdString();
+    const std::filesystem::path archive =
+        QDir(dataFolder).filePath(QString::fromLatin1(kPaneNamesArchive)).toStdString();
     if (!QFileInfo(QString::fromStdString(archive.string())).isFile()) return {};
     try {
         bool listed = false;
@@ -79,8 +80,9 @@ PaneNames PaneNames::ofDataSet(const QString& dataFolder, QString* problem) {
         return PaneNames(readPaneNames(readMember(archive, kPaneNamesMember, MemberKind::Compressed)));
     } catch (const ContentError& e) {
         if (problem)
-            *problem = QStringLiteral("The names of the translation panes (%1 in %2) could not be read: %3\n\n"
-                                      "The panes keep their usual names.")
+            *problem = QStringLiteral(
+                           "The names of the translation panes (%1 in %2) could not be read: %3\n\n"
+                           "The panes keep their usual names.")
                            .arg(QString::fromLatin1(kPaneNamesMember), QString::fromLatin1(kPaneNamesArchive),
                                 QString::fromStdString(e.description()));
         return {};

@@ -38,8 +38,12 @@ void RecitationModel::spanEntries(int lastEntry) {
     setRangeEnd(lastEntry_);
 }
 
-void RecitationModel::setRangeBegin(int entry) { change(this, rangeBegin_, held(entry), &RecitationModel::rangeBeginChanged); }
-void RecitationModel::setRangeEnd(int entry) { change(this, rangeEnd_, held(entry), &RecitationModel::rangeEndChanged); }
+void RecitationModel::setRangeBegin(int entry) {
+    change(this, rangeBegin_, held(entry), &RecitationModel::rangeBeginChanged);
+}
+void RecitationModel::setRangeEnd(int entry) {
+    change(this, rangeEnd_, held(entry), &RecitationModel::rangeEndChanged);
+}
 void RecitationModel::setCurrentEntry(int entry) {
     change(this, currentEntry_, held(entry), &RecitationModel::currentEntryChanged);
 }
@@ -51,7 +55,8 @@ void RecitationModel::setReciting(bool reciting) {
     change(this, reciting_, reciting, &RecitationModel::recitingChanged);
 }
 void RecitationModel::setSpeedPercent(int percent) {
-    change(this, speedPercent_, std::clamp(percent, kMinimumSpeed, kMaximumSpeed), &RecitationModel::speedPercentChanged);
+    change(this, speedPercent_, std::clamp(percent, kMinimumSpeed, kMaximumSpeed),
+           &RecitationModel::speedPercentChanged);
 }
 void RecitationModel::setVolume(int volume) {
     change(this, volume_, std::clamp(volume, 0, kMaximumVolume), &RecitationModel::volumeChanged);

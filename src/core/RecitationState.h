@@ -16,14 +16,14 @@
 namespace sarovend {
 
 // Colours are 24-bit values: red + 256 x green + 65536 x blue.
-inline constexpr std::int32_t kAccentColor = 12171520;     // red 0, green 185, blue 185
-inline constexpr std::int32_t kPanelColor = 3748153;       // red 57, green 49, blue 57
+inline constexpr std::int32_t kAccentColor = 12171520;         // red 0, green 185, blue 185
+inline constexpr std::int32_t kPanelColor = 3748153;           // red 57, green 49, blue 57
 inline constexpr std::int32_t kCommentaryIdleColor = 8421376;  // red 0, green 128, blue 128
 
 struct RecitationState {
     // The open sura (its selection is suraSelector's).
-    std::string suraNumber;     // "001" to "114"
-    std::string mp3Device;  // the quoted recording path, the device name of every audio command
+    std::string suraNumber;  // "001" to "114"
+    std::string mp3Device;   // the quoted recording path, the device name of every audio command
     bool opening = false;
 
     // Verse table of the open sura, entry 0 to verseCount(n) - 1.
@@ -37,8 +37,8 @@ struct RecitationState {
     std::int32_t verseNumber = 0;
 
     // Range mode.
-    std::int32_t repeatCount = 1;  // 0 = unlimited
-    std::int32_t pauseSeconds = 1;      // seconds
+    std::int32_t repeatCount = 1;   // 0 = unlimited
+    std::int32_t pauseSeconds = 1;  // seconds
     bool nextRangeFollows = true;
     bool nextSuraFollows = true;
     bool restartSura = false;

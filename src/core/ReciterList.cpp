@@ -37,7 +37,8 @@ void writeNewestReciter(SettingsStore& store, const QString& folder) {
     folders.prepend(withSlash(folder));
     while (folders.size() > kMostReciters) folders.removeLast();
     store.removeSection(kAppSV, kSection);
-    for (qsizetype i = 0; i < folders.size(); ++i) store.writeText(kAppSV, kSection, QString::number(i + 1), folders[i]);
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        store.writeText(kAppSV, kSection, QString::number(i + 1), folders[i]);
 }
 
 QStringList installedReciterFolders(const QString& programFolder) {

@@ -11,9 +11,9 @@
 namespace sarovend {
 
 struct FolderTimings {
-    bool perVerse = false;          // the folder holds the sura one verse a file
+    bool perVerse = false;           // the folder holds the sura one verse a file
     std::vector<PosRecord> entries;  // perVerse and every file measured: each entry's start and end, ms
-    std::string problem;            // perVerse and a file missing or unreadable: which, and why
+    std::string problem;             // perVerse and a file missing or unreadable: which, and why
 };
 
 class RecordingTimes {

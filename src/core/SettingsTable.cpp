@@ -167,7 +167,8 @@ StartupSettings readStartupSettings(const SettingsStore& store, const QString& a
         store.readText(kAppSV, QStringLiteral("Arabic"), QStringLiteral("p"), {}) != QLatin1String("NO") &&
         isConsistentOrder(tags)) {
         s.orderSaved = true;
-        for (int i = 0; i < kContentPanes; ++i) s.panes[static_cast<std::size_t>(i)].tag = tags[static_cast<std::size_t>(i)];
+        for (int i = 0; i < kContentPanes; ++i)
+            s.panes[static_cast<std::size_t>(i)].tag = tags[static_cast<std::size_t>(i)];
     }
 
     const QString vol = store.readText(kAppSV, QStringLiteral("Vol"), QStringLiteral("Pos"), QStringLiteral("NO"));
@@ -186,7 +187,8 @@ StartupSettings readStartupSettings(const SettingsStore& store, const QString& a
 
     s.showAboutAtStart = readShowAboutAtStart(store);
 
-    s.companionPath = store.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), defaultCompanionPath());
+    s.companionPath =
+        store.readText(kAppCompanion, QStringLiteral("VF"), QStringLiteral("Path"), defaultCompanionPath());
     return s;
 }
 
@@ -197,7 +199,8 @@ SavedPosition readSavedPosition(const SettingsStore& store) {
     p.rangeBegin = readInt(store, kAppSV, main, QStringLiteral("RB"));
     p.rangeEnd = readInt(store, kAppSV, main, QStringLiteral("RE"));
     p.currentPos = readInt(store, kAppSV, main, QStringLiteral("CurPos"));
-    p.curVerse = readIntOr(store, kAppSV, main, QStringLiteral("CurVerse"), 0, 0, std::numeric_limits<std::int32_t>::max());
+    p.curVerse =
+        readIntOr(store, kAppSV, main, QStringLiteral("CurVerse"), 0, 0, std::numeric_limits<std::int32_t>::max());
     return p;
 }
 
@@ -245,7 +248,8 @@ void writeRecitationSpeed(SettingsStore& store, int percent) {
 }
 
 void writeShowAboutAtStart(SettingsStore& store, bool show) {
-    store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"), show ? QStringLiteral("1") : QStringLiteral("0"));
+    store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"),
+                    show ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void writeRangeModeSettings(SettingsStore& store, const RangeModeSettings& v) {

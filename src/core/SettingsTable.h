@@ -51,13 +51,13 @@ void setRangeMode(RecitationState& state, const RangeModeSettings& values);
 
 // What start-up reads (the range mode among it).
 struct StartupSettings : RangeModeSettings {
-    QString mp3Folder;               // ends in "/"
-    std::optional<int> topTwips;        // absent: centre the window
+    QString mp3Folder;            // ends in "/"
+    std::optional<int> topTwips;  // absent: centre the window
     int leftTwips = 0;
     bool alwaysOnTop = false;
-    bool orderSaved = false;            // Arabic/p present: the tags below were stored
+    bool orderSaved = false;  // Arabic/p present: the tags below were stored
     std::array<PaneSettings, kContentPanes> panes{};
-    int volume = kDefaultVolume;        // 0..1000
+    int volume = kDefaultVolume;  // 0..1000
     bool showAboutAtStart = true;
     QString companionPath;
 };

@@ -10,29 +10,25 @@ namespace sarovend {
 
 namespace {
 
-bool isFile(const std::string& path)
-{
+bool isFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string inFolder(const std::string& folder, const std::string& name)
-{
+std::string inFolder(const std::string& folder, const std::string& name) {
     if (folder.empty()) {
         return name;
     }
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string verseFileName(int sura, int verse)
-{
+std::string verseFileName(int sura, int verse) {
     char name[32];
     std::snprintf(name, sizeof name, "%03d%03d.mp3", sura, verse);
     return name;
 }
 
-bool isDigits(const std::string& text, std::size_t from, std::size_t count)
-{
+bool isDigits(const std::string& text, std::size_t from, std::size_t count) {
     for (std::size_t i = from; i < from + count; ++i) {
         if (text[i] < '0' || text[i] > '9') {
             return false;
@@ -41,15 +37,13 @@ bool isDigits(const std::string& text, std::size_t from, std::size_t count)
     return true;
 }
 
-bool isVerseFileName(const std::string& name)
-{
+bool isVerseFileName(const std::string& name) {
     return name.size() == 10 && name.compare(6, 4, ".mp3") == 0 && isDigits(name, 0, 6);
 }
 
 }  // namespace
 
-VerseFiles verseFilesOfSura(const std::string& folder, int sura, int entryCount)
-{
+VerseFiles verseFilesOfSura(const std::string& folder, int sura, int entryCount) {
     VerseFiles out;
     const bool openingIsFirstVerse = opensWithFirstVerse(sura);
     for (int entry = 0; entry < entryCount; ++entry) {
@@ -72,8 +66,7 @@ VerseFiles verseFilesOfSura(const std::string& folder, int sura, int entryCount)
     return out;
 }
 
-bool isPerVerseFolder(const std::string& folder, int sura)
-{
+bool isPerVerseFolder(const std::string& folder, int sura) {
     if (sura < 1 || sura > kSuraCount || isFile(inFolder(folder, suraNumberText(sura) + ".mp3"))) {
         return false;
     }
@@ -86,8 +79,7 @@ bool isPerVerseFolder(const std::string& folder, int sura)
     return false;
 }
 
-int suraOfRecordingName(const std::string& name)
-{
+int suraOfRecordingName(const std::string& name) {
     if (name.size() != 7 || name.compare(3, 4, ".mp3") != 0 || !isDigits(name, 0, 3)) {
         return 0;
     }
@@ -95,16 +87,15 @@ int suraOfRecordingName(const std::string& name)
     return sura >= 1 && sura <= kSuraCount ? sura : 0;
 }
 
-bool suraRecorded(const std::string& folder, int sura)
-{
+bool suraRecorded(const std::string& folder, int sura) {
     if (recordingExists(inFolder(folder, suraNumberText(sura) + ".mp3"))) {
         return true;
     }
-    return isPerVerseFolder(folder, sura) && verseFilesOfSura(folder, sura, entryCountOfSura(sura)).missingEntries.empty();
+    return isPerVerseFolder(folder, sura) &&
+           verseFilesOfSura(folder, sura, entryCountOfSura(sura)).missingEntries.empty();
 }
 
-int entryCountOfSura(int sura)
-{
+int entryCountOfSura(int sura) {
     static const SuraCatalogue catalogue = [] {
         SuraCatalogue c;
         c.fillVerseNo();
@@ -113,14 +104,12 @@ int entryCountOfSura(int sura)
     return sura >= 1 && sura <= kSuraCount ? catalogue.verseCount[static_cast<std::size_t>(sura)] : 0;
 }
 
-std::string fileNameOf(const std::string& path)
-{
+std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string missingVerseFilesText(const VerseFiles& verseFiles)
-{
+std::string missingVerseFilesText(const VerseFiles& verseFiles) {
     const std::vector<std::string>& files = verseFiles.files;
     const std::vector<int>& missingEntries = verseFiles.missingEntries;
     constexpr std::size_t kNamed = 5;

@@ -13,7 +13,7 @@
 namespace sarovend {
 
 struct VerseFiles {
-    std::vector<std::string> files;  // entry i's file: the folder + "/" + its name
+    std::vector<std::string> files;   // entry i's file: the folder + "/" + its name
     std::vector<int> missingEntries;  // entries whose file is not in the folder, in order
 };
 

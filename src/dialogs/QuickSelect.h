@@ -21,16 +21,16 @@ class QuickVerseDialog;
 struct SuraCatalogue;
 
 struct QuickSelectInputs {
-    Dialogs* dialogs = nullptr;                   // required: runs the dialogs, shows their messages
-    QWidget* parent = nullptr;                    // the main window
-    const SuraCatalogue* catalogue = nullptr;     // required: verseCount
-    std::function<int()> openSura;                // sura number of the selected suraSelector item, 0 for none
+    Dialogs* dialogs = nullptr;                     // required: runs the dialogs, shows their messages
+    QWidget* parent = nullptr;                      // the main window
+    const SuraCatalogue* catalogue = nullptr;       // required: verseCount
+    std::function<int()> openSura;                  // sura number of the selected suraSelector item, 0 for none
     std::function<void(int listIndex)> selectSura;  // selects a suraSelector item, which opens its sura
-    std::function<void(int verse)> moveToVerse;   // shows the verse and recites from it
+    std::function<void(int verse)> moveToVerse;     // shows the verse and recites from it
     // What a sura number ended with "v" calls for the new sura; empty: callVerseSelector below.
     std::function<void()> callVerseSelector;
-    std::function<void()> letEventsRun;           // empty: QCoreApplication::processEvents
-    TitleWindowBracket showTitleWindow;           // MainWindow::showTitleWindow; empty: no bracket
+    std::function<void()> letEventsRun;  // empty: QCoreApplication::processEvents
+    TitleWindowBracket showTitleWindow;  // MainWindow::showTitleWindow; empty: no bracket
 };
 
 class QuickSelect {

@@ -8,8 +8,7 @@ namespace sarovend {
 QuickVerseDialog::QuickVerseDialog(Dialogs& dialogs, Actions actions, QWidget* parent)
     : QuickNumberDialog(QStringLiteral("Move to Verse"), QStringLiteral("Type the Verse no and Press Enter Key. "),
                         QStringLiteral("Verse No"), QStringLiteral("0123456789"), parent),
-      dialogs_(dialogs),
-      actions_(std::move(actions)) {
+      dialogs_(dialogs), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("QuickVerseDialog"));
 }
 

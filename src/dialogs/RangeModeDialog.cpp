@@ -27,29 +27,29 @@ const QString kHelpTitle = QStringLiteral("Range mode settings - Help");
 
 QString helpText(int index) {
     switch (index) {
-    case 0:
-        return QStringLiteral(
-            "This option determines how many times a range will be recited.\n"
-            "Range is the verses between the sliders 'Range Begin' and 'Range End'. You can select a range by "
-            "adjusting these sliders. On opening a sura, complete sura is selected as the range\n"
-            "\n"
-            "Unlimited Times : If this option is selected then the selected range will be recited continuously. If "
-            "only part of a sura is selected then you can advance to next range by pressing letter 'm'. You can "
-            "advance to previous or next sura by pressing PageUp or PageDown key\n"
-            "No of times : The selected range will be recited specified no of times.\n"
-            "\n"
-            "Tip : If you want to recite the same verse multiple no of times then drag the 'Range Begin' and "
-            "'Range End' to the same verse.");
-    case 1:
-        return QStringLiteral(
-            "If this option is checked then after completing the specified no of times in the above option, next "
-            "range is selected and recited. No of verses in the new range will be same as current range.");
-    case 2:
-        return QStringLiteral("No of seconds to be paused after completing a range.");
-    default:
-        return QStringLiteral(
-            "This option determine what to do after current sura is completed. This will have no effect if "
-            "unlimited times option is selected above. ");
+        case 0:
+            return QStringLiteral(
+                "This option determines how many times a range will be recited.\n"
+                "Range is the verses between the sliders 'Range Begin' and 'Range End'. You can select a range by "
+                "adjusting these sliders. On opening a sura, complete sura is selected as the range\n"
+                "\n"
+                "Unlimited Times : If this option is selected then the selected range will be recited continuously. If "
+                "only part of a sura is selected then you can advance to next range by pressing letter 'm'. You can "
+                "advance to previous or next sura by pressing PageUp or PageDown key\n"
+                "No of times : The selected range will be recited specified no of times.\n"
+                "\n"
+                "Tip : If you want to recite the same verse multiple no of times then drag the 'Range Begin' and "
+                "'Range End' to the same verse.");
+        case 1:
+            return QStringLiteral(
+                "If this option is checked then after completing the specified no of times in the above option, next "
+                "range is selected and recited. No of verses in the new range will be same as current range.");
+        case 2:
+            return QStringLiteral("No of seconds to be paused after completing a range.");
+        default:
+            return QStringLiteral(
+                "This option determine what to do after current sura is completed. This will have no effect if "
+                "unlimited times option is selected above. ");
     }
 }
 
@@ -176,7 +176,8 @@ bool RangeModeDialog::eventFilter(QObject* watched, QEvent* event) {
         // is refused once.
         if (leavesField) {
             leftField_ = field;
-            QMetaObject::invokeMethod(this, [this] { settleLeftField(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { settleLeftField(); }, Qt::QueuedConnection);
         }
     }
     return RecitationDialog::eventFilter(watched, event);
@@ -195,7 +196,7 @@ bool RangeModeDialog::validateField(QLineEdit* field) {
     if (accepted) return true;
     dialogs_.message(this, QMessageBox::NoIcon, QString::fromLatin1(kDialogMessageTitle),
                      field == timesEdit ? QStringLiteral("please enter a number greater than 0 ")
-                                       : QStringLiteral("please enter a number"));
+                                        : QStringLiteral("please enter a number"));
     restoringFocus_ = true;
     field->setFocus(Qt::OtherFocusReason);
     restoringFocus_ = false;

@@ -6,18 +6,11 @@ namespace sarovend {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool sameWord(std::string_view a, std::string_view b)
-{
+bool sameWord(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -34,8 +27,7 @@ class Words {
 public:
     explicit Words(std::string_view text) : text_(text) {}
 
-    std::string_view next()
-    {
+    std::string_view next() {
         std::size_t i = 0;
         while (i < text_.size() && isBlank(text_[i])) {
             ++i;
@@ -50,8 +42,7 @@ public:
     }
 
     bool expect(std::string_view keyword) { return sameWord(next(), keyword); }
-    bool atEnd()
-    {
+    bool atEnd() {
         Words copy = *this;
         return copy.next().empty();
     }
@@ -62,8 +53,7 @@ private:
 };
 
 // A decimal integer with an optional sign that fits in 32 bits.
-bool parseNumber(std::string_view word, std::int64_t* out)
-{
+bool parseNumber(std::string_view word, std::int64_t* out) {
     bool negative = false;
     if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
         negative = word[0] == '-';
@@ -89,8 +79,7 @@ bool parseNumber(std::string_view word, std::int64_t* out)
 
 }  // namespace
 
-ParsedAudioCommand parseAudioCommand(std::string_view text)
-{
+ParsedAudioCommand parseAudioCommand(std::string_view text) {
     ParsedAudioCommand parsed;
     AudioCommand& cmd = parsed.command;
     auto fail = [&](const char* why) {
@@ -155,58 +144,58 @@ ParsedAudioCommand parseAudioCommand(std::string_view text)
     Words args(tail);
 
     switch (cmd.verb) {
-    case AudioVerb::Close:
-    case AudioVerb::Pause:
-    case AudioVerb::Resume:
-    case AudioVerb::Stop:
-        break;
-    case AudioVerb::Open:
-        if (!args.expect("type") || !args.expect("mpegvideo")) {
-            return fail("expected: open \"PATH\" type MPEGVideo");
-        }
-        break;
-    case AudioVerb::SetTimeFormat: {
-        const std::string_view what = args.next();
-        if (sameWord(what, "speed")) {
-            cmd.verb = AudioVerb::SetSpeed;
-            if (!parseNumber(args.next(), &cmd.speed)) {
-                return fail("expected: set \"PATH\" speed 50..200");
+        case AudioVerb::Close:
+        case AudioVerb::Pause:
+        case AudioVerb::Resume:
+        case AudioVerb::Stop:
+            break;
+        case AudioVerb::Open:
+            if (!args.expect("type") || !args.expect("mpegvideo")) {
+                return fail("expected: open \"PATH\" type MPEGVideo");
             }
-        } else if (!sameWord(what, "time") || !args.expect("format") || !args.expect("milliseconds")) {
-            return fail("expected: set \"PATH\" time format milliseconds | set \"PATH\" speed 50..200");
+            break;
+        case AudioVerb::SetTimeFormat: {
+            const std::string_view what = args.next();
+            if (sameWord(what, "speed")) {
+                cmd.verb = AudioVerb::SetSpeed;
+                if (!parseNumber(args.next(), &cmd.speed)) {
+                    return fail("expected: set \"PATH\" speed 50..200");
+                }
+            } else if (!sameWord(what, "time") || !args.expect("format") || !args.expect("milliseconds")) {
+                return fail("expected: set \"PATH\" time format milliseconds | set \"PATH\" speed 50..200");
+            }
+            break;
         }
-        break;
-    }
-    case AudioVerb::SetSpeed:
-        break;
-    case AudioVerb::Play:
-        if (!args.expect("from") || !parseNumber(args.next(), &cmd.from) || !args.expect("to") ||
-            !parseNumber(args.next(), &cmd.to)) {
-            return fail("expected: play \"PATH\" from MS to MS (32-bit whole numbers)");
+        case AudioVerb::SetSpeed:
+            break;
+        case AudioVerb::Play:
+            if (!args.expect("from") || !parseNumber(args.next(), &cmd.from) || !args.expect("to") ||
+                !parseNumber(args.next(), &cmd.to)) {
+                return fail("expected: play \"PATH\" from MS to MS (32-bit whole numbers)");
+            }
+            break;
+        case AudioVerb::Status: {
+            const std::string_view item = args.next();
+            if (sameWord(item, "position")) {
+                cmd.item = StatusItem::Position;
+            } else if (sameWord(item, "length")) {
+                cmd.item = StatusItem::Length;
+            } else if (sameWord(item, "mode")) {
+                cmd.item = StatusItem::Mode;
+            } else if (sameWord(item, "speed")) {
+                cmd.item = StatusItem::Speed;
+            } else {
+                return fail("expected: status \"PATH\" position|length|mode|speed");
+            }
+            break;
         }
-        break;
-    case AudioVerb::Status: {
-        const std::string_view item = args.next();
-        if (sameWord(item, "position")) {
-            cmd.item = StatusItem::Position;
-        } else if (sameWord(item, "length")) {
-            cmd.item = StatusItem::Length;
-        } else if (sameWord(item, "mode")) {
-            cmd.item = StatusItem::Mode;
-        } else if (sameWord(item, "speed")) {
-            cmd.item = StatusItem::Speed;
-        } else {
-            return fail("expected: status \"PATH\" position|length|mode|speed");
-        }
-        break;
-    }
-    case AudioVerb::SetVolume:
-        if (!args.expect("volume") || !args.expect("to") || !parseNumber(args.next(), &cmd.volume)) {
-            return fail("expected: setaudio \"PATH\" volume to 0..1000");
-        }
-        break;
-    case AudioVerb::CloseAll:
-        break;
+        case AudioVerb::SetVolume:
+            if (!args.expect("volume") || !args.expect("to") || !parseNumber(args.next(), &cmd.volume)) {
+                return fail("expected: setaudio \"PATH\" volume to 0..1000");
+            }
+            break;
+        case AudioVerb::CloseAll:
+            break;
     }
     if (!args.atEnd()) {
         return fail("unexpected words at the end of the command");

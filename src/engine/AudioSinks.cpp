@@ -7,8 +7,7 @@
 
 namespace sarovend {
 
-std::optional<SinkChoice> parseSinkChoice(std::string_view text)
-{
+std::optional<SinkChoice> parseSinkChoice(std::string_view text) {
     if (text == "auto") {
         return SinkChoice::Auto;
     }
@@ -21,8 +20,8 @@ std::optional<SinkChoice> parseSinkChoice(std::string_view text)
     return std::nullopt;
 }
 
-std::unique_ptr<AudioSink> makeAudioSink(SinkChoice choice, const Clock& clock, const AudioLog& log, std::string* note)
-{
+std::unique_ptr<AudioSink> makeAudioSink(SinkChoice choice, const Clock& clock, const AudioLog& log,
+                                         std::string* note) {
     auto say = [&](const std::string& text) {
         if (note) {
             *note = text;

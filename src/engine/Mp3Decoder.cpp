@@ -12,21 +12,19 @@ namespace sarovend {
 
 namespace {
 
-void initLibrary()
-{
+void initLibrary() {
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
 }
 
 }  // namespace
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* error)
-{
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* error) {
     return open(path, error, -1);
 }
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* error, std::int64_t knownLengthFrames)
-{
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::string* error,
+                                             std::int64_t knownLengthFrames) {
     auto fail = [&](const std::string& why) {
         if (error) {
             *error = why;
@@ -77,7 +75,8 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
     if (knownLengthFrames < 0 && mpg123_scan(mh) != MPG123_OK) {
         return fail(std::string("not an MP3 recording: ") + mpg123_strerror(mh));
     }
-    const std::int64_t length = knownLengthFrames < 0 ? static_cast<std::int64_t>(mpg123_length(mh)) : knownLengthFrames;
+    const std::int64_t length =
+        knownLengthFrames < 0 ? static_cast<std::int64_t>(mpg123_length(mh)) : knownLengthFrames;
     if (length <= 0) {
         return fail("the recording holds no sound");
     }
@@ -89,16 +88,14 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
     return dec;
 }
 
-Mp3Decoder::~Mp3Decoder()
-{
+Mp3Decoder::~Mp3Decoder() {
     if (handle_) {
         mpg123_close(handle_);
         mpg123_delete(handle_);
     }
 }
 
-bool Mp3Decoder::seekFrame(std::int64_t frame)
-{
+bool Mp3Decoder::seekFrame(std::int64_t frame) {
     if (frame < 0 || frame > lengthFrames_) {
         return false;
     }
@@ -107,8 +104,7 @@ bool Mp3Decoder::seekFrame(std::int64_t frame)
     return !broken_;
 }
 
-std::size_t Mp3Decoder::read(std::int16_t* out, std::size_t maxFrames)
-{
+std::size_t Mp3Decoder::read(std::int16_t* out, std::size_t maxFrames) {
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(format_.channels);
     auto* bytes = reinterpret_cast<unsigned char*>(out);
     std::size_t filled = 0;

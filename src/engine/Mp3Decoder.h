@@ -20,7 +20,8 @@ public:
     static std::unique_ptr<Mp3Decoder> open(const std::string& path, std::string* error);
     // Opens the file without the scan, its length known from an earlier one (the file unchanged
     // since): what it decodes is the same, frame for frame.
-    static std::unique_ptr<Mp3Decoder> open(const std::string& path, std::string* error, std::int64_t knownLengthFrames);
+    static std::unique_ptr<Mp3Decoder> open(const std::string& path, std::string* error,
+                                            std::int64_t knownLengthFrames);
     ~Mp3Decoder() override;
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;

@@ -6,15 +6,14 @@
 namespace sarovend {
 
 namespace {
-constexpr std::int64_t kAheadMs = 200;    // decoded ahead of the clock, as a sound card buffer would hold
+constexpr std::int64_t kAheadMs = 200;  // decoded ahead of the clock, as a sound card buffer would hold
 constexpr auto kPeriod = std::chrono::milliseconds(20);
 constexpr std::size_t kChunkFrames = 4096;
 }  // namespace
 
 NullSink::NullSink(const Clock& clock) : clock_(clock), thread_([this] { run(); }) {}
 
-NullSink::~NullSink()
-{
+NullSink::~NullSink() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -23,8 +22,7 @@ NullSink::~NullSink()
     thread_.join();
 }
 
-void NullSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState& request)
-{
+void NullSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState& request) {
     std::lock_guard lock(mutex_);
     renderer_.reset();
     format_ = format;
@@ -42,8 +40,7 @@ void NullSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> re
     wake_.notify_all();
 }
 
-void NullSink::pause()
-{
+void NullSink::pause() {
     std::lock_guard lock(mutex_);
     if (!state_.pauseAt(clock_.nowMs())) {
         return;
@@ -51,8 +48,7 @@ void NullSink::pause()
     board_.publish(state_);
 }
 
-void NullSink::resume()
-{
+void NullSink::resume() {
     std::lock_guard lock(mutex_);
     if (state_.mode != PlaybackMode::Paused) {
         return;
@@ -64,22 +60,19 @@ void NullSink::resume()
     wake_.notify_all();
 }
 
-void NullSink::stopLocked()
-{
+void NullSink::stopLocked() {
     const std::int64_t now = clock_.nowMs();
     renderer_.reset();
     state_.stopAt(now);
     board_.publish(state_);
 }
 
-void NullSink::stop()
-{
+void NullSink::stop() {
     std::lock_guard lock(mutex_);
     stopLocked();
 }
 
-void NullSink::reset()
-{
+void NullSink::reset() {
     std::lock_guard lock(mutex_);
     renderer_.reset();
     state_ = PlaybackState{};
@@ -87,8 +80,7 @@ void NullSink::reset()
 }
 
 // Decodes what the clock has consumed plus a buffer's worth ahead, like a sound card would.
-void NullSink::pullLocked()
-{
+void NullSink::pullLocked() {
     if (!renderer_ || state_.mode != PlaybackMode::Playing) {
         return;
     }
@@ -112,8 +104,7 @@ void NullSink::pullLocked()
     }
 }
 
-void NullSink::run()
-{
+void NullSink::run() {
     std::unique_lock lock(mutex_);
     while (!quit_) {
         const bool idle = state_.finished || state_.mode != PlaybackMode::Playing;

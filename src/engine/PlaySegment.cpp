@@ -7,13 +7,11 @@
 namespace sarovend {
 
 PlaySegment::PlaySegment(std::shared_ptr<Recording> decoder, std::int64_t frames)
-    : decoder_(std::move(decoder)), framesLeft_(frames)
-{
-}
+    : decoder_(std::move(decoder)), framesLeft_(frames) {}
 
-std::size_t PlaySegment::render(std::int16_t* out, std::size_t maxFrames)
-{
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(framesLeft_, static_cast<std::int64_t>(maxFrames)));
+std::size_t PlaySegment::render(std::int16_t* out, std::size_t maxFrames) {
+    const auto want =
+        static_cast<std::size_t>(std::min<std::int64_t>(framesLeft_, static_cast<std::int64_t>(maxFrames)));
     if (want == 0) {
         return 0;
     }

@@ -20,13 +20,12 @@ struct PlaybackState {
     // Recording played per sound heard, in percent: 100 plays the recording as it is, 50 takes
     // twice as long. heardUs and clockMs count sound heard; positions count the recording.
     std::int64_t speedPct = 100;
-    bool advancing = false;    // heardUs grows with the clock from clockMs on
-    bool finished = false;     // the sound has ended
+    bool advancing = false;  // heardUs grows with the clock from clockMs on
+    bool finished = false;   // the sound has ended
     PlaybackMode mode = PlaybackMode::Stopped;
 
     // The sound of this request heard by nowMs, in microseconds.
-    std::int64_t heardAtUs(std::int64_t nowMs) const
-    {
+    std::int64_t heardAtUs(std::int64_t nowMs) const {
         return advancing && nowMs > clockMs ? heardUs + (nowMs - clockMs) * 1000 : heardUs;
     }
 
@@ -35,8 +34,7 @@ struct PlaybackState {
 
     // The file position after `frames` frames of the request's sound at `rate`, rounded up: a
     // request that ran its full length must not end a fraction of a ms early.
-    std::int64_t positionAfterFrames(std::int64_t frames, int rate) const
-    {
+    std::int64_t positionAfterFrames(std::int64_t frames, int rate) const {
         return baseMs + (frames * 1000 * speedPct / 100 + rate - 1) / rate;
     }
 
@@ -50,15 +48,13 @@ struct PlaybackState {
     // the device stands at the requested end.
     std::int64_t positionMs(std::int64_t nowMs) const { return endedAt(nowMs) ? endMs : rawPositionMs(nowMs); }
 
-    PlaybackMode modeAt(std::int64_t nowMs) const
-    {
+    PlaybackMode modeAt(std::int64_t nowMs) const {
         return mode == PlaybackMode::Playing && endedAt(nowMs) ? PlaybackMode::Stopped : mode;
     }
 
     // Pauses at nowMs, holding the position the sound has reached; false when nothing is
     // playing any more.
-    bool pauseAt(std::int64_t nowMs)
-    {
+    bool pauseAt(std::int64_t nowMs) {
         if (mode != PlaybackMode::Playing || endedAt(nowMs)) {
             return false;
         }
@@ -75,8 +71,7 @@ struct PlaybackState {
     // from the server but may still be on its way to the speaker, so a running clock carries the
     // position on to the end (the end is heard when the clock says, not when the server next
     // reports); a clock that never started has nothing to carry on, and the request has ended.
-    void ranDryAt(std::int64_t nowMs, std::int64_t writtenUs, bool lastWritten)
-    {
+    void ranDryAt(std::int64_t nowMs, std::int64_t writtenUs, bool lastWritten) {
         if (lastWritten && advancing) {
             return;
         }
@@ -89,8 +84,7 @@ struct PlaybackState {
     }
 
     // Stops at nowMs: the position stays where the sound was, or at the end once it was heard.
-    void stopAt(std::int64_t nowMs)
-    {
+    void stopAt(std::int64_t nowMs) {
         if (endedAt(nowMs)) {
             finished = true;
         } else {
@@ -104,8 +98,7 @@ struct PlaybackState {
 
 class PlaybackBoard {
 public:
-    void publish(const PlaybackState& s)
-    {
+    void publish(const PlaybackState& s) {
         const std::uint64_t seq = seq_.load(std::memory_order_relaxed);
         seq_.store(seq + 1, std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_release);
@@ -116,12 +109,11 @@ public:
         endMs_.store(s.endMs, std::memory_order_relaxed);
         speedPct_.store(s.speedPct, std::memory_order_relaxed);
         flags_.store((s.advancing ? 1 : 0) | (s.finished ? 2 : 0) | (static_cast<std::int64_t>(s.mode) << 2),
-                      std::memory_order_relaxed);
+                     std::memory_order_relaxed);
         seq_.store(seq + 2, std::memory_order_release);
     }
 
-    PlaybackState read() const
-    {
+    PlaybackState read() const {
         PlaybackState s;
         for (;;) {
             const std::uint64_t before = seq_.load(std::memory_order_acquire);

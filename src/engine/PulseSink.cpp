@@ -42,8 +42,7 @@ private:
 };
 
 // Operations whose outcome is told through their callback, or not needed.
-void release(pa_operation* op)
-{
+void release(pa_operation* op) {
     if (op) {
         pa_operation_unref(op);
     }
@@ -51,14 +50,12 @@ void release(pa_operation* op)
 
 // The time of the request's sound that had been taken from the stream when the server made the
 // timing report (a held stream keeps nothing in the device).
-std::int64_t readUs(const pa_timing_info& timing, const pa_sample_spec& spec)
-{
+std::int64_t readUs(const pa_timing_info& timing, const pa_sample_spec& spec) {
     const auto bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(timing.read_index, 0));
     return static_cast<std::int64_t>(pa_bytes_to_usec(bytes, &spec));
 }
 
-std::uint32_t bytesFor(int ms, const pa_sample_spec& spec)
-{
+std::uint32_t bytesFor(int ms, const pa_sample_spec& spec) {
     return static_cast<std::uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC, &spec));
 }
 
@@ -72,8 +69,7 @@ struct Report {
     std::int64_t uncertaintyUs;
 };
 
-Report heardNow(const pa_timing_info& timing, const pa_sample_spec& spec)
-{
+Report heardNow(const pa_timing_info& timing, const pa_sample_spec& spec) {
     // With clocks in step, the time stamp is the server's and the transport time the span from our
     // request to it; otherwise the time stamp already is the middle of the round trip.
     const auto transport = static_cast<std::int64_t>(timing.transport_usec);
@@ -85,13 +81,10 @@ Report heardNow(const pa_timing_info& timing, const pa_sample_spec& spec)
 }  // namespace
 
 PulseSink::PulseSink(const Clock& clock, AudioLog log, PulseBuffer buffer)
-    : clock_(clock), log_(std::move(log)), buffer_(buffer)
-{
-}
+    : clock_(clock), log_(std::move(log)), buffer_(buffer) {}
 
 std::unique_ptr<PulseSink> PulseSink::connect(const Clock& clock, AudioLog log, std::string* error, int timeoutMs,
-                                              PulseBuffer buffer)
-{
+                                              PulseBuffer buffer) {
     std::unique_ptr<PulseSink> sink(new PulseSink(clock, std::move(log), buffer));
     auto fail = [&](const std::string& why) {
         if (error) {
@@ -148,8 +141,7 @@ std::unique_ptr<PulseSink> PulseSink::connect(const Clock& clock, AudioLog log, 
     return sink;
 }
 
-PulseSink::~PulseSink()
-{
+PulseSink::~PulseSink() {
     if (loop_) {
         {
             LoopLock lock(loop_);
@@ -173,8 +165,7 @@ PulseSink::~PulseSink()
     }
 }
 
-void PulseSink::onContextState(pa_context* c, void* self)
-{
+void PulseSink::onContextState(pa_context* c, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     const pa_context_state_t state = pa_context_get_state(c);
     if (state == PA_CONTEXT_READY) {
@@ -189,8 +180,7 @@ void PulseSink::onContextState(pa_context* c, void* self)
     pa_threaded_mainloop_signal(sink->loop_, 0);
 }
 
-void PulseSink::teardownStreamLocked()
-{
+void PulseSink::teardownStreamLocked() {
     renderer_.reset();
     if (!stream_) {
         return;
@@ -203,8 +193,7 @@ void PulseSink::teardownStreamLocked()
     stream_ = nullptr;
 }
 
-void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState& request)
-{
+void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState& request) {
     LoopLock lock(loop_);
     teardownStreamLocked();
     state_ = request;
@@ -264,8 +253,7 @@ void PulseSink::play(const AudioFormat& format, std::unique_ptr<AudioRenderer> r
     startTimerLocked();
 }
 
-void PulseSink::startTimerLocked()
-{
+void PulseSink::startTimerLocked() {
     const pa_usec_t at = pa_rtclock_now() + kWaitingTickUs;
     if (timer_) {
         pa_context_rttime_restart(context_, timer_, at);
@@ -274,8 +262,7 @@ void PulseSink::startTimerLocked()
     }
 }
 
-void PulseSink::onStreamState(pa_stream* s, void* self)
-{
+void PulseSink::onStreamState(pa_stream* s, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     if (s != sink->stream_) {
         return;
@@ -296,8 +283,7 @@ void PulseSink::onStreamState(pa_stream* s, void* self)
 
 // Without the server the request goes on in silence, timed by the clock, so that positions still
 // advance and the request still ends at its stop.
-void PulseSink::playSilentlyLocked()
-{
+void PulseSink::playSilentlyLocked() {
     const std::int64_t now = clock_.nowMs();
     teardownStreamLocked();
     if (state_.mode == PlaybackMode::Playing && !state_.endedAt(now)) {
@@ -308,16 +294,14 @@ void PulseSink::playSilentlyLocked()
     board_.publish(state_);
 }
 
-void PulseSink::onWrite(pa_stream* s, std::size_t bytes, void* self)
-{
+void PulseSink::onWrite(pa_stream* s, std::size_t bytes, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     if (s == sink->stream_) {
         sink->fillLocked(bytes);
     }
 }
 
-void PulseSink::fillLocked(std::size_t bytes)
-{
+void PulseSink::fillLocked(std::size_t bytes) {
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(format_.channels);
     while (bytes >= frameBytes && renderer_) {
         void* data = nullptr;
@@ -343,8 +327,7 @@ void PulseSink::fillLocked(std::size_t bytes)
 }
 
 // Everything of the request has been written: let the server play it out, then report the end.
-void PulseSink::endOfDataLocked()
-{
+void PulseSink::endOfDataLocked() {
     renderer_.reset();
     dataEnded_ = true;
     const std::int64_t endMs = state_.positionAfterFrames(writtenFrames_, format_.rate);
@@ -359,8 +342,7 @@ void PulseSink::endOfDataLocked()
 // The server ran out of samples. Before the end of the request the sound stands until more
 // arrives, and the clock waits for the server to report it running again; at the end the clock
 // runs on to the end of the sound (PlaybackState::ranDryAt), without waiting for the drain.
-void PulseSink::onUnderflow(pa_stream* s, void* self)
-{
+void PulseSink::onUnderflow(pa_stream* s, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     if (s != sink->stream_ || sink->state_.mode != PlaybackMode::Playing || sink->state_.finished) {
         return;
@@ -368,16 +350,14 @@ void PulseSink::onUnderflow(pa_stream* s, void* self)
     if (!sink->dataEnded_) {
         ++sink->underflows_;  // a gap in the sound; running dry at the end is no gap
     }
-    sink->state_.ranDryAt(sink->clock_.nowMs(), sink->writtenFrames_ * 1000000 / sink->format_.rate,
-                           sink->dataEnded_);
+    sink->state_.ranDryAt(sink->clock_.nowMs(), sink->writtenFrames_ * 1000000 / sink->format_.rate, sink->dataEnded_);
     sink->board_.publish(sink->state_);
     if (!sink->dataEnded_) {
         sink->startTimerLocked();
     }
 }
 
-void PulseSink::onDrained(pa_stream* s, int success, void* self)
-{
+void PulseSink::onDrained(pa_stream* s, int success, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     if (s != sink->stream_ || !success || sink->state_.mode != PlaybackMode::Playing) {
         return;
@@ -388,8 +368,7 @@ void PulseSink::onDrained(pa_stream* s, int success, void* self)
     sink->board_.publish(sink->state_);
 }
 
-void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval*, void* self)
-{
+void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval*, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     const pa_usec_t next = sink->tickLocked();
     if (next > 0) {
@@ -399,8 +378,7 @@ void PulseSink::onTimer(pa_mainloop_api*, pa_time_event* e, const struct timeval
 
 // Asks the server for a fresh timing report while the sound plays or waits to (re)start; the
 // report re-anchors the position (onTiming).
-std::uint64_t PulseSink::tickLocked()
-{
+std::uint64_t PulseSink::tickLocked() {
     if (!stream_ || state_.finished || state_.mode != PlaybackMode::Playing) {
         return 0;  // started again by the next play or resume
     }
@@ -414,8 +392,7 @@ std::uint64_t PulseSink::tickLocked()
     return running || dataEnded_ ? kRunningTickUs : kWaitingTickUs;
 }
 
-void PulseSink::onTiming(pa_stream* s, int success, void* self)
-{
+void PulseSink::onTiming(pa_stream* s, int success, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     if (s == sink->stream_ && success) {
         sink->anchorLocked();
@@ -423,8 +400,7 @@ void PulseSink::onTiming(pa_stream* s, int success, void* self)
 }
 
 // The position of a running stream from the server's report.
-void PulseSink::anchorLocked()
-{
+void PulseSink::anchorLocked() {
     if (state_.finished || state_.mode != PlaybackMode::Playing) {
         return;
     }
@@ -462,8 +438,7 @@ void PulseSink::anchorLocked()
 
 // The server holds the stream now (paused, or stopped): ask it where the sound stopped, which may
 // be a little later than when the command was given.
-void PulseSink::onCorked(pa_stream* s, int success, void* self)
-{
+void PulseSink::onCorked(pa_stream* s, int success, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     if (s != sink->stream_ || sink->state_.mode == PlaybackMode::Playing) {
         return;  // resumed meanwhile: the running sound re-anchors the position
@@ -473,15 +448,13 @@ void PulseSink::onCorked(pa_stream* s, int success, void* self)
     }
 }
 
-bool PulseSink::heldTimingLocked()
-{
+bool PulseSink::heldTimingLocked() {
     pa_operation* op = pa_stream_update_timing_info(stream_, &PulseSink::onHeldTiming, this);
     release(op);
     return op != nullptr;
 }
 
-void PulseSink::onHeldTiming(pa_stream* s, int success, void* self)
-{
+void PulseSink::onHeldTiming(pa_stream* s, int success, void* self) {
     auto* sink = static_cast<PulseSink*>(self);
     if (s != sink->stream_ || sink->state_.mode == PlaybackMode::Playing) {
         return;
@@ -496,15 +469,13 @@ void PulseSink::onHeldTiming(pa_stream* s, int success, void* self)
 }
 
 // A stopped request's stream is kept, held, only until the server has said where it stopped.
-void PulseSink::letGoIfStoppedLocked()
-{
+void PulseSink::letGoIfStoppedLocked() {
     if (state_.mode == PlaybackMode::Stopped) {
         teardownStreamLocked();
     }
 }
 
-void PulseSink::pause()
-{
+void PulseSink::pause() {
     LoopLock lock(loop_);
     if (!state_.pauseAt(clock_.nowMs())) {
         return;
@@ -516,8 +487,7 @@ void PulseSink::pause()
     }
 }
 
-void PulseSink::resume()
-{
+void PulseSink::resume() {
     LoopLock lock(loop_);
     if (state_.mode != PlaybackMode::Paused) {
         return;
@@ -534,8 +504,7 @@ void PulseSink::resume()
 
 // The sound stops at once. A running stream is held rather than dropped, so that the server can
 // say where the sound stopped (onCorked); what it had queued goes with the stream after that.
-void PulseSink::stopLocked()
-{
+void PulseSink::stopLocked() {
     const std::int64_t now = clock_.nowMs();
     const bool running = state_.mode == PlaybackMode::Playing && !state_.endedAt(now);
     state_.stopAt(now);
@@ -551,14 +520,12 @@ void PulseSink::stopLocked()
     teardownStreamLocked();
 }
 
-void PulseSink::stop()
-{
+void PulseSink::stop() {
     LoopLock lock(loop_);
     stopLocked();
 }
 
-void PulseSink::reset()
-{
+void PulseSink::reset() {
     LoopLock lock(loop_);
     teardownStreamLocked();
     state_ = PlaybackState{};
@@ -569,8 +536,7 @@ void PulseSink::reset()
 // server replaces its copy and takes back from the device what the device has not played yet.
 // Until the device has taken the rewrite the old sound plays on, so the rewrite starts where it
 // surely arrives in time (kRewriteAheadUs), and the ramp starts there from the gain heard.
-void PulseSink::setGain(float gain)
-{
+void PulseSink::setGain(float gain) {
     LoopLock lock(loop_);
     gain_ = gain;
     if (!queued_) {
@@ -595,19 +561,16 @@ void PulseSink::setGain(float gain)
                     PA_SEEK_ABSOLUTE);
 }
 
-void PulseSink::onSignal(pa_stream*, int, void* self)
-{
+void PulseSink::onSignal(pa_stream*, int, void* self) {
     pa_threaded_mainloop_signal(static_cast<PulseSink*>(self)->loop_, 0);
 }
 
-unsigned PulseSink::underflows()
-{
+unsigned PulseSink::underflows() {
     LoopLock lock(loop_);
     return underflows_;
 }
 
-std::int64_t PulseSink::askHeardUs(std::int64_t* uncertaintyUs)
-{
+std::int64_t PulseSink::askHeardUs(std::int64_t* uncertaintyUs) {
     LoopLock lock(loop_);
     if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) {
         return -1;

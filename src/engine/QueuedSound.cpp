@@ -9,36 +9,26 @@ namespace {
 constexpr int kRampMs = 5;
 }
 
-float gainForVolume(int volume)
-{
+float gainForVolume(int volume) {
     const float v = static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0F;
     return v * v * v;
 }
 
 QueuedSound::QueuedSound(int rate, int channels, std::int64_t keepFrames)
-    : rate_(rate),
-      channels_(channels),
-      rampStep_(1.0F / static_cast<float>(std::max(1, rate * kRampMs / 1000))),
+    : rate_(rate), channels_(channels), rampStep_(1.0F / static_cast<float>(std::max(1, rate * kRampMs / 1000))),
       keep_(std::max<std::int64_t>(keepFrames, 1)),
       raw_(static_cast<std::size_t>(keep_) * static_cast<std::size_t>(channels)),
-      gains_(static_cast<std::size_t>(keep_))
-{
-}
+      gains_(static_cast<std::size_t>(keep_)) {}
 
-void QueuedSound::restart()
-{
+void QueuedSound::restart() {
     end_ = 0;
     gain_ = target_;
 }
 
-void QueuedSound::setGain(float gain)
-{
-    target_ = gain;
-}
+void QueuedSound::setGain(float gain) { target_ = gain; }
 
 // Scales one frame with the gain one ramp step further toward the target, and records that gain.
-void QueuedSound::scale(std::int64_t frame, const std::int16_t* raw, std::int16_t* out)
-{
+void QueuedSound::scale(std::int64_t frame, const std::int16_t* raw, std::int16_t* out) {
     if (gain_ != target_) {
         gain_ = gain_ < target_ ? std::min(target_, gain_ + rampStep_) : std::max(target_, gain_ - rampStep_);
     }
@@ -53,8 +43,7 @@ void QueuedSound::scale(std::int64_t frame, const std::int16_t* raw, std::int16_
     }
 }
 
-void QueuedSound::append(std::int16_t* samples, std::size_t frames)
-{
+void QueuedSound::append(std::int16_t* samples, std::size_t frames) {
     const auto channels = static_cast<std::size_t>(channels_);
     for (std::size_t i = 0; i < frames; ++i) {
         std::int16_t* frame = samples + i * channels;
@@ -65,8 +54,7 @@ void QueuedSound::append(std::int16_t* samples, std::size_t frames)
     }
 }
 
-std::int64_t QueuedSound::rescaleFrom(std::int64_t from, std::vector<std::int16_t>& out)
-{
+std::int64_t QueuedSound::rescaleFrom(std::int64_t from, std::vector<std::int16_t>& out) {
     const std::int64_t kept = std::max<std::int64_t>(0, end_ - keep_);
     from = std::clamp(from, kept, end_);
     const auto channels = static_cast<std::size_t>(channels_);

@@ -98,7 +98,8 @@ void RangePlayer::applyVolume() { applyVolume(m().volume()); }
 
 void RangePlayer::setSpeed(int percent) {
     m().setSpeedPercent(percent);
-    if (!p_.state->mp3Device.empty()) send("set " + p_.state->mp3Device + " speed " + std::to_string(m().speedPercent()));
+    if (!p_.state->mp3Device.empty())
+        send("set " + p_.state->mp3Device + " speed " + std::to_string(m().speedPercent()));
     currentVerseMoved();
 }
 
@@ -301,7 +302,6 @@ void RangePlayer::trackingTick() {
     reschedule();
 }
 
-
 void RangePlayer::currentVerseMoved() {
     if (trackingOn() && !inTick_) p_.trackingTimer->setInterval(1);
 }
@@ -428,8 +428,7 @@ void RangePlayer::afterSuraStep() {
             return;
         }
         if (!waitAndStillWanted(s.pauseSeconds)) return;
-        const bool wholeSura = m().rangeEnd() == m().lastEntry() &&
-                               m().rangeBegin() == 0;
+        const bool wholeSura = m().rangeEnd() == m().lastEntry() && m().rangeBegin() == 0;
         const int length = wholeSura ? 0 : stepLength();
         const int next = p_.suras->selectedIndex() + 1;
         const std::uint64_t before = interruptions_;
@@ -441,8 +440,7 @@ void RangePlayer::afterSuraStep() {
             return;
         }
         if (before != interruptions_ || p_.shuttingDown()) return;  // a command came while it opened
-        if (!wholeSura && m().lastEntry() >= length)
-            m().setRangeEnd(m().rangeBegin() + length);
+        if (!wholeSura && m().lastEntry() >= length) m().setRangeEnd(m().rangeBegin() + length);
         play();
     } else if (s.restartSura) {
         if (!waitAndStillWanted(s.pauseSeconds)) return;
@@ -463,7 +461,8 @@ void RangePlayer::watchVerse() {
 
 void RangePlayer::lookAtVerse() {
     if (!m().reciting() || recitesRange() || trackingOn()) return;
-    const std::string mode = p_.audio ? p_.audio->sendCommand("status " + p_.state->mp3Device + " mode") : std::string();
+    const std::string mode =
+        p_.audio ? p_.audio->sendCommand("status " + p_.state->mp3Device + " mode") : std::string();
     if (mode == "playing") {
         watchVerse();
     } else if (mode == "paused") {
@@ -481,8 +480,8 @@ void RangePlayer::waitEx(std::int32_t sec) {
         const std::int64_t now = p_.clock->nowMs();
         if (now > until) return;
         QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(std::clamp<std::int64_t>(until - now + 1, 1, 250)), Qt::PreciseTimer,
-                           &loop, &QEventLoop::quit);
+        QTimer::singleShot(static_cast<int>(std::clamp<std::int64_t>(until - now + 1, 1, 250)), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
         loop.exec();
     }
 }

@@ -157,8 +157,8 @@ private:
     // next sleep is worked out from it without asking the audio service again.
     long quietPosition_ = -1;
     std::uint64_t interruptions_ = 0;
-    int openingsByStep_ = 0;  // sura selections made by the engine itself
-    bool waiting_ = false;    // in the pause between repetitions
+    int openingsByStep_ = 0;      // sura selections made by the engine itself
+    bool waiting_ = false;        // in the pause between repetitions
     QEventLoop* hold_ = nullptr;  // a step held by the pause toggle, waiting for the resume
     QTimer verseLook_;
 };

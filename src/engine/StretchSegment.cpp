@@ -21,32 +21,25 @@ constexpr RubberBand::RubberBandStretcher::Options kOptions =
     RubberBand::RubberBandStretcher::OptionProcessRealTime | RubberBand::RubberBandStretcher::OptionEngineFaster |
     RubberBand::RubberBandStretcher::OptionTransientsMixed | RubberBand::RubberBandStretcher::OptionChannelsTogether;
 
-std::int16_t toSample(float value)
-{
+std::int16_t toSample(float value) {
     const float scaled = std::round(value * 32768.0F);
     return static_cast<std::int16_t>(std::clamp(scaled, -32768.0F, 32767.0F));
 }
 
 }  // namespace
 
-std::int64_t StretchSegment::soundFrames(std::int64_t frames, int speedPct)
-{
+std::int64_t StretchSegment::soundFrames(std::int64_t frames, int speedPct) {
     return (frames * 100 + speedPct / 2) / speedPct;
 }
 
 StretchSegment::StretchSegment(std::shared_ptr<Recording> decoder, std::int64_t frames, const AudioFormat& format,
                                int speedPct)
-    : decoder_(std::move(decoder)),
-      stretcher_(std::make_unique<RubberBand::RubberBandStretcher>(static_cast<std::size_t>(format.rate),
-                                                                    static_cast<std::size_t>(format.channels), kOptions,
-                                                                    100.0 / speedPct, 1.0)),
-      channels_(format.channels),
-      speedPct_(speedPct),
-      inputLeft_(frames),
-      outputLeft_(soundFrames(frames, speedPct)),
+    : decoder_(std::move(decoder)), stretcher_(std::make_unique<RubberBand::RubberBandStretcher>(
+                                        static_cast<std::size_t>(format.rate),
+                                        static_cast<std::size_t>(format.channels), kOptions, 100.0 / speedPct, 1.0)),
+      channels_(format.channels), speedPct_(speedPct), inputLeft_(frames), outputLeft_(soundFrames(frames, speedPct)),
       planes_(static_cast<std::size_t>(format.channels), std::vector<float>(kBlockFrames)),
-      pointers_(static_cast<std::size_t>(format.channels))
-{
+      pointers_(static_cast<std::size_t>(format.channels)) {
     stretcher_->setMaxProcessSize(kBlockFrames);
     padLeft_ = static_cast<std::int64_t>(stretcher_->getPreferredStartPad());
     // As much silence behind the recording as ahead of it, and a block, is always enough.
@@ -63,8 +56,7 @@ StretchSegment::~StretchSegment() = default;
 // Hands the stretcher what it needs for its next block: silence ahead of the recording first,
 // then the recording, then silence behind it until the stretcher has given the request's whole
 // length (it holds back the last part of a block until more input comes), and then the end.
-void StretchSegment::feed()
-{
+void StretchSegment::feed() {
     const std::size_t wanted = std::clamp<std::size_t>(stretcher_->getSamplesRequired(), 1, kBlockFrames);
     if (padLeft_ > 0 || inputLeft_ == 0) {
         std::int64_t& silence = padLeft_ > 0 ? padLeft_ : tailLeft_;
@@ -97,8 +89,7 @@ void StretchSegment::feed()
 }
 
 // Takes up to `frames` frames of the stretcher's output into the planes; 0 when it has none yet.
-std::size_t StretchSegment::retrieve(std::size_t frames)
-{
+std::size_t StretchSegment::retrieve(std::size_t frames) {
     const int available = stretcher_->available();
     if (available <= 0) {
         return 0;
@@ -107,8 +98,7 @@ std::size_t StretchSegment::retrieve(std::size_t frames)
     return stretcher_->retrieve(pointers_.data(), n);
 }
 
-std::size_t StretchSegment::render(std::int16_t* out, std::size_t maxFrames)
-{
+std::size_t StretchSegment::render(std::int16_t* out, std::size_t maxFrames) {
     const auto channels = static_cast<std::size_t>(channels_);
     std::size_t produced = 0;
     while (produced < maxFrames && outputLeft_ > 0) {
@@ -124,7 +114,8 @@ std::size_t StretchSegment::render(std::int16_t* out, std::size_t maxFrames)
             }
             continue;
         }
-        const auto room = static_cast<std::size_t>(std::min<std::int64_t>(outputLeft_, static_cast<std::int64_t>(maxFrames - produced)));
+        const auto room = static_cast<std::size_t>(
+            std::min<std::int64_t>(outputLeft_, static_cast<std::int64_t>(maxFrames - produced)));
         std::size_t got = retrieve(room);
         if (got > 0) {
             std::int16_t* to = out + produced * channels;

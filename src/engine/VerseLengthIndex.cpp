@@ -17,8 +17,7 @@ namespace {
 constexpr std::string_view kHeader = "sarovend verse lengths 1";
 
 // Reads one blank-ended number from `line` at `at`; false when there is none.
-bool readNumber(std::string_view line, std::size_t& at, std::int64_t& value)
-{
+bool readNumber(std::string_view line, std::size_t& at, std::int64_t& value) {
     const char* end = line.data() + line.size();
     const auto [next, ec] = std::from_chars(line.data() + at, end, value);
     if (ec != std::errc() || next == end || *next != ' ') {
@@ -32,8 +31,7 @@ bool readNumber(std::string_view line, std::size_t& at, std::int64_t& value)
 
 VerseLengthIndex::VerseLengthIndex(std::string indexFile) : file_(std::move(indexFile)) {}
 
-void VerseLengthIndex::load()
-{
+void VerseLengthIndex::load() {
     loaded_ = true;
     if (file_.empty()) {
         return;
@@ -56,12 +54,12 @@ void VerseLengthIndex::load()
             changed_ = true;  // a damaged line: the index is written anew without it
             continue;
         }
-        entries_[line.substr(at)] = Entry{size, mtime, {frames, AudioFormat{static_cast<int>(rate), static_cast<int>(channels)}}};
+        entries_[line.substr(at)] =
+            Entry{size, mtime, {frames, AudioFormat{static_cast<int>(rate), static_cast<int>(channels)}}};
     }
 }
 
-std::optional<VerseFileLength> VerseLengthIndex::lengthOf(const std::string& path, std::string* error)
-{
+std::optional<VerseFileLength> VerseLengthIndex::lengthOf(const std::string& path, std::string* error) {
     if (!loaded_) {
         load();
     }
@@ -86,8 +84,7 @@ std::optional<VerseFileLength> VerseLengthIndex::lengthOf(const std::string& pat
     return length;
 }
 
-bool VerseLengthIndex::save()
-{
+bool VerseLengthIndex::save() {
     if (file_.empty() || !changed_) {
         return true;
     }

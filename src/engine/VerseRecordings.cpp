@@ -10,8 +10,7 @@ namespace sarovend {
 
 VerseRecordings::VerseRecordings(std::string indexFile) : index_(std::move(indexFile)) {}
 
-std::optional<std::vector<VerseFile>> VerseRecordings::measure(const VerseFiles& files, std::string* problem)
-{
+std::optional<std::vector<VerseFile>> VerseRecordings::measure(const VerseFiles& files, std::string* problem) {
     if (!files.missingEntries.empty()) {
         *problem = missingVerseFilesText(files);
         return std::nullopt;
@@ -32,8 +31,7 @@ std::optional<std::vector<VerseFile>> VerseRecordings::measure(const VerseFiles&
     return measured;
 }
 
-FolderTimings VerseRecordings::timesOf(const std::string& mp3Folder, int sura, int entryCount)
-{
+FolderTimings VerseRecordings::timesOf(const std::string& mp3Folder, int sura, int entryCount) {
     FolderTimings timings;
     if (!isPerVerseFolder(mp3Folder, sura)) {
         return timings;
@@ -59,16 +57,17 @@ FolderTimings VerseRecordings::timesOf(const std::string& mp3Folder, int sura, i
     return timings;
 }
 
-std::unique_ptr<Recording> VerseRecordings::open(const std::string& path, std::string* error)
-{
+std::unique_ptr<Recording> VerseRecordings::open(const std::string& path, std::string* error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
         const std::size_t slash = path.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+        const std::string folder =
+            slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
         const int sura = suraOfRecordingName(fileNameOf(path));
         if (sura != 0 && isPerVerseFolder(folder, sura)) {
             std::string problem;
-            std::optional<std::vector<VerseFile>> files = measure(verseFilesOfSura(folder, sura, entryCountOfSura(sura)), &problem);
+            std::optional<std::vector<VerseFile>> files =
+                measure(verseFilesOfSura(folder, sura, entryCountOfSura(sura)), &problem);
             if (!files) {
                 if (error) {
                     *error = problem;
@@ -81,8 +80,7 @@ std::unique_ptr<Recording> VerseRecordings::open(const std::string& path, std::s
     return Mp3Decoder::open(path, error);
 }
 
-std::unique_ptr<Recording> openRecording(const std::string& path, std::string* error)
-{
+std::unique_ptr<Recording> openRecording(const std::string& path, std::string* error) {
     VerseRecordings once;
     return once.open(path, error);
 }

@@ -11,15 +11,13 @@ namespace sarovend {
 
 namespace {
 
-std::string describe(const AudioFormat& format)
-{
+std::string describe(const AudioFormat& format) {
     return std::to_string(format.rate) + " Hz " + (format.channels == 1 ? "mono" : "stereo");
 }
 
 }  // namespace
 
-std::unique_ptr<VerseSequence> VerseSequence::open(const std::vector<std::string>& paths, std::string* error)
-{
+std::unique_ptr<VerseSequence> VerseSequence::open(const std::vector<std::string>& paths, std::string* error) {
     std::vector<VerseFile> files;
     files.reserve(paths.size());
     for (const std::string& path : paths) {
@@ -43,8 +41,7 @@ std::unique_ptr<VerseSequence> VerseSequence::open(const std::vector<std::string
     return open(std::move(files), error);
 }
 
-std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files, std::string* error)
-{
+std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) {
             *error = why;
@@ -77,13 +74,11 @@ std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files,
 
 VerseSequence::~VerseSequence() = default;
 
-std::int64_t VerseSequence::fileEnd(std::size_t file) const
-{
+std::int64_t VerseSequence::fileEnd(std::size_t file) const {
     return file + 1 < starts_.size() ? starts_[file + 1] : lengthFrames_;
 }
 
-bool VerseSequence::enter(std::size_t file, std::int64_t offset)
-{
+bool VerseSequence::enter(std::size_t file, std::int64_t offset) {
     if (file == currentFile_ && current_) {
         return current_->seekFrame(offset);
     }
@@ -98,8 +93,7 @@ bool VerseSequence::enter(std::size_t file, std::int64_t offset)
     return current_ && (offset == 0 || current_->seekFrame(offset));
 }
 
-void VerseSequence::prepareNext()
-{
+void VerseSequence::prepareNext() {
     const std::size_t next = currentFile_ + 1;
     if (next_ || next >= files_.size()) {
         return;
@@ -107,8 +101,7 @@ void VerseSequence::prepareNext()
     next_ = Mp3Decoder::open(files_[next].path, nullptr, files_[next].frames);
 }
 
-bool VerseSequence::seekFrame(std::int64_t frame)
-{
+bool VerseSequence::seekFrame(std::int64_t frame) {
     if (frame < 0 || frame > lengthFrames_) {
         return false;
     }
@@ -126,8 +119,7 @@ bool VerseSequence::seekFrame(std::int64_t frame)
     return !broken_;
 }
 
-std::size_t VerseSequence::read(std::int16_t* out, std::size_t maxFrames)
-{
+std::size_t VerseSequence::read(std::int16_t* out, std::size_t maxFrames) {
     const auto channels = static_cast<std::size_t>(format_.channels);
     std::size_t filled = 0;
     while (!broken_ && filled < maxFrames && position_ < lengthFrames_) {
@@ -140,7 +132,8 @@ std::size_t VerseSequence::read(std::int16_t* out, std::size_t maxFrames)
             }
             continue;
         }
-        const auto ask = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(maxFrames - filled)));
+        const auto ask =
+            static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(maxFrames - filled)));
         const std::size_t got = current_->read(out + filled * channels, ask);
         filled += got;
         position_ += static_cast<std::int64_t>(got);

@@ -50,7 +50,8 @@ struct HelpParser {
         for (QString& line : lines)
             if (line.endsWith(u'\r')) line.chop(1);
         if (lines.isEmpty() || lines.first() != QLatin1StringView(kHelpFileHeader))
-            return damaged(QStringLiteral("it does not begin with the line \"%1\"").arg(QLatin1StringView(kHelpFileHeader)));
+            return damaged(
+                QStringLiteral("it does not begin with the line \"%1\"").arg(QLatin1StringView(kHelpFileHeader)));
 
         HelpFileRead r;
         HelpDocument& doc = r.document;
@@ -71,7 +72,8 @@ struct HelpParser {
                 const QString name = line.mid(kTopicDirective.size()).trimmed();
                 if (name.isEmpty()) return damaged(QStringLiteral("line %1 starts a topic without a name").arg(lineNo));
                 if (doc.index_.contains(name))
-                    return damaged(QStringLiteral("line %1 starts the topic \"%2\" a second time").arg(lineNo).arg(name));
+                    return damaged(
+                        QStringLiteral("line %1 starts the topic \"%2\" a second time").arg(lineNo).arg(name));
                 finish();
                 doc.index_.insert(name, doc.topics.size());
                 doc.topics.push_back({name, QString()});

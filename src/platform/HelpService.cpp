@@ -86,22 +86,22 @@ bool HelpViewerService::load(const QString& helpFile, QString* problem) {
     shownFile_.clear();
     shown_ = HelpDocument();
     switch (read.status) {
-    case HelpFileRead::Ok:
-        shownFile_ = helpFile;
-        shown_ = std::move(read.document);
-        return true;
-    case HelpFileRead::Missing:
-        *problem = problemPage(QStringLiteral("Help file not found"),
-                               QStringLiteral("The help file %1 does not exist.").arg(helpFile));
-        return false;
-    case HelpFileRead::Unreadable:
-        *problem = problemPage(QStringLiteral("Help file not readable"),
-                               QStringLiteral("The help file %1 cannot be read: %2.").arg(helpFile, read.problem));
-        return false;
-    case HelpFileRead::Damaged:
-        *problem = problemPage(QStringLiteral("Help file damaged"),
-                               QStringLiteral("The help file %1 is damaged: %2.").arg(helpFile, read.problem));
-        return false;
+        case HelpFileRead::Ok:
+            shownFile_ = helpFile;
+            shown_ = std::move(read.document);
+            return true;
+        case HelpFileRead::Missing:
+            *problem = problemPage(QStringLiteral("Help file not found"),
+                                   QStringLiteral("The help file %1 does not exist.").arg(helpFile));
+            return false;
+        case HelpFileRead::Unreadable:
+            *problem = problemPage(QStringLiteral("Help file not readable"),
+                                   QStringLiteral("The help file %1 cannot be read: %2.").arg(helpFile, read.problem));
+            return false;
+        case HelpFileRead::Damaged:
+            *problem = problemPage(QStringLiteral("Help file damaged"),
+                                   QStringLiteral("The help file %1 is damaged: %2.").arg(helpFile, read.problem));
+            return false;
     }
     return false;
 }
@@ -147,9 +147,9 @@ void HelpViewerService::runMacro(const QString& helpFile, const QString& macro) 
         present(jump->file, topicPage(*topic));
         return;
     }
-    present(jump->file, problemPage(QStringLiteral("Topic not found"),
-                                    QStringLiteral("The help file %1 has no topic \"%2\".").arg(jump->file, jump->topic),
-                                    true));
+    present(jump->file,
+            problemPage(QStringLiteral("Topic not found"),
+                        QStringLiteral("The help file %1 has no topic \"%2\".").arg(jump->file, jump->topic), true));
 }
 
 void HelpViewerService::linkClicked(const QUrl& link) {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's own handling of files and folders: a folder opened in the user's file browser,
-// a file opened with the program the desktop has for its type. Nothing is checked or reported: a folder that does not exist, or a desktop without a file
-// browser, passes silently.
+// a file opened with the program the desktop has for its type. Nothing is checked or reported: a folder that does not
+// exist, or a desktop without a file browser, passes silently.
 
 #include <QString>
 

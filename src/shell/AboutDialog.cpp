@@ -173,26 +173,26 @@ int AboutDialog::currentTab() const { return pages_->currentIndex(); }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const int index = tabIndexOf(watched);
+            if (index < 0) break;
+            if (event->type() == QEvent::MouseButtonPress)
+                tabPressed(index);
+            else
+                tabReleased(index);
             return true;
         }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease: {
-        const int index = tabIndexOf(watched);
-        if (index < 0) break;
-        if (event->type() == QEvent::MouseButtonPress)
-            tabPressed(index);
-        else
-            tabReleased(index);
-        return true;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return SecondaryDialog::eventFilter(watched, event);
 }

@@ -36,7 +36,7 @@ public:
     // are read. dialogs: where a text that cannot be read is reported (the desktop's own
     // message box when null); it must outlive the constructor. parent: the main window.
     explicit AboutDialog(bool showAtStartup, QWidget* parent = nullptr, const QString& dataFolder = QString(),
-                      Dialogs* dialogs = nullptr);
+                         Dialogs* dialogs = nullptr);
 
     // The choice to save as "About"/"Show3" when the dialog closes.
     bool showAtStartup() const;

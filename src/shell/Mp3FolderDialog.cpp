@@ -50,7 +50,7 @@ bool holdsVerseRecording(const QString& folder, const std::vector<int>& suras) {
 }  // namespace
 
 Mp3FolderDialog::Mp3FolderDialog(const QString& mp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
-                           FolderChanged folderChanged, QWidget* parent)
+                                 FolderChanged folderChanged, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Set Sarovend MP3 Folder"), parent), suraNumbers_(std::move(suraNumbers)),
       dialogs_(dialogs), folderChanged_(std::move(folderChanged)) {
     setObjectName(QStringLiteral("Mp3FolderDialog"));
@@ -96,8 +96,8 @@ void Mp3FolderDialog::showFolder(const QString& folder) {
 }
 
 void Mp3FolderDialog::changeClicked() {
-    const QString path = dialogs_.chooseFolder(this, QStringLiteral("Choose the MP3 Folder for Sarovend"),
-                                               folderEdit->text());
+    const QString path =
+        dialogs_.chooseFolder(this, QStringLiteral("Choose the MP3 Folder for Sarovend"), folderEdit->text());
     if (path.isEmpty()) return;
 
     const bool anyFound = std::any_of(suraNumbers_.begin(), suraNumbers_.end(),

@@ -35,7 +35,7 @@ public:
     // dialogs (the folder chooser and the message box) must outlive the dialog; parent: the
     // main window.
     Mp3FolderDialog(const QString& mp3Folder, std::vector<int> suraNumbers, Dialogs& dialogs,
-                 FolderChanged folderChanged, QWidget* parent = nullptr);
+                    FolderChanged folderChanged, QWidget* parent = nullptr);
 
     // The path of a sura's recording in folder: "/" between the two unless folder ends in one.
     static QString recordingPath(const QString& folder, int sura);

@@ -82,42 +82,42 @@ QPixmap stripImage(StripImage kind, const PanelColors& c, bool hover) {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     switch (kind) {
-    case StripImage::Menu:
-        for (double y : {3.5, 6.0, 8.5}) p.drawLine(QPointF(2.5, y), QPointF(9.5, y));
-        break;
-    case StripImage::Minimize:
-        p.drawLine(QPointF(2.5, 9), QPointF(9.5, 9));
-        break;
-    case StripImage::WindowShade:
-        p.drawRect(QRectF(2.5, 2.5, 7, 7));
-        p.drawLine(QPointF(2.5, 4.5), QPointF(9.5, 4.5));
-        break;
-    case StripImage::MoveUp: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        QPainterPath path;
-        path.moveTo(6, 2.5);
-        path.lineTo(10.5, 8.5);
-        path.lineTo(1.5, 8.5);
-        path.closeSubpath();
-        p.drawPath(path);
-        break;
-    }
-    case StripImage::MoveDown: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        QPainterPath path;
-        path.moveTo(1.5, 3.5);
-        path.lineTo(10.5, 3.5);
-        path.lineTo(6, 9.5);
-        path.closeSubpath();
-        p.drawPath(path);
-        break;
-    }
-    case StripImage::Close:
-        p.drawLine(QPointF(3, 3), QPointF(9, 9));
-        p.drawLine(QPointF(9, 3), QPointF(3, 9));
-        break;
+        case StripImage::Menu:
+            for (double y : {3.5, 6.0, 8.5}) p.drawLine(QPointF(2.5, y), QPointF(9.5, y));
+            break;
+        case StripImage::Minimize:
+            p.drawLine(QPointF(2.5, 9), QPointF(9.5, 9));
+            break;
+        case StripImage::WindowShade:
+            p.drawRect(QRectF(2.5, 2.5, 7, 7));
+            p.drawLine(QPointF(2.5, 4.5), QPointF(9.5, 4.5));
+            break;
+        case StripImage::MoveUp: {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            QPainterPath path;
+            path.moveTo(6, 2.5);
+            path.lineTo(10.5, 8.5);
+            path.lineTo(1.5, 8.5);
+            path.closeSubpath();
+            p.drawPath(path);
+            break;
+        }
+        case StripImage::MoveDown: {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            QPainterPath path;
+            path.moveTo(1.5, 3.5);
+            path.lineTo(10.5, 3.5);
+            path.lineTo(6, 9.5);
+            path.closeSubpath();
+            p.drawPath(path);
+            break;
+        }
+        case StripImage::Close:
+            p.drawLine(QPointF(3, 3), QPointF(9, 9));
+            p.drawLine(QPointF(9, 3), QPointF(3, 9));
+            break;
     }
     return pm;
 }
@@ -159,26 +159,26 @@ QPixmap transportImage(TransportImage kind, const PanelColors& c, bool pressed) 
         p.drawPath(path);
     };
     switch (kind) {
-    case TransportImage::Play:
-        triangle(cx - 4, cx + 6, true);
-        break;
-    case TransportImage::Pause:
-        p.drawRoundedRect(QRectF(cx - 5, cy - 6, 3.5, 12), 1, 1);
-        p.drawRoundedRect(QRectF(cx + 1.5, cy - 6, 3.5, 12), 1, 1);
-        break;
-    case TransportImage::Stop:
-        p.drawRoundedRect(QRectF(cx - 5.5, cy - 5.5, 11, 11), 1.5, 1.5);
-        break;
-    case TransportImage::Previous:
-        p.drawRect(QRectF(cx - 7, cy - 6, 2.2, 12));
-        triangle(cx - 4.5, cx + 2.5, false);
-        triangle(cx + 0.5, cx + 7.5, false);
-        break;
-    case TransportImage::Next:
-        triangle(cx - 7.5, cx - 0.5, true);
-        triangle(cx - 2.5, cx + 4.5, true);
-        p.drawRect(QRectF(cx + 4.8, cy - 6, 2.2, 12));
-        break;
+        case TransportImage::Play:
+            triangle(cx - 4, cx + 6, true);
+            break;
+        case TransportImage::Pause:
+            p.drawRoundedRect(QRectF(cx - 5, cy - 6, 3.5, 12), 1, 1);
+            p.drawRoundedRect(QRectF(cx + 1.5, cy - 6, 3.5, 12), 1, 1);
+            break;
+        case TransportImage::Stop:
+            p.drawRoundedRect(QRectF(cx - 5.5, cy - 5.5, 11, 11), 1.5, 1.5);
+            break;
+        case TransportImage::Previous:
+            p.drawRect(QRectF(cx - 7, cy - 6, 2.2, 12));
+            triangle(cx - 4.5, cx + 2.5, false);
+            triangle(cx + 0.5, cx + 7.5, false);
+            break;
+        case TransportImage::Next:
+            triangle(cx - 7.5, cx - 0.5, true);
+            triangle(cx - 2.5, cx + 4.5, true);
+            p.drawRect(QRectF(cx + 4.8, cy - 6, 2.2, 12));
+            break;
     }
     return pm;
 }

@@ -26,12 +26,12 @@ enum class ModeImage { ReciteRange, ReciteVerse };
 
 namespace PanelArt {
 
-QPixmap controlPanelFull(const PanelColors& colors);    // fullPanelArt, 548 x 125
-QPixmap controlPanelClosed(const PanelColors& colors);  // closedPanelArt, 548 x 16
+QPixmap controlPanelFull(const PanelColors& colors);              // fullPanelArt, 548 x 125
+QPixmap controlPanelClosed(const PanelColors& colors);            // closedPanelArt, 548 x 16
 QPixmap paneBackground(const PanelColors& colors, int heightPx);  // paneBackgroundHolder, 548 x height
-QPixmap stripImage(StripImage kind, const PanelColors& colors, bool hover = false);  // 12 x 12
+QPixmap stripImage(StripImage kind, const PanelColors& colors, bool hover = false);    // 12 x 12
 QPixmap transportImage(TransportImage kind, const PanelColors& colors, bool pressed);  // 28 x 24
-QPixmap modeImage(ModeImage kind, const PanelColors& colors, bool selected);  // 88 x 24
+QPixmap modeImage(ModeImage kind, const PanelColors& colors, bool selected);           // 88 x 24
 QPixmap borderGrip(const PanelColors& colors, int widthPx);  // width x 11, clear above the grip
 QPixmap programMark(const PanelColors& colors, int sizePx);
 QIcon programIcon(const PanelColors& colors);

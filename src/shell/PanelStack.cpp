@@ -10,7 +10,8 @@ int tagNumber(const QString& tag) {
     return static_cast<int>(value);
 }
 
-StackPlacement placePanels(const std::array<QString, kPanelCount>& tags, const std::array<int, kPanelCount>& heightsPx) {
+StackPlacement placePanels(const std::array<QString, kPanelCount>& tags,
+                           const std::array<int, kPanelCount>& heightsPx) {
     StackPlacement out;
     std::optional<std::size_t> previous;
     for (int position = 1; position <= kPanelCount; ++position) {

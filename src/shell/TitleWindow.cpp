@@ -8,8 +8,8 @@ namespace {
 constexpr int kOffScreenTopPx = 150000 / 15;  // 150000 twips
 }
 
-TitleWindow::TitleWindow(QWidget* mainWindow) : QWidget(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-                                          main_(mainWindow) {
+TitleWindow::TitleWindow(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint), main_(mainWindow) {
     setObjectName(QStringLiteral("TitleWindow"));
     setWindowTitle(QStringLiteral("Sarovend 3.0"));
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -27,7 +27,8 @@ QPoint reachablePlace(QPoint stored, QSize size, int stripHeight, const QList<QR
     const QRect strip(stored, QSize(size.width(), stripHeight));
     for (const QRect& screen : screens) {
         const QRect seen = strip.intersected(screen);
-        if (seen.width() >= std::min(kGripWidthPx, strip.width()) && seen.height() >= std::min(kGripHeightPx, stripHeight))
+        if (seen.width() >= std::min(kGripWidthPx, strip.width()) &&
+            seen.height() >= std::min(kGripHeightPx, stripHeight))
             return stored;
     }
     const QRect* nearest = nullptr;

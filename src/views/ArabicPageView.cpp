@@ -31,16 +31,21 @@ bool singleImage(int sura) { return sura == 1 || sura == 31 || sura == 32 || sur
 }  // namespace
 
 QString notInstalledText() {
-    return QStringLiteral("The Arabic text for this Sura is not installed in this computer.\n"
-                          "Visit " SAROVEND_MAKER_WEB_ADDRESS " to download the Arabic text for this sura.\n");
+    return QStringLiteral(
+        "The Arabic text for this Sura is not installed in this computer.\n"
+        "Visit " SAROVEND_MAKER_WEB_ADDRESS " to download the Arabic text for this sura.\n");
 }
 
 ArabicPageView::ArabicPageView(const ViewControls& controls) : controls_(controls) {
     controls_.arabicPage->setGeometry(0, 0, pixelsOfTwips(kPageWidthTwips), pixelsOfTwips(kPageHeightTwips));
-    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseDown, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseUp, this, [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseDown, this, [this](int&, int&, float&, float&) { upArrowStep(); });
-    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseUp, this, [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseDown, this,
+            [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseUp, this,
+            [this](int&, int&, float&, float&) { downArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseDown, this,
+            [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseUp, this,
+            [this](int&, int&, float&, float&) { upArrowStep(); });
 }
 
 int ArabicPageView::openSura() const { return controls_.suraSelector->selectedSura(); }
@@ -151,7 +156,8 @@ void ArabicPageView::decideDownArrow(long verseNumber) {
 int ArabicPageView::verseHeightTwips() const {
     const auto& heights = controls_.state->verseHeights;
     const long verse = controls_.state->verseNumber;
-    return verse >= 0 && static_cast<std::size_t>(verse) < heights.size() ? heights[static_cast<std::size_t>(verse)] : 0;
+    return verse >= 0 && static_cast<std::size_t>(verse) < heights.size() ? heights[static_cast<std::size_t>(verse)]
+                                                                          : 0;
 }
 
 void ArabicPageView::keyStep(bool down) {

@@ -120,8 +120,8 @@ bool HelpLinks::findCompanion() {
                                          "You need to have Morvantel software installed in your computer.\n"
                                          "If you already have Morvantel installed then please locate the "
                                          "Morvantel installed folder ."));
-    QString folder =
-        p_.dialogs->chooseFolder(p_.window, QStringLiteral("Locate the folder where you installed Morvantel"), QDir::homePath());
+    QString folder = p_.dialogs->chooseFolder(
+        p_.window, QStringLiteral("Locate the folder where you installed Morvantel"), QDir::homePath());
     if (folder.isEmpty()) return false;
     // Kept without a trailing separator (the root folder stays "/").
     folder = QDir::cleanPath(folder);

@@ -33,16 +33,16 @@ bool holdsCompanionFiles(const QString& folder);
 struct HelpLinkParts {
     RecitationState* state = nullptr;
     SuraSelector* suraSelector = nullptr;
-    std::array<QLabel*, 3> companionLinks{};    // Pickthal, Yusuf Ali, Shakir
+    std::array<QLabel*, 3> companionLinks{};  // Pickthal, Yusuf Ali, Shakir
     StyledButton* helpIndexButton = nullptr;
-    QWidget* window = nullptr;          // owns the message boxes and the folder browser
+    QWidget* window = nullptr;  // owns the message boxes and the folder browser
     // Takes the window into (true) or out of the top-most layer.
     std::function<void(bool topMost)> setTopMost;
     Dialogs* dialogs = nullptr;
-    SettingsStore* store = nullptr;     // receives the companion's folder
-    HelpService* help = nullptr;        // null: the help files open nowhere
-    Shell* shell = nullptr;             // null: the index add-in opens nowhere
-    QString programFolder;              // holds Ayalist.chm
+    SettingsStore* store = nullptr;  // receives the companion's folder
+    HelpService* help = nullptr;     // null: the help files open nowhere
+    Shell* shell = nullptr;          // null: the index add-in opens nowhere
+    QString programFolder;           // holds Ayalist.chm
 };
 
 class HelpLinks : public QObject {

@@ -66,7 +66,8 @@ std::vector<PageEntry> pagesOfSura(int sura) {
         int first = 0;
         char letter = 'a';
         for (int last : row.lastEntries) {
-            pages.push_back({std::string(1, letter++), static_cast<std::int16_t>(first), static_cast<std::int16_t>(last)});
+            pages.push_back(
+                {std::string(1, letter++), static_cast<std::int16_t>(first), static_cast<std::int16_t>(last)});
             first = last + 1;
         }
     }

@@ -96,7 +96,9 @@ std::size_t topLineFor(const std::vector<TextLine>& lines, int value) {
 
 }  // namespace
 
-int firstVisibleLine(QTextEdit* box) { return static_cast<int>(topLineFor(linesOf(box), box->verticalScrollBar()->value())); }
+int firstVisibleLine(QTextEdit* box) {
+    return static_cast<int>(topLineFor(linesOf(box), box->verticalScrollBar()->value()));
+}
 
 void scrollToLine(QTextEdit* box, int k) {
     const std::vector<TextLine> lines = linesOf(box);

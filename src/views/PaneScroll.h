@@ -33,8 +33,8 @@ bool textBelow(const std::vector<TextLine>& lines, double offsetPx, int viewport
 // label it begins with stands on the reading side; otherwise left to right from the left edge.
 // Each line of the text follows the text, not its own first letter.
 void setTextDirection(QTextDocument* document, const QString& text);
-// Gives a pane its text, shown from its top, laid out in the text's direction. A document margin below the text lets any line be
-// scrolled to the top.
+// Gives a pane its text, shown from its top, laid out in the text's direction. A document margin below the text lets
+// any line be scrolled to the top.
 void setPaneText(QTextEdit* box, const QString& text);
 // The index of the line shown at the top of the pane.
 int firstVisibleLine(QTextEdit* box);

@@ -221,7 +221,8 @@ void SuraOpener::showRecordingProblem(int sura, const std::string& problem) {
 }
 
 void SuraOpener::showError(const QString& description) {
-    if (c_.dialogs) c_.dialogs->message(c_.dialogParent, QMessageBox::Critical, QStringLiteral("Sarovend"), description);
+    if (c_.dialogs)
+        c_.dialogs->message(c_.dialogParent, QMessageBox::Critical, QStringLiteral("Sarovend"), description);
 }
 
 void SuraOpener::sendAudio(const std::string& command) {

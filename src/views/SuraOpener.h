@@ -40,11 +40,11 @@ struct OpeningControls {
     RecitationModel* model = nullptr;  // the range and the current entry
     VerseRuler* verseRuler = nullptr;
     PictureBox* wordBox = nullptr;
-    AnimatedGifView* arabicUpArrow = nullptr;  // the page's up arrow
+    AnimatedGifView* arabicUpArrow = nullptr;    // the page's up arrow
     AnimatedGifView* arabicDownArrow = nullptr;  // the page's down arrow
-    QLabel* wordHint = nullptr;                 // captionLabels[5]
-    QLabel* shadeTitle = nullptr;               // captionLabels[0]
-    std::function<bool()> isShadeMode;          // the control panel shows its closed picture
+    QLabel* wordHint = nullptr;                  // captionLabels[5]
+    QLabel* shadeTitle = nullptr;                // captionLabels[0]
+    std::function<bool()> isShadeMode;           // the control panel shows its closed picture
     TextViews* views = nullptr;
     AudioChannel* audio = nullptr;  // null: commands go nowhere
     // Times the verse entries of a sura the recordings folder holds one verse a file; null: the
@@ -95,7 +95,7 @@ private:
     void openRecording();
 
     OpeningControls c_;
-    int openIndex_ = -1;  // the selector item of the sura now open
+    int openIndex_ = -1;            // the selector item of the sura now open
     std::string recordingProblem_;  // why the sura being opened cannot be played from its folder
 };
 

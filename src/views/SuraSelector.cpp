@@ -51,9 +51,7 @@ void SuraSelector::setListColors(const QColor& back, const QColor& text) {
                       .arg(back.name(), text.name()));
 }
 
-int SuraSelector::selectedSura() const {
-    return currentIndex() < 0 ? 0 : itemData(currentIndex()).toInt();
-}
+int SuraSelector::selectedSura() const { return currentIndex() < 0 ? 0 : itemData(currentIndex()).toInt(); }
 
 void SuraSelector::checkMp3(const std::string& mp3Folder) {
     std::vector<std::string> texts;
@@ -111,8 +109,7 @@ void SuraSelector::wheelEvent(QWheelEvent* event) {
 
 bool SuraSelector::eventFilter(QObject* watched, QEvent* event) {
     // Keys typed while the list is open go to the list view: the digits are discarded there too.
-    if (watched == view() && event->type() == QEvent::KeyPress && discards(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (watched == view() && event->type() == QEvent::KeyPress && discards(static_cast<QKeyEvent*>(event))) return true;
     return QComboBox::eventFilter(watched, event);
 }
 

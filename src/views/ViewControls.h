@@ -45,7 +45,7 @@ struct ViewControls {
     PictureBox* wordBox = nullptr;
     // Pickthal, Yusuf Ali, Shakir.
     std::array<TranslationPane, 3> panes{};
-    QLabel* activeColorLabel = nullptr;  // its text colour is the "C" labels' active colour
+    QLabel* activeColorLabel = nullptr;                    // its text colour is the "C" labels' active colour
     const std::unique_ptr<BalloonTip>* tooltip = nullptr;  // made at start-up
     QString dataFolder;
     Dialogs* dialogs = nullptr;

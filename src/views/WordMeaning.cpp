@@ -46,8 +46,7 @@ void WordMeaning::pointerMoved(float xTwips, float yTwips) {
         }
         box->setPicture(QPixmap::fromImage(picture));
         box->setGeometry(source.translated(controls_.arabicPage->pos()));
-        if (*controls_.tooltip)
-            (*controls_.tooltip)->updateControl(box, fromCodePage(word.meaning).trimmed(), false);
+        if (*controls_.tooltip) (*controls_.tooltip)->updateControl(box, fromCodePage(word.meaning).trimmed(), false);
         return;
     }
     box->resize(0, 0);

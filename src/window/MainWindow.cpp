@@ -31,10 +31,10 @@ namespace sarovend {
 
 namespace {
 
-constexpr int kTextLeftPx = 8;      // 120 twips
-constexpr int kTextWidthPx = 536;   // 8040 twips
+constexpr int kTextLeftPx = 8;     // 120 twips
+constexpr int kTextWidthPx = 536;  // 8040 twips
 constexpr int kArrowMarginPx = 4;
-constexpr int kBorderHeightPx = 11; // 165 twips
+constexpr int kBorderHeightPx = 11;  // 165 twips
 constexpr int kDefaultArrowPx = 16;
 
 QFont uiFont(int pixelSize, bool bold) {
@@ -88,7 +88,7 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     panelBoxes[0]->setProperty("Tag", QStringLiteral("1"));
     for (int i = 1; i < 5; ++i) {
         panelBoxes[static_cast<std::size_t>(i)]->setGeometry(0, 0, kWindowWidthPx,
-                                                           kPaneDesignHeightPx[static_cast<std::size_t>(i - 1)]);
+                                                             kPaneDesignHeightPx[static_cast<std::size_t>(i - 1)]);
         panelBoxes[static_cast<std::size_t>(i)]->setProperty("Tag", QString::number(i + 1));
     }
 
@@ -132,8 +132,8 @@ QLabel* MainWindow::makeLabel(QWidget* parent, const QString& text, int pixelSiz
 }
 
 QLabel* MainWindow::makeStripImage(QWidget* parent, StripImage kind, const QString& tip) {
-    auto* label = new ImageLink(parent, PanelArt::stripImage(kind, colors_, false),
-                                PanelArt::stripImage(kind, colors_, true));
+    auto* label =
+        new ImageLink(parent, PanelArt::stripImage(kind, colors_, false), PanelArt::stripImage(kind, colors_, true));
     label->setToolTip(tip);
     return label;
 }
@@ -204,7 +204,8 @@ void MainWindow::buildControlPanel() {
 
     auto makeTransport = [&](TransportImage kind, const QString& tip, int x) {
         auto* button = new PictureButton(panel);
-        button->setPictures(PanelArt::transportImage(kind, colors_, false), PanelArt::transportImage(kind, colors_, true));
+        button->setPictures(PanelArt::transportImage(kind, colors_, false),
+                            PanelArt::transportImage(kind, colors_, true));
         button->setToolTip(tip);
         button->move(x, 27);
         return button;
@@ -236,7 +237,8 @@ void MainWindow::buildControlPanel() {
     verseRuler = new VerseRuler(panel);
     for (int row = 0; row < 3; ++row) {
         const auto index = static_cast<std::size_t>(sliderOrder[static_cast<std::size_t>(row)]);
-        fieldLabels[static_cast<std::size_t>(row + 1)] = makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
+        fieldLabels[static_cast<std::size_t>(row + 1)] =
+            makeLabel(panel, rangeCaptions[static_cast<std::size_t>(row)], 10, true);
         fieldLabels[static_cast<std::size_t>(row + 1)]->setGeometry(10, 67 + row * 19, 78, 13);
         auto* slider = new PictureSlider(panel);
         slider->setMaskColor(static_cast<ColorValue>(kPanelColor));
@@ -251,11 +253,11 @@ void MainWindow::buildControlPanel() {
     // Recitation mode.
     reciteModeOptions[0] = new PictureOption(panel);
     reciteModeOptions[0]->setPictures(PanelArt::modeImage(ModeImage::ReciteRange, colors_, false),
-                                    PanelArt::modeImage(ModeImage::ReciteRange, colors_, true));
+                                      PanelArt::modeImage(ModeImage::ReciteRange, colors_, true));
     reciteModeOptions[0]->move(357, 66);
     reciteModeOptions[1] = new PictureOption(panel);
     reciteModeOptions[1]->setPictures(PanelArt::modeImage(ModeImage::ReciteVerse, colors_, false),
-                                    PanelArt::modeImage(ModeImage::ReciteVerse, colors_, true));
+                                      PanelArt::modeImage(ModeImage::ReciteVerse, colors_, true));
     reciteModeOptions[1]->move(357, 93);
     reciteModeOptions[0]->setValue(true);
 
@@ -273,8 +275,8 @@ void MainWindow::buildControlPanel() {
 void MainWindow::buildArabicPane() {
     QWidget* panel = panelBoxes[1];
     buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"));
-    captionLabels[5] = makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10,
-                          false);
+    captionLabels[5] =
+        makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10, false);
     captionLabels[5]->setGeometry(150, 2, 330, 12);
     captionLabels[5]->hide();
 
@@ -312,7 +314,9 @@ void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView
     buildCaptionStrip(pane, PaneNames().caption(PaneNames::ofPanel(pane)));
 
     box = new PaneTextBox(panel, kDefaultArrowPx + kArrowMarginPx);
-    box->setObjectName(pane == 2 ? QStringLiteral("pickthalText") : pane == 3 ? QStringLiteral("yusufText") : QStringLiteral("shakirText"));
+    box->setObjectName(pane == 2   ? QStringLiteral("pickthalText")
+                       : pane == 3 ? QStringLiteral("yusufText")
+                                   : QStringLiteral("shakirText"));
     box->setFont(paneFont());
     box->setGeometry(kTextLeftPx, kCaptionStripPx, kTextWidthPx, 46);
 
@@ -372,7 +376,8 @@ void MainWindow::layoutPaneInterior(int pane) {
         const int x = arabicViewport->width() - arabicDownArrow->width() - kArrowMarginPx;
         arabicDownArrow->move(x, top);
         downArrowBacking->setGeometry(x, top, arabicDownArrow->width(), arabicDownArrow->height());
-        if (notInstalledNotice->height() != arabicViewport->height()) notInstalledNotice->resize(arabicViewport->width(), arabicViewport->height());
+        if (notInstalledNotice->height() != arabicViewport->height())
+            notInstalledNotice->resize(arabicViewport->width(), arabicViewport->height());
         return;
     }
     QTextEdit* box = paneTextBox(pane);
@@ -496,12 +501,16 @@ void MainWindow::startUp() {
 
     // Pane colours.
     const auto& arabic = settings.panes[0];
-    setTextColors(pickthalText, static_cast<ColorValue>(settings.panes[1].backColor), static_cast<ColorValue>(settings.panes[1].foreColor));
-    setTextColors(yusufText, static_cast<ColorValue>(settings.panes[2].backColor), static_cast<ColorValue>(settings.panes[2].foreColor));
-    setTextColors(shakirText, static_cast<ColorValue>(settings.panes[3].backColor), static_cast<ColorValue>(settings.panes[3].foreColor));
+    setTextColors(pickthalText, static_cast<ColorValue>(settings.panes[1].backColor),
+                  static_cast<ColorValue>(settings.panes[1].foreColor));
+    setTextColors(yusufText, static_cast<ColorValue>(settings.panes[2].backColor),
+                  static_cast<ColorValue>(settings.panes[2].foreColor));
+    setTextColors(shakirText, static_cast<ColorValue>(settings.panes[3].backColor),
+                  static_cast<ColorValue>(settings.panes[3].foreColor));
     arabicPage->setBackColor(static_cast<ColorValue>(arabic.backColor));
     arabicPage->setForeColor(static_cast<ColorValue>(arabic.foreColor));
-    setTextColors(notInstalledNotice, static_cast<ColorValue>(arabic.backColor), static_cast<ColorValue>(arabic.foreColor));
+    setTextColors(notInstalledNotice, static_cast<ColorValue>(arabic.backColor),
+                  static_cast<ColorValue>(arabic.foreColor));
     arabicUpArrow->setForeColor(static_cast<ColorValue>(arabic.foreColor));
     arabicDownArrow->setForeColor(static_cast<ColorValue>(arabic.foreColor));
 
@@ -575,7 +584,8 @@ void MainWindow::startUp() {
     for (int pane = 1; pane <= 4; ++pane) {
         const auto& colors = settings.panes[static_cast<std::size_t>(pane - 1)];
         for (AnimatedGifView* arrow : {paneUpArrow(pane), paneDownArrow(pane)})
-            arrows.push_back({arrow, static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor)});
+            arrows.push_back(
+                {arrow, static_cast<ColorValue>(colors.backColor), static_cast<ColorValue>(colors.foreColor)});
     }
     loadArrowPictures(arrows, *services_.dialogs, this);
     upArrowBacking->setBackColor(qcolor(static_cast<ColorValue>(arabic.backColor)));
@@ -617,8 +627,10 @@ void MainWindow::startUp() {
 
     // The About dialog, unless switched off.
     if (settings.showAboutAtStart) {
-        std::unique_ptr<QDialog> about = services_.makeAboutDialog ? services_.makeAboutDialog(this, true)
-                                                                   : std::make_unique<AboutDialog>(true, this, services_.dataFolder, services_.dialogs);
+        std::unique_ptr<QDialog> about =
+            services_.makeAboutDialog
+                ? services_.makeAboutDialog(this, true)
+                : std::make_unique<AboutDialog>(true, this, services_.dataFolder, services_.dialogs);
         showTitleWindow(false);
         services_.dialogs->execModal(*about);
         if (unloaded_) return;  // the program was asked to end while the dialog was up

@@ -43,12 +43,12 @@ void setTopMost(QWidget* window, bool topMost);
 
 // What the main window is built with; everything is passed in, nothing is made inside.
 struct MainWindowServices {
-    SettingsStore* store = nullptr;      // required
-    Dialogs* dialogs = nullptr;          // required
-    AudioChannel* audio = nullptr;       // null: commands go nowhere
-    QString dataFolder;                  // the packed data files and the arrow pictures
-    QString applicationFolder;           // holds the data folder; its "mp3" folder is the default
-    QStringList commandWords;            // the command line after the program's own options
+    SettingsStore* store = nullptr;  // required
+    Dialogs* dialogs = nullptr;      // required
+    AudioChannel* audio = nullptr;   // null: commands go nowhere
+    QString dataFolder;              // the packed data files and the arrow pictures
+    QString applicationFolder;       // holds the data folder; its "mp3" folder is the default
+    QStringList commandWords;        // the command line after the program's own options
     // The About dialog; empty: the built-in one.
     std::function<std::unique_ptr<QDialog>(QWidget* parent, bool showAtStartup)> makeAboutDialog;
     // Ends the program after shut-down; empty: the application's event loop quits (a program
@@ -113,7 +113,7 @@ public:
     std::array<QLabel*, 5> minimizeOrDownIcons{};
     std::array<QLabel*, 5> shadeOrUpIcons{};
     std::array<QLabel*, 5> closeIcons{};
-    std::array<QLabel*, 5> resizeGrips{};      // 1..4
+    std::array<QLabel*, 5> resizeGrips{};        // 1..4
     std::array<QCheckBox*, 5> paneCheckBoxes{};  // 1..4
     QLabel* aboutIcon = nullptr;
     SuraSelector* suraSelector = nullptr;

@@ -34,21 +34,34 @@ private slots:
         QTest::addColumn<QString>("dataDir");
         QTest::addColumn<QStringList>("words");
         using A = CommandLine::Action;
-        QTest::newRow("nothing") << QStringList{} << int(A::Run) << "" << "" << QStringList{};
-        QTest::newRow("verse") << QStringList{"2:255"} << int(A::Run) << "2:255" << "" << QStringList{};
-        QTest::newRow("range and folder") << QStringList{"--data-dir", "/d", "112:1-4"} << int(A::Run) << "112:1-4" << "/d" << QStringList{};
-        QTest::newRow("folder with =") << QStringList{"--data-dir=/x y"} << int(A::Run) << "" << "/x y" << QStringList{};
-        QTest::newRow("NOARABIC") << QStringList{"NOARABIC"} << int(A::Run) << "" << "" << QStringList{"NOARABIC"};
-        QTest::newRow("help wins") << QStringList{"2:255", "--help"} << int(A::Help) << "" << "" << QStringList{};
-        QTest::newRow("version") << QStringList{"--version"} << int(A::Version) << "" << "" << QStringList{};
-        QTest::newRow("unknown option") << QStringList{"--fast"} << int(A::Error) << "" << "" << QStringList{};
-        QTest::newRow("folder missing") << QStringList{"--data-dir"} << int(A::Error) << "" << "" << QStringList{};
-        QTest::newRow("sura 115") << QStringList{"115:1"} << int(A::Error) << "" << "" << QStringList{};
-        QTest::newRow("not a number") << QStringList{"2:x"} << int(A::Error) << "" << "" << QStringList{};
-        QTest::newRow("two verses") << QStringList{"2:1", "3:1"} << int(A::Error) << "" << "" << QStringList{};
-        QTest::newRow("line end in a verse") << QStringList{":\n"} << int(A::Error) << "" << "" << QStringList{};
-        QTest::newRow("control characters in an option") << QStringList{"-\r\x01x\u0085"} << int(A::Error) << "" << ""
-                                                         << QStringList{};
+        QTest::newRow("nothing") << QStringList{} << int(A::Run) << ""
+                                 << "" << QStringList{};
+        QTest::newRow("verse") << QStringList{"2:255"} << int(A::Run) << "2:255"
+                               << "" << QStringList{};
+        QTest::newRow("range and folder") << QStringList{"--data-dir", "/d", "112:1-4"} << int(A::Run) << "112:1-4"
+                                          << "/d" << QStringList{};
+        QTest::newRow("folder with =") << QStringList{"--data-dir=/x y"} << int(A::Run) << ""
+                                       << "/x y" << QStringList{};
+        QTest::newRow("NOARABIC") << QStringList{"NOARABIC"} << int(A::Run) << ""
+                                  << "" << QStringList{"NOARABIC"};
+        QTest::newRow("help wins") << QStringList{"2:255", "--help"} << int(A::Help) << ""
+                                   << "" << QStringList{};
+        QTest::newRow("version") << QStringList{"--version"} << int(A::Version) << ""
+                                 << "" << QStringList{};
+        QTest::newRow("unknown option") << QStringList{"--fast"} << int(A::Error) << ""
+                                        << "" << QStringList{};
+        QTest::newRow("folder missing") << QStringList{"--data-dir"} << int(A::Error) << ""
+                                        << "" << QStringList{};
+        QTest::newRow("sura 115") << QStringList{"115:1"} << int(A::Error) << ""
+                                  << "" << QStringList{};
+        QTest::newRow("not a number") << QStringList{"2:x"} << int(A::Error) << ""
+                                      << "" << QStringList{};
+        QTest::newRow("two verses") << QStringList{"2:1", "3:1"} << int(A::Error) << ""
+                                    << "" << QStringList{};
+        QTest::newRow("line end in a verse") << QStringList{":\n"} << int(A::Error) << ""
+                                             << "" << QStringList{};
+        QTest::newRow("control characters in an option") << QStringList{"-\r\x01x\u0085"} << int(A::Error) << ""
+                                                         << "" << QStringList{};
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
@@ -76,8 +89,9 @@ private slots:
 
         SingleInstance first(path);
         QVERIFY(first.listen());
-        QCOMPARE(QFile::permissions(path) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
-                 QFile::Permissions());
+        QCOMPARE(
+            QFile::permissions(path) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+            QFile::Permissions());
         SingleInstance second(path);
         QVERIFY(!second.listen());  // a live player holds the socket
 
@@ -106,8 +120,8 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(SingleInstance::defaultSocketPath(), runtime.filePath("sarovend.socket"));
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                   QFile::WriteOther | QFile::ExeOther);
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
         QCOMPARE(SingleInstance::defaultSocketPath(), QString());
         qunsetenv("XDG_RUNTIME_DIR");
         QCOMPARE(SingleInstance::defaultSocketPath(), QString());

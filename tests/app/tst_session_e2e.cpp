@@ -20,7 +20,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-
 struct Ended {
     int status = -1;
     QString errorText;
@@ -44,9 +43,7 @@ Ended runToEnd(const QProcessEnvironment& env, const QStringList& arguments) {
 class TestSessionE2E : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/114.mp3");
-    }
+    void initTestCase() { SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/114.mp3"); }
 
     void secondStartReachesThePlayer() {
         NullSinkCapture sound(QStringLiteral("sarovend_session_e2e"));
@@ -75,7 +72,8 @@ private slots:
         QCOMPARE(plain.status, 0);
         QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Sarovend$"}).split('\n').size(), 1);
 
-        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "114.pos", MemberKind::Raw), 7, "114.pos");
+        const auto table =
+            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "114.pos", MemberKind::Raw), 7, "114.pos");
         const Ended verse = runToEnd(env, {"114:2"});
         QCOMPARE(verse.status, 0);
         QTest::qWait(static_cast<int>(table[2].end - table[2].start) + 3000);
@@ -83,11 +81,13 @@ private slots:
         QCOMPARE(player.state(), QProcess::Running);
 
         const auto runs = speech(sound.left(), kCaptureRate * 600 / 1000);
-        const double heardMs = runs.empty() ? 0 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
+        const double heardMs =
+            runs.empty() ? 0 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
         const double verseMs = speechSpanMs(kDemo + "/mp3/114.mp3", table[2].start, table[2].end, 600);
         qInfo("heard %zu run(s), %.1f ms of speech; verse 2 holds %.1f ms", runs.size(), heardMs, verseMs);
         QCOMPARE(runs.size(), std::size_t(1));
-        QVERIFY2(std::abs(heardMs - verseMs) <= 60, qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(verseMs)));
+        QVERIFY2(std::abs(heardMs - verseMs) <= 60,
+                 qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(verseMs)));
 
         player.terminate();
         QVERIFY(player.waitForFinished(15000));

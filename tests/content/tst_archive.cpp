@@ -95,7 +95,8 @@ void TestArchive::damagedArchivesGiveTypedErrors_data() {
     QTest::addColumn<int>("number");
     QTest::newRow("shorter than the trailer") << bytesOf("12345") << int(kErrInputPastEnd);
     QTest::newRow("trailer without digits") << withDirectory("ab", "1:x:0:2:", "  garbage ") << int(kErrTypeMismatch);
-    QTest::newRow("directory before the file start") << withDirectory("", "1:x:0:2:", "      9999") << int(kErrInputPastEnd);
+    QTest::newRow("directory before the file start")
+        << withDirectory("", "1:x:0:2:", "      9999") << int(kErrInputPastEnd);
     QTest::newRow("directory over 5000 bytes")
         << withDirectory("ab", "1:x:0:2:" + std::string(5000, ' ')) << int(kErrInputPastEnd);
     QTest::newRow("count not a number") << withDirectory("ab", "one:x:0:2:") << int(kErrTypeMismatch);
@@ -126,8 +127,8 @@ void TestArchive::fileRoutinesWriteTheMember() {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
     replaceFile(folder / "raw.dat", sampleArchive(), "test");
-    replaceFile(folder / "packed.dat",
-                buildArchive({{"001.txt", encodeStream(bytesOf("decoded text, decoded text"))}}), "test");
+    replaceFile(folder / "packed.dat", buildArchive({{"001.txt", encodeStream(bytesOf("decoded text, decoded text"))}}),
+                "test");
 
     extractMember(folder / "raw.dat", "114.txt", folder);
     extractMember(folder / "raw.dat", "114.txt", folder);  // the second write replaces the first

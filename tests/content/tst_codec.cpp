@@ -30,8 +30,8 @@ ByteVector fibonacciInput() {
 }
 
 ByteVector englishText(std::size_t size) {
-    static const char* words[] = {"the", "of", "and", "to", "in", "that", "Allah", "is", "who", "they",
-                                  "He", "those", "believe", "Lord", "them", "a", "not", "for", "upon", "said"};
+    static const char* words[] = {"the", "of",    "and",     "to",   "in",   "that", "Allah", "is",  "who",  "they",
+                                  "He",  "those", "believe", "Lord", "them", "a",    "not",   "for", "upon", "said"};
     std::mt19937 rng(42);
     std::string text;
     while (text.size() < size) {
@@ -205,14 +205,13 @@ void TestCodec::writerOutputIsExact_data() {
     QTest::newRow("single byte") << bytesOf("x") << bytesOf("HE0\rx");
     QTest::newRow("empty") << ByteVector{} << bytesOf("SV \r");
     // a = 0, b = 1; code bits 0,1 -> 0x02; data 0,0,1 -> 0x04.
-    QTest::newRow("two values") << bytesOf("aab")
-                                << hexBytes("5356200d 62 03000000 0200 6101 6201 02 04");
+    QTest::newRow("two values") << bytesOf("aab") << hexBytes("5356200d 62 03000000 0200 6101 6201 02 04");
     // Weights 3, 2, 1: the last leaf replaces A, so value 2 gets "10" and value 1 "11".
     QTest::newRow("candidate swap") << ByteVector{0, 0, 0, 1, 1, 2}
                                     << hexBytes("5356200d 02 06000000 0300 0001 0102 0202 0e f800");
     // Four equal weights: two-bit codes; the code bits fill exactly one byte.
-    QTest::newRow("code bits end on a byte") << bytesOf("abcd")
-                                             << hexBytes("5356200d 04 04000000 0400 6102 6202 6302 6402 d8 d8");
+    QTest::newRow("code bits end on a byte")
+        << bytesOf("abcd") << hexBytes("5356200d 04 04000000 0400 6102 6202 6302 6402 d8 d8");
 
     // 256 values once each: a balanced tree whose codes are the values' bits from the top
     // bit down, so every packed code byte is the value with its bits reversed.
@@ -258,9 +257,11 @@ void TestCodec::roundTripKeepsEveryInput_data() {
     QTest::newRow("one dominant value") << skewed;
     // The data area ends at every position within the last word, where the decoder leaves its
     // 8-byte loads for single bytes.
-    for (std::size_t size = 200; size < 224; ++size) QTest::addRow("english text, %zu bytes", size) << englishText(size);
+    for (std::size_t size = 200; size < 224; ++size)
+        QTest::addRow("english text, %zu bytes", size) << englishText(size);
     // Around the size from which two lanes decode the stream at once.
-    for (std::size_t size : {7800, 7900, 8000, 8100}) QTest::addRow("english text, %zu bytes", size) << englishText(size);
+    for (std::size_t size : {7800, 7900, 8000, 8100})
+        QTest::addRow("english text, %zu bytes", size) << englishText(size);
 }
 
 void TestCodec::roundTripKeepsEveryInput() {
@@ -343,7 +344,8 @@ void TestCodec::streamShorterThanHeader_data() {
     labelled[0] = 'H';
     labelled[1] = 'E';
     labelled[2] = '3';
-    for (std::size_t cut = 4; cut < 11; ++cut) QTest::addRow("HE3 cut to %zu bytes", cut) << head(labelled, cut) << false;
+    for (std::size_t cut = 4; cut < 11; ++cut)
+        QTest::addRow("HE3 cut to %zu bytes", cut) << head(labelled, cut) << false;
     QTest::newRow("writer's label cut to 9 bytes") << head(written, 9) << false;
     QTest::newRow("other label, 4 bytes") << bytesOf("abcd") << false;
     QTest::newRow("writer's empty stream") << encodeStream(ByteVector{}) << true;
@@ -476,7 +478,8 @@ void TestCodec::truncatedStreamsKeepTheWholeCodes() {
 
     ByteVector bytes(stream.begin(), stream.begin() + static_cast<long>(size));
     DecodeStatus status;
-    QCOMPARE(toQt(decodeGuarded(bytes, &status)), toQt(ByteVector(symbols.begin(), symbols.begin() + static_cast<long>(whole))));
+    QCOMPARE(toQt(decodeGuarded(bytes, &status)),
+             toQt(ByteVector(symbols.begin(), symbols.begin() + static_cast<long>(whole))));
     QVERIFY(!status.complete);
 
     HuffmanCodec codec;
@@ -504,9 +507,10 @@ void TestCodec::damagedStreamsDecodeAsTheBitwiseWalk_data() {
         {"b's", encodeWith({{'a', "0"}, {'b', "10"}}, ByteVector(20000, 'b'))},
     };
     for (const auto& [name, stream] : streams) {
-        const std::size_t dataStart = codeTableOf(stream).dataStart, middle = dataStart + (stream.size() - dataStart) / 2;
-        const std::size_t flips[] = {dataStart, dataStart + 100, middle - 9, middle - 4, middle - 1, middle, middle + 3,
-                                     middle + 40, stream.size() - 30, stream.size() - 1};
+        const std::size_t dataStart = codeTableOf(stream).dataStart,
+                          middle = dataStart + (stream.size() - dataStart) / 2;
+        const std::size_t flips[] = {dataStart, dataStart + 100, middle - 9,  middle - 4,         middle - 1,
+                                     middle,    middle + 3,      middle + 40, stream.size() - 30, stream.size() - 1};
         for (std::size_t at : flips) {
             for (int bit : {0, 5}) {
                 ByteVector damaged = stream;

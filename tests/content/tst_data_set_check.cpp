@@ -166,8 +166,8 @@ void TestDataSetCheck::commandLine_data() {
     QTest::newRow("no data folder") << QStringList{"check", "absent"} << 2
                                     << "sarovend-pack check: absent is not a folder\n";
     // A mistyped recordings folder would pass every recording over as absent.
-    QTest::newRow("no recordings folder") << QStringList{"check", data, "absent"} << 2
-                                          << "sarovend-pack check: absent is not a folder\n";
+    QTest::newRow("no recordings folder")
+        << QStringList{"check", data, "absent"} << 2 << "sarovend-pack check: absent is not a folder\n";
     QTest::newRow("no arguments") << QStringList{"check"} << 2 << "sarovend-pack check DATA_DIR [MP3_DIR]\n";
     QTest::newRow("three arguments") << QStringList{"check", data, mp3, mp3} << 2 << "usage:";
 }
@@ -195,42 +195,38 @@ void TestDataSetCheck::damageIsFound_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("problems");
 
-    QTest::newRow("member dropped")
-        << Damage([](const fs::path& d, const fs::path&) { dropMember(d / "y.dat", "002.txt"); })
-        << "y.dat 002.txt: sura 2: member missing" << 1;
+    QTest::newRow("member dropped") << Damage([](const fs::path& d, const fs::path&) {
+        dropMember(d / "y.dat", "002.txt");
+    }) << "y.dat 002.txt: sura 2: member missing"
+                                    << 1;
     QTest::newRow("archive missing") << Damage([](const fs::path& d, const fs::path&) { fs::remove(d / "com.dat"); })
                                      << "com.dat: archive missing" << 1;
     QTest::newRow("page archive missing")
         << Damage([](const fs::path& d, const fs::path&) { fs::remove(d / "009.dat"); })
         << "009.dat: sura 9: archive missing" << 1;
-    QTest::newRow("archive's trailer unreadable")
-        << Damage([](const fs::path& d, const fs::path&) {
-               ByteVector bytes = readWholeFile(d / "hgt.dat", "test");
-               std::fill(bytes.end() - 10, bytes.end(), static_cast<std::uint8_t>('x'));
-               replaceFile(d / "hgt.dat", bytes, "test");
-           })
-        << "hgt.dat: damaged archive: The archive's trailer holds no directory length" << 1;
-    QTest::newRow("stream header unknown")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeStored(d / "s.dat", "114.txt", [](ByteVector& s) { std::copy_n("HE9\r", 4, s.begin()); });
-           })
-        << "s.dat 114.txt: sura 114: damaged member: The data either was not compressed with HE3" << 1;
-    QTest::newRow("compressed stream corrupt")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeStored(d / "p.dat", "078.txt", [](ByteVector& s) {
-                   s[s.size() / 2] = static_cast<std::uint8_t>(~s[s.size() / 2]);  // inside the data bits
-               });
-           })
-        << "p.dat 078.txt: sura 78: damaged member: The data might be corrupted" << 1;
-    QTest::newRow("translation in UTF-8: no problem")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "s.dat", "114.txt", MemberKind::Compressed, [](ByteVector& c) {
-                   c.assign({0xEF, 0xBB, 0xBF});  // then six lines of Urdu
-                   for (int line = 1; line <= 6; ++line)
-                       for (unsigned char b : std::string("\xDA\xA9\xDB\x81\xD9\x88\r\n")) c.push_back(b);
-               });
-           })
-        << QString(kDemoSummary) << 0;
+    QTest::newRow("archive's trailer unreadable") << Damage([](const fs::path& d, const fs::path&) {
+        ByteVector bytes = readWholeFile(d / "hgt.dat", "test");
+        std::fill(bytes.end() - 10, bytes.end(), static_cast<std::uint8_t>('x'));
+        replaceFile(d / "hgt.dat", bytes, "test");
+    }) << "hgt.dat: damaged archive: The archive's trailer holds no directory length"
+                                                  << 1;
+    QTest::newRow("stream header unknown") << Damage([](const fs::path& d, const fs::path&) {
+        changeStored(d / "s.dat", "114.txt", [](ByteVector& s) { std::copy_n("HE9\r", 4, s.begin()); });
+    }) << "s.dat 114.txt: sura 114: damaged member: The data either was not compressed with HE3"
+                                           << 1;
+    QTest::newRow("compressed stream corrupt") << Damage([](const fs::path& d, const fs::path&) {
+        changeStored(d / "p.dat", "078.txt", [](ByteVector& s) {
+            s[s.size() / 2] = static_cast<std::uint8_t>(~s[s.size() / 2]);  // inside the data bits
+        });
+    }) << "p.dat 078.txt: sura 78: damaged member: The data might be corrupted"
+                                               << 1;
+    QTest::newRow("translation in UTF-8: no problem") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "s.dat", "114.txt", MemberKind::Compressed, [](ByteVector& c) {
+            c.assign({0xEF, 0xBB, 0xBF});  // then six lines of Urdu
+            for (int line = 1; line <= 6; ++line)
+                for (unsigned char b : std::string("\xDA\xA9\xDB\x81\xD9\x88\r\n")) c.push_back(b);
+        });
+    }) << QString(kDemoSummary) << 0;
     QTest::newRow("translation marked UTF-8 but not")
         << Damage([](const fs::path& d, const fs::path&) {
                changeContent(d / "s.dat", "114.txt", MemberKind::Compressed, [](ByteVector& c) {
@@ -240,91 +236,74 @@ void TestDataSetCheck::damageIsFound_data() {
         << "s.dat 114.txt: sura 114: The translation member 114.txt is marked as UTF-8 but is not valid UTF-8 at byte "
            "offset 4"
         << 1;
-    QTest::newRow("timing member short")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "pos.dat", "001.pos", MemberKind::Raw, [](ByteVector& c) { c.resize(c.size() - 4); });
-           })
-        << "pos.dat 001.pos: sura 1: wrong size: 52 bytes, the 7 verse entries take 56" << 1;
-    QTest::newRow("verse ends before it starts")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "pos.dat", "009.pos", MemberKind::Raw,
-                             [](ByteVector& c) { setInt32(c, endOf(5), int32At(c, startOf(5)) - 10); });
-           })
-        << "pos.dat 009.pos: sura 9, verse 6: goes backwards: ends at" << 1;
-    QTest::newRow("verse starts before the one before")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "pos.dat", "078.pos", MemberKind::Raw,
-                             [](ByteVector& c) { setInt32(c, startOf(3), int32At(c, startOf(2)) - 1); });
-           })
-        << "pos.dat 078.pos: sura 78, verse 3: goes backwards: starts at" << 1;
-    QTest::newRow("verses overlap")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "pos.dat", "002.pos", MemberKind::Raw,
-                             [](ByteVector& c) { setInt32(c, startOf(10), int32At(c, endOf(9)) - 100); });
-           })
-        << "pos.dat 002.pos: sura 2, verse 10: overlaps verse 9: starts at" << 1;
-    QTest::newRow("last verse past the recording's end")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "pos.dat", "114.pos", MemberKind::Raw,
-                             [](ByteVector& c) { setInt32(c, endOf(6), int32At(c, endOf(6)) + 5000); });
-           })
-        << "pos.dat 114.pos: sura 114, verse 6: ends at" << 1;
+    QTest::newRow("timing member short") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "pos.dat", "001.pos", MemberKind::Raw, [](ByteVector& c) { c.resize(c.size() - 4); });
+    }) << "pos.dat 001.pos: sura 1: wrong size: 52 bytes, the 7 verse entries take 56"
+                                         << 1;
+    QTest::newRow("verse ends before it starts") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "pos.dat", "009.pos", MemberKind::Raw,
+                      [](ByteVector& c) { setInt32(c, endOf(5), int32At(c, startOf(5)) - 10); });
+    }) << "pos.dat 009.pos: sura 9, verse 6: goes backwards: ends at"
+                                                 << 1;
+    QTest::newRow("verse starts before the one before") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "pos.dat", "078.pos", MemberKind::Raw,
+                      [](ByteVector& c) { setInt32(c, startOf(3), int32At(c, startOf(2)) - 1); });
+    }) << "pos.dat 078.pos: sura 78, verse 3: goes backwards: starts at"
+                                                        << 1;
+    QTest::newRow("verses overlap") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "pos.dat", "002.pos", MemberKind::Raw,
+                      [](ByteVector& c) { setInt32(c, startOf(10), int32At(c, endOf(9)) - 100); });
+    }) << "pos.dat 002.pos: sura 2, verse 10: overlaps verse 9: starts at"
+                                    << 1;
+    QTest::newRow("last verse past the recording's end") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "pos.dat", "114.pos", MemberKind::Raw,
+                      [](ByteVector& c) { setInt32(c, endOf(6), int32At(c, endOf(6)) + 5000); });
+    }) << "pos.dat 114.pos: sura 114, verse 6: ends at" << 1;
     QTest::newRow("recording undecodable")
         << Damage([](const fs::path&, const fs::path& m) { replaceRecording(m, "078.mp3", "not a recording\n"); })
         << "078.mp3: sura 78: cannot be decoded: " << 1;
-    QTest::newRow("recording absent")
-        << Damage([](const fs::path&, const fs::path& m) { fs::remove(m / "001.mp3"); })
-        << "5 suras and 4 recordings checked, no problems" << 0;
-    QTest::newRow("height taller than its frame")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "hgt.dat", "002.hgt", MemberKind::Raw,
-                             [](ByteVector& c) { setInt16(c, 2 * 6, readInt16LE(&c[2 * 6]) + 300); });
-           })
-        << "hgt.dat 002.hgt: sura 2, verse 7: height " << 1;
-    QTest::newRow("height two pixels short")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "hgt.dat", "009.hgt", MemberKind::Raw,
-                             [](ByteVector& c) { setInt16(c, 2 * 0, readInt16LE(&c[0]) - 30); });
-           })
-        << "hgt.dat 009.hgt: sura 9, verse 1: height " << 1;
-    QTest::newRow("word box wider than its frame")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "wm.dat", "078.qwf", MemberKind::Compressed,
-                             [](ByteVector& c) { setInt16(c, 6, 2000); });
-           })
-        << "wm.dat 078.qwf: sura 78, the opening invocation: word box 1 (" << 1;
-    QTest::newRow("word map cut inside a record")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "wm.dat", "114.qwf", MemberKind::Compressed,
-                             [](ByteVector& c) { c.resize(c.size() - 3); });
-           })
-        << "wm.dat 114.qwf: sura 114: wrong size: " << 1;
-    QTest::newRow("frame removed from a page")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "002.dat", "002c.svf", MemberKind::Compressed, dropLastFrame);
-           })
-        << "002.dat 002c.svf: sura 2: 29 frames, the page table gives it 30 (verse 80 to verse 109)" << 1;
-    QTest::newRow("page picture cut short")
-        << Damage([](const fs::path& d, const fs::path&) {
-               changeContent(d / "a.dat", "114.svf", MemberKind::Compressed,
-                             [](ByteVector& c) { c.resize(c.size() / 2); });
-           })
-        << "a.dat 114.svf: sura 114: damaged picture: the file ends inside" << 1;
+    QTest::newRow("recording absent") << Damage([](const fs::path&, const fs::path& m) { fs::remove(m / "001.mp3"); })
+                                      << "5 suras and 4 recordings checked, no problems" << 0;
+    QTest::newRow("height taller than its frame") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "hgt.dat", "002.hgt", MemberKind::Raw,
+                      [](ByteVector& c) { setInt16(c, 2 * 6, readInt16LE(&c[2 * 6]) + 300); });
+    }) << "hgt.dat 002.hgt: sura 2, verse 7: height "
+                                                  << 1;
+    QTest::newRow("height two pixels short") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "hgt.dat", "009.hgt", MemberKind::Raw,
+                      [](ByteVector& c) { setInt16(c, 2 * 0, readInt16LE(&c[0]) - 30); });
+    }) << "hgt.dat 009.hgt: sura 9, verse 1: height "
+                                             << 1;
+    QTest::newRow("word box wider than its frame") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "wm.dat", "078.qwf", MemberKind::Compressed, [](ByteVector& c) { setInt16(c, 6, 2000); });
+    }) << "wm.dat 078.qwf: sura 78, the opening invocation: word box 1 ("
+                                                   << 1;
+    QTest::newRow("word map cut inside a record") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "wm.dat", "114.qwf", MemberKind::Compressed, [](ByteVector& c) { c.resize(c.size() - 3); });
+    }) << "wm.dat 114.qwf: sura 114: wrong size: " << 1;
+    QTest::newRow("frame removed from a page") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "002.dat", "002c.svf", MemberKind::Compressed, dropLastFrame);
+    }) << "002.dat 002c.svf: sura 2: 29 frames, the page table gives it 30 (verse 80 to verse 109)"
+                                               << 1;
+    QTest::newRow("page picture cut short") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "a.dat", "114.svf", MemberKind::Compressed, [](ByteVector& c) { c.resize(c.size() / 2); });
+    }) << "a.dat 114.svf: sura 114: damaged picture: the file ends inside"
+                                            << 1;
     QTest::newRow("arrow picture cut short")
         << Damage([](const fs::path& d, const fs::path&) { replaceFile(d / "u.dat", bytesOf("GIF89a"), "test"); })
         << "u.dat: damaged picture: the file ends inside its header" << 1;
-    QTest::newRow("About text missing")
-        << Damage([](const fs::path& d, const fs::path&) { dropMember(d / "main.dat", "keyboard.txt"); })
-        << "main.dat keyboard.txt: member missing" << 1;
-    QTest::newRow("pane names not UTF-8")
-        << Damage([](const fs::path& d, const fs::path&) {
-               rewriteArchive(d / "main.dat", [](std::vector<PackInput>& members) {
-                   std::erase_if(members, [](const PackInput& m) { return m.name == "panes.txt"; });
-                   members.push_back({"panes.txt", encodeStream(bytesOf("English\r\nFran\xE7" "ais\r\n"))});
-               });
-           })
-        << "main.dat panes.txt: damaged member: The pane names member panes.txt is not valid UTF-8 at byte offset 13"
-        << 1;
+    QTest::newRow("About text missing") << Damage([](const fs::path& d, const fs::path&) {
+        dropMember(d / "main.dat", "keyboard.txt");
+    }) << "main.dat keyboard.txt: member missing"
+                                        << 1;
+    QTest::newRow("pane names not UTF-8") << Damage([](const fs::path& d, const fs::path&) {
+        rewriteArchive(d / "main.dat", [](std::vector<PackInput>& members) {
+            std::erase_if(members, [](const PackInput& m) { return m.name == "panes.txt"; });
+            members.push_back({"panes.txt", encodeStream(bytesOf("English\r\nFran\xE7"
+                                                                 "ais\r\n"))});
+        });
+    }) << "main.dat panes.txt: damaged member: The pane names member panes.txt is not valid UTF-8 at byte offset 13"
+                                          << 1;
 }
 
 void TestDataSetCheck::damageIsFound() {
@@ -372,8 +351,7 @@ void TestDataSetCheck::verseFolder_data() {
         << QStringList{"078002.mp3: sura 78: cannot be decoded: not an MP3 recording",
                        "5 suras and 4 recordings checked, 1 problem" + notInSet};
     QTest::newRow("a sura's own files all gone")
-        << QStringList{"009"}
-        << QString() << QStringList{"5 suras and 4 recordings checked, no problems" + notInSet};
+        << QStringList{"009"} << QString() << QStringList{"5 suras and 4 recordings checked, no problems" + notInSet};
 }
 
 // The recordings folder may hold the suras one verse a file: a sura counts as recorded when all

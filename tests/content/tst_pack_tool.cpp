@@ -52,7 +52,11 @@ void TestPackTool::packListExtract() {
         if (compressed) QVERIFY(lines[0].mid(8).toInt() < text.size());
         QStringList extract{"extract"};
         if (compressed) extract << "--compressed";
-        QCOMPARE(run(extract << "x.dat" << "001.txt" << "out.txt").status, 0);
+        QCOMPARE(run(extract << "x.dat"
+                             << "001.txt"
+                             << "out.txt")
+                     .status,
+                 0);
         QCOMPARE(read("out.txt"), text);
     }
     QCOMPARE(run({"encode", "001.txt", "s.he3"}).status, 0);
@@ -66,9 +70,11 @@ void TestPackTool::failuresSayWhy_data() {
     QTest::addColumn<QByteArray>("error");
     QTest::newRow("identification")
         << QStringList{"decode", "bad.he3", "o"}
-        << QByteArray("HuffmanDecode(): The data either was not compressed with HE3 or is corrupt (identification string "
-                      "not found)\n");
-    QTest::newRow("missing member") << QStringList{"extract", "x.dat", "nope.txt", "o"} << QByteArray("not in the archive");
+        << QByteArray(
+               "HuffmanDecode(): The data either was not compressed with HE3 or is corrupt (identification string "
+               "not found)\n");
+    QTest::newRow("missing member") << QStringList{"extract", "x.dat", "nope.txt", "o"}
+                                    << QByteArray("not in the archive");
     QTest::newRow("missing archive") << QStringList{"list", "absent.dat"} << QByteArray("File not found");
     QTest::newRow("usage") << QStringList{"frobnicate"} << QByteArray("usage:");
 }

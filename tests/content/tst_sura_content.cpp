@@ -21,8 +21,7 @@ ByteVector posMember(int count) {
 
 std::string translationText(const char* label, int sura, int lines) {
     std::string text;
-    for (int k = 1; k <= lines; ++k)
-        text += std::to_string(sura) + ":" + std::to_string(k) + " " + label + " line\r\n";
+    for (int k = 1; k <= lines; ++k) text += std::to_string(sura) + ":" + std::to_string(k) + " " + label + " line\r\n";
     return text;
 }
 
@@ -133,8 +132,7 @@ void TestSuraContent::missingContentIsAnError() {
         try {
             buildVerseTable(folder, sura, count);
             QFAIL("no error");
-        } catch (const ContentError&) {
-        }
+        } catch (const ContentError&) {}
     }
     std::filesystem::remove(folder / "s.dat");
     QVERIFY_THROWS_EXCEPTION(ContentError, buildVerseTable(folder, 1, 7));
@@ -172,13 +170,17 @@ void TestSuraContent::paneNames_data() {
     QTest::newRow("two lines") << QByteArray("A\nB\n") << QStringList{"A", "B", ""};
     QTest::newRow("lines after the third") << QByteArray("A\nB\nC\nD\n") << QStringList{"A", "B", "C"};
     QTest::newRow("empty") << QByteArray() << QStringList{"", "", ""};
-    QTest::newRow("8-bit") << QByteArray("Fran\xE7" "ais") << QStringList();
+    QTest::newRow("8-bit") << QByteArray(
+                                  "Fran\xE7"
+                                  "ais")
+                           << QStringList();
 }
 
 void TestSuraContent::paneNames() {
     QFETCH(QByteArray, member);
     QFETCH(QStringList, names);
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(member.constData()), static_cast<std::size_t>(member.size()));
+    const auto bytes =
+        std::span(reinterpret_cast<const std::uint8_t*>(member.constData()), static_cast<std::size_t>(member.size()));
     if (names.isEmpty()) {
         try {
             readPaneNames(bytes);
@@ -196,11 +198,13 @@ void TestSuraContent::paneNames() {
 
 void TestSuraContent::translationMembers_data() {
     QTest::addColumn<QByteArray>("member");
-    QTest::addColumn<int>("encoding");     // TextEncoding
+    QTest::addColumn<int>("encoding");      // TextEncoding
     QTest::addColumn<QByteArray>("line1");  // "" when the member is damaged
     const QByteArray bom("\xEF\xBB\xBF");
-    const QByteArray urdu = QStringLiteral("\u0627\u0644\u0644\u06C1 \u06A9\u06D2 \u0646\u0627\u0645 \u0633\u06D2").toUtf8();
-    const QByteArray russian = QStringLiteral("\u0412\u043E \u0438\u043C\u044F \u0410\u043B\u043B\u0430\u0445\u0430").toUtf8();
+    const QByteArray urdu =
+        QStringLiteral("\u0627\u0644\u0644\u06C1 \u06A9\u06D2 \u0646\u0627\u0645 \u0633\u06D2").toUtf8();
+    const QByteArray russian =
+        QStringLiteral("\u0412\u043E \u0438\u043C\u044F \u0410\u043B\u043B\u0430\u0445\u0430").toUtf8();
     const QByteArray chinese = QStringLiteral("\u5948\u771F\u4E3B\u4E4B\u540D").toUtf8();
     const QByteArray emoji = QStringLiteral("\U0001F54C").toUtf8();  // four bytes
     const int utf8 = int(TextEncoding::Utf8);
@@ -211,8 +215,8 @@ void TestSuraContent::translationMembers_data() {
     QTest::newRow("four-byte character") << bom + emoji + "\r\nb" << utf8 << emoji;
     QTest::newRow("8-bit, no mark") << QByteArray("caf\xE9 \x93quoted\x94\r\nb\r\n") << codePage
                                     << QByteArray("caf\xE9 \x93quoted\x94");
-    QTest::newRow("8-bit that starts like the mark") << QByteArray("\xEF\xBB line\r\nb") << codePage
-                                                     << QByteArray("\xEF\xBB line");
+    QTest::newRow("8-bit that starts like the mark")
+        << QByteArray("\xEF\xBB line\r\nb") << codePage << QByteArray("\xEF\xBB line");
     QTest::newRow("marked, then an 8-bit byte") << bom + "caf\xE9\r\nb" << utf8 << QByteArray();
     QTest::newRow("marked, cut inside a character") << bom + "a\r\nb" + chinese.left(2) << utf8 << QByteArray();
     QTest::newRow("marked, overlong slash") << bom + "\xC0\xAF\r\nb" << utf8 << QByteArray();

@@ -17,18 +17,18 @@ struct Rgb {
 
 struct Frame {
     int left = 0, top = 0, width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;    // width x height palette indices
-    std::vector<Rgb> localTable;         // empty: none (size must be a power of two >= 2)
+    std::vector<std::uint8_t> pixels;  // width x height palette indices
+    std::vector<Rgb> localTable;       // empty: none (size must be a power of two >= 2)
     bool interlace = false;
-    std::optional<int> disposal;         // with transparentIndex: a graphic control block
+    std::optional<int> disposal;  // with transparentIndex: a graphic control block
     std::optional<int> transparentIndex;
 };
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<Rgb> globalTable;        // empty: none
+    std::vector<Rgb> globalTable;  // empty: none
     std::vector<Frame> frames;
-    bool applicationBlock = false;       // a looping block before the first frame
+    bool applicationBlock = false;  // a looping block before the first frame
     bool commentBlock = false;
 };
 
@@ -83,7 +83,8 @@ inline QByteArray build(const Picture& p) {
             for (int y = 0; y < f.height; ++y) order.push_back(y);
         }
         for (int y : order) {
-            for (int x = 0; x < f.width; ++x) row[static_cast<std::size_t>(x)] = f.pixels[static_cast<std::size_t>(y * f.width + x)];
+            for (int x = 0; x < f.width; ++x)
+                row[static_cast<std::size_t>(x)] = f.pixels[static_cast<std::size_t>(y * f.width + x)];
             EGifPutLine(gif, row.data(), f.width);
         }
         GifFreeMapObject(local);

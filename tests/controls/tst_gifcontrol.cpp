@@ -15,7 +15,7 @@ using gifbuild::Rgb;
 
 namespace {
 
-const std::vector<Rgb> kGlobal = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255},
+const std::vector<Rgb> kGlobal = {{0, 0, 0},    {0, 0, 0},   {0, 0, 0},   {255, 255, 255},
                                   {10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
 
 QRgb rgb(const Rgb& c) { return qRgb(c.r, c.g, c.b); }
@@ -183,7 +183,8 @@ void TestGifControl::undecodableFrameIsToldOnceWhenPainted() {
     QCOMPARE(fx.ctl.currentFrame(), long(broken));
     QCOMPARE(fx.ctl.canvas(), before);
     QCOMPARE(fx.dialogs.messages.size(), 1);
-    QVERIFY2(fx.dialogs.messages[0].contains(QStringLiteral("frame %1").arg(broken)), qPrintable(fx.dialogs.messages[0]));
+    QVERIFY2(fx.dialogs.messages[0].contains(QStringLiteral("frame %1").arg(broken)),
+             qPrintable(fx.dialogs.messages[0]));
     QCOMPARE(fx.ctl.lastError(), fx.dialogs.messages[0]);
 
     // The other frames paint; the broken one is not tried or told again.
@@ -249,7 +250,7 @@ void TestGifControl::recoloursBlackGlobalEntries() {
     const GifFile& gif = fx.ctl.gif();
     QCOMPARE(paletteColor(gif.globalPalette, 0), expected);
     QCOMPARE(paletteColor(gif.globalPalette, 1), rgbValue(9, 9, 9));
-    QCOMPARE(paletteColor(gif.globalPalette, 2), 0u);  // only entries 0 and 1
+    QCOMPARE(paletteColor(gif.globalPalette, 2), 0u);      // only entries 0 and 1
     QCOMPARE(paletteColor(gif.frames[1].palette, 0), 0u);  // local tables never
 }
 

@@ -75,9 +75,9 @@ void TestSlider::geometry_data() {
     QTest::addColumn<int>("trackY");
     QTest::addColumn<int>("pointerY");
     QTest::addColumn<int>("height");
-    QTest::newRow("13 wide: 6.5 to 6") << 13 << 15 << 6 << 4 << 0 << 15;   // (15-6)/2 = 4.5 to 4
+    QTest::newRow("13 wide: 6.5 to 6") << 13 << 15 << 6 << 4 << 0 << 15;  // (15-6)/2 = 4.5 to 4
     QTest::newRow("11 wide: 5.5 to 6") << 11 << 15 << 6 << 4 << 0 << 15;
-    QTest::newRow("9 wide: 4.5 to 4") << 9 << 9 << 4 << 2 << 0 << 9;       // 1.5 to 2
+    QTest::newRow("9 wide: 4.5 to 4") << 9 << 9 << 4 << 2 << 0 << 9;           // 1.5 to 2
     QTest::newRow("pointer lower than track") << 10 << 3 << 5 << 0 << 2 << 6;  // 1.5 to 2
 }
 
@@ -101,11 +101,11 @@ void TestSlider::positionToPixels_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("pointerX");
     QTest::newRow("exact") << 0 << 16 << 1 << 15;
-    QTest::newRow("half down to even") << 0 << 480 << 1 << 0;     // 0.5
-    QTest::newRow("half up to even") << 0 << 480 << 3 << 2;       // 1.5
+    QTest::newRow("half down to even") << 0 << 480 << 1 << 0;  // 0.5
+    QTest::newRow("half up to even") << 0 << 480 << 3 << 2;    // 1.5
     QTest::newRow("offset minimum") << 10 << 20 << 15 << 120;
     QTest::newRow("nearest") << 0 << 286 << 143 << 120;
-    QTest::newRow("nearest up") << 0 << 286 << 1 << 1;            // 0.839
+    QTest::newRow("nearest up") << 0 << 286 << 1 << 1;  // 0.839
     QTest::newRow("negative range") << -10 << 10 << -5 << 60;
 }
 
@@ -124,8 +124,8 @@ void TestSlider::mouseToPosition_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<int>("position");
     // trackX is 6, the track 240 wide.
-    QTest::newRow("half down to even") << 10 << 6.0 + 12 << 0;   // 0.5
-    QTest::newRow("half up to even") << 10 << 6.0 + 36 << 2;     // 1.5
+    QTest::newRow("half down to even") << 10 << 6.0 + 12 << 0;  // 0.5
+    QTest::newRow("half up to even") << 10 << 6.0 + 36 << 2;    // 1.5
     QTest::newRow("end") << 10 << 246.0 << 10;
     QTest::newRow("start") << 10 << 6.0 << 0;
     QTest::newRow("verses") << 286 << 6.0 + 120 << 143;
@@ -198,7 +198,10 @@ void TestSlider::limitErrors() {
     setUp(s, 240);
     s.setCurPosition(5);
     try {
-        if (setMinimum) s.setMin(value); else s.setMax(value);
+        if (setMinimum)
+            s.setMin(value);
+        else
+            s.setMax(value);
         QFAIL("no error raised");
     } catch (const ControlError& e) {
         QCOMPARE(e.number(), number);
@@ -222,7 +225,7 @@ void TestSlider::trackClicksAndDragging() {
     int clicks = 0;
     connect(&s, &PictureSlider::clicked, [&clicks] { ++clicks; });
 
-    s.setCurPosition(5);  // pointer at 120..133
+    s.setCurPosition(5);                                      // pointer at 120..133
     QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(2, 7));  // left of trackX
     QCOMPARE(s.curPosition(), 0);
     QCOMPARE(r.changes.back(), qMakePair(5, 0));
@@ -239,7 +242,8 @@ void TestSlider::trackClicksAndDragging() {
     QCOMPARE(s.curPosition(), 5);
     QVERIFY(r.changes.isEmpty());
     for (int x : {126, 150, 174, 174}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 7), s.mapToGlobal(QPointF(x, 7)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 7), s.mapToGlobal(QPointF(x, 7)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(&s, &move);
     }
     QCOMPARE(r.changes.size(), 4);  // every step, even when unchanged
@@ -303,8 +307,8 @@ void TestSlider::disabledDrawing() {
     QVERIFY(!s.isEnabled());
     QCOMPARE(s.surface().pixel(s.pointerX() + 1, 1), qRgb(220, 90, 148));
     QCOMPARE(s.surface().pixel(20, 7), qRgb(150, 150, 150));  // the track: 100 + 2.5 x 20
-    QCOMPARE(s.surface().pixel(20, 1), mask);                  // the mask colour stays
-    s.setDisabledIntense(86);  // out of range: ignored
+    QCOMPARE(s.surface().pixel(20, 1), mask);                 // the mask colour stays
+    s.setDisabledIntense(86);                                 // out of range: ignored
     QCOMPARE(s.disabledIntense(), 20);
     s.setDisabledIntense(0);
     QCOMPARE(s.surface().pixel(s.pointerX() + 1, 1), kPointer);
@@ -334,8 +338,9 @@ void TestSlider::transparentBackStyle() {
     // Around the track the host shows through; the track and the knob are drawn.
     const QColor hostColor(57, 49, 57);
     QCOMPARE(QColor(shot.pixel(s->trackX() + 180, 0)), hostColor);
-    QVERIFY(QColor(shot.pixel(s->trackX() + s->pointerX() + s->controlHeight() / 2, s->controlHeight() / 2)) != hostColor);
-    QCOMPARE(QColor(shot.pixel(50, 20)), hostColor);         // above the keyed track
+    QVERIFY(QColor(shot.pixel(s->trackX() + s->pointerX() + s->controlHeight() / 2, s->controlHeight() / 2)) !=
+            hostColor);
+    QCOMPARE(QColor(shot.pixel(50, 20)), hostColor);  // above the keyed track
     QCOMPARE(QColor(shot.pixel(50, 20 + 3)), QColor(kTrack));
     // Disabled, the design pictures keep their shape.
     s->setEnabled(false);
@@ -381,9 +386,10 @@ void TestSlider::persistence() {
     QVERIFY(v.isSliderLeftPicSet());
 
     // A saved position outside the limits is taken as read.
-    ControlProperties odd(QVariantMap{{QStringLiteral("curposition"), 20}, {QStringLiteral("Max"), 10},
-                                {QStringLiteral("ImageSlider"), solid(100, 4, kTrack)},
-                                {QStringLiteral("ImagePointer"), solid(9, 9, kPointer)}});
+    ControlProperties odd(QVariantMap{{QStringLiteral("curposition"), 20},
+                                      {QStringLiteral("Max"), 10},
+                                      {QStringLiteral("ImageSlider"), solid(100, 4, kTrack)},
+                                      {QStringLiteral("ImagePointer"), solid(9, 9, kPointer)}});
     PictureSlider u;
     u.readProperties(odd);
     QCOMPARE(u.curPosition(), 20);

@@ -74,7 +74,7 @@ void TestSmallControls::rulerDrawsItsLines() {
     const QRgb red = qRgb(255, 0, 0), back = qRgb(57, 49, 57);
     QCOMPARE(shot.pixel(0, 4), red);
     QCOMPARE(shot.pixel(1, 4), back);
-    QCOMPARE(shot.pixel(2, 4), red);      // 37.4 twips = column 2
+    QCOMPARE(shot.pixel(2, 4), red);  // 37.4 twips = column 2
     QCOMPARE(shot.pixel(248, 4), back);
     QCOMPARE(shot.pixel(3740 / 15, 4), red);  // the last line at 3740
     int redColumns = 0;
@@ -104,8 +104,10 @@ void TestSmallControls::buttonColours_data() {
     QTest::addColumn<QColor>("highlight");
     QTest::addColumn<QColor>("shadow");
     QTest::addColumn<QColor>("text");
-    QTest::newRow("scheme 2, panel colours") << 2 << QColor(57, 49, 57) << QColor(104, 96, 104) << QColor(0, 0, 0) << QColor(0, 185, 185);
-    QTest::newRow("scheme 3") << 3 << QColor(192, 192, 192) << QColor(255, 255, 255) << QColor(128, 128, 128) << QColor(0, 0, 0);
+    QTest::newRow("scheme 2, panel colours")
+        << 2 << QColor(57, 49, 57) << QColor(104, 96, 104) << QColor(0, 0, 0) << QColor(0, 185, 185);
+    QTest::newRow("scheme 3") << 3 << QColor(192, 192, 192) << QColor(255, 255, 255) << QColor(128, 128, 128)
+                              << QColor(0, 0, 0);
 }
 
 void TestSmallControls::buttonColours() {
@@ -146,10 +148,10 @@ struct ButtonFixture {
 void TestSmallControls::buttonDrawsFrameAndEdges() {
     ButtonFixture fx;
     QImage normal = fx.b.grab().toImage();
-    QCOMPARE(QColor(normal.pixel(0, 0)), QColor(104, 96, 104));    // frame: highlight
-    QCOMPARE(QColor(normal.pixel(59, 5)), QColor(0, 0, 0));        // right edge: shadow
-    QCOMPARE(QColor(normal.pixel(30, 11)), QColor(0, 0, 0));       // bottom edge: shadow
-    QCOMPARE(QColor(normal.pixel(2, 2)), QColor(57, 49, 57));      // face
+    QCOMPARE(QColor(normal.pixel(0, 0)), QColor(104, 96, 104));  // frame: highlight
+    QCOMPARE(QColor(normal.pixel(59, 5)), QColor(0, 0, 0));      // right edge: shadow
+    QCOMPARE(QColor(normal.pixel(30, 11)), QColor(0, 0, 0));     // bottom edge: shadow
+    QCOMPARE(QColor(normal.pixel(2, 2)), QColor(57, 49, 57));    // face
     fx.b.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fx.b));
     QTest::mousePress(&fx.b, Qt::LeftButton, {}, QPoint(5, 5));
@@ -223,13 +225,20 @@ void TestSmallControls::buttonSpaceClicks() {
 void TestSmallControls::accessKey_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("key");
-    QTest::newRow("spaced caption") << "A b o u t" << "";
-    QTest::newRow("first letter") << "&Play" << "p";
-    QTest::newRow("inner letter") << "Se&ttings" << "t";
-    QTest::newRow("doubled ampersand passed over") << "Fish && &Chips" << "c";
-    QTest::newRow("only doubled") << "R&&D" << "";
-    QTest::newRow("ampersand last") << "Stop&" << "";
-    QTest::newRow("one character") << "&" << "";
+    QTest::newRow("spaced caption") << "A b o u t"
+                                    << "";
+    QTest::newRow("first letter") << "&Play"
+                                  << "p";
+    QTest::newRow("inner letter") << "Se&ttings"
+                                  << "t";
+    QTest::newRow("doubled ampersand passed over") << "Fish && &Chips"
+                                                   << "c";
+    QTest::newRow("only doubled") << "R&&D"
+                                  << "";
+    QTest::newRow("ampersand last") << "Stop&"
+                                    << "";
+    QTest::newRow("one character") << "&"
+                                   << "";
 }
 
 void TestSmallControls::accessKey() {

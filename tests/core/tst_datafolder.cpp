@@ -17,8 +17,8 @@ class TestDataFolder : public QObject {
     Q_OBJECT
 private slots:
     void missingArchivesAreTold_data() {
-        QTest::addColumn<QString>("made");          // what the path is: "nothing", "file" or "folder"
-        QTest::addColumn<QStringList>("files");     // made in the folder; a name ending in "/" is a folder
+        QTest::addColumn<QString>("made");       // what the path is: "nothing", "file" or "folder"
+        QTest::addColumn<QStringList>("files");  // made in the folder; a name ending in "/" is a folder
         QTest::addColumn<QStringList>("missing");
         const QStringList all = requiredDataArchives();
         QTest::newRow("no such folder") << "nothing" << QStringList{} << all;

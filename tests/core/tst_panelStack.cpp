@@ -16,10 +16,13 @@ private slots:
         QTest::newRow("design") << QStringList{"1", "2", "3", "4", "5"} << QList<int>{0, 125, 250, 316, 382} << 448;
         QTest::newRow("all closed") << QStringList{"1", "h", "h", "h", "h"} << QList<int>{0, -1, -1, -1, -1} << 125;
         QTest::newRow("reordered") << QStringList{"1", "5", "h", "2", "3"} << QList<int>{0, 257, -1, 125, 191} << 382;
-        QTest::newRow("out of range tag") << QStringList{"1", "7", "2", "3", "4"} << QList<int>{0, -2, 125, 191, 257} << 323;
+        QTest::newRow("out of range tag")
+            << QStringList{"1", "7", "2", "3", "4"} << QList<int>{0, -2, 125, 191, 257} << 323;
         QTest::newRow("blank tag") << QStringList{"1", "", "2", "3", "4"} << QList<int>{0, -2, 125, 191, 257} << 323;
-        QTest::newRow("leading blank") << QStringList{"1", " 2", "3", "4", "5"} << QList<int>{0, 125, 250, 316, 382} << 448;
-        QTest::newRow("same tag twice") << QStringList{"1", "2", "2", "3", "h"} << QList<int>{0, 125, 250, 316, -1} << 382;
+        QTest::newRow("leading blank") << QStringList{"1", " 2", "3", "4", "5"} << QList<int>{0, 125, 250, 316, 382}
+                                       << 448;
+        QTest::newRow("same tag twice") << QStringList{"1", "2", "2", "3", "h"} << QList<int>{0, 125, 250, 316, -1}
+                                        << 382;
     }
     void place() {
         QFETCH(QStringList, tags);

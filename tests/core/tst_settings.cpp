@@ -31,8 +31,8 @@ private slots:
         QVERIFY(readReciterFolders(store).isEmpty());
         for (int i = 1; i <= 12; ++i) writeNewestReciter(store, QStringLiteral("/r%1").arg(i));
         writeNewestReciter(store, "/r5/");
-        QCOMPARE(readReciterFolders(store), (QStringList{"/r5/", "/r12/", "/r11/", "/r10/", "/r9/", "/r8/", "/r7/", "/r6/",
-                                                         "/r4/", "/r3/"}));
+        QCOMPARE(readReciterFolders(store),
+                 (QStringList{"/r5/", "/r12/", "/r11/", "/r10/", "/r9/", "/r8/", "/r7/", "/r6/", "/r4/", "/r3/"}));
 
         QTemporaryDir folder;
         const QString own = QDir(folder.path()).dirName();
@@ -86,47 +86,207 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("flag True") << "AlwaysOnTop" << "Value" << "True" << "top" << "1";
-        QTest::newRow("flag true lower") << "AlwaysOnTop" << "Value" << "true" << "top" << "1";
-        QTest::newRow("flag 1") << "AlwaysOnTop" << "Value" << "1" << "top" << "1";
-        QTest::newRow("flag garbage") << "AlwaysOnTop" << "Value" << "yes please" << "top" << "0";
-        QTest::newRow("flag 0 next range") << "RangeModeSetup" << "NextRange" << "0" << "nextRange" << "0";
-        QTest::newRow("flag False next sura") << "RangeModeSetup" << "NextSura" << "False" << "nextSura" << "0";
-        QTest::newRow("volume") << "Vol" << "Pos" << "730" << "volume" << "730";
-        QTest::newRow("volume NO") << "Vol" << "Pos" << "NO" << "volume" << "500";
-        QTest::newRow("volume too big") << "Vol" << "Pos" << "5000" << "volume" << "500";
-        QTest::newRow("volume text") << "Vol" << "Pos" << "loud" << "volume" << "500";
-        QTest::newRow("times unlimited") << "RangeModeSetup" << "NoofTimes" << "0" << "times" << "0";
-        QTest::newRow("times negative") << "RangeModeSetup" << "NoofTimes" << "-3" << "times" << "1";
-        QTest::newRow("times overflow") << "RangeModeSetup" << "NoofTimes" << "99999999999" << "times" << "1";
-        QTest::newRow("pause") << "RangeModeSetup" << "Pause" << " 4 " << "pause" << "4";
+        QTest::newRow("flag True") << "AlwaysOnTop"
+                                   << "Value"
+                                   << "True"
+                                   << "top"
+                                   << "1";
+        QTest::newRow("flag true lower") << "AlwaysOnTop"
+                                         << "Value"
+                                         << "true"
+                                         << "top"
+                                         << "1";
+        QTest::newRow("flag 1") << "AlwaysOnTop"
+                                << "Value"
+                                << "1"
+                                << "top"
+                                << "1";
+        QTest::newRow("flag garbage") << "AlwaysOnTop"
+                                      << "Value"
+                                      << "yes please"
+                                      << "top"
+                                      << "0";
+        QTest::newRow("flag 0 next range") << "RangeModeSetup"
+                                           << "NextRange"
+                                           << "0"
+                                           << "nextRange"
+                                           << "0";
+        QTest::newRow("flag False next sura") << "RangeModeSetup"
+                                              << "NextSura"
+                                              << "False"
+                                              << "nextSura"
+                                              << "0";
+        QTest::newRow("volume") << "Vol"
+                                << "Pos"
+                                << "730"
+                                << "volume"
+                                << "730";
+        QTest::newRow("volume NO") << "Vol"
+                                   << "Pos"
+                                   << "NO"
+                                   << "volume"
+                                   << "500";
+        QTest::newRow("volume too big") << "Vol"
+                                        << "Pos"
+                                        << "5000"
+                                        << "volume"
+                                        << "500";
+        QTest::newRow("volume text") << "Vol"
+                                     << "Pos"
+                                     << "loud"
+                                     << "volume"
+                                     << "500";
+        QTest::newRow("times unlimited") << "RangeModeSetup"
+                                         << "NoofTimes"
+                                         << "0"
+                                         << "times"
+                                         << "0";
+        QTest::newRow("times negative") << "RangeModeSetup"
+                                        << "NoofTimes"
+                                        << "-3"
+                                        << "times"
+                                        << "1";
+        QTest::newRow("times overflow") << "RangeModeSetup"
+                                        << "NoofTimes"
+                                        << "99999999999"
+                                        << "times"
+                                        << "1";
+        QTest::newRow("pause") << "RangeModeSetup"
+                               << "Pause"
+                               << " 4 "
+                               << "pause"
+                               << "4";
         // The range mode dialog stores counts and pauses as typed; they read as it used them.
-        QTest::newRow("times typed 2.5") << "RangeModeSetup" << "NoofTimes" << "2.5" << "times" << "2";
-        QTest::newRow("times typed 1e3") << "RangeModeSetup" << "NoofTimes" << "1e3" << "times" << "1000";
-        QTest::newRow("pause typed 3.5") << "RangeModeSetup" << "Pause" << "3.5" << "pause" << "4";
-        QTest::newRow("pause typed negative") << "RangeModeSetup" << "Pause" << "-1" << "pause" << "-1";
-        QTest::newRow("pause text") << "RangeModeSetup" << "Pause" << "soon" << "pause" << "1";
-        QTest::newRow("colour") << "S" << "Back" << "255" << "shakirBack" << "255";
-        QTest::newRow("colour too big") << "S" << "Back" << "16777216" << "shakirBack" << "12171520";
-        QTest::newRow("colour system") << "S" << "Back" << "-2147483633" << "shakirBack" << "12171520";
-        QTest::newRow("colour float") << "S" << "Back" << "1.5" << "shakirBack" << "12171520";
-        QTest::newRow("height") << "Y" << "h" << "200" << "yusufHeight" << "200";
-        QTest::newRow("height too small") << "Y" << "h" << "20" << "yusufHeight" << "66";
-        QTest::newRow("height too big") << "Y" << "h" << "530" << "yusufHeight" << "66";
-        QTest::newRow("arabic height design") << "Arabic" << "h" << "125" << "arabicHeight" << "125";
-        QTest::newRow("show about 0") << "About" << "Show3" << "0" << "about" << "0";
-        QTest::newRow("show about junk") << "About" << "Show3" << "maybe" << "about" << "1";
-        QTest::newRow("folder gets separator") << "Main" << "MP3Folder" << "/music/q" << "folder" << "/music/q/";
-        QTest::newRow("folder with comma") << "Main" << "MP3Folder" << "/music/a, b" << "folder" << "/music/a, b/";
-        QTest::newRow("folder empty") << "Main" << "MP3Folder" << "" << "folder" << "/opt/sv/mp3/";
-        QTest::newRow("top") << "Main" << "Top" << "1500" << "top twips" << "1500";
-        QTest::newRow("top NO") << "Main" << "Top" << "NO" << "top twips" << "none";
-        QTest::newRow("top junk") << "Main" << "Top" << "x12" << "top twips" << "none";
-        QTest::newRow("speed") << "Speed" << "Percent" << "75" << "speed" << "75";
-        QTest::newRow("speed outside the menu") << "Speed" << "Percent" << "200" << "speed" << "200";
-        QTest::newRow("speed too slow") << "Speed" << "Percent" << "49" << "speed" << "100";
-        QTest::newRow("speed too fast") << "Speed" << "Percent" << "201" << "speed" << "100";
-        QTest::newRow("speed text") << "Speed" << "Percent" << "slow" << "speed" << "100";
+        QTest::newRow("times typed 2.5") << "RangeModeSetup"
+                                         << "NoofTimes"
+                                         << "2.5"
+                                         << "times"
+                                         << "2";
+        QTest::newRow("times typed 1e3") << "RangeModeSetup"
+                                         << "NoofTimes"
+                                         << "1e3"
+                                         << "times"
+                                         << "1000";
+        QTest::newRow("pause typed 3.5") << "RangeModeSetup"
+                                         << "Pause"
+                                         << "3.5"
+                                         << "pause"
+                                         << "4";
+        QTest::newRow("pause typed negative") << "RangeModeSetup"
+                                              << "Pause"
+                                              << "-1"
+                                              << "pause"
+                                              << "-1";
+        QTest::newRow("pause text") << "RangeModeSetup"
+                                    << "Pause"
+                                    << "soon"
+                                    << "pause"
+                                    << "1";
+        QTest::newRow("colour") << "S"
+                                << "Back"
+                                << "255"
+                                << "shakirBack"
+                                << "255";
+        QTest::newRow("colour too big") << "S"
+                                        << "Back"
+                                        << "16777216"
+                                        << "shakirBack"
+                                        << "12171520";
+        QTest::newRow("colour system") << "S"
+                                       << "Back"
+                                       << "-2147483633"
+                                       << "shakirBack"
+                                       << "12171520";
+        QTest::newRow("colour float") << "S"
+                                      << "Back"
+                                      << "1.5"
+                                      << "shakirBack"
+                                      << "12171520";
+        QTest::newRow("height") << "Y"
+                                << "h"
+                                << "200"
+                                << "yusufHeight"
+                                << "200";
+        QTest::newRow("height too small") << "Y"
+                                          << "h"
+                                          << "20"
+                                          << "yusufHeight"
+                                          << "66";
+        QTest::newRow("height too big") << "Y"
+                                        << "h"
+                                        << "530"
+                                        << "yusufHeight"
+                                        << "66";
+        QTest::newRow("arabic height design") << "Arabic"
+                                              << "h"
+                                              << "125"
+                                              << "arabicHeight"
+                                              << "125";
+        QTest::newRow("show about 0") << "About"
+                                      << "Show3"
+                                      << "0"
+                                      << "about"
+                                      << "0";
+        QTest::newRow("show about junk") << "About"
+                                         << "Show3"
+                                         << "maybe"
+                                         << "about"
+                                         << "1";
+        QTest::newRow("folder gets separator") << "Main"
+                                               << "MP3Folder"
+                                               << "/music/q"
+                                               << "folder"
+                                               << "/music/q/";
+        QTest::newRow("folder with comma") << "Main"
+                                           << "MP3Folder"
+                                           << "/music/a, b"
+                                           << "folder"
+                                           << "/music/a, b/";
+        QTest::newRow("folder empty") << "Main"
+                                      << "MP3Folder"
+                                      << ""
+                                      << "folder"
+                                      << "/opt/sv/mp3/";
+        QTest::newRow("top") << "Main"
+                             << "Top"
+                             << "1500"
+                             << "top twips"
+                             << "1500";
+        QTest::newRow("top NO") << "Main"
+                                << "Top"
+                                << "NO"
+                                << "top twips"
+                                << "none";
+        QTest::newRow("top junk") << "Main"
+                                  << "Top"
+                                  << "x12"
+                                  << "top twips"
+                                  << "none";
+        QTest::newRow("speed") << "Speed"
+                               << "Percent"
+                               << "75"
+                               << "speed"
+                               << "75";
+        QTest::newRow("speed outside the menu") << "Speed"
+                                                << "Percent"
+                                                << "200"
+                                                << "speed"
+                                                << "200";
+        QTest::newRow("speed too slow") << "Speed"
+                                        << "Percent"
+                                        << "49"
+                                        << "speed"
+                                        << "100";
+        QTest::newRow("speed too fast") << "Speed"
+                                        << "Percent"
+                                        << "201"
+                                        << "speed"
+                                        << "100";
+        QTest::newRow("speed text") << "Speed"
+                                    << "Percent"
+                                    << "slow"
+                                    << "speed"
+                                    << "100";
     }
     void storedValue() {
         QFETCH(QString, section);
@@ -301,7 +461,8 @@ private slots:
             QVERIFY(QFile::exists(aside));
             ShutdownSettings out;
             out.volume = 640;
-            for (int i = 0; i < 4; ++i) out.panes[static_cast<std::size_t>(i)] = {12171520, 0, QString::number(i + 2), 66 + 59 * (i == 0)};
+            for (int i = 0; i < 4; ++i)
+                out.panes[static_cast<std::size_t>(i)] = {12171520, 0, QString::number(i + 2), 66 + 59 * (i == 0)};
             writeShutdownSettings(store, out);
             QVERIFY(store.sync());
         }
@@ -319,19 +480,22 @@ private slots:
     void readableFile_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("comments and blank lines") << QByteArray("; settings\n\n# more\n[Main]\n\tMP3Folder = /m/\n") << "/m/";
+        QTest::newRow("comments and blank lines")
+            << QByteArray("; settings\n\n# more\n[Main]\n\tMP3Folder = /m/\n") << "/m/";
         QTest::newRow("byte order mark, CRLF") << QByteArray("\xEF\xBB\xBF[Main]\r\nMP3Folder=/m/\r\n") << "/m/";
         QTest::newRow("no end of line") << QByteArray("[Main]\nMP3Folder=/m/") << "/m/";
         QTest::newRow("quoted value") << QByteArray("[Main]\nMP3Folder=\"/a, b/\"\n") << "/a, b/";
         QTest::newRow("escaped quote") << QByteArray("[Main]\nMP3Folder=\"/a\\\"b/\"\n") << "/a\"b/";
-        QTest::newRow("escaped backslash at the end") << QByteArray("[Main]\nMP3Folder=/m\\\\\n[Vol]\nPos=3\n") << "/m\\";
+        QTest::newRow("escaped backslash at the end")
+            << QByteArray("[Main]\nMP3Folder=/m\\\\\n[Vol]\nPos=3\n") << "/m\\";
         QTest::newRow("continued line") << QByteArray("[Main]\nMP3Folder=/mu\\\nsic/\n") << "/music/";
         QTest::newRow("commas outside quotes") << QByteArray("[Main]\nMP3Folder=,/a,b , c/\n") << ", /a, b, c/";
-        QTest::newRow("commas outside quotes, an item with @") << QByteArray("[Main]\nMP3Folder=,@000,@x\n") << ", @000, @x";
+        QTest::newRow("commas outside quotes, an item with @")
+            << QByteArray("[Main]\nMP3Folder=,@000,@x\n") << ", @000, @x";
         QTest::newRow("escape of half a UTF-16 pair") << QByteArray("[Main]\nMP3Folder=/r/\\xdddd5/\\xd83d\\xde00\n")
-                                                     << QString::fromUtf8("/r/\uFFFD/\U0001F600");
-        QTest::newRow("escape of half a pair, at the end") << QByteArray("[Main]\nMP3Folder=/r/\\xdddd\n")
-                                                          << QString::fromUtf8("/r/\uFFFD");
+                                                      << QString::fromUtf8("/r/\uFFFD/\U0001F600");
+        QTest::newRow("escape of half a pair, at the end")
+            << QByteArray("[Main]\nMP3Folder=/r/\\xdddd\n") << QString::fromUtf8("/r/\uFFFD");
         QTest::newRow("Arabic text") << QByteArray("[Main]\nMP3Folder=/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/\n")
                                      << QString::fromUtf8("/\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9/");
     }
@@ -358,13 +522,20 @@ private slots:
         QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::newRow("slash alone, in a damaged file") << QByteArray("\xff\xffp]\n/=1\n") << "" << "";
-        QTest::newRow("empty section") << QByteArray("[]\nShow3=0\n") << "" << "Show3";
-        QTest::newRow("blank section") << QByteArray("[ ]\nShow3=0\n") << "" << "Show3";
-        QTest::newRow("section ending in a slash") << QByteArray("[About/]\nShow3=0\n") << "About" << "Show3";
-        QTest::newRow("key after a backslash") << QByteArray("[About]\n\\Show3=0\n") << "About" << "Show3";
-        QTest::newRow("key ending in a slash") << QByteArray("[About]\nShow3/=0\n") << "About" << "Show3";
-        QTest::newRow("escaped slash") << QByteArray("[About]\n%2FShow3=0\n") << "About" << "Show3";
+        QTest::newRow("slash alone, in a damaged file") << QByteArray("\xff\xffp]\n/=1\n") << ""
+                                                        << "";
+        QTest::newRow("empty section") << QByteArray("[]\nShow3=0\n") << ""
+                                       << "Show3";
+        QTest::newRow("blank section") << QByteArray("[ ]\nShow3=0\n") << ""
+                                       << "Show3";
+        QTest::newRow("section ending in a slash") << QByteArray("[About/]\nShow3=0\n") << "About"
+                                                   << "Show3";
+        QTest::newRow("key after a backslash") << QByteArray("[About]\n\\Show3=0\n") << "About"
+                                               << "Show3";
+        QTest::newRow("key ending in a slash") << QByteArray("[About]\nShow3/=0\n") << "About"
+                                               << "Show3";
+        QTest::newRow("escaped slash") << QByteArray("[About]\n%2FShow3=0\n") << "About"
+                                       << "Show3";
     }
     void unreadableKey() {
         QFETCH(QByteArray, lines);
@@ -392,12 +563,21 @@ private slots:
     }
     void ownFileIsReadable() {
         QTemporaryDir dir;
-        const QStringList values{"a, b", "say \"so\"", "C:\\mp3\\", "two\nlines", "tab\there", "bell\a",
-                                 "[x]", "=", "; not a comment", QString::fromUtf8("\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9"),
+        const QStringList values{"a, b",
+                                 "say \"so\"",
+                                 "C:\\mp3\\",
+                                 "two\nlines",
+                                 "tab\there",
+                                 "bell\a",
+                                 "[x]",
+                                 "=",
+                                 "; not a comment",
+                                 QString::fromUtf8("\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9"),
                                  QString::fromUtf8("next line \u0085, delete \x7f")};
         {
             SettingsStore store(dir.path());
-            for (int i = 0; i < values.size(); ++i) store.writeText(kAppSV, "Main", QString("Key %1=").arg(i), values[i]);
+            for (int i = 0; i < values.size(); ++i)
+                store.writeText(kAppSV, "Main", QString("Key %1=").arg(i), values[i]);
             QVERIFY(store.sync());
         }
         SettingsStore store(dir.path());
@@ -434,7 +614,8 @@ public:
         for (int generation = 0;; ++generation) {
             SettingsStore store(folder);
             for (int k = 0; k < kWriterKeys; ++k)
-                store.writeText(kAppSV, "Main", QString("Gen%1").arg(k), QString("%1-%2").arg(generation).arg(QString(40, 'x')));
+                store.writeText(kAppSV, "Main", QString("Gen%1").arg(k),
+                                QString("%1-%2").arg(generation).arg(QString(40, 'x')));
             store.sync();
         }
     }

@@ -45,17 +45,25 @@ void makeData(const QString& folder, Data data) {
                                       {"keyboard.txt", stream(kKeyboardBytes)},
                                       {"version.txt", stream(kVersionBytes)}};
     switch (data) {
-    case Data::Whole: break;
-    case Data::NoArchive: return;
-    case Data::NotAnArchive: replaceFile(archive, bytesOf("not an archive at all"), "test"); return;
-    case Data::ArchiveIsFolder: QDir(folder).mkdir(QStringLiteral("main.dat")); return;
-    case Data::VersionMissing: members.pop_back(); break;
-    case Data::KeyboardDamaged: {
-        ByteVector& bytes = members[1].stored;
-        QVERIFY(std::string(bytes.begin(), bytes.begin() + 4) == "SV \r");  // compressed, so it has a check byte
-        bytes[bytes.size() / 2] ^= 0x5A;
-        break;
-    }
+        case Data::Whole:
+            break;
+        case Data::NoArchive:
+            return;
+        case Data::NotAnArchive:
+            replaceFile(archive, bytesOf("not an archive at all"), "test");
+            return;
+        case Data::ArchiveIsFolder:
+            QDir(folder).mkdir(QStringLiteral("main.dat"));
+            return;
+        case Data::VersionMissing:
+            members.pop_back();
+            break;
+        case Data::KeyboardDamaged: {
+            ByteVector& bytes = members[1].stored;
+            QVERIFY(std::string(bytes.begin(), bytes.begin() + 4) == "SV \r");  // compressed, so it has a check byte
+            bytes[bytes.size() / 2] ^= 0x5A;
+            break;
+        }
     }
     replaceFile(archive, buildArchive(members), "test");
 }
@@ -96,7 +104,7 @@ class TestAbout : public QObject {
 private slots:
     void pagesFromMainDat_data() {
         QTest::addColumn<Data>("data");
-        QTest::addColumn<QStringList>("pages");      // About, Keyboard Shortcuts, Version History
+        QTest::addColumn<QStringList>("pages");       // About, Keyboard Shortcuts, Version History
         QTest::addColumn<QStringList>("unreadable");  // the members the one message names; none: no message
         const QStringList all = {"About.txt", "keyboard.txt", "version.txt"};
         QTest::newRow("whole") << Data::Whole << QStringList{kAboutText, kKeyboardText, kVersionText} << QStringList{};
@@ -212,7 +220,8 @@ private slots:
         AboutDialog& d = *up.about;
         QCOMPARE(d.dontShowOnStartupCheck->isChecked(), !showAtStartup);
         QCOMPARE(d.showAtStartup(), showAtStartup);
-        QTest::mouseClick(d.dontShowOnStartupCheck, Qt::LeftButton, {}, QPoint(8, d.dontShowOnStartupCheck->height() / 2));
+        QTest::mouseClick(d.dontShowOnStartupCheck, Qt::LeftButton, {},
+                          QPoint(8, d.dontShowOnStartupCheck->height() / 2));
         QTest::mouseClick(d.closeButton, Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.showAtStartup(), !showAtStartup);

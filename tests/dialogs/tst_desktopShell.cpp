@@ -26,12 +26,17 @@ private slots:
     void opensAsFileUrl_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("opened");  // the local path the desktop is given; none: nothing opened
-        QTest::newRow("plain") << "/srv/mp3/" << "/srv/mp3/";
-        QTest::newRow("blanks, # and %") << "/srv/my mp3 #2 100%/" << "/srv/my mp3 #2 100%/";
-        QTest::newRow("query-like name") << "/srv/a?b=c/" << "/srv/a?b=c/";
+        QTest::newRow("plain") << "/srv/mp3/"
+                               << "/srv/mp3/";
+        QTest::newRow("blanks, # and %") << "/srv/my mp3 #2 100%/"
+                                         << "/srv/my mp3 #2 100%/";
+        QTest::newRow("query-like name") << "/srv/a?b=c/"
+                                         << "/srv/a?b=c/";
         QTest::newRow("relative") << "mp3/" << QDir::current().absoluteFilePath(QStringLiteral("mp3/"));
-        QTest::newRow("index file") << "/srv/sv/Ayalist.chm" << "/srv/sv/Ayalist.chm";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("index file") << "/srv/sv/Ayalist.chm"
+                                    << "/srv/sv/Ayalist.chm";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void opensAsFileUrl() {
         QFETCH(QString, folder);

@@ -89,17 +89,16 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::newRow("empty folder") << "mp3" << QStringList{} << "." << false;
         QTest::newRow("only 114.mp3") << "mp3" << QStringList{"114.mp3"} << "." << true;
-        QTest::newRow("1.mp3 to 99.mp3, no leading zeros")
-            << "mp3" << numbered(1, 99, "%d.mp3") << "." << false;
+        QTest::newRow("1.mp3 to 99.mp3, no leading zeros") << "mp3" << numbered(1, 99, "%d.mp3") << "." << false;
         QTest::newRow("001.mp3 to 114.mp3") << "mp3" << numbered(1, 114, "%03d.mp3") << "." << true;
         QTest::newRow("blanks in the path") << "my recordings/sura two" << QStringList{"002.mp3"} << "." << true;
         QTest::newRow("path ending in /") << "mp3" << QStringList{"001.mp3"} << "./" << true;
         QTest::newRow("001.mp3 a folder") << "mp3" << QStringList{"001.mp3/"} << "." << false;
-        QTest::newRow("001.mp3 a dangling link") << "mp3" << QStringList{"001.mp3->/nonexistent/001.mp3"} << "."
-                                                 << false;
+        QTest::newRow("001.mp3 a dangling link")
+            << "mp3" << QStringList{"001.mp3->/nonexistent/001.mp3"} << "." << false;
         QTest::newRow("001.mp3 a named pipe") << "mp3" << QStringList{"001.mp3|"} << "." << false;
-        QTest::newRow("other names only") << "mp3" << QStringList{"001.MP3", "0001.mp3", "001.mp3.part", "abc.mp3"}
-                                          << "." << false;
+        QTest::newRow("other names only")
+            << "mp3" << QStringList{"001.MP3", "0001.mp3", "001.mp3.part", "abc.mp3"} << "." << false;
         QTest::newRow("verse files only") << "verses" << QStringList{"114001.mp3", "114002.mp3"} << "." << true;
         QTest::newRow("verse names that are no verse files")
             << "verses" << QStringList{"114001.mp3/", "115001.mp3", "11400a.mp3", "1140010.mp3"} << "." << false;

@@ -57,11 +57,20 @@ struct Window {
         for (const QChar c : keys) {
             if (!dialog.isVisible()) break;
             switch (c.unicode()) {
-            case '\r': QTest::keyClick(dialog.numberEdit, Qt::Key_Return); break;
-            case '\x1b': QTest::keyClick(dialog.numberEdit, Qt::Key_Escape); break;
-            case '\b': QTest::keyClick(dialog.numberEdit, Qt::Key_Backspace); break;
-            case '^': QTest::keyClick(dialog.numberEdit, Qt::Key_Home); break;
-            default: QTest::keyClick(dialog.numberEdit, c.toLatin1());
+                case '\r':
+                    QTest::keyClick(dialog.numberEdit, Qt::Key_Return);
+                    break;
+                case '\x1b':
+                    QTest::keyClick(dialog.numberEdit, Qt::Key_Escape);
+                    break;
+                case '\b':
+                    QTest::keyClick(dialog.numberEdit, Qt::Key_Backspace);
+                    break;
+                case '^':
+                    QTest::keyClick(dialog.numberEdit, Qt::Key_Home);
+                    break;
+                default:
+                    QTest::keyClick(dialog.numberEdit, c.toLatin1());
             }
         }
         if (dialog.isVisible()) {
@@ -115,8 +124,10 @@ private slots:
         QTest::newRow("sura 9: 0 Enter does nothing") << 9 << "0\r" << QStringList{"verse closed"};
         QTest::newRow("sura 1: 7 last verse") << 1 << "7" << QStringList{"verse 7", "verse closed"};
         QTest::newRow("sura 1: 0 Enter does nothing") << 1 << "0\r" << QStringList{"verse closed"};
-        QTest::newRow("sura 1: 8 too large") << 1 << "8" << QStringList{"verse closed", "message Only 7 verses in this sura"};
-        QTest::newRow("sura 114: 7 too large") << 114 << "7" << QStringList{"verse closed", "message Only 6 verses in this sura"};
+        QTest::newRow("sura 1: 8 too large")
+            << 1 << "8" << QStringList{"verse closed", "message Only 7 verses in this sura"};
+        QTest::newRow("sura 114: 7 too large")
+            << 114 << "7" << QStringList{"verse closed", "message Only 6 verses in this sura"};
     }
     void moveToVerse() {
         QFETCH(int, sura);

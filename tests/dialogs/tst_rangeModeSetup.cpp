@@ -24,9 +24,9 @@ const QString kPauseMessage = QStringLiteral("please enter a number");
 
 // What a script left behind in the dialog before it went.
 struct Outcome {
-    bool open = false;        // the dialog is still up
-    QString focused;          // object name of the focused field
-    QString selected;         // its selected text
+    bool open = false;  // the dialog is still up
+    QString focused;    // object name of the focused field
+    QString selected;   // its selected text
     QStringList messages;
 };
 
@@ -56,8 +56,8 @@ struct Fixture {
             for (const auto& m : dialogs.messages) out.messages << m.text;
             f.hide();
         };
-        showRangeModeSetup(state, store, dialogs, [this](bool show) { brackets << (show ? "show" : "hide"); },
-                           nullptr);
+        showRangeModeSetup(
+            state, store, dialogs, [this](bool show) { brackets << (show ? "show" : "hide"); }, nullptr);
         return out;
     }
     bool storeHasRangeMode() const {
@@ -95,13 +95,18 @@ private slots:
         QTest::addColumn<QString>("timesText");
         QTest::addColumn<QString>("pauseText");
         QTest::addColumn<int>("afterSura");  // the selected afterSuraOptions
-        QTest::newRow("start-up defaults") << 1 << 1 << QList<bool>{true, true, false, false} << false << "1" << "1" << 0;
-        QTest::newRow("unlimited shows 1") << 0 << 4 << QList<bool>{false, false, true, false} << true << "1" << "4" << 1;
-        QTest::newRow("count and stop") << 7 << 0 << QList<bool>{true, false, false, true} << false << "7" << "0" << 2;
-        QTest::newRow("count above 16 bits") << 40000 << -2 << QList<bool>{false, true, false, false} << false << "40000"
-                                             << "-2" << 0;
+        QTest::newRow("start-up defaults") << 1 << 1 << QList<bool>{true, true, false, false} << false << "1"
+                                           << "1" << 0;
+        QTest::newRow("unlimited shows 1") << 0 << 4 << QList<bool>{false, false, true, false} << true << "1"
+                                           << "4" << 1;
+        QTest::newRow("count and stop") << 7 << 0 << QList<bool>{true, false, false, true} << false << "7"
+                                        << "0" << 2;
+        QTest::newRow("count above 16 bits")
+            << 40000 << -2 << QList<bool>{false, true, false, false} << false << "40000"
+            << "-2" << 0;
         // No after-sura flag set (a hand-edited store): the dialog's own choice stays.
-        QTest::newRow("no after-sura flag") << 3 << 1 << QList<bool>{true, false, false, false} << false << "3" << "1" << 0;
+        QTest::newRow("no after-sura flag") << 3 << 1 << QList<bool>{true, false, false, false} << false << "3"
+                                            << "1" << 0;
     }
     void load() {
         QFETCH(int, times);
@@ -125,7 +130,8 @@ private slots:
         QCOMPARE(f.timesEdit->text(), timesText);
         QCOMPARE(f.pauseEdit->text(), pauseText);
         QCOMPARE(f.nextRangeCheck->isChecked(), flags[0]);
-        for (int i = 0; i < 3; ++i) QCOMPARE(f.afterSuraOptions[static_cast<std::size_t>(i)]->isChecked(), i == afterSura);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.afterSuraOptions[static_cast<std::size_t>(i)]->isChecked(), i == afterSura);
     }
 
     // A typed count or pause, confirmed with a click on OK: taken (as the nearest integer, a half
@@ -135,31 +141,56 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("used");  // -999: refused
-        QTest::newRow("count 2.5 used as 2") << "timesEdit" << "2.5" << 2;
-        QTest::newRow("count 3.5 used as 4") << "timesEdit" << "3.5" << 4;
-        QTest::newRow("count 0.6 used as 1") << "timesEdit" << "0.6" << 1;
-        QTest::newRow("count with blanks") << "timesEdit" << " 7 " << 7;
-        QTest::newRow("count exponent") << "timesEdit" << "1e3" << 1000;
-        QTest::newRow("count above 32767") << "timesEdit" << "40000" << 40000;
-        QTest::newRow("count largest") << "timesEdit" << "2147483647" << 2147483647;
-        QTest::newRow("count 0") << "timesEdit" << "0" << -999;
-        QTest::newRow("count -3") << "timesEdit" << "-3" << -999;
-        QTest::newRow("count 0.5 rounds to 0") << "timesEdit" << "0.5" << -999;
-        QTest::newRow("count 0.4 rounds to 0") << "timesEdit" << "0.4" << -999;
-        QTest::newRow("count text") << "timesEdit" << "two" << -999;
-        QTest::newRow("count empty") << "timesEdit" << "" << -999;
-        QTest::newRow("count beyond 32 bits") << "timesEdit" << "2147483648" << -999;
-        QTest::newRow("count exponent beyond 32 bits") << "timesEdit" << "1e10" << -999;
-        QTest::newRow("count huge exponent") << "timesEdit" << "9e99999999999" << -999;
-        QTest::newRow("count thousands separator") << "timesEdit" << "1,000" << -999;
-        QTest::newRow("pause 0") << "pauseEdit" << "0" << 0;
-        QTest::newRow("pause negative") << "pauseEdit" << "-1" << -1;
-        QTest::newRow("pause 2.5 used as 2") << "pauseEdit" << "2.5" << 2;
-        QTest::newRow("pause tiny exponent") << "pauseEdit" << "1e-400" << 0;
-        QTest::newRow("pause text") << "pauseEdit" << "1 s" << -999;
-        QTest::newRow("pause empty") << "pauseEdit" << "" << -999;
-        QTest::newRow("pause beyond 32 bits") << "pauseEdit" << "-2147483649" << -999;
-        QTest::newRow("pause point alone") << "pauseEdit" << "." << -999;
+        QTest::newRow("count 2.5 used as 2") << "timesEdit"
+                                             << "2.5" << 2;
+        QTest::newRow("count 3.5 used as 4") << "timesEdit"
+                                             << "3.5" << 4;
+        QTest::newRow("count 0.6 used as 1") << "timesEdit"
+                                             << "0.6" << 1;
+        QTest::newRow("count with blanks") << "timesEdit"
+                                           << " 7 " << 7;
+        QTest::newRow("count exponent") << "timesEdit"
+                                        << "1e3" << 1000;
+        QTest::newRow("count above 32767") << "timesEdit"
+                                           << "40000" << 40000;
+        QTest::newRow("count largest") << "timesEdit"
+                                       << "2147483647" << 2147483647;
+        QTest::newRow("count 0") << "timesEdit"
+                                 << "0" << -999;
+        QTest::newRow("count -3") << "timesEdit"
+                                  << "-3" << -999;
+        QTest::newRow("count 0.5 rounds to 0") << "timesEdit"
+                                               << "0.5" << -999;
+        QTest::newRow("count 0.4 rounds to 0") << "timesEdit"
+                                               << "0.4" << -999;
+        QTest::newRow("count text") << "timesEdit"
+                                    << "two" << -999;
+        QTest::newRow("count empty") << "timesEdit"
+                                     << "" << -999;
+        QTest::newRow("count beyond 32 bits") << "timesEdit"
+                                              << "2147483648" << -999;
+        QTest::newRow("count exponent beyond 32 bits") << "timesEdit"
+                                                       << "1e10" << -999;
+        QTest::newRow("count huge exponent") << "timesEdit"
+                                             << "9e99999999999" << -999;
+        QTest::newRow("count thousands separator") << "timesEdit"
+                                                   << "1,000" << -999;
+        QTest::newRow("pause 0") << "pauseEdit"
+                                 << "0" << 0;
+        QTest::newRow("pause negative") << "pauseEdit"
+                                        << "-1" << -1;
+        QTest::newRow("pause 2.5 used as 2") << "pauseEdit"
+                                             << "2.5" << 2;
+        QTest::newRow("pause tiny exponent") << "pauseEdit"
+                                             << "1e-400" << 0;
+        QTest::newRow("pause text") << "pauseEdit"
+                                    << "1 s" << -999;
+        QTest::newRow("pause empty") << "pauseEdit"
+                                     << "" << -999;
+        QTest::newRow("pause beyond 32 bits") << "pauseEdit"
+                                              << "-2147483649" << -999;
+        QTest::newRow("pause point alone") << "pauseEdit"
+                                           << "." << -999;
     }
     void typedNumber() {
         QFETCH(QString, field);
@@ -301,7 +332,8 @@ private slots:
             choose(f.repeatOptions[0]);
             choose(f.nextRangeCheck);
             choose(f.afterSuraOptions[2]);
-            QVERIFY(f.repeatOptions[0]->isChecked() && !f.nextRangeCheck->isChecked() && f.afterSuraOptions[2]->isChecked());
+            QVERIFY(f.repeatOptions[0]->isChecked() && !f.nextRangeCheck->isChecked() &&
+                    f.afterSuraOptions[2]->isChecked());
             if (how == "cancel") QTest::mouseClick(f.cancelButton, Qt::LeftButton);
             if (how == "esc") QTest::keyClick(&f, Qt::Key_Escape);
             if (how == "close") f.close();
@@ -324,13 +356,14 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("times") << 0 << "This option determines how many times a range will be recited.\nRange is"
-                               << "the selected range will be recited continuously. If only part of a sura is selected "
-                                  "then you can advance to next range by pressing letter 'm'. You can advance to "
-                                  "previous or next sura by pressing PageUp or PageDown key\nNo of times : The selected "
-                                  "range will be recited specified no of times.\n\nTip : If you want to recite the same "
-                                  "verse multiple no of times then drag the 'Range Begin' and 'Range End' to the same "
-                                  "verse.";
+        QTest::newRow("times")
+            << 0 << "This option determines how many times a range will be recited.\nRange is"
+            << "the selected range will be recited continuously. If only part of a sura is selected "
+               "then you can advance to next range by pressing letter 'm'. You can advance to "
+               "previous or next sura by pressing PageUp or PageDown key\nNo of times : The selected "
+               "range will be recited specified no of times.\n\nTip : If you want to recite the same "
+               "verse multiple no of times then drag the 'Range Begin' and 'Range End' to the same "
+               "verse.";
         QTest::newRow("next range") << 1 << "If this option is checked then after completing the specified no of times"
                                     << " No of verses in the new range will be same as current range.";
         QTest::newRow("pause") << 2 << "No of seconds to be paused after completing a range."

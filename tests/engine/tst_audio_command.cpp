@@ -18,8 +18,7 @@ private slots:
     void refused();
 };
 
-void TestAudioCommand::accepted_data()
-{
+void TestAudioCommand::accepted_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<AudioVerb>("verb");
     QTest::addColumn<QByteArray>("device");
@@ -27,42 +26,39 @@ void TestAudioCommand::accepted_data()
     QTest::addColumn<qint64>("b");  // to
 
     QTest::newRow("close all") << QByteArray("close all") << AudioVerb::CloseAll << QByteArray() << 0LL << 0LL;
-    QTest::newRow("close device") << QByteArray("close \"/m/001.mp3\"") << AudioVerb::Close
-                                  << QByteArray("/m/001.mp3") << 0LL << 0LL;
+    QTest::newRow("close device") << QByteArray("close \"/m/001.mp3\"") << AudioVerb::Close << QByteArray("/m/001.mp3")
+                                  << 0LL << 0LL;
     QTest::newRow("open") << QByteArray("open \"/home/u/My Recitations/002.mp3\" type MPEGVideo") << AudioVerb::Open
                           << QByteArray("/home/u/My Recitations/002.mp3") << 0LL << 0LL;
-    QTest::newRow("keywords in any case, runs of blanks")
-        << QByteArray("  OPEN   \"/m/002.mp3\"\tTYPE  mpegvideo  ") << AudioVerb::Open << QByteArray("/m/002.mp3")
-        << 0LL << 0LL;
+    QTest::newRow("keywords in any case, runs of blanks") << QByteArray("  OPEN   \"/m/002.mp3\"\tTYPE  mpegvideo  ")
+                                                          << AudioVerb::Open << QByteArray("/m/002.mp3") << 0LL << 0LL;
     QTest::newRow("set") << QByteArray("set \"/m/002.mp3\" time format milliseconds") << AudioVerb::SetTimeFormat
                          << QByteArray("/m/002.mp3") << 0LL << 0LL;
     QTest::newRow("set speed") << QByteArray("SET \"/m/002.mp3\"  Speed 75") << AudioVerb::SetSpeed
                                << QByteArray("/m/002.mp3") << 75LL << 0LL;
     QTest::newRow("play") << QByteArray("play \"/m/002.mp3\" from 1500 to 62000") << AudioVerb::Play
                           << QByteArray("/m/002.mp3") << 1500LL << 62000LL;
-    QTest::newRow("play, negative and signed numbers") << QByteArray("play \"/m/a.mp3\" from -20 to +7")
-                                                       << AudioVerb::Play << QByteArray("/m/a.mp3") << -20LL << 7LL;
+    QTest::newRow("play, negative and signed numbers")
+        << QByteArray("play \"/m/a.mp3\" from -20 to +7") << AudioVerb::Play << QByteArray("/m/a.mp3") << -20LL << 7LL;
     QTest::newRow("play, 32-bit limits") << QByteArray("play \"/m/a.mp3\" from -2147483648 to 2147483647")
-                                         << AudioVerb::Play << QByteArray("/m/a.mp3") << -2147483648LL
-                                         << 2147483647LL;
+                                         << AudioVerb::Play << QByteArray("/m/a.mp3") << -2147483648LL << 2147483647LL;
     QTest::newRow("path with quotes, keywords and blanks")
         << QByteArray("play \"/m/x\" from 1 to 2 \"y z.mp3\" from 5 to 6") << AudioVerb::Play
         << QByteArray("/m/x\" from 1 to 2 \"y z.mp3") << 5LL << 6LL;
-    QTest::newRow("path with other bytes") << QByteArray("stop \"/m/\xd8\xb3\xd9\x88\xd8\xb1\xd8\xa9 $`\\'*?.mp3\"")
-                                           << AudioVerb::Stop << QByteArray("/m/\xd8\xb3\xd9\x88\xd8\xb1\xd8\xa9 $`\\'*?.mp3")
-                                           << 0LL << 0LL;
+    QTest::newRow("path with other bytes")
+        << QByteArray("stop \"/m/\xd8\xb3\xd9\x88\xd8\xb1\xd8\xa9 $`\\'*?.mp3\"") << AudioVerb::Stop
+        << QByteArray("/m/\xd8\xb3\xd9\x88\xd8\xb1\xd8\xa9 $`\\'*?.mp3") << 0LL << 0LL;
     QTest::newRow("status position") << QByteArray("status \"/m/002.mp3\" position") << AudioVerb::Status
                                      << QByteArray("/m/002.mp3") << 0LL << 0LL;
-    QTest::newRow("pause") << QByteArray("pause \"/m/002.mp3\"") << AudioVerb::Pause << QByteArray("/m/002.mp3")
-                           << 0LL << 0LL;
-    QTest::newRow("resume") << QByteArray("resume \"/m/002.mp3\"") << AudioVerb::Resume
-                            << QByteArray("/m/002.mp3") << 0LL << 0LL;
+    QTest::newRow("pause") << QByteArray("pause \"/m/002.mp3\"") << AudioVerb::Pause << QByteArray("/m/002.mp3") << 0LL
+                           << 0LL;
+    QTest::newRow("resume") << QByteArray("resume \"/m/002.mp3\"") << AudioVerb::Resume << QByteArray("/m/002.mp3")
+                            << 0LL << 0LL;
     QTest::newRow("setaudio") << QByteArray("setaudio \"/m/002.mp3\" volume to 650") << AudioVerb::SetVolume
                               << QByteArray("/m/002.mp3") << 650LL << 0LL;
 }
 
-void TestAudioCommand::accepted()
-{
+void TestAudioCommand::accepted() {
     QFETCH(QByteArray, text);
     QFETCH(AudioVerb, verb);
     QFETCH(QByteArray, device);
@@ -84,8 +80,7 @@ void TestAudioCommand::accepted()
     }
 }
 
-void TestAudioCommand::refused_data()
-{
+void TestAudioCommand::refused_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray("");
     QTest::newRow("blanks") << QByteArray("   ");
@@ -113,8 +108,7 @@ void TestAudioCommand::refused_data()
     QTest::newRow("setaudio without value") << QByteArray("setaudio \"/m/a.mp3\" volume to");
 }
 
-void TestAudioCommand::refused()
-{
+void TestAudioCommand::refused() {
     QFETCH(QByteArray, text);
     const ParsedAudioCommand parsed = parseAudioCommand(std::string_view(text.constData(), text.size()));
     QVERIFY(parsed.error != nullptr);

@@ -27,8 +27,7 @@ const QStringList kSura113 = {"001001.mp3", "113001.mp3", "113002.mp3", "113003.
 // Left channel of interleaved stereo.
 using Mono = std::vector<double>;
 
-Mono leftChannel(const std::int16_t* pcm, std::size_t frames)
-{
+Mono leftChannel(const std::int16_t* pcm, std::size_t frames) {
     Mono out(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         out[i] = pcm[i * 2];
@@ -41,8 +40,7 @@ struct Heard {
     std::int64_t last = -1;
 };
 
-Heard heardRange(const Mono& cap)
-{
+Heard heardRange(const Mono& cap) {
     Heard h;
     for (std::size_t i = 0; i < cap.size(); ++i) {
         if (cap[i] != 0) {
@@ -57,8 +55,7 @@ Heard heardRange(const Mono& cap)
 
 // The stretches of sound in the recording, split where it is silent for longer than minGap frames
 // (a pause; the tones are never silent for long).
-std::vector<Heard> soundRuns(const Mono& cap, std::int64_t minGap)
-{
+std::vector<Heard> soundRuns(const Mono& cap, std::int64_t minGap) {
     std::vector<Heard> runs;
     for (std::size_t i = 0; i < cap.size(); ++i) {
         if (cap[i] == 0) {
@@ -76,8 +73,7 @@ std::vector<Heard> soundRuns(const Mono& cap, std::int64_t minGap)
 // The frame of the file that best matches cap[capAt ...] (count frames), searched within
 // guess ± range, by cross-correlation (so a scaled copy matches as well).
 std::int64_t align(const Mono& cap, std::int64_t capAt, std::int64_t count, const Mono& ref, std::int64_t guess,
-                   std::int64_t range)
-{
+                   std::int64_t range) {
     double best = -1e300;
     std::int64_t bestAt = guess;
     for (std::int64_t at = std::max<std::int64_t>(0, guess - range); at <= guess + range; ++at) {
@@ -101,8 +97,7 @@ std::int64_t align(const Mono& cap, std::int64_t capAt, std::int64_t count, cons
 
 // Largest difference between cap[capAt ...] and gain × ref[refAt ...] over count frames.
 double maxDifference(const Mono& cap, std::int64_t capAt, const Mono& ref, std::int64_t refAt, std::int64_t count,
-                     double gain = 1.0)
-{
+                     double gain = 1.0) {
     double worst = 0;
     for (std::int64_t k = 0; k < count; ++k) {
         worst = std::max(worst, std::abs(cap[static_cast<std::size_t>(capAt + k)] -
@@ -112,14 +107,11 @@ double maxDifference(const Mono& cap, std::int64_t capAt, const Mono& ref, std::
 }
 
 // Whether a file frame is within 5 ms of a position in ms.
-bool near(std::int64_t frame, std::int64_t ms)
-{
-    return std::abs(frame - ms * kRate / 1000) <= kToleranceFrames;
-}
+bool near(std::int64_t frame, std::int64_t ms) { return std::abs(frame - ms * kRate / 1000) <= kToleranceFrames; }
 
 // The first k < count where cap[capAt + k] and ref[refAt + k] differ by more than 2; -1 when none does.
-std::int64_t firstDifference(const Mono& cap, std::int64_t capAt, const Mono& ref, std::int64_t refAt, std::int64_t count)
-{
+std::int64_t firstDifference(const Mono& cap, std::int64_t capAt, const Mono& ref, std::int64_t refAt,
+                             std::int64_t count) {
     for (std::int64_t k = 0; k < count; ++k) {
         if (std::abs(cap[static_cast<std::size_t>(capAt + k)] - ref[static_cast<std::size_t>(refAt + k)]) > 2) {
             return k;
@@ -129,20 +121,18 @@ std::int64_t firstDifference(const Mono& cap, std::int64_t capAt, const Mono& re
 }
 
 // The longest run of silent samples (below -60 dB) in s[from, to), in frames.
-std::int64_t longestSilence(const Mono& s, std::int64_t from, std::int64_t to)
-{
+std::int64_t longestSilence(const Mono& s, std::int64_t from, std::int64_t to) {
     std::int64_t longest = 0;
     std::int64_t run = 0;
-    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < std::min<std::int64_t>(to, static_cast<std::int64_t>(s.size()));
-         ++i) {
+    for (std::int64_t i = std::max<std::int64_t>(from, 0);
+         i < std::min<std::int64_t>(to, static_cast<std::int64_t>(s.size())); ++i) {
         run = std::abs(s[static_cast<std::size_t>(i)]) < 33 ? run + 1 : 0;
         longest = std::max(longest, run);
     }
     return longest;
 }
 
-double meanLevel(const Mono& s, std::int64_t at, std::int64_t count)
-{
+double meanLevel(const Mono& s, std::int64_t at, std::int64_t count) {
     double sum = 0;
     for (std::int64_t k = 0; k < count; ++k) {
         sum += std::abs(s[static_cast<std::size_t>(at + k)]);
@@ -193,26 +183,26 @@ private:
     std::vector<Heard> runs_;
 };
 
-void TestAudioE2e::initTestCase()
-{
+void TestAudioE2e::initTestCase() {
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
-    const bool answered = pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
-                          pactl.exitCode() == 0;
+    const bool answered =
+        pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
     if (!answered || !pactl.readAllStandardOutput().contains("test_sink")) {
-        QFAIL("no PulseAudio server with the null sink test_sink answers: run the tests under "
-              "scripts/with-desktop.sh");
+        QFAIL(
+            "no PulseAudio server with the null sink test_sink answers: run the tests under "
+            "scripts/with-desktop.sh");
     }
     sink_ = QStringLiteral("sarovend_audio_e2e_%1").arg(QCoreApplication::applicationPid());
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                          "sink_name=" + sink_, QStringLiteral("rate=44100"),
-                                          QStringLiteral("channels=2")});
+    pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("load-module"), QStringLiteral("module-null-sink"), "sink_name=" + sink_,
+                 QStringLiteral("rate=44100"), QStringLiteral("channels=2")});
     QVERIFY2(pactl.waitForFinished(5000) && pactl.exitCode() == 0, "cannot add a null sink to the server");
     sinkModule_ = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
     // A reader on the monitor keeps the new sink's timer short; wait until its latency settles.
     keeper_.setStandardOutputFile(QProcess::nullDevice());
     keeper_.start(QStringLiteral("parec"), {QStringLiteral("-d"), sink_ + QStringLiteral(".monitor"),
-                                             QStringLiteral("--raw"), QStringLiteral("--latency-msec=2")});
+                                            QStringLiteral("--raw"), QStringLiteral("--latency-msec=2")});
     QVERIFY(keeper_.waitForStarted(5000));
     QElapsedTimer settling;
     settling.start();
@@ -263,8 +253,7 @@ void TestAudioE2e::initTestCase()
     versesDevice_ = '"' + verses + QStringLiteral("/113.mp3\"");
 }
 
-void TestAudioE2e::cleanupTestCase()
-{
+void TestAudioE2e::cleanupTestCase() {
     keeper_.terminate();
     keeper_.waitForFinished(5000);
     if (!sinkModule_.isEmpty()) {
@@ -272,8 +261,7 @@ void TestAudioE2e::cleanupTestCase()
     }
 }
 
-bool TestAudioE2e::playAndRecord(const QStringList& commands)
-{
+bool TestAudioE2e::playAndRecord(const QStringList& commands) {
     const QString file = dir_.filePath(QStringLiteral("capture.raw"));
     QFile::remove(file);
     // The server rewinds the null sink when a stream starts or pauses, re-rendering what it had
@@ -282,10 +270,10 @@ bool TestAudioE2e::playAndRecord(const QStringList& commands)
     // A 2 ms reader keeps that latency, and with it this error, at 2 ms.
     QProcess parec;
     parec.setStandardOutputFile(file);
-    parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), sink_ + QStringLiteral(".monitor"),
-                                          QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                                          QStringLiteral("--channels=2"), QStringLiteral("--raw"),
-                                          QStringLiteral("--latency-msec=2")});
+    parec.start(QStringLiteral("parec"),
+                {QStringLiteral("-d"), sink_ + QStringLiteral(".monitor"), QStringLiteral("--format=s16le"),
+                 QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"), QStringLiteral("--raw"),
+                 QStringLiteral("--latency-msec=2")});
     if (!parec.waitForStarted(5000)) {
         failure_ = QStringLiteral("parec does not start");
         return false;
@@ -319,28 +307,28 @@ bool TestAudioE2e::playAndRecord(const QStringList& commands)
         return false;
     }
     const QByteArray raw = f.readAll();
-    capture_ = leftChannel(reinterpret_cast<const std::int16_t*>(raw.constData()),
-                            static_cast<std::size_t>(raw.size()) / 4);
+    capture_ =
+        leftChannel(reinterpret_cast<const std::int16_t*>(raw.constData()), static_cast<std::size_t>(raw.size()) / 4);
     return true;
 }
 
-bool TestAudioE2e::heardAsTheFile(std::int64_t fromMs)
-{
+bool TestAudioE2e::heardAsTheFile(std::int64_t fromMs) {
     runEnds_.clear();
     runs_ = soundRuns(capture_, kRate / 10);
     std::int64_t expected = fromMs * kRate / 1000;
     for (const Heard& run : runs_) {
         const std::int64_t frames = run.last - run.first + 1;
-        const std::int64_t at = align(capture_, run.first, std::min<std::int64_t>(frames, 4410), ref_, expected, kRate / 50);
+        const std::int64_t at =
+            align(capture_, run.first, std::min<std::int64_t>(frames, 4410), ref_, expected, kRate / 50);
         // The first stretch starts at F exactly. The recording may repeat or lose up to the
         // monitor's 2 ms where the sound stops and starts again (see playAndRecord); losing or
         // repeating a buffer of the stream would show as tens of milliseconds.
         const std::int64_t tolerance = runEnds_.empty() ? kToleranceFrames : 3 * kRate / 1000;
         if (std::abs(at - expected) > tolerance) {
             failure_ = QStringLiteral("stretch %1 starts at %2 ms of the file, not %3")
-                            .arg(runEnds_.size() + 1)
-                            .arg(at * 1000 / kRate)
-                            .arg(expected * 1000 / kRate);
+                           .arg(runEnds_.size() + 1)
+                           .arg(at * 1000 / kRate)
+                           .arg(expected * 1000 / kRate);
             return false;
         }
         const double diff = maxDifference(capture_, run.first, ref_, at, frames);
@@ -358,15 +346,14 @@ bool TestAudioE2e::heardAsTheFile(std::int64_t fromMs)
     return true;
 }
 
-QString TestAudioE2e::runs() const
-{
+QString TestAudioE2e::runs() const {
     QStringList parts;
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         const std::int64_t ms = runs_[i].first * 1000 / kRate;
         const std::int64_t length = (runs_[i].last - runs_[i].first + 1) * 1000 / kRate;
         parts << QStringLiteral("%1 ms of sound after %2 ms of the recording").arg(length).arg(ms) +
                      (i < runEnds_.size() ? QStringLiteral(" (the file up to %1 ms)").arg(runEnds_[i] * 1000 / kRate)
-                                           : QString());
+                                          : QString());
     }
     return QStringLiteral("heard: ") + parts.join(QStringLiteral("; "));
 }
@@ -375,8 +362,7 @@ QString TestAudioE2e::runs() const
 // the checks hold the sound heard against F and T and against the positions the service answered
 // at the time, not against the waits; a wait only has to be long enough for what follows.
 
-void TestAudioE2e::rangeIsHeardFromFToT()
-{
+void TestAudioE2e::rangeIsHeardFromFToT() {
     const QString d = device_;
     QVERIFY2(playAndRecord({"close all", "open " + d + " type MPEGVideo", "set " + d + " time format milliseconds",
                             "play " + d + " from 500 to 2500", "wait 700", "status " + d + " position", "wait 2300",
@@ -393,8 +379,7 @@ void TestAudioE2e::rangeIsHeardFromFToT()
     QVERIFY2(near(runEnds_[0], 2500), qPrintable(QStringLiteral("ends at frame %1").arg(runEnds_[0])));
 }
 
-void TestAudioE2e::pauseAndResumeLeaveNoJump()
-{
+void TestAudioE2e::pauseAndResumeLeaveNoJump() {
     const QString d = device_;
     QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "play " + d + " from 500 to 2500", "wait 600",
                             "pause " + d, "wait 400", "status " + d + " position", "status " + d + " mode",
@@ -407,8 +392,9 @@ void TestAudioE2e::pauseAndResumeLeaveNoJump()
     // queued beyond it, and after the pause goes on from the sample where it stopped, to T.
     QVERIFY2(heardAsTheFile(500), qPrintable(failure_));
     QVERIFY2(runEnds_.size() == 2, qPrintable(runs()));
-    QVERIFY2(near(runEnds_[0], pausedAt),
-             qPrintable(QStringLiteral("stopped at %1 ms, paused at %2").arg(runEnds_[0] * 1000 / kRate).arg(pausedAt)));
+    QVERIFY2(
+        near(runEnds_[0], pausedAt),
+        qPrintable(QStringLiteral("stopped at %1 ms, paused at %2").arg(runEnds_[0] * 1000 / kRate).arg(pausedAt)));
     QVERIFY2(near(runEnds_[1], 2500), qPrintable(QStringLiteral("ends at frame %1").arg(runEnds_[1])));
 }
 
@@ -416,12 +402,11 @@ void TestAudioE2e::pauseAndResumeLeaveNoJump()
 // already started it), and a stop silences it where the position says. (Right after a pause or a
 // stop the position is where the sound was when the command was given; the server's word on where
 // it stopped follows a moment later, a few milliseconds further on a busy machine.)
-void TestAudioE2e::pauseRightAfterPlayHoldsTheSound()
-{
+void TestAudioE2e::pauseRightAfterPlayHoldsTheSound() {
     const QString d = device_;
     QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "play " + d + " from 500 to 2500", "pause " + d,
-                            "wait 600", "status " + d + " position", "resume " + d, "wait 300", "stop " + d,
-                            "wait 100", "status " + d + " position"}),
+                            "wait 600", "status " + d + " position", "resume " + d, "wait 300", "stop " + d, "wait 100",
+                            "status " + d + " position"}),
              qPrintable(failure_));
     const int pausedAt = replies_[3].toInt();
     const int stoppedAt = replies_[6].toInt();
@@ -429,20 +414,23 @@ void TestAudioE2e::pauseRightAfterPlayHoldsTheSound()
              qPrintable(QStringLiteral("paused at %1, stopped at %2").arg(pausedAt).arg(stoppedAt)));
     QVERIFY2(heardAsTheFile(500), qPrintable(failure_));
     if (runEnds_.size() == 2) {
-        QVERIFY2(near(runEnds_[0], pausedAt),
-                 qPrintable(QStringLiteral("held at %1 ms, paused at %2").arg(runEnds_[0] * 1000 / kRate).arg(pausedAt)));
+        QVERIFY2(
+            near(runEnds_[0], pausedAt),
+            qPrintable(QStringLiteral("held at %1 ms, paused at %2").arg(runEnds_[0] * 1000 / kRate).arg(pausedAt)));
     } else {
         QVERIFY2(runEnds_.size() == 1, qPrintable(runs()));
-        QVERIFY2(pausedAt <= 505, qPrintable(QStringLiteral("nothing heard before the pause, paused at %1").arg(pausedAt)));
+        QVERIFY2(pausedAt <= 505,
+                 qPrintable(QStringLiteral("nothing heard before the pause, paused at %1").arg(pausedAt)));
     }
-    QVERIFY2(near(runEnds_.back(), stoppedAt),
-             qPrintable(QStringLiteral("heard until %1 ms, stopped at %2").arg(runEnds_.back() * 1000 / kRate).arg(stoppedAt)));
+    QVERIFY2(
+        near(runEnds_.back(), stoppedAt),
+        qPrintable(
+            QStringLiteral("heard until %1 ms, stopped at %2").arg(runEnds_.back() * 1000 / kRate).arg(stoppedAt)));
 }
 
 // The volume scales the sound heard, and a change is heard right after it is sent, although the
 // server holds hundreds of milliseconds of sound scaled the old way; it ramps without clicks.
-void TestAudioE2e::volumeScalesTheLevelWithoutClicks()
-{
+void TestAudioE2e::volumeScalesTheLevelWithoutClicks() {
     const QString d = device_;
     QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "setaudio " + d + " volume to 500",
                             "play " + d + " from 500 to 2500", "setaudio " + d + " volume to 500", "wait 1000",
@@ -466,7 +454,8 @@ void TestAudioE2e::volumeScalesTheLevelWithoutClicks()
     QVERIFY(maxDifference(capture_, h.first + 50 * ms, ref_, at + 50 * ms, lowFrames, 0.125) <= 2);
     const std::int64_t highFrom = (sentMs + 200) * ms;
     const std::int64_t highFrames = (heardMs - 50) * ms - highFrom;
-    const double high = meanLevel(capture_, h.first + highFrom, highFrames) / meanLevel(ref_, at + highFrom, highFrames);
+    const double high =
+        meanLevel(capture_, h.first + highFrom, highFrames) / meanLevel(ref_, at + highFrom, highFrames);
     QVERIFY2(std::abs(high - 1.0) < 0.01, qPrintable(QStringLiteral("level %1").arg(high)));
 
     // The change is heard at once: not before it was sent, and long before the sound the server
@@ -478,22 +467,22 @@ void TestAudioE2e::volumeScalesTheLevelWithoutClicks()
             break;
         }
     }
-    QVERIFY2(changedAt >= sentMs - 10 && changedAt <= sentMs + 100,
-             qPrintable(QStringLiteral("volume sent after %1 ms of sound, heard after %2 ms").arg(sentMs).arg(changedAt)));
+    QVERIFY2(
+        changedAt >= sentMs - 10 && changedAt <= sentMs + 100,
+        qPrintable(QStringLiteral("volume sent after %1 ms of sound, heard after %2 ms").arg(sentMs).arg(changedAt)));
     // No step between neighbouring samples is much larger than the tones' own.
     double refStep = 0;
     double capStep = 0;
     for (std::int64_t i = h.first + 3; i < h.last - 3; ++i) {
         refStep = std::max(refStep, std::abs(ref_[static_cast<std::size_t>(at + i - h.first + 1)] -
                                              ref_[static_cast<std::size_t>(at + i - h.first)]));
-        capStep = std::max(capStep, std::abs(capture_[static_cast<std::size_t>(i + 1)] -
-                                             capture_[static_cast<std::size_t>(i)]));
+        capStep = std::max(capStep,
+                           std::abs(capture_[static_cast<std::size_t>(i + 1)] - capture_[static_cast<std::size_t>(i)]));
     }
     QVERIFY2(capStep <= refStep + 200, qPrintable(QStringLiteral("step %1 against %2").arg(capStep).arg(refStep)));
 }
 
-void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd_data()
-{
+void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd_data() {
     QTest::addColumn<int>("speed");
     QTest::newRow("50 %") << 50;
     QTest::newRow("200 %") << 200;
@@ -501,16 +490,15 @@ void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd_data()
 
 // "play 1000 to 2500" at half and double speed: heard for 1500 ms * 100 / speed, the tones at
 // their own pitch, and the position at T once it has ended.
-void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd()
-{
+void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd() {
     QFETCH(int, speed);
     const QString d = device_;
     const int heardMs = 1500 * 100 / speed;
-    QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "set " + d + " speed " + QString::number(speed),
-                            "status " + d + " speed", "play " + d + " from 1000 to 2500",
-                            "wait " + QString::number(heardMs + 500), "status " + d + " position",
-                            "status " + d + " mode"}),
-             qPrintable(failure_));
+    QVERIFY2(
+        playAndRecord({"open " + d + " type MPEGVideo", "set " + d + " speed " + QString::number(speed),
+                       "status " + d + " speed", "play " + d + " from 1000 to 2500",
+                       "wait " + QString::number(heardMs + 500), "status " + d + " position", "status " + d + " mode"}),
+        qPrintable(failure_));
     QCOMPARE(replies_.mid(0, 5), QStringList({"", "", QString::number(speed), "", "2500"}));
     QCOMPARE(replies_[5], QStringLiteral("stopped"));
     const std::vector<Heard> runs = soundRuns(capture_, kRate / 10);
@@ -527,8 +515,7 @@ void TestAudioE2e::otherSpeedsKeepThePitchAndTheEnd()
              qPrintable(QStringLiteral("%1 Hz and %2 Hz heard for 660 and 880 Hz").arg(low).arg(high)));
 }
 
-void TestAudioE2e::verseFilesAreHeardAsOneRecording_data()
-{
+void TestAudioE2e::verseFilesAreHeardAsOneRecording_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     // The files start at 0, 470, 1000, 1610, 2050 and 2630 ms and end at 3020 ms.
@@ -540,17 +527,16 @@ void TestAudioE2e::verseFilesAreHeardAsOneRecording_data()
 // files' own samples back to back from F to T, with no silence added where one file gives way to
 // the next. (The sweep is never silent, and never the same twice, so a sample lost, repeated or
 // added anywhere shows.)
-void TestAudioE2e::verseFilesAreHeardAsOneRecording()
-{
+void TestAudioE2e::verseFilesAreHeardAsOneRecording() {
     QFETCH(int, from);
     QFETCH(int, to);
     const QString d = versesDevice_;
     const int half = (to - from) / 2;
-    QVERIFY2(playAndRecord({"open " + d + " type MPEGVideo", "set " + d + " time format milliseconds",
-                            "status " + d + " length",
-                            "play " + d + " from " + QString::number(from) + " to " + QString::number(to),
-                            "wait " + QString::number(half), "status " + d + " position",
-                            "wait " + QString::number(half + 1500), "status " + d + " position", "status " + d + " mode"}),
+    QVERIFY2(playAndRecord(
+                 {"open " + d + " type MPEGVideo", "set " + d + " time format milliseconds", "status " + d + " length",
+                  "play " + d + " from " + QString::number(from) + " to " + QString::number(to),
+                  "wait " + QString::number(half), "status " + d + " position", "wait " + QString::number(half + 1500),
+                  "status " + d + " position", "status " + d + " mode"}),
              qPrintable(failure_));
     // The folder opens as the whole sura, every file of it.
     const std::int64_t lengthMs = static_cast<std::int64_t>(versesRef_.size()) * 1000 / kRate;
@@ -566,8 +552,8 @@ void TestAudioE2e::verseFilesAreHeardAsOneRecording()
     const std::int64_t toFrame = std::int64_t{to} * kRate / 1000;
     const std::int64_t at = align(capture_, h.first, 4410, versesRef_, fromFrame, kRate / 50);
     QVERIFY2(near(at, from), qPrintable(QStringLiteral("the sound starts at %1 ms of the sura, not %2")
-                                           .arg(static_cast<double>(at) * 1000 / kRate, 0, 'f', 1)
-                                           .arg(from)));
+                                            .arg(static_cast<double>(at) * 1000 / kRate, 0, 'f', 1)
+                                            .arg(from)));
     // Where each join of the range is heard (if all before it were heard whole), the longest
     // silence within 10 ms either side against the files' own there.
     int joins = 0;
@@ -586,11 +572,14 @@ void TestAudioE2e::verseFilesAreHeardAsOneRecording()
                                 .arg(join * 1000 / kRate)
                                 .arg(static_cast<double>(own) * 1000 / kRate, 0, 'f', 1)));
     }
-    QVERIFY2(joins >= 3, qPrintable(QStringLiteral("only %1 joins heard from %2 to %3 ms").arg(joins).arg(from).arg(to)));
+    QVERIFY2(joins >= 3,
+             qPrintable(QStringLiteral("only %1 joins heard from %2 to %3 ms").arg(joins).arg(from).arg(to)));
     // Every sample heard is the files' at its place, to the end.
     const std::int64_t heard = h.last - h.first + 1;
-    QVERIFY2(at + heard <= static_cast<std::int64_t>(versesRef_.size()),
-             qPrintable(QStringLiteral("%1 ms heard from %2 ms, beyond the end of the sura").arg(heard * 1000 / kRate).arg(from)));
+    QVERIFY2(
+        at + heard <= static_cast<std::int64_t>(versesRef_.size()),
+        qPrintable(
+            QStringLiteral("%1 ms heard from %2 ms, beyond the end of the sura").arg(heard * 1000 / kRate).arg(from)));
     const std::int64_t differs = firstDifference(capture_, h.first, versesRef_, at, heard);
     QVERIFY2(differs < 0, qPrintable(QStringLiteral("the sound heard leaves the files' at %1 ms of the sura")
                                          .arg(static_cast<double>(at + differs) * 1000 / kRate, 0, 'f', 1)));

@@ -21,8 +21,7 @@ namespace {
 const QString kFixture = QStringLiteral(SAROVEND_TEST_DATA "/tones.mp3");
 constexpr std::int64_t kFixtureFrames = 3 * 44100;
 
-std::vector<std::int16_t> decodeAll(const std::string& path)
-{
+std::vector<std::int16_t> decodeAll(const std::string& path) {
     std::string why;
     auto dec = Mp3Decoder::open(path, &why);
     std::vector<std::int16_t> pcm;
@@ -82,8 +81,7 @@ private:
     std::unique_ptr<AudioService> service_;
 };
 
-void TestAudioService::initTestCase()
-{
+void TestAudioService::initTestCase() {
     QVERIFY(dir_.isValid());
     const QString folder = dir_.path() + QStringLiteral("/My \"Recitations\" (1)");
     QVERIFY(QDir().mkpath(folder));
@@ -93,24 +91,20 @@ void TestAudioService::initTestCase()
     device_ = '"' + path_ + '"';
 }
 
-void TestAudioService::init()
-{
+void TestAudioService::init() {
     log_.clear();
-    service_ = std::make_unique<AudioService>(std::make_unique<NullSink>(clock_), clock_,
-                                               [this](const std::string& line) { log_ << QString::fromStdString(line); });
+    service_ =
+        std::make_unique<AudioService>(std::make_unique<NullSink>(clock_), clock_,
+                                       [this](const std::string& line) { log_ << QString::fromStdString(line); });
     QCOMPARE(service_->send("close all"), std::string());
     QCOMPARE(service_->send(("open " + device_ + " type MPEGVideo").toStdString()), std::string());
     QCOMPARE(service_->send(("set " + device_ + " time format milliseconds").toStdString()), std::string());
 }
 
-void TestAudioService::cleanup()
-{
-    service_.reset();
-}
+void TestAudioService::cleanup() { service_.reset(); }
 
 // "VERB D TAIL" for the open device.
-std::string TestAudioService::send(const QByteArray& tail, const char* verb)
-{
+std::string TestAudioService::send(const QByteArray& tail, const char* verb) {
     QByteArray cmd = QByteArray(verb) + ' ' + device_;
     if (!tail.isEmpty()) {
         cmd += ' ' + tail;
@@ -118,13 +112,9 @@ std::string TestAudioService::send(const QByteArray& tail, const char* verb)
     return service_->send(cmd.toStdString());
 }
 
-QString TestAudioService::status(const char* item)
-{
-    return QString::fromStdString(send(item, "status"));
-}
+QString TestAudioService::status(const char* item) { return QString::fromStdString(send(item, "status")); }
 
-void TestAudioService::positions_data()
-{
+void TestAudioService::positions_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QList<int>>("advances");  // clock moves before each reading
@@ -135,15 +125,14 @@ void TestAudioService::positions_data()
     QTest::newRow("one millisecond") << 1000 << 1001 << QList<int>{0, 1, 50} << QStringList{"1000", "1001", "1001"};
     QTest::newRow("T beyond the end: plays to the end, then answers T")
         << 2000 << 9000 << QList<int>{0, 999, 1, 6000} << QStringList{"2000", "2999", "9000", "9000"};
-    QTest::newRow("F beyond the end: nothing heard") << 5000 << 6000 << QList<int>{0, 100}
-                                                     << QStringList{"6000", "6000"};
+    QTest::newRow("F beyond the end: nothing heard")
+        << 5000 << 6000 << QList<int>{0, 100} << QStringList{"6000", "6000"};
     QTest::newRow("F beyond T: nothing heard") << 2000 << 1000 << QList<int>{0, 500} << QStringList{"1000", "1000"};
     QTest::newRow("negative F counts as 0") << -50 << 300 << QList<int>{0, 299, 1} << QStringList{"0", "299", "300"};
     QTest::newRow("negative T counts as 0") << -50 << -10 << QList<int>{0, 100} << QStringList{"0", "0"};
 }
 
-void TestAudioService::positions()
-{
+void TestAudioService::positions() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QList<int>, advances);
@@ -156,8 +145,7 @@ void TestAudioService::positions()
     }
 }
 
-void TestAudioService::stopsByItselfAtT()
-{
+void TestAudioService::stopsByItselfAtT() {
     send("from 1000 to 1200", "play");
     QCOMPARE(status("mode"), QStringLiteral("playing"));
     clock_.advance(200);
@@ -174,8 +162,7 @@ void TestAudioService::stopsByItselfAtT()
     QCOMPARE(status("mode"), QStringLiteral("stopped"));
 }
 
-void TestAudioService::pauseAndResume()
-{
+void TestAudioService::pauseAndResume() {
     send("from 0 to 3000", "play");
     clock_.advance(400);
     QCOMPARE(send({}, "pause"), std::string());
@@ -198,8 +185,7 @@ void TestAudioService::pauseAndResume()
     QCOMPARE(status("mode"), QStringLiteral("stopped"));
 }
 
-void TestAudioService::stopAndPlayAgain()
-{
+void TestAudioService::stopAndPlayAgain() {
     send("from 0 to 3000", "play");
     clock_.advance(700);
     QCOMPARE(send({}, "stop"), std::string());
@@ -214,8 +200,7 @@ void TestAudioService::stopAndPlayAgain()
     QCOMPARE(status(), QStringLiteral("1050"));
 }
 
-void TestAudioService::playWhilePausedPlays()
-{
+void TestAudioService::playWhilePausedPlays() {
     send("from 0 to 3000", "play");
     clock_.advance(300);
     send({}, "pause");
@@ -225,8 +210,7 @@ void TestAudioService::playWhilePausedPlays()
     QCOMPARE(status(), QStringLiteral("1010"));
 }
 
-void TestAudioService::secondOpenAfterCloseAll()
-{
+void TestAudioService::secondOpenAfterCloseAll() {
     send("from 0 to 3000", "play");
     clock_.advance(300);
     QCOMPARE(service_->send("close all"), std::string());
@@ -243,13 +227,12 @@ void TestAudioService::secondOpenAfterCloseAll()
     QCOMPARE(status(), QStringLiteral("200"));
 }
 
-void TestAudioService::otherDeviceAndBadCommandsChangeNothing()
-{
+void TestAudioService::otherDeviceAndBadCommandsChangeNothing() {
     send("from 0 to 3000", "play");
     clock_.advance(300);
     const QByteArray other = "\"" + path_ + "x\"";
     const std::vector<QByteArray> refused = {
-        "open " + device_ + " type MPEGVideo",             // already open
+        "open " + device_ + " type MPEGVideo",                       // already open
         "open \"" SAROVEND_TEST_DATA "/tones.mp3\" type MPEGVideo",  // another one while open
         "stop " + other,
         "play " + other + " from 0 to 10",
@@ -271,8 +254,7 @@ void TestAudioService::otherDeviceAndBadCommandsChangeNothing()
     QCOMPARE(status(), QStringLiteral("400"));
 }
 
-void TestAudioService::unreadableFilesStaySilent_data()
-{
+void TestAudioService::unreadableFilesStaySilent_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("isFolder");
     QFile f(kFixture);
@@ -285,8 +267,7 @@ void TestAudioService::unreadableFilesStaySilent_data()
     QTest::newRow("a folder") << QByteArray() << true;
 }
 
-void TestAudioService::unreadableFilesStaySilent()
-{
+void TestAudioService::unreadableFilesStaySilent() {
     QFETCH(QByteArray, content);
     QFETCH(bool, isFolder);
     const QString name = dir_.path() + "/bad " + QString::fromLatin1(QTest::currentDataTag()) + ".mp3";
@@ -312,8 +293,7 @@ void TestAudioService::unreadableFilesStaySilent()
     QCOMPARE(service_->send(("open " + device_ + " type MPEGVideo").toStdString()), std::string());
 }
 
-void TestAudioService::truncatedFilePlaysWhatItHolds()
-{
+void TestAudioService::truncatedFilePlaysWhatItHolds() {
     QFile f(kFixture);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString name = dir_.path() + "/half.mp3";
@@ -334,8 +314,7 @@ void TestAudioService::truncatedFilePlaysWhatItHolds()
     QTRY_COMPARE(service_->send(("status " + device + " position").toStdString()), std::string("3000"));
 }
 
-void TestAudioService::damagedFilesNeverCrash()
-{
+void TestAudioService::damagedFilesNeverCrash() {
     QFile f(kFixture);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray mp3 = f.readAll();
@@ -374,8 +353,7 @@ void TestAudioService::damagedFilesNeverCrash()
     }
 }
 
-void TestAudioService::failuresAreLoggedOnce()
-{
+void TestAudioService::failuresAreLoggedOnce() {
     log_.clear();
     service_->send("bogus");
     service_->send("bogus");
@@ -387,8 +365,7 @@ void TestAudioService::failuresAreLoggedOnce()
     QCOMPARE(log_.size(), 3);
 }
 
-void TestAudioService::exactLengthAndSampleAccurateSeek_data()
-{
+void TestAudioService::exactLengthAndSampleAccurateSeek_data() {
     QTest::addColumn<int>("fromMs");
     QTest::newRow("start") << 0;
     QTest::newRow("1 ms") << 1;
@@ -397,8 +374,7 @@ void TestAudioService::exactLengthAndSampleAccurateSeek_data()
     QTest::newRow("near the end") << 2995;
 }
 
-void TestAudioService::exactLengthAndSampleAccurateSeek()
-{
+void TestAudioService::exactLengthAndSampleAccurateSeek() {
     QFETCH(int, fromMs);
     const std::vector<std::int16_t> all = decodeAll(path_.toStdString());
     QCOMPARE(static_cast<std::int64_t>(all.size() / 2), kFixtureFrames);
@@ -434,25 +410,23 @@ public:
 
 // The volume of "setaudio" goes to the sink as a gain, clamped; opening a recording sets it back
 // to full; a refused command changes nothing.
-void TestAudioService::volumeReachesTheSink()
-{
+void TestAudioService::volumeReachesTheSink() {
     auto log = std::make_unique<GainLog>();
     GainLog* gains = log.get();
     AudioService service(std::move(log), clock_, [](const std::string&) {});
     const std::string d = device_.toStdString();
-    for (const std::string& cmd : std::vector<std::string>{"setaudio " + d + " volume to 500",  // nothing open
-                                   "open " + d + " type MPEGVideo", "setaudio " + d + " volume to 500",
-                                   "setaudio " + d + " volume to 2000", "setaudio " + d + " volume to -5",
-                                   "setaudio \"" + path_.toStdString() + "x\" volume to 700", "close all",
-                                   "open " + d + " type MPEGVideo"}) {
+    for (const std::string& cmd : std::vector<std::string>{
+             "setaudio " + d + " volume to 500",  // nothing open
+             "open " + d + " type MPEGVideo", "setaudio " + d + " volume to 500", "setaudio " + d + " volume to 2000",
+             "setaudio " + d + " volume to -5", "setaudio \"" + path_.toStdString() + "x\" volume to 700", "close all",
+             "open " + d + " type MPEGVideo"}) {
         service.send(cmd);
     }
     QCOMPARE(gains->gains, (std::vector<float>{1.0F, gainForVolume(500), 1.0F, 0.0F, 1.0F}));
     QCOMPARE(gainForVolume(500), 0.125F);
 }
 
-void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace_data()
-{
+void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace_data() {
     QTest::addColumn<int>("speed");
     for (int speed : {50, 75, 150, 200}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(speed))) << speed;
@@ -462,8 +436,7 @@ void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace_data()
 // 1000..2500 ms of the tones (660 Hz, then 880 Hz from 2000 ms) at another speed: the sound lasts
 // 1500 ms * 100 / speed to the frame, each tone keeps its pitch, and the change of tone comes
 // where the recording's 2000 ms falls in the slower or faster sound.
-void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace()
-{
+void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace() {
     QFETCH(int, speed);
     std::string why;
     auto dec = std::shared_ptr<Mp3Decoder>(Mp3Decoder::open(path_.toStdString(), &why));
@@ -481,7 +454,9 @@ void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace()
     }
     QCOMPARE(static_cast<std::int64_t>(left.size()), (frames * 100 + speed / 2) / speed);
     // Frame of the sound where a ms of the recording is heard.
-    const auto soundAt = [&](int recordingMs) { return static_cast<std::size_t>((recordingMs - 1000) * rate / 1000 * 100 / speed); };
+    const auto soundAt = [&](int recordingMs) {
+        return static_cast<std::size_t>((recordingMs - 1000) * rate / 1000 * 100 / speed);
+    };
     const std::size_t window = rate / 20;
     const double low = tones::frequency(left, soundAt(1500) - window / 2, window, rate);
     const double high = tones::frequency(left, soundAt(2250) - window / 2, window, rate);
@@ -501,15 +476,17 @@ void TestAudioService::stretchedSoundKeepsPitchLengthAndPlace()
     const std::int64_t change = tones::changeTo(left, soundAt(1500), 660, 880, rate / 100, rate / 1000, rate);
     const auto expected = static_cast<std::int64_t>(soundAt(2000));
     QVERIFY2(std::abs(change - expected) <= 12 * rate / 1000,
-             qPrintable(QStringLiteral("880 Hz from %1 ms of the sound, expected %2 ms").arg(change * 1000 / rate).arg(expected * 1000 / rate)));
+             qPrintable(QStringLiteral("880 Hz from %1 ms of the sound, expected %2 ms")
+                            .arg(change * 1000 / rate)
+                            .arg(expected * 1000 / rate)));
 }
 
-void TestAudioService::positionsAtOtherSpeeds_data()
-{
+void TestAudioService::positionsAtOtherSpeeds_data() {
     QTest::addColumn<int>("speed");
     QTest::addColumn<QList<int>>("advances");  // clock moves before each reading
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("50 %") << 50 << QList<int>{0, 1000, 1999, 1, 500} << QStringList{"1000", "1500", "2499", "2500", "2500"};
+    QTest::newRow("50 %") << 50 << QList<int>{0, 1000, 1999, 1, 500}
+                          << QStringList{"1000", "1500", "2499", "2500", "2500"};
     QTest::newRow("75 %") << 75 << QList<int>{0, 1000, 999, 1} << QStringList{"1000", "1750", "2499", "2500"};
     QTest::newRow("150 %") << 150 << QList<int>{0, 100, 899, 1} << QStringList{"1000", "1150", "2498", "2500"};
     QTest::newRow("200 %") << 200 << QList<int>{0, 375, 374, 1} << QStringList{"1000", "1750", "2498", "2500"};
@@ -517,8 +494,7 @@ void TestAudioService::positionsAtOtherSpeeds_data()
 
 // "play 1000 to 2500" at another speed: the position is the recording's, moving at the speed's
 // rate, and the request ends at T of the recording.
-void TestAudioService::positionsAtOtherSpeeds()
-{
+void TestAudioService::positionsAtOtherSpeeds() {
     QFETCH(int, speed);
     QFETCH(QList<int>, advances);
     QFETCH(QStringList, expected);
@@ -536,8 +512,7 @@ void TestAudioService::positionsAtOtherSpeeds()
 // A change of speed while the sound is heard goes on from where it is; during a pause it waits
 // for the resume. Out-of-range speeds are refused and change nothing; opening a recording goes
 // back to 100 %.
-void TestAudioService::speedChangesAndRefusals()
-{
+void TestAudioService::speedChangesAndRefusals() {
     QCOMPARE(status("speed"), QStringLiteral("100"));
     QCOMPARE(send("from 0 to 3000", "play"), std::string());
     clock_.advance(400);

@@ -17,8 +17,7 @@ constexpr int kRampFrames = kRate * 5 / 1000;
 
 // Stereo frames whose left sample tells the frame apart and whose right sample is constant, so
 // that a gain reads back as right / 20000.
-std::vector<std::int16_t> frames(std::int64_t first, std::int64_t count)
-{
+std::vector<std::int16_t> frames(std::int64_t first, std::int64_t count) {
     std::vector<std::int16_t> out;
     for (std::int64_t f = first; f < first + count; ++f) {
         out.push_back(static_cast<std::int16_t>(f % 30000));
@@ -27,15 +26,13 @@ std::vector<std::int16_t> frames(std::int64_t first, std::int64_t count)
     return out;
 }
 
-std::vector<std::int16_t> appendFrames(QueuedSound& q, std::int64_t count)
-{
+std::vector<std::int16_t> appendFrames(QueuedSound& q, std::int64_t count) {
     std::vector<std::int16_t> buf = frames(q.endFrame(), count);
     q.append(buf.data(), static_cast<std::size_t>(count));
     return buf;
 }
 
-float gainOf(const std::vector<std::int16_t>& out, std::size_t frame)
-{
+float gainOf(const std::vector<std::int16_t>& out, std::size_t frame) {
     return static_cast<float>(out[frame * 2 + 1]) / 20000.0F;
 }
 
@@ -54,8 +51,7 @@ private slots:
     void newRequestStartsAtTheGain();
 };
 
-void TestQueuedSound::volumeGain_data()
-{
+void TestQueuedSound::volumeGain_data() {
     QTest::addColumn<int>("volume");
     QTest::addColumn<float>("gain");
     QTest::newRow("full") << 1000 << 1.0F;
@@ -65,8 +61,7 @@ void TestQueuedSound::volumeGain_data()
     QTest::newRow("above the range") << 2000 << 1.0F;
 }
 
-void TestQueuedSound::volumeGain()
-{
+void TestQueuedSound::volumeGain() {
     QFETCH(int, volume);
     QFETCH(float, gain);
     QCOMPARE(gainForVolume(volume), gain);
@@ -74,8 +69,7 @@ void TestQueuedSound::volumeGain()
 
 // At full gain the frames pass untouched; after a change the gain only moves toward the new one,
 // reaches it within the ramp and holds it exactly.
-void TestQueuedSound::changeRampsThenHolds()
-{
+void TestQueuedSound::changeRampsThenHolds() {
     QueuedSound q(kRate, 2, kRate);
     q.restart();
     std::vector<std::int16_t> out = appendFrames(q, 1000);
@@ -97,8 +91,7 @@ void TestQueuedSound::changeRampsThenHolds()
 
 // A rewrite gives back the frames it was asked for, from the ring, once it has wrapped as well:
 // from is clamped to what is kept and to the end.
-void TestQueuedSound::rewriteKeepsTheFrames_data()
-{
+void TestQueuedSound::rewriteKeepsTheFrames_data() {
     QTest::addColumn<int>("appended");
     QTest::addColumn<int>("keep");
     QTest::addColumn<int>("from");
@@ -113,8 +106,7 @@ void TestQueuedSound::rewriteKeepsTheFrames_data()
     QTest::newRow("across the wrap") << 12000 << 5000 << 9000 << 9000;
 }
 
-void TestQueuedSound::rewriteKeepsTheFrames()
-{
+void TestQueuedSound::rewriteKeepsTheFrames() {
     QFETCH(int, appended);
     QFETCH(int, keep);
     QFETCH(int, from);
@@ -133,8 +125,7 @@ void TestQueuedSound::rewriteKeepsTheFrames()
 // A change while the sound is queued starts from the gain the first rewritten frame's neighbour
 // had, so the rewrite joins what was heard; a second change inside the ramp joins the first.
 // Frames appended afterwards go on from the rewrite's gain.
-void TestQueuedSound::rewriteRampsFromTheGainHeard()
-{
+void TestQueuedSound::rewriteRampsFromTheGainHeard() {
     QueuedSound q(kRate, 2, kRate);
     q.restart();
     appendFrames(q, 8000);
@@ -160,8 +151,7 @@ void TestQueuedSound::rewriteRampsFromTheGainHeard()
     QVERIFY(gainOf(later, 0) > 0.99F);  // ramping down from 1, not jumping
 }
 
-void TestQueuedSound::newRequestStartsAtTheGain()
-{
+void TestQueuedSound::newRequestStartsAtTheGain() {
     QueuedSound q(kRate, 2, kRate);
     q.restart();
     appendFrames(q, 500);

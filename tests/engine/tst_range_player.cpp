@@ -314,12 +314,18 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("lastPlay");  // "" when nothing more was played
         QTest::addColumn<int>("repeatsLeft");
-        QTest::newRow("nothing: the repetition") << "" << "1-2" << 1;
-        QTest::newRow("Stop") << "stop" << "" << 1;
-        QTest::newRow("another sura") << "sura" << "" << 1;
-        QTest::newRow("the window closed") << "close" << "" << 2;
-        QTest::newRow("Play: the range anew") << "play" << "1-2" << 2;
-        QTest::newRow("a page click: from Current") << "page" << "2-2" << 1;
+        QTest::newRow("nothing: the repetition") << ""
+                                                 << "1-2" << 1;
+        QTest::newRow("Stop") << "stop"
+                              << "" << 1;
+        QTest::newRow("another sura") << "sura"
+                                      << "" << 1;
+        QTest::newRow("the window closed") << "close"
+                                           << "" << 2;
+        QTest::newRow("Play: the range anew") << "play"
+                                              << "1-2" << 2;
+        QTest::newRow("a page click: from Current") << "page"
+                                                    << "2-2" << 1;
     }
     void duringThePause() {
         QFETCH(QString, action);
@@ -341,7 +347,8 @@ private slots:
         QCOMPARE(r.waits.size(), 1);
         QCOMPARE(r.audio.plays().size(), lastPlay.isEmpty() ? 1 : 2);
         if (!lastPlay.isEmpty() && action != "sura")
-            QCOMPARE(r.audio.plays().last(), r.span(lastPlay.section('-', 0, 0).toInt(), lastPlay.section('-', 1).toInt()));
+            QCOMPARE(r.audio.plays().last(),
+                     r.span(lastPlay.section('-', 0, 0).toInt(), lastPlay.section('-', 1).toInt()));
         if (action != "close") QCOMPARE(r.model.repeatsLeft(), repeatsLeft);
         if (action == "close") QCOMPARE(r.audio.commands.last(), QStringLiteral("close all"));
     }
@@ -426,7 +433,7 @@ private slots:
     void pageClick_data() {
         QTest::addColumn<bool>("verseMode");
         QTest::addColumn<int>("button");
-        QTest::addColumn<int>("current");  // before the press
+        QTest::addColumn<int>("current");     // before the press
         QTest::addColumn<QString>("played");  // "" for nothing
         QTest::addColumn<int>("currentAfter");
         QTest::addColumn<bool>("tracking");

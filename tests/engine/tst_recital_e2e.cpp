@@ -30,7 +30,6 @@ constexpr int kRate = kCaptureRate;
 
 QImage screenshot(const QPoint& origin, const QString& name) { return desktop::screenshot(origin, kShots, name); }
 
-
 const QRect kPickthal(8, 250 + 16, 510, 40);
 
 }  // namespace
@@ -77,7 +76,8 @@ private slots:
         sincePlay.start();
 
         // Pos.dat: entry 0 ends at about 2.8 s, entry 1 at about 5.9 s.
-        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
+        const auto table =
+            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
         const auto shotAt = [&](std::int64_t ms, const QString& name) {
             QTest::qWait(static_cast<int>(std::max<std::int64_t>(0, ms - sincePlay.elapsed())));
             return screenshot(o, name);
@@ -107,7 +107,8 @@ private slots:
         const auto inFile = speech(file0, static_cast<std::int64_t>(rate) * 600 / 1000);
         QVERIFY(!inFile.empty());
         const double leadMs = 1000.0 * static_cast<double>(inFile.front().first) / rate;
-        const double tailMs = 1000.0 * static_cast<double>(static_cast<std::int64_t>(file0.size()) - 1 - inFile.back().second) / rate;
+        const double tailMs =
+            1000.0 * static_cast<double>(static_cast<std::int64_t>(file0.size()) - 1 - inFile.back().second) / rate;
 
         // Twice, with one pause of a second between (the silences the range holds at its start
         // and end come on top).
@@ -122,8 +123,9 @@ private slots:
             const double lengthMs = 1000.0 * static_cast<double>(run.second - run.first) / kRate;
             const double fileMs = 1000.0 * static_cast<double>(inFile.back().second - inFile.front().first) / rate;
             qInfo("a hearing lasted %.1f ms, the range holds %.1f ms", lengthMs, fileMs);
-            QVERIFY2(std::abs(lengthMs - fileMs) <= 30,
-                     qPrintable(QStringLiteral("a hearing lasted %1 ms, the range holds %2 ms").arg(lengthMs).arg(fileMs)));
+            QVERIFY2(
+                std::abs(lengthMs - fileMs) <= 30,
+                qPrintable(QStringLiteral("a hearing lasted %1 ms, the range holds %2 ms").arg(lengthMs).arg(fileMs)));
         }
     }
 

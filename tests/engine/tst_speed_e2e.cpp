@@ -61,7 +61,9 @@ private slots:
         s.applicationFolder = kDemo;
         s.endProgram = [] {};
         MainWindow window(std::move(s));
-        ProgramParts parts(window, ProgramServices{.dataFolder = kDemo + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
+        ProgramParts parts(
+            window,
+            ProgramServices{.dataFolder = kDemo + "/data", .audio = &audio, .dialogs = &dialogs, .clock = &clock});
         window.startUp();
         window.suraSelector->setCurrentIndex(0);
 
@@ -73,7 +75,8 @@ private slots:
         window.model().setRangeBegin(0);
         window.model().setRangeEnd(3);
 
-        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
+        const auto table =
+            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
         const QString file = config.filePath("capture.raw");
         QVERIFY(sound.start(file));
         QTest::qWait(300);
@@ -95,12 +98,14 @@ private slots:
         }
         std::sort(lateMs.begin(), lateMs.end());
         qInfo("verse changes late by %.1f, %.1f and %.1f ms of sound heard", lateMs[0], lateMs[1], lateMs[2]);
-        QVERIFY2(lateMs[0] >= 0 && lateMs[1] <= 60 && lateMs[2] <= 150, qPrintable(QStringLiteral("late by up to %1 ms").arg(lateMs[2])));
+        QVERIFY2(lateMs[0] >= 0 && lateMs[1] <= 60 && lateMs[2] <= 150,
+                 qPrintable(QStringLiteral("late by up to %1 ms").arg(lateMs[2])));
         // The changes keep the recording's pace at 75 %: from the first to the last, the time
         // entries 1 and 2 take in the recording, slowed (a wrong speed would be off by seconds).
         const double spanMs = static_cast<double>(views.changes.back().atMs - views.changes.front().atMs);
         const double recordedMs = static_cast<double>(table[2].end - table[0].end) * 100 / kSpeed;
-        QVERIFY2(std::abs(spanMs - recordedMs) <= 100, qPrintable(QStringLiteral("changes %1 ms apart, expected %2 ms").arg(spanMs).arg(recordedMs)));
+        QVERIFY2(std::abs(spanMs - recordedMs) <= 100,
+                 qPrintable(QStringLiteral("changes %1 ms apart, expected %2 ms").arg(spanMs).arg(recordedMs)));
 
         // The speech heard, from its first sound to its last, is the range's slowed to 75 %
         // (within 1 %: the stretcher softens where speech starts and stops, and a quarter too
@@ -108,9 +113,11 @@ private slots:
         const auto runs = speech(sound.left(), kCaptureRate * 600 / 1000);
         QVERIFY(!runs.empty());
         const double heardMs = 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
-        const double expectedMs = speechSpanMs(kDemo + "/mp3/001.mp3", table[0].start, table[3].end, 600) * 100 / kSpeed;
+        const double expectedMs =
+            speechSpanMs(kDemo + "/mp3/001.mp3", table[0].start, table[3].end, 600) * 100 / kSpeed;
         qInfo("heard %.1f ms of speech, expected %.1f ms", heardMs, expectedMs);
-        QVERIFY2(std::abs(heardMs - expectedMs) <= expectedMs / 100, qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(expectedMs)));
+        QVERIFY2(std::abs(heardMs - expectedMs) <= expectedMs / 100,
+                 qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(expectedMs)));
     }
 };
 

@@ -30,8 +30,7 @@ const QStringList kSura108 = {"001001.mp3", "108001.mp3", "108002.mp3", "108003.
 // names no file.
 using Extra = QMap<QString, QString>;
 
-std::vector<std::int16_t> decodeAll(Recording& rec, std::size_t chunkFrames = 4096)
-{
+std::vector<std::int16_t> decodeAll(Recording& rec, std::size_t chunkFrames = 4096) {
     const auto channels = static_cast<std::size_t>(rec.format().channels);
     std::vector<std::int16_t> pcm;
     std::vector<std::int16_t> chunk(chunkFrames * channels);
@@ -41,15 +40,13 @@ std::vector<std::int16_t> decodeAll(Recording& rec, std::size_t chunkFrames = 40
     return pcm;
 }
 
-std::vector<std::int16_t> decodeFile(const QString& path)
-{
+std::vector<std::int16_t> decodeFile(const QString& path) {
     std::string why;
     auto dec = Mp3Decoder::open(path.toStdString(), &why);
     return dec ? decodeAll(*dec) : std::vector<std::int16_t>();
 }
 
-std::vector<std::string> pathsIn(const QString& folder, const QStringList& names)
-{
+std::vector<std::string> pathsIn(const QString& folder, const QStringList& names) {
     std::vector<std::string> paths;
     for (const QString& name : names) {
         paths.push_back(QFile::encodeName(folder + '/' + name).toStdString());
@@ -61,12 +58,12 @@ std::vector<std::string> pathsIn(const QString& folder, const QStringList& names
 class CaptureSink final : public AudioSink {
 public:
     const char* kind() const override { return "capture"; }
-    void play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState&) override
-    {
+    void play(const AudioFormat& format, std::unique_ptr<AudioRenderer> renderer, const PlaybackState&) override {
         std::vector<std::int16_t> chunk(1000 * static_cast<std::size_t>(format.channels));
         samples.clear();
         while (std::size_t got = renderer->render(chunk.data(), 1000)) {
-            samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got) * format.channels);
+            samples.insert(samples.end(), chunk.begin(),
+                           chunk.begin() + static_cast<std::ptrdiff_t>(got) * format.channels);
         }
     }
     void pause() override {}
@@ -109,13 +106,12 @@ private:
     QString sura108Folder(const QStringList& without = {}, const Extra& extra = {});
 
     std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
-    std::vector<std::int16_t> whole_;     // the four files' own samples, back to back
-    std::vector<std::int64_t> starts_;    // where each file starts in whole_, in frames
+    std::vector<std::int16_t> whole_;   // the four files' own samples, back to back
+    std::vector<std::int64_t> starts_;  // where each file starts in whole_, in frames
     std::int64_t lengthFrames_ = 0;
 };
 
-void TestVerseSequence::initTestCase()
-{
+void TestVerseSequence::initTestCase() {
     for (const QString& name : kSura108) {
         starts_.push_back(lengthFrames_);
         const std::vector<std::int16_t> pcm = decodeFile(kVerses + '/' + name);
@@ -129,8 +125,7 @@ void TestVerseSequence::initTestCase()
     }
 }
 
-QString TestVerseSequence::sura108Folder(const QStringList& without, const Extra& extra)
-{
+QString TestVerseSequence::sura108Folder(const QStringList& without, const Extra& extra) {
     dirs_.push_back(std::make_unique<QTemporaryDir>());
     const QString folder = dirs_.back()->path() + QStringLiteral("/verses \"one\" by one");
     QDir().mkpath(folder);
@@ -150,8 +145,7 @@ QString TestVerseSequence::sura108Folder(const QStringList& without, const Extra
     return folder;
 }
 
-void TestVerseSequence::entryFiles_data()
-{
+void TestVerseSequence::entryFiles_data() {
     QTest::addColumn<int>("sura");
     QTest::addColumn<int>("entries");
     QTest::addColumn<QStringList>("present");
@@ -172,16 +166,14 @@ void TestVerseSequence::entryFiles_data()
         << QStringList{"002000.mp3", "002001.mp3", "002002.mp3"} << QList<int>{};
     QTest::newRow("sura 114: missing verses are named")
         << 114 << 7 << QStringList{"001001.mp3", "114001.mp3", "114002.mp3", "114004.mp3", "114006.mp3"}
-        << QStringList{"001001.mp3", "114001.mp3", "114002.mp3", "114003.mp3", "114004.mp3", "114005.mp3",
-                       "114006.mp3"}
+        << QStringList{"001001.mp3", "114001.mp3", "114002.mp3", "114003.mp3", "114004.mp3", "114005.mp3", "114006.mp3"}
         << QList<int>{3, 5};
     QTest::newRow("sura 114: no opening line in the folder")
-        << 114 << 3 << QStringList{"114001.mp3", "114002.mp3"}
-        << QStringList{"001001.mp3", "114001.mp3", "114002.mp3"} << QList<int>{0};
+        << 114 << 3 << QStringList{"114001.mp3", "114002.mp3"} << QStringList{"001001.mp3", "114001.mp3", "114002.mp3"}
+        << QList<int>{0};
 }
 
-void TestVerseSequence::entryFiles()
-{
+void TestVerseSequence::entryFiles() {
     QFETCH(int, sura);
     QFETCH(int, entries);
     QFETCH(QStringList, present);
@@ -197,8 +189,7 @@ void TestVerseSequence::entryFiles()
     QCOMPARE(QList<int>(got.missingEntries.begin(), got.missingEntries.end()), missing);
 }
 
-void TestVerseSequence::perVerseFolder_data()
-{
+void TestVerseSequence::perVerseFolder_data() {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<int>("sura");
     QTest::addColumn<bool>("expected");
@@ -212,8 +203,7 @@ void TestVerseSequence::perVerseFolder_data()
     QTest::newRow("empty folder") << QStringList{} << 2 << false;
 }
 
-void TestVerseSequence::perVerseFolder()
-{
+void TestVerseSequence::perVerseFolder() {
     QFETCH(QStringList, present);
     QFETCH(int, sura);
     QFETCH(bool, expected);
@@ -225,8 +215,7 @@ void TestVerseSequence::perVerseFolder()
     QCOMPARE(isPerVerseFolder(QFile::encodeName(dir.path()).toStdString(), sura), expected);
 }
 
-void TestVerseSequence::readsTheFilesBackToBack_data()
-{
+void TestVerseSequence::readsTheFilesBackToBack_data() {
     QTest::addColumn<int>("chunkFrames");
     QTest::addColumn<bool>("lengthsKnown");  // opened with the lengths of an earlier scan
     QTest::newRow("reads that end inside files") << 999 << false;
@@ -236,8 +225,7 @@ void TestVerseSequence::readsTheFilesBackToBack_data()
 }
 
 // The sequence is exactly the files' own decoded samples back to back, however it is read.
-void TestVerseSequence::readsTheFilesBackToBack()
-{
+void TestVerseSequence::readsTheFilesBackToBack() {
     QFETCH(int, chunkFrames);
     QFETCH(bool, lengthsKnown);
     std::string why;
@@ -260,8 +248,7 @@ void TestVerseSequence::readsTheFilesBackToBack()
 }
 
 // Seeks in any order land on the frame asked for, in whichever file holds it.
-void TestVerseSequence::seeksLandInTheRightFile()
-{
+void TestVerseSequence::seeksLandInTheRightFile() {
     std::string why;
     auto seq = VerseSequence::open(pathsIn(kVerses, kSura108), &why);
     QVERIFY2(seq, why.c_str());
@@ -287,8 +274,7 @@ void TestVerseSequence::seeksLandInTheRightFile()
     QVERIFY(!seq->seekFrame(lengthFrames_ + 1));
 }
 
-void TestVerseSequence::serviceOpens_data()
-{
+void TestVerseSequence::serviceOpens_data() {
     QTest::addColumn<QStringList>("without");
     QTest::addColumn<Extra>("extra");
     QTest::addColumn<QString>("reply");  // "" and the length in ms, or the failure
@@ -300,19 +286,20 @@ void TestVerseSequence::serviceOpens_data()
         << QString("error: cannot play the recording: the verse file 108002.mp3 is missing");
     QTest::newRow("an undecodable file (the sura's own opening line)")
         << QStringList{"001001.mp3"} << Extra{{"108000.mp3", "not sound"}}
-        << QString("error: cannot play the recording: the verse file 108000.mp3 cannot be played: not an MP3 recording");
+        << QString(
+               "error: cannot play the recording: the verse file 108000.mp3 cannot be played: not an MP3 recording");
     QTest::newRow("a verse file at another rate")
         << QStringList{} << Extra{{"108002.mp3", kVerses + "/other-rate.mp3"}}
-        << QString("error: cannot play the recording: the verse file 108002.mp3 is 22050 Hz stereo, unlike "
-                   "001001.mp3 (44100 Hz stereo)");
+        << QString(
+               "error: cannot play the recording: the verse file 108002.mp3 is 22050 Hz stereo, unlike "
+               "001001.mp3 (44100 Hz stereo)");
     QTest::newRow("no verse files: the one-file reason")
         << kSura108 << Extra{} << QString("error: cannot play the recording: No such file or directory");
 }
 
 // "open" of a folder's absent 108.mp3 opens its verse files; a failure names the file, is
 // logged, and leaves the service as it was: the next recording opens and plays.
-void TestVerseSequence::serviceOpens()
-{
+void TestVerseSequence::serviceOpens() {
     QFETCH(QStringList, without);
     QFETCH(Extra, extra);
     QFETCH(QString, reply);
@@ -341,8 +328,7 @@ void TestVerseSequence::serviceOpens()
     QVERIFY(log.isEmpty());
 }
 
-void TestVerseSequence::servicePlaysAcrossAJoin_data()
-{
+void TestVerseSequence::servicePlaysAcrossAJoin_data() {
     QTest::addColumn<bool>("indexed");
     QTest::newRow("lengths scanned") << false;
     QTest::newRow("lengths from the index") << true;
@@ -351,8 +337,7 @@ void TestVerseSequence::servicePlaysAcrossAJoin_data()
 // Through the service, a request across the join of the first two verses gives the files' own
 // samples, and the positions it reports run on in ms of the sura as one recording; also where
 // the files are opened with the lengths an index kept, without scanning them.
-void TestVerseSequence::servicePlaysAcrossAJoin()
-{
+void TestVerseSequence::servicePlaysAcrossAJoin() {
     QFETCH(bool, indexed);
     const QString folder = sura108Folder();
     VerseRecordings recordings;
@@ -363,14 +348,15 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
     }
     const std::string device = '"' + QFile::encodeName(folder + "/108.mp3").toStdString() + '"';
     const std::int64_t joinMs = starts_[2] * 1000 / 44100;
-    const std::string play = "play " + device + " from " + std::to_string(joinMs - 100) + " to " +
-                             std::to_string(joinMs + 150);
+    const std::string play =
+        "play " + device + " from " + std::to_string(joinMs - 100) + " to " + std::to_string(joinMs + 150);
 
     ManualClock clock;
     {
         auto capture = std::make_unique<CaptureSink>();
         CaptureSink* heard = capture.get();
-        AudioService service(std::move(capture), clock, [](const std::string&) {}, opener);
+        AudioService service(
+            std::move(capture), clock, [](const std::string&) {}, opener);
         QCOMPARE(service.send("open " + device + " type MPEGVideo"), std::string());
         QCOMPARE(service.send(play), std::string());
         const std::int64_t first = (joinMs - 100) * 44100 / 1000;
@@ -380,7 +366,8 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
                            whole_.begin() + static_cast<std::ptrdiff_t>(first * 2)));
     }
 
-    AudioService service(std::make_unique<NullSink>(clock), clock, [](const std::string&) {}, opener);
+    AudioService service(
+        std::make_unique<NullSink>(clock), clock, [](const std::string&) {}, opener);
     QCOMPARE(service.send("open " + device + " type MPEGVideo"), std::string());
     QCOMPARE(service.send(play), std::string());
     const std::vector<std::pair<int, std::int64_t>> readings = {
@@ -398,15 +385,15 @@ void TestVerseSequence::servicePlaysAcrossAJoin()
 namespace {
 
 // The file's size and modification time as the index line names them.
-QString sizeAndTime(const std::string& path)
-{
+QString sizeAndTime(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
-    return QStringLiteral("%1 %2").arg(st.st_size).arg(std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
+    return QStringLiteral("%1 %2")
+        .arg(st.st_size)
+        .arg(std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
 }
 
-void writeText(const QString& path, const QByteArray& text)
-{
+void writeText(const QString& path, const QByteArray& text) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
@@ -417,8 +404,7 @@ void writeText(const QString& path, const QByteArray& text)
 // A length measured once is read from the index in the next run while the file keeps its size and
 // time (here its bytes are replaced by others behind the index's back, and the index still
 // answers), and measured again once its time changes.
-void TestVerseSequence::lengthsKeptAcrossRuns()
-{
+void TestVerseSequence::lengthsKeptAcrossRuns() {
     const QString folder = sura108Folder();
     QTemporaryDir config;
     const std::string indexFile = QFile::encodeName(config.path() + "/not yet/lengths").toStdString();
@@ -455,8 +441,7 @@ void TestVerseSequence::lengthsKeptAcrossRuns()
     QCOMPARE(why, std::string("not an MP3 recording"));
 }
 
-void TestVerseSequence::damagedIndex_data()
-{
+void TestVerseSequence::damagedIndex_data() {
     // What the index holds: %1 stands for the file's size and time, %2 for its path.
     QTest::addColumn<QString>("index");
     QTest::addColumn<bool>("kept");  // its line holds (999 frames), else the file is measured
@@ -472,8 +457,7 @@ void TestVerseSequence::damagedIndex_data()
 
 // An index that is damaged or not one at all never gives a wrong length: what does not read is
 // dropped, the file is measured, and the index is written anew.
-void TestVerseSequence::damagedIndex()
-{
+void TestVerseSequence::damagedIndex() {
     QFETCH(QString, index);
     QFETCH(bool, kept);
     QTemporaryDir config;
@@ -504,8 +488,7 @@ void TestVerseSequence::damagedIndex()
 // start begins in its file, within a millisecond of its first sample, and one to its end stops
 // in it. A folder that holds the sura in one file gives no timings; one that lacks a verse file
 // says which.
-void TestVerseSequence::verseTimings()
-{
+void TestVerseSequence::verseTimings() {
     VerseRecordings recordings;
     const FolderTimings timings = recordings.timesOf(QFile::encodeName(sura108Folder()).toStdString(), 108, 4);
     QVERIFY(timings.perVerse);
@@ -519,7 +502,8 @@ void TestVerseSequence::verseTimings()
         QVERIFY(last <= end && last >= end - 44);
     }
 
-    QVERIFY(!recordings.timesOf(QFile::encodeName(sura108Folder({}, {{"108.mp3", kTones}})).toStdString(), 108, 4).perVerse);
+    QVERIFY(!recordings.timesOf(QFile::encodeName(sura108Folder({}, {{"108.mp3", kTones}})).toStdString(), 108, 4)
+                 .perVerse);
     const FolderTimings lacking =
         recordings.timesOf(QFile::encodeName(sura108Folder({"108002.mp3", "108003.mp3"})).toStdString(), 108, 4);
     QVERIFY(lacking.perVerse);

@@ -32,8 +32,8 @@ public:
 
     QList<Message> messages;
     QList<FolderRequest> folderRequests;
-    QStringList modalDialogs;  // object names (or class names) of the dialogs run
-    std::function<void(QDialog&)> duringModal;  // runs while a modal dialog is "open"
+    QStringList modalDialogs;                           // object names (or class names) of the dialogs run
+    std::function<void(QDialog&)> duringModal;          // runs while a modal dialog is "open"
     std::function<void(const Message&)> duringMessage;  // runs while a message box is "open"
 
     QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,

@@ -47,7 +47,8 @@ struct GifInfo {
 
 int readFromBuffer(GifFileType* gif, GifByteType* out, int length) {
     auto* cursor = static_cast<std::pair<const ByteVector*, std::size_t>*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), cursor->first->size() - cursor->second);
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(length), cursor->first->size() - cursor->second);
     std::memcpy(out, cursor->first->data() + cursor->second, n);
     cursor->second += n;
     return static_cast<int>(n);
@@ -93,7 +94,8 @@ QString decoded(const std::string& line, TextEncoding encoding) {
 }
 
 bool hasArabicLetter(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0620 && c.unicode() <= 0x06FF; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x0620 && c.unicode() <= 0x06FF; });
 }
 bool hasLatinLetter(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
@@ -251,10 +253,10 @@ private:
 bool TestMkdata::runTool(const QString& outFolder, QString* progress, const QStringList& extra) {
     QProcess tool;
     if (!progress) tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tool.start(SAROVEND_MKDATA, QStringList{"--source", source_, "--data", outFolder + "/data", "--mp3",
-                                            outFolder + "/mp3", "--verses", outFolder + "/verses", "--companion",
-                                            outFolder + "/companion", "--small"} +
-                                    extra);
+    tool.start(SAROVEND_MKDATA,
+               QStringList{"--source", source_, "--data", outFolder + "/data", "--mp3", outFolder + "/mp3", "--verses",
+                           outFolder + "/verses", "--companion", outFolder + "/companion", "--small"} +
+                   extra);
     const bool ok = tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (progress) *progress = QString::fromUtf8(tool.readAllStandardError());
     return ok;
@@ -346,7 +348,8 @@ void TestMkdata::translations() {
 void TestMkdata::englishAndTransliterationAsBefore() {
     const auto sha256 = [this](const char* archive) {
         const ByteVector bytes = readWholeFile(data_ / archive, "test");
-        return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
+        return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                        QCryptographicHash::Sha256)
             .toHex();
     };
     QCOMPARE(sha256("p.dat"), QByteArray("02601acdd4cbae307a852ab34d894635d91296594d8effdbc1944e2b399abc07"));
@@ -354,7 +357,8 @@ void TestMkdata::englishAndTransliterationAsBefore() {
 }
 
 void TestMkdata::timingsAndRecordings() {
-    QCOMPARE(memberNames(data_ / "pos.dat"), (std::vector<std::string>{"001.pos", "002.pos", "009.pos", "078.pos", "114.pos"}));
+    QCOMPARE(memberNames(data_ / "pos.dat"),
+             (std::vector<std::string>{"001.pos", "002.pos", "009.pos", "078.pos", "114.pos"}));
     for (int sura : kSmallSuras) {
         const std::string name = threeDigitSuraNumber(sura) + ".pos";
         const ByteVector member = readMember(data_ / "pos.dat", name, MemberKind::Raw);
@@ -401,8 +405,9 @@ void TestMkdata::verseRecordings() {
             QVERIFY2(verse.gaplessTag, name.c_str());
             const PosRecord& span = table[std::size_t(entryOfVerse(sura, v))];
             const double ratio = double(verse.samples.size()) * 1000.0 / double(verse.rate) / (span.end - span.start);
-            QVERIFY2(ratio > 0.9 && ratio < 1.15, qPrintable(QString("%1: %2 of the first reciter's length")
-                                                                 .arg(QString::fromStdString(name)).arg(ratio)));
+            QVERIFY2(ratio > 0.9 && ratio < 1.15,
+                     qPrintable(
+                         QString("%1: %2 of the first reciter's length").arg(QString::fromStdString(name)).arg(ratio)));
         }
     }
 }
@@ -424,7 +429,7 @@ void TestMkdata::verseVoice() {
     QVERIFY(!recording.samples.empty() && !second.samples.empty());
     const std::string pos = threeDigitSuraNumber(sura) + ".pos";
     const PosRecord span = readPosTable(readMember(data_ / "pos.dat", pos, MemberKind::Raw), entryCount(sura),
-                                       pos)[std::size_t(entryOfVerse(sura, verse))];
+                                        pos)[std::size_t(entryOfVerse(sura, verse))];
     const auto sampleAt = [&](std::int32_t ms) { return std::size_t(ms) * std::size_t(recording.rate) / 1000; };
     QVERIFY(sampleAt(span.end) <= recording.samples.size());
     const std::size_t start = sampleAt(span.start);
@@ -458,7 +463,8 @@ void TestMkdata::heightsMatchFrames() {
 }
 
 void TestMkdata::commentary() {
-    QCOMPARE(memberNames(data_ / "com.dat"), (std::vector<std::string>{"001.com", "002.com", "009.com", "078.com", "114.com"}));
+    QCOMPARE(memberNames(data_ / "com.dat"),
+             (std::vector<std::string>{"001.com", "002.com", "009.com", "078.com", "114.com"}));
     const std::string line = readCommentaryLine(readMember(data_ / "com.dat", "002.com", MemberKind::Raw));
     QVERIFY(commentaryListsVerse(line, 1));
     QVERIFY(commentaryListsVerse(line, 280));
@@ -582,8 +588,8 @@ void TestMkdata::wordMaps() {
             QVERIFY2(inkPixels > 20, qPrintable(QString("%1 entry %2 word %3").arg(sura).arg(w.entry).arg(i)));
             for (std::size_t j = 0; j < i; ++j) {
                 const WordBox& o = words[j];
-                const bool overlap = o.entry == w.entry && o.left < w.right && w.left < o.right &&
-                                     o.top < w.bottom && w.top < o.bottom;
+                const bool overlap =
+                    o.entry == w.entry && o.left < w.right && w.left < o.right && o.top < w.bottom && w.top < o.bottom;
                 QVERIFY(!overlap);
             }
         }
@@ -649,15 +655,20 @@ void TestMkdata::panesRefused_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("tool");    // what the tool says
     QTest::addColumn<QString>("script");  // what the script says
-    QTest::newRow("two") << QStringList{"--panes", "en,ur"} << "\"en,ur\" names 2" << "\"en,ur\" names 2";
-    QTest::newRow("four") << QStringList{"--panes", "en,translit,ur,fr"} << "names 4" << "names 4";
-    QTest::newRow("empty") << QStringList{"--panes", ""} << "names 1" << "names 1";
+    QTest::newRow("two") << QStringList{"--panes", "en,ur"} << "\"en,ur\" names 2"
+                         << "\"en,ur\" names 2";
+    QTest::newRow("four") << QStringList{"--panes", "en,translit,ur,fr"} << "names 4"
+                          << "names 4";
+    QTest::newRow("empty") << QStringList{"--panes", ""} << "names 1"
+                           << "names 1";
     QTest::newRow("unknown code") << QStringList{"--panes", "en,de,ur"} << "unknown language \"de\" (known: en translit"
                                   << "unknown language \"de\" (known: en translit";
-    QTest::newRow("empty code") << QStringList{"--panes", "en,,ur"} << "unknown language \"\"" << "unknown language \"\"";
+    QTest::newRow("empty code") << QStringList{"--panes", "en,,ur"} << "unknown language \"\""
+                                << "unknown language \"\"";
     QTest::newRow("codes are lower case") << QStringList{"--panes", "EN,translit,ur"} << "unknown language \"EN\""
                                           << "unknown language \"EN\"";
-    QTest::newRow("no list") << QStringList{"--panes"} << "usage: sarovend-mkdata" << "--panes needs a list";
+    QTest::newRow("no list") << QStringList{"--panes"} << "usage: sarovend-mkdata"
+                             << "--panes needs a list";
 }
 
 void TestMkdata::panesRefused() {
@@ -745,8 +756,8 @@ void TestMkdata::sameInputsGiveSameFiles() {
     QVERIFY(runTool(tmp_.path() + "/two", &progress));
     // The run told how far each stage came and each archive it wrote.
     for (const char* line : {"Arabic frames: 5 of 5 suras", "speech: 5 of 5 suras", "recordings: 5 of 5 encoded",
-                             "verse speech: 468 of 468 verses", "verse recordings: 468 of 468 encoded",
-                             "data/p.dat", "data/wm.dat", "page archives", "data/pos.dat"})
+                             "verse speech: 468 of 468 verses", "verse recordings: 468 of 468 encoded", "data/p.dat",
+                             "data/wm.dat", "page archives", "data/pos.dat"})
         QVERIFY2(progress.contains(QLatin1String(line)), qPrintable(progress));
     const fs::path one = fixture();
     const fs::path two = fs::path(tmp_.path().toStdString()) / "two";

@@ -16,7 +16,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-
 using namespace sarovend;
 
 namespace {
@@ -89,19 +88,45 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("name");  // "": left out
-        QTest::newRow("good") << "2" << "2|255|257|Throne" << "Throne";
-        QTest::newRow("a name holding bars") << "2" << "2|1|1|a|b" << "a|b";
-        QTest::newRow("an empty name takes the range's") << "2" << "9|0|4| " << "9:1-5 AT-TAWBA";
-        QTest::newRow("a key that is no place") << "two" << "2|1|1|n" << "";
-        QTest::newRow("three parts") << "2" << "2|1|1" << "";
-        QTest::newRow("not a number") << "2" << "2|one|1|n" << "";
-        QTest::newRow("sura 0") << "2" << "0|1|1|n" << "";
-        QTest::newRow("sura 115") << "2" << "115|1|1|n" << "";
-        QTest::newRow("before the first entry") << "2" << "2|-1|1|n" << "";
-        QTest::newRow("past the sura's last entry") << "2" << "1|0|7|n" << "";
-        QTest::newRow("backwards") << "2" << "2|5|3|n" << "";
-        QTest::newRow("empty") << "2" << "" << "";
-        QTest::newRow("a key in a section below") << "x/2" << "2|1|1|n" << "";
+        QTest::newRow("good") << "2"
+                              << "2|255|257|Throne"
+                              << "Throne";
+        QTest::newRow("a name holding bars") << "2"
+                                             << "2|1|1|a|b"
+                                             << "a|b";
+        QTest::newRow("an empty name takes the range's") << "2"
+                                                         << "9|0|4| "
+                                                         << "9:1-5 AT-TAWBA";
+        QTest::newRow("a key that is no place") << "two"
+                                                << "2|1|1|n"
+                                                << "";
+        QTest::newRow("three parts") << "2"
+                                     << "2|1|1"
+                                     << "";
+        QTest::newRow("not a number") << "2"
+                                      << "2|one|1|n"
+                                      << "";
+        QTest::newRow("sura 0") << "2"
+                                << "0|1|1|n"
+                                << "";
+        QTest::newRow("sura 115") << "2"
+                                  << "115|1|1|n"
+                                  << "";
+        QTest::newRow("before the first entry") << "2"
+                                                << "2|-1|1|n"
+                                                << "";
+        QTest::newRow("past the sura's last entry") << "2"
+                                                    << "1|0|7|n"
+                                                    << "";
+        QTest::newRow("backwards") << "2"
+                                   << "2|5|3|n"
+                                   << "";
+        QTest::newRow("empty") << "2"
+                               << ""
+                               << "";
+        QTest::newRow("a key in a section below") << "x/2"
+                                                  << "2|1|1|n"
+                                                  << "";
     }
     void storedEntries() {
         QFETCH(QString, key);
@@ -156,7 +181,8 @@ private slots:
             QCOMPARE(r.store.readText(kAppSV, kDamagedBookmarkSection, "1", {}), QStringLiteral("2=garbage"));
         }
         Recital again(config.path());
-        QCOMPARE(names(again.parts->findAndBookmarks().bookmarks()), QStringList({"114:1-2 AN-NAS", "Throne", "Start"}));
+        QCOMPARE(names(again.parts->findAndBookmarks().bookmarks()),
+                 QStringList({"114:1-2 AN-NAS", "Throne", "Start"}));
         QVERIFY(again.dialogs.messages.isEmpty());
     }
 
@@ -204,7 +230,8 @@ private slots:
 
         Recital again(config.path());
         const std::vector<Bookmark>& list = again.parts->findAndBookmarks().bookmarks();
-        QCOMPARE(list, (std::vector<Bookmark>{{2, 255, 257, "2:255-257 AL-BAQARA"}, {114, 4, 4, "Whisperer, | the last"}}));
+        QCOMPARE(list,
+                 (std::vector<Bookmark>{{2, 255, 257, "2:255-257 AL-BAQARA"}, {114, 4, 4, "Whisperer, | the last"}}));
         again.open(1);
         again.menus.next = {FB::kFirstBookmarkId};
         again.window->mainMenu(true);
@@ -264,7 +291,8 @@ private slots:
         r.window->keyPressed(code, shift);
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
         const std::vector<MenuItem> menu = bookmarkMenu(r);
-        QCOMPARE(texts(menu), QStringList({"&Add Bookmark    Ctrl+D", "&Organise Bookmarks...", "-", "(no bookmarks yet)"}));
+        QCOMPARE(texts(menu),
+                 QStringList({"&Add Bookmark    Ctrl+D", "&Organise Bookmarks...", "-", "(no bookmarks yet)"}));
         QVERIFY(menu[0].grayed && menu[1].grayed && menu[3].grayed);
         // A key not pressed with Ctrl is not the bookmark key.
         r.open(1);

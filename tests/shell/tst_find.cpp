@@ -91,19 +91,24 @@ const VerseIndex& utf8Index() {
     static QTemporaryDir data;
     static const VerseIndex index = [] {
         const auto lines = [](const char* verses) { return QString::fromUtf8(verses).split('|'); };
-        const QStringList arabic = lines("قُلۡ أَعُوذُ بِرَبِّ ٱلنَّاسِ|مَلِكِ ٱلنَّاسِ|إِلَٰهِ ٱلنَّاسِ|مِن شَرِّ ٱلۡوَسۡوَاسِ ٱلۡخَنَّاسِ|"
-                                         "ٱلَّذِي يُوَسۡوِسُ فِي صُدُورِ ٱلنَّاسِ|مِنَ ٱلۡجِنَّةِ وَٱلنَّاسِ");
-        const QStringList chinese = lines("你说：“我求庇于世人的养主，|世人的君主，|世人的主宰，|免遭潜伏的教唆者的毒害，|"
-                                          "他在世人的胸中教唆，|他是属于精灵和人类的。");
-        const QStringList russian114 = lines("Скажи: Прибегаю к Господу людей,|Царю людей,|Богу людей,|от зла искусителя "
-                                             "исчезающего,|который наущает в груди людей,|от джиннов и людей!");
-        const QStringList russian1 = lines("Хвала Аллаху, Господу миров|Милостивому, Милосердному|Властелину Дня "
-                                           "воздаяния|Тебе одному мы поклоняемся и Тебя одного молим о помощи|Веди нас "
-                                           "прямым путем|путем тех, кого Ты облагодетельствовал, не тех, на кого пал "
-                                           "гнев, и не заблудших");
-        const QStringList urdu = lines("تعریف اللہ ہی کے لیے ہے جو تمام کائنات کا رب ہے|رحمان اور رحیم ہے|روز جزا کا مالک ہے|"
-                                       "ہم تیری ہی عبادت کرتے ہیں اور تجھی سے مدد مانگتے ہیں|ہمیں سیدھا راستہ دکھا|اُن لوگوں کا "
-                                       "راستہ جن پر تو نے انعام فرمایا، جو معتوب نہیں ہوئے، جو بھٹکے ہوئے نہیں ہیں");
+        const QStringList arabic = lines(
+            "قُلۡ أَعُوذُ بِرَبِّ ٱلنَّاسِ|مَلِكِ ٱلنَّاسِ|إِلَٰهِ ٱلنَّاسِ|مِن شَرِّ ٱلۡوَسۡوَاسِ ٱلۡخَنَّاسِ|"
+            "ٱلَّذِي يُوَسۡوِسُ فِي صُدُورِ ٱلنَّاسِ|مِنَ ٱلۡجِنَّةِ وَٱلنَّاسِ");
+        const QStringList chinese = lines(
+            "你说：“我求庇于世人的养主，|世人的君主，|世人的主宰，|免遭潜伏的教唆者的毒害，|"
+            "他在世人的胸中教唆，|他是属于精灵和人类的。");
+        const QStringList russian114 = lines(
+            "Скажи: Прибегаю к Господу людей,|Царю людей,|Богу людей,|от зла искусителя "
+            "исчезающего,|который наущает в груди людей,|от джиннов и людей!");
+        const QStringList russian1 = lines(
+            "Хвала Аллаху, Господу миров|Милостивому, Милосердному|Властелину Дня "
+            "воздаяния|Тебе одному мы поклоняемся и Тебя одного молим о помощи|Веди нас "
+            "прямым путем|путем тех, кого Ты облагодетельствовал, не тех, на кого пал "
+            "гнев, и не заблудших");
+        const QStringList urdu = lines(
+            "تعریف اللہ ہی کے لیے ہے جو تمام کائنات کا رب ہے|رحمان اور رحیم ہے|روز جزا کا مالک ہے|"
+            "ہم تیری ہی عبادت کرتے ہیں اور تجھی سے مدد مانگتے ہیں|ہمیں سیدھا راستہ دکھا|اُن لوگوں کا "
+            "راستہ جن پر تو نے انعام فرمایا، جو معتوب نہیں ہوئے، جو بھٹکے ہوئے نہیں ہیں");
         writeFile(data.filePath("p.dat"), withUtf8Members(kDemo + "/data/p.dat", {{"114.txt", arabic}}));
         writeFile(data.filePath("y.dat"),
                   withUtf8Members(kDemo + "/data/y.dat", {{"114.txt", chinese}, {"001.txt", russian1}}));
@@ -129,14 +134,18 @@ private slots:
     void folding_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("folded");
-        QTest::newRow("case") << "The THRONE" << "the throne";
+        QTest::newRow("case") << "The THRONE"
+                              << "the throne";
         QTest::newRow("macron, dot below") << QString::fromUtf8("Āyat al-Kursī, al-Ḥaqq") << "ayat al kursi al haqq";
         QTest::newRow("ayn and hamza vanish") << QString::fromUtf8("Baʿd Qurʾān") << "bad quran";
         QTest::newRow("apostrophes join") << QString::fromUtf8("Allah's Lord’s") << "allahs lords";
-        QTest::newRow("quotes and punctuation end words") << QString::fromUtf8("“Say,” (he) [said]; 2:255.") << "say he said 2 255";
-        QTest::newRow("letters with a reading of their own") << QString::fromUtf8("STRAẞE Œuvre æon") << "strasse oeuvre aeon";
+        QTest::newRow("quotes and punctuation end words")
+            << QString::fromUtf8("“Say,” (he) [said]; 2:255.") << "say he said 2 255";
+        QTest::newRow("letters with a reading of their own")
+            << QString::fromUtf8("STRAẞE Œuvre æon") << "strasse oeuvre aeon";
         QTest::newRow("combining marks") << QString::fromUtf8("re\u0301sume\u0301") << "resume";
-        QTest::newRow("nothing but signs") << " ,;-- " << "";
+        QTest::newRow("nothing but signs") << " ,;-- "
+                                           << "";
         QTest::newRow("Arabic marks and tatweel vanish")
             << QString::fromUtf8("ٱلرَّحۡمَٰنِ رحمـــان") << QString::fromUtf8("الرحمن رحمان");
         QTest::newRow("Arabic letter variants")
@@ -144,10 +153,12 @@ private slots:
         QTest::newRow("Arabic letters that stay: yeh barree, hamza, gaf")
             << QString::fromUtf8("ہے ہی ء گ") << QString::fromUtf8("هے هي ء گ");
         QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("١٢٣ ۴۵۶") << "123 456";
-        QTest::newRow("zero-width non-joiner joins") << QString::fromUtf8("می\u200Cخواهم") << QString::fromUtf8("ميخواهم");
+        QTest::newRow("zero-width non-joiner joins")
+            << QString::fromUtf8("می\u200Cخواهم") << QString::fromUtf8("ميخواهم");
         QTest::newRow("Cyrillic: ё is е, й ї ў ѓ stay")
             << QString::fromUtf8("Ёлка ЙОД ї ў ѓ") << QString::fromUtf8("елка йод ї ў ѓ");
-        QTest::newRow("Han apart from other letters") << QString::fromUtf8("第2章：我求庇") << QString::fromUtf8("第 2 章 我求庇");
+        QTest::newRow("Han apart from other letters")
+            << QString::fromUtf8("第2章：我求庇") << QString::fromUtf8("第 2 章 我求庇");
         QTest::newRow("kana keep voicing marks, Hangul stays whole")
             << QString::fromUtf8("ガカ 하나님") << QString::fromUtf8("ガカ 하나님");
     }
@@ -159,7 +170,12 @@ private slots:
 
     // The data files' bytes fold as the text they stand for.
     void codePageFolding() {
-        const std::string bytes = "\x91" "Be\x92 caf\xe9 na\xef" "ve \x93Sa\xef" "d\x94 \x96 \xc6" "on";
+        const std::string bytes =
+            "\x91"
+            "Be\x92 caf\xe9 na\xef"
+            "ve \x93Sa\xef"
+            "d\x94 \x96 \xc6"
+            "on";
         std::string folded;
         CodePageFolder().appendWords(bytes, folded);
         QCOMPARE(QString::fromStdString(folded), QStringLiteral("be cafe naive said aeon "));
@@ -174,9 +190,11 @@ private slots:
         QTest::newRow("two words") << "refuge mankind" << QStringList{"114:1"} << "Pickthal";
         QTest::newRow("two words, the other order") << "mankind refuge" << QStringList{"114:1"} << "Pickthal";
         QTest::newRow("a prefix, in verse order") << "sovereig" << QStringList{"1:4", "2:247", "114:2"} << "Pickthal";
-        QTest::newRow("whole words before a prefix") << "sovereign" << QStringList{"1:4", "114:2", "2:247"} << "Pickthal";
+        QTest::newRow("whole words before a prefix")
+            << "sovereign" << QStringList{"1:4", "114:2", "2:247"} << "Pickthal";
         QTest::newRow("diacritics") << QString::fromUtf8("Alrraḥmāni") << QStringList{"1:3", "78:37"} << "Yusuf Ali";
-        QTest::newRow("an ayn in the query") << QString::fromUtf8("soveʿreign") << QStringList{"1:4", "114:2", "2:247"} << "Pickthal";
+        QTest::newRow("an ayn in the query")
+            << QString::fromUtf8("soveʿreign") << QStringList{"1:4", "114:2", "2:247"} << "Pickthal";
         QTest::newRow("case") << "ThRoNe" << QStringList{"9:129"} << "Pickthal";
         QTest::newRow("no verse has both") << "throne mankind" << QStringList{} << "";
         QTest::newRow("no such word") << "xyzzy" << QStringList{} << "";
@@ -184,7 +202,8 @@ private slots:
         QTest::newRow("punctuation") << QString::fromUtf8("“Throne,”") << QStringList{"9:129"} << "Pickthal";
         QTest::newRow("hyphens") << "lord-worlds" << QStringList{"1:2", "2:131"} << "Pickthal";
         QTest::newRow("sura 1's opening line is its verse 1") << "beneficent" << QStringList{"1:1"} << "Pickthal";
-        QTest::newRow("sura 9's opening entry is its verse 1") << "treaty idolaters" << QStringList{"9:1"} << "Pickthal";
+        QTest::newRow("sura 9's opening entry is its verse 1")
+            << "treaty idolaters" << QStringList{"9:1"} << "Pickthal";
         QTest::newRow("no words") << " ,; " << QStringList{} << "";
     }
     void queries() {
@@ -202,7 +221,8 @@ private slots:
         const std::vector<FoundVerse> results = demoIndex().search(QStringLiteral("kind"));
         const QStringList order = verses(results);
         QVERIFY(order.indexOf("2:61") >= 0 && order.indexOf("2:21") >= 0);
-        QVERIFY2(order.indexOf("2:61") < order.indexOf("2:21"), qPrintable(order.join(' ')));  // "kind" before "mankind"
+        QVERIFY2(order.indexOf("2:61") < order.indexOf("2:21"),
+                 qPrintable(order.join(' ')));  // "kind" before "mankind"
         for (std::size_t i = 1; i < results.size(); ++i) QVERIFY(results[i - 1].score >= results[i].score);
         const FoundVerse& mankind = results[static_cast<std::size_t>(order.indexOf("2:21"))];
         const QString line = fromCodePage(demoIndex().line(mankind.line).text);
@@ -216,15 +236,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("marks");
-        QTest::newRow("every occurrence") << "The Entirely Merciful, the Especially Merciful" << "merci"
-                                          << QStringList{"Merci", "Merci"};
-        QTest::newRow("two words, touching marks joined") << "Lord of the worlds" << "worlds lord" << QStringList{"Lord", "worlds"};
+        QTest::newRow("every occurrence") << "The Entirely Merciful, the Especially Merciful"
+                                          << "merci" << QStringList{"Merci", "Merci"};
+        QTest::newRow("two words, touching marks joined") << "Lord of the worlds"
+                                                          << "worlds lord" << QStringList{"Lord", "worlds"};
         QTest::newRow("diacritics in the text") << QString::fromUtf8("Āyat al-Kursī") << "kursi ayat"
                                                 << QStringList{QString::fromUtf8("Āyat"), QString::fromUtf8("Kursī")};
-        QTest::newRow("an apostrophe inside") << "Allah's mercy" << "allahs" << QStringList{"Allah's"};
-        QTest::newRow("ending inside a letter that folds to two") << QString::fromUtf8("Straße") << "stras"
-                                                                  << QStringList{QString::fromUtf8("Straß")};
-        QTest::newRow("nothing") << "Lord of the worlds" << "throne" << QStringList{};
+        QTest::newRow("an apostrophe inside") << "Allah's mercy"
+                                              << "allahs" << QStringList{"Allah's"};
+        QTest::newRow("ending inside a letter that folds to two")
+            << QString::fromUtf8("Straße") << "stras" << QStringList{QString::fromUtf8("Straß")};
+        QTest::newRow("nothing") << "Lord of the worlds"
+                                 << "throne" << QStringList{};
     }
     void marks() {
         QFETCH(QString, text);
@@ -240,7 +263,8 @@ private slots:
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QStringList>("marks");  // in the first result's line
         const auto u = [](const char* text) { return QString::fromUtf8(text); };
-        QTest::newRow("Russian, another case") << u("ГОСПОДУ людей") << QStringList{"114:1"} << QStringList{u("Господу"), u("людей")};
+        QTest::newRow("Russian, another case")
+            << u("ГОСПОДУ людей") << QStringList{"114:1"} << QStringList{u("Господу"), u("людей")};
         QTest::newRow("Russian prefix") << u("цар") << QStringList{"114:2"} << QStringList{u("Цар")};
         QTest::newRow("Russian ё typed for е") << u("путём") << QStringList{"1:6", "1:7"} << QStringList{u("путем")};
         QTest::newRow("Russian й is not и") << u("которыи") << QStringList{} << QStringList{};
@@ -321,7 +345,8 @@ private slots:
     void damagedArchives() {
         QTemporaryDir data;
         writeFile(data.filePath("p.dat"), withMemberCut(kDemo + "/data/p.dat", "009.txt"));
-        writeFile(data.filePath("y.dat"), ByteVector{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e', '!', '!'});
+        writeFile(data.filePath("y.dat"),
+                  ByteVector{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e', '!', '!'});
         // s.dat holds the English pane's text (the demo set's s.dat is Urdu), so that "throne" is
         // found in it alone.
         QVERIFY(QFile::copy(kDemo + "/data/p.dat", data.filePath("s.dat")));
@@ -329,7 +354,8 @@ private slots:
         QStringList problems;
         for (const std::string& p : index.problems()) problems << QString::fromStdString(p);
         QCOMPARE(problems.size(), 3);
-        QVERIFY2(problems.filter(QRegularExpression("^p.dat, 009.txt: .*corrupt")).size() == 1, qPrintable(problems.join('\n')));
+        QVERIFY2(problems.filter(QRegularExpression("^p.dat, 009.txt: .*corrupt")).size() == 1,
+                 qPrintable(problems.join('\n')));
         QVERIFY2(problems.filter(QRegularExpression("^y.dat: ")).size() == 1, qPrintable(problems.join('\n')));
         QVERIFY(problems.contains("p.dat and s.dat hold no text for suras 3-8, 10-77, 79-113"));
 
@@ -354,12 +380,12 @@ private slots:
     // from the field, Enter chooses; Esc chooses nothing.
     void dialogByKeyboard_data() {
         QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<bool>("inList");  // the keys go to the list (Tab from the field) instead
+        QTest::addColumn<bool>("inList");     // the keys go to the list (Tab from the field) instead
         QTest::addColumn<QString>("chosen");  // "": none
         QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << false << "1:4";
         QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << false << "2:247";
-        QTest::newRow("down past the end, up") << QList<int>{Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
-                                               << false << "114:2";
+        QTest::newRow("down past the end, up")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << false << "114:2";
         QTest::newRow("Esc") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << false << "";
         QTest::newRow("in the list") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << true << "114:2";
     }
@@ -440,7 +466,8 @@ private slots:
     // The index is built on the first search and again only when an archive has changed.
     void rebuiltWhenTheDataChanges() {
         QTemporaryDir data;
-        for (const char* file : {"p.dat", "y.dat", "s.dat"}) QVERIFY(QFile::copy(kDemo + "/data/" + file, data.filePath(file)));
+        for (const char* file : {"p.dat", "y.dat", "s.dat"})
+            QVERIFY(QFile::copy(kDemo + "/data/" + file, data.filePath(file)));
         Recital r;
         FindAndBookmarksParts parts;
         parts.window = r.window.get();
@@ -464,7 +491,8 @@ private slots:
             members.push_back({member, readStoredMember((kDemo + "/data/s.dat").toStdString(), member)});
         writeFile(data.filePath("s.dat"), buildArchive(members));
         finder.findVerse();
-        QCOMPARE(QString::fromStdString(finder.index()->problems().back()), QStringLiteral("s.dat holds no text for suras 3-114"));
+        QCOMPARE(QString::fromStdString(finder.index()->problems().back()),
+                 QStringLiteral("s.dat holds no text for suras 3-114"));
     }
 };
 

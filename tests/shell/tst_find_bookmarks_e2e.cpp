@@ -38,7 +38,8 @@ bool gone(const QString& title) { return waitUntilGone("^" + title + "$"); }
 // The speech heard, and that of the recording's stretch of verse 9:129, ms.
 std::pair<double, double> heardAndExpected(const NullSinkCapture& sound, const PosRecord& verse) {
     const auto runs = speech(sound.left(), kCaptureRate * 600 / 1000);
-    const double heard = runs.size() != 1 ? -1 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
+    const double heard =
+        runs.size() != 1 ? -1 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
     return {heard, speechSpanMs(kDemo + "/mp3/009.mp3", verse.start, verse.end, 600)};
 }
 
@@ -47,9 +48,7 @@ std::pair<double, double> heardAndExpected(const NullSinkCapture& sound, const P
 class TestFindBookmarksE2E : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/009.mp3");
-    }
+    void initTestCase() { SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/009.mp3"); }
 
     void findRecitesAndBookmarkRecitesAgain() {
         NullSinkCapture sound(QStringLiteral("sarovend_find_e2e"));
@@ -57,8 +56,8 @@ private slots:
         QTemporaryDir config;
         QVERIFY(writeHeardOnceSettings(config.path()));
         const QProcessEnvironment env = playerEnvironment(config.path(), kDemo + "/data", sound.sink());
-        const PosRecord verse =
-            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "009.pos", MemberKind::Raw), 129, "009.pos")[128];
+        const PosRecord verse = readPosTable(
+            readMember((kDemo + "/data/pos.dat").toStdString(), "009.pos", MemberKind::Raw), 129, "009.pos")[128];
         const int reciteMs = static_cast<int>(verse.end - verse.start) + 4000;
 
         QProcess program;
@@ -91,7 +90,8 @@ private slots:
         sound.stop();
         const auto [heard, expected] = heardAndExpected(sound, verse);
         qInfo("found: heard %.1f ms of speech, verse 9:129 holds %.1f ms", heard, expected);
-        QVERIFY2(std::abs(heard - expected) <= 60, qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heard).arg(expected)));
+        QVERIFY2(std::abs(heard - expected) <= 60,
+                 qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heard).arg(expected)));
 
         // The Pickthal pane shows the verse: a triple click selects its text (the primary
         // selection, which the clipboard link does not follow).

@@ -32,9 +32,11 @@ class Client : public QObject {
     Q_OBJECT
 public:
     explicit Client(const QString& service = QString::fromLatin1(MediaPlayerBus::kServiceName))
-        : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"))), service_(service) {
+        : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"))),
+          service_(service) {
         bus_.connect(service_, QString::fromLatin1(MediaPlayerBus::kObjectPath), kProperties,
-                     QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+                     QStringLiteral("PropertiesChanged"), this,
+                     SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
     ~Client() override {
         bus_.disconnect(service_, QString::fromLatin1(MediaPlayerBus::kObjectPath), kProperties,
@@ -90,7 +92,9 @@ struct OnBus {
     MediaPlayerBus bus;
 };
 
-void verseMode(Recital& r, bool on) { r.model().setMode(on ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange); }
+void verseMode(Recital& r, bool on) {
+    r.model().setMode(on ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange);
+}
 
 }  // namespace
 
@@ -132,7 +136,8 @@ private slots:
         Client client;
         for (const auto& property : properties) {
             const QVariant value = client.get(property.interface, property.name);
-            QVERIFY2(value == property.value, qPrintable(QStringLiteral("%1: %2").arg(property.name, value.toString())));
+            QVERIFY2(value == property.value,
+                     qPrintable(QStringLiteral("%1: %2").arg(property.name, value.toString())));
         }
     }
 
@@ -255,10 +260,18 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("played");  // entries F-T
         QTest::addColumn<int>("newBegin");
-        QTest::addRow("verse: next") << true << 9 << 0 << 2 << "Next" << "9:2 AT-TAWBA" << "1-1" << 0;
-        QTest::addRow("verse: previous wraps to the range end") << true << 9 << 0 << 2 << "Previous" << "9:3 AT-TAWBA" << "2-2" << 0;
-        QTest::addRow("range: next range") << false << 2 << 0 << 2 << "Next" << "2:3 AL-BAQARA" << "3-5" << 3;
-        QTest::addRow("range: previous range") << false << 2 << 3 << 5 << "Previous" << "2:0 AL-BAQARA" << "0-2" << 0;
+        QTest::addRow("verse: next") << true << 9 << 0 << 2 << "Next"
+                                     << "9:2 AT-TAWBA"
+                                     << "1-1" << 0;
+        QTest::addRow("verse: previous wraps to the range end") << true << 9 << 0 << 2 << "Previous"
+                                                                << "9:3 AT-TAWBA"
+                                                                << "2-2" << 0;
+        QTest::addRow("range: next range") << false << 2 << 0 << 2 << "Next"
+                                           << "2:3 AL-BAQARA"
+                                           << "3-5" << 3;
+        QTest::addRow("range: previous range") << false << 2 << 3 << 5 << "Previous"
+                                               << "2:0 AL-BAQARA"
+                                               << "0-2" << 0;
     }
     void nextAndPrevious() {
         QFETCH(bool, verse);
@@ -305,7 +318,8 @@ private slots:
         OnBus p;
         Client client;
         QVariantMap m = client.metadata();
-        QCOMPARE(m.value("mpris:trackid").value<QDBusObjectPath>().path(), QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+        QCOMPARE(m.value("mpris:trackid").value<QDBusObjectPath>().path(),
+                 QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
         QVERIFY(!m.contains("xesam:title"));
         QCOMPARE(client.get("Position").toLongLong(), 0);
 
@@ -374,13 +388,15 @@ private slots:
     void registration() {
         OnBus first;
         Recital second;
-        const QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
+        const QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
         MediaPlayerBus bus(*second.window, second.player(), &second.audio, other);
-        QCOMPARE(bus.serviceName(), QStringLiteral("org.mpris.MediaPlayer2.sarovend.instance%1").arg(QCoreApplication::applicationPid()));
+        QCOMPARE(bus.serviceName(),
+                 QStringLiteral("org.mpris.MediaPlayer2.sarovend.instance%1").arg(QCoreApplication::applicationPid()));
         QCOMPARE(Client(bus.serviceName()).get(kRoot, "Identity").toString(), QStringLiteral("Sarovend"));
 
-        const QDBusConnection none =
-            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/sarovend-bus"), QStringLiteral("none"));
+        const QDBusConnection none = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/sarovend-bus"), QStringLiteral("none"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^No session bus"));
         QTest::failOnWarning(QRegularExpression(".*"));
         MediaPlayerBus off(*second.window, second.player(), &second.audio, none);

@@ -89,7 +89,8 @@ private slots:
         const auto runs = speech(left, kCaptureRate / 2);
         QVERIFY2(!runs.empty(), "nothing was heard");
         const double heardMs = 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
-        const double silentAtEndMs = 1000.0 * static_cast<double>(static_cast<std::int64_t>(left.size()) - runs.back().second) / kCaptureRate;
+        const double silentAtEndMs =
+            1000.0 * static_cast<double>(static_cast<std::int64_t>(left.size()) - runs.back().second) / kCaptureRate;
         qInfo("heard %.0f ms of speech, then %.0f ms of silence", heardMs, silentAtEndMs);
         QVERIFY2(heardMs >= 1000, "the recitation was heard for less than a second");
         QVERIFY2(silentAtEndMs >= 700, "the sound went on after the pause");

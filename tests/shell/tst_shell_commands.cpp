@@ -108,11 +108,16 @@ private slots:
         QTest::addColumn<bool>("up");
         QTest::addColumn<QStringList>("after");
         QTest::newRow("up from 3") << QStringList{"2", "3", "4", "5"} << 2 << true << QStringList{"3", "2", "4", "5"};
-        QTest::newRow("up under the control panel") << QStringList{"2", "3", "4", "5"} << 1 << true << QStringList{"2", "3", "4", "5"};
-        QTest::newRow("down from 2") << QStringList{"2", "3", "4", "5"} << 1 << false << QStringList{"3", "2", "4", "5"};
-        QTest::newRow("down at the bottom") << QStringList{"2", "3", "4", "5"} << 4 << false << QStringList{"2", "3", "4", "5"};
-        QTest::newRow("down, lowest of three") << QStringList{"2", "h", "3", "h"} << 3 << false << QStringList{"2", "h", "3", "h"};
-        QTest::newRow("closed panel") << QStringList{"2", "h", "3", "4"} << 2 << true << QStringList{"2", "h", "3", "4"};
+        QTest::newRow("up under the control panel")
+            << QStringList{"2", "3", "4", "5"} << 1 << true << QStringList{"2", "3", "4", "5"};
+        QTest::newRow("down from 2") << QStringList{"2", "3", "4", "5"} << 1 << false
+                                     << QStringList{"3", "2", "4", "5"};
+        QTest::newRow("down at the bottom")
+            << QStringList{"2", "3", "4", "5"} << 4 << false << QStringList{"2", "3", "4", "5"};
+        QTest::newRow("down, lowest of three")
+            << QStringList{"2", "h", "3", "h"} << 3 << false << QStringList{"2", "h", "3", "h"};
+        QTest::newRow("closed panel") << QStringList{"2", "h", "3", "4"} << 2 << true
+                                      << QStringList{"2", "h", "3", "4"};
     }
     void moveUpAndDown() {
         QFETCH(QStringList, before);
@@ -188,14 +193,32 @@ private slots:
         Recital r;
         PopupMenus& menus = r.parts->menus();
         QCOMPARE(texts(menus.mainMenuItems(false)),
-                 QStringList({"&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder", "&Set MP3 Folder",
-                              "&Reciter", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-", "&WindowShade Mode", "&Always on Top"}));
+                 QStringList({"&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder",
+                              "&Set MP3 Folder", "&Reciter", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-",
+                              "&WindowShade Mode", "&Always on Top"}));
         setTags(*r.window, {"2", "h", "h", "h"});
         const auto full = menus.mainMenuItems(true);
-        QCOMPARE(texts(full), QStringList({"A&bout", "-", "&Arabic", "&English", "&Urdu", "&Transliteration", "-",
-                                           "&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder",
-                                           "&Set MP3 Folder", "&Reciter", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-",
-                                           "&Minimize", "&WindowShade Mode", "&Always on Top", "-", "&Close"}));
+        QCOMPARE(texts(full), QStringList({"A&bout",
+                                           "-",
+                                           "&Arabic",
+                                           "&English",
+                                           "&Urdu",
+                                           "&Transliteration",
+                                           "-",
+                                           "&Range Mode Settings    Ctrl+R",
+                                           "Recitation &Speed",
+                                           "&Open MP3 Folder",
+                                           "&Set MP3 Folder",
+                                           "&Reciter",
+                                           "-",
+                                           "&Find Verse...    Ctrl+F",
+                                           "&Bookmarks",
+                                           "-",
+                                           "&Minimize",
+                                           "&WindowShade Mode",
+                                           "&Always on Top",
+                                           "-",
+                                           "&Close"}));
         QVERIFY(byId(full, 1008).checked);
         QVERIFY(!byId(full, 1007).checked && !byId(full, 1006).checked && !byId(full, 1005).checked);
 
@@ -226,7 +249,8 @@ private slots:
         Recital r;
         setTags(*r.window, order);
         const auto items = r.parts->menus().panelMenuItems(panel);
-        QCOMPARE(texts(items), QStringList({"&Text Color", "&Background Color", "-", "Move &Up", "Move &Down", "-", "&Close"}));
+        QCOMPARE(texts(items),
+                 QStringList({"&Text Color", "&Background Color", "-", "Move &Up", "Move &Down", "-", "&Close"}));
         QCOMPARE(texts(items[0].submenu), QStringList({"&Set", "&Reset"}));
         QCOMPARE(byId(items, 1007).grayed, upGrayed);
         QCOMPARE(byId(items, 1006).grayed, downGrayed);
@@ -290,7 +314,8 @@ private slots:
         QCOMPARE(r.state().alwaysOnTop, !before);
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !before);
         SettingsStore reread(r.config.path());
-        QCOMPARE(reread.readText(kAppSV, "AlwaysOnTop", "Value", {}), before ? QStringLiteral("False") : QStringLiteral("True"));
+        QCOMPARE(reread.readText(kAppSV, "AlwaysOnTop", "Value", {}),
+                 before ? QStringLiteral("False") : QStringLiteral("True"));
         menus.runMainCommand(2005);
         QCOMPARE(r.state().alwaysOnTop, before);
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
@@ -336,7 +361,8 @@ private slots:
         QCOMPARE(r.model().reciterFolder(), folder.path() + "/");
         if (saveFails) {
             QCOMPARE(r.dialogs.messages.size(), 1);
-            QCOMPARE(r.dialogs.messages[0].text, "The MP3 folder could not be saved in " + r.store.filePath(kAppSV) + ".");
+            QCOMPARE(r.dialogs.messages[0].text,
+                     "The MP3 folder could not be saved in " + r.store.filePath(kAppSV) + ".");
         } else {
             QVERIFY(r.dialogs.messages.isEmpty());
             QCOMPARE(SettingsStore(r.config.path()).readText(kAppSV, "Main", "MP3Folder", {}), folder.path() + "/");
@@ -363,7 +389,7 @@ private slots:
         r.audio.commands.clear();
         r.parts->reciters().use(other);
         QCOMPARE(r.audio.commands.mid(0, 3), (QStringList{"close all", "open \"" + other + "114.mp3\" type MPEGVideo",
-                                                           "set \"" + other + "114.mp3\" time format milliseconds"}));
+                                                          "set \"" + other + "114.mp3\" time format milliseconds"}));
         QCOMPARE(r.audio.plays(), QStringList{r.span(3, 6)});
         QVERIFY(r.audio.commands.filter("play ").first().contains(other));
         QVERIFY(r.player().trackingOn());
@@ -377,8 +403,8 @@ private slots:
                     for (const MenuItem& sub : item.submenu) out << (sub.checked ? "* " : "") + sub.text;
             return out;
         };
-        const QStringList listed = {"* &1 Second voice && co", "&2 Demo voice 1", "&3 Demo voice 2 (verse by verse)", "",
-                                    "&Add Reciter Folder..."};
+        const QStringList listed = {"* &1 Second voice && co", "&2 Demo voice 1", "&3 Demo voice 2 (verse by verse)",
+                                    "", "&Add Reciter Folder..."};
         QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(true)), listed);
         QCOMPARE(reciterItems(r.parts->menus().mainMenuItems(false)), listed);
 
@@ -433,7 +459,8 @@ private slots:
 
         QTemporaryDir lacking;
         for (const QFileInfo& file : QDir(verses).entryInfoList(QDir::Files))
-            if (file.fileName() != "114005.mp3") QVERIFY(QFile::link(file.filePath(), lacking.filePath(file.fileName())));
+            if (file.fileName() != "114005.mp3")
+                QVERIFY(QFile::link(file.filePath(), lacking.filePath(file.fileName())));
         const QString other = lacking.path() + "/";
         r.parts->reciters().use(other);
         QCOMPARE(r.dialogs.messages.size(), 1);
@@ -477,8 +504,7 @@ private slots:
     void keysWithoutSura() {
         Recital r;
         const int volume = r.window->volumeSlider->curPosition();
-        for (int code : {80, 112, 107, 109, 49, 36, 34, 77, 67, 88})
-            key(r, code);
+        for (int code : {80, 112, 107, 109, 49, 36, 34, 77, 67, 88}) key(r, code);
         QCOMPARE(r.dialogs.modalDialogs, QStringList());
         QCOMPARE(r.window->volumeSlider->curPosition(), volume);
         QVERIFY(r.audio.commands.filter("play").isEmpty());

@@ -21,7 +21,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-
 QImage shot(const QPoint& origin, const QString& name) { return screenshot(origin, kShots, name); }
 
 // Waits until the window's height is the one wanted (the program restacks after the key).
@@ -41,9 +40,7 @@ int heightBecomes(const QString& window, int wanted, int timeoutMs = 10000) {
 class TestShellE2E : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/001.mp3");
-    }
+    void initTestCase() { SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/001.mp3"); }
 
     void driveByMouseAndKeys() {
         NullSinkCapture sound(QStringLiteral("sarovend_shell_e2e"));
@@ -97,15 +94,18 @@ private slots:
         QVERIFY(sound.start(config.filePath("capture.raw")));
         QTest::qWait(300);
         xdotool({"key", "3"});
-        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
+        const auto table =
+            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
         QTest::qWait(static_cast<int>(table[2].end - table[0].start) + 2500);
         sound.stop();
         const auto runs = speech(sound.left(), kCaptureRate * 600 / 1000);
-        const double heardMs = runs.empty() ? 0 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
+        const double heardMs =
+            runs.empty() ? 0 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
         const double rangeMs = speechSpanMs(kDemo + "/mp3/001.mp3", table[0].start, table[2].end, 600);
         qInfo("heard %.1f ms of speech, the three entries hold %.1f ms", heardMs, rangeMs);
         QCOMPARE(runs.size(), std::size_t(1));
-        QVERIFY2(std::abs(heardMs - rangeMs) <= 60, qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(rangeMs)));
+        QVERIFY2(std::abs(heardMs - rangeMs) <= 60,
+                 qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(rangeMs)));
 
         // The window follows a drag of its title.
         xdotool({"mousemove", QString::number(o.x() + 60), QString::number(o.y() + 8), "mousedown", "1"});

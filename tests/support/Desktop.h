@@ -104,9 +104,10 @@ inline void click(const QPoint& at) {
 inline QImage screenshot(const QRect& area, const QString& folder, const QString& name) {
     QDir().mkpath(folder);
     const QString file = folder + "/" + name + ".png";
-    run(QStringLiteral("import"), {"-window", "root", "-crop",
-                                   QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                                   "+repage", file});
+    run(QStringLiteral("import"),
+        {"-window", "root", "-crop",
+         QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()), "+repage",
+         file});
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -23,11 +23,11 @@ inline const QString kShots = QStringLiteral(SAROVEND_BINARY_DIR "/screenshots")
 // What every end-to-end test of the program needs before it starts: the headless desktop of
 // scripts/with-desktop.sh (skipped without it), the program as built, and the small demo data set,
 // of which `demoFile` is one file the test uses.
-#define SAROVEND_NEED_PLAYER_RUN(demoFile)                                                                   \
-    do {                                                                                                     \
+#define SAROVEND_NEED_PLAYER_RUN(demoFile)                                                                          \
+    do {                                                                                                            \
         if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs the headless desktop of scripts/with-desktop.sh"); \
-        QVERIFY(QFile::exists(sarovend::desktop::kProgram));                                                 \
-        QVERIFY2(QFile::exists(demoFile), "needs the small demo data set (tst_mkdata makes it)");          \
+        QVERIFY(QFile::exists(sarovend::desktop::kProgram));                                                        \
+        QVERIFY2(QFile::exists(demoFile), "needs the small demo data set (tst_mkdata makes it)");                   \
     } while (false)
 
 // Settings for a recital heard once: no About dialog at start, full volume (the recording's own
@@ -46,7 +46,8 @@ inline bool writeHeardOnceSettings(const QString& configFolder, const std::funct
 
 // The program's environment: on the desktop (not offscreen), its settings in configFolder, the
 // data folder given, sound to the sound server's sink given.
-inline QProcessEnvironment playerEnvironment(const QString& configFolder, const QString& dataFolder, const QString& sink) {
+inline QProcessEnvironment playerEnvironment(const QString& configFolder, const QString& dataFolder,
+                                             const QString& sink) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.insert("XDG_CONFIG_HOME", configFolder);
@@ -59,7 +60,8 @@ inline QProcessEnvironment playerEnvironment(const QString& configFolder, const 
 // Starts the program on the small demo set as a screen reader user has it (its accessibility tree
 // on), with the heard-once settings in configFolder and its sound into sink, and waits for its
 // main window: the window's id, or "" with the reason in `why`.
-inline QString startAccessiblePlayer(QProcess& program, const QString& configFolder, const QString& sink, QString& why) {
+inline QString startAccessiblePlayer(QProcess& program, const QString& configFolder, const QString& sink,
+                                     QString& why) {
     if (!writeHeardOnceSettings(configFolder)) {
         why = QStringLiteral("cannot write the settings in ") + configFolder;
         return {};

@@ -154,5 +154,4 @@ struct Recital {
     std::unique_ptr<ProgramParts> parts;
 };
 
-
 }  // namespace sarovend

@@ -58,7 +58,9 @@ inline std::int64_t bestPlace(const std::vector<double>& within, const std::vect
     double partMean = 0;
     for (const double v : part) partMean += v;
     partMean /= static_cast<double>(std::max<std::int64_t>(n, 1));
-    const auto at = [&](std::int64_t i) { return i >= 0 && i < static_cast<std::int64_t>(within.size()) ? within[static_cast<std::size_t>(i)] : 0.0; };
+    const auto at = [&](std::int64_t i) {
+        return i >= 0 && i < static_cast<std::int64_t>(within.size()) ? within[static_cast<std::size_t>(i)] : 0.0;
+    };
     std::int64_t best = lo;
     double bestR = -2;
     for (std::int64_t l = lo; l <= hi; ++l) {
@@ -103,8 +105,9 @@ inline HeardMatch findHeard(const std::vector<float>& heard, const std::vector<f
     const auto frames = [&](std::int64_t samples) { return samples / static_cast<std::int64_t>(frame); };
 
     // Where the capture holds the recording's first sample, as first placed.
-    std::int64_t offset = bestPlace(heardLoudness, recordingLoudness, 0, static_cast<std::int64_t>(heardLoudness.size()) - 1) *
-                          static_cast<std::int64_t>(frame);
+    std::int64_t offset =
+        bestPlace(heardLoudness, recordingLoudness, 0, static_cast<std::int64_t>(heardLoudness.size()) - 1) *
+        static_cast<std::int64_t>(frame);
 
     std::vector<double> energy(heard.size() + 1, 0.0);  // running sums of the capture's squares
     for (std::size_t i = 0; i < heard.size(); ++i) energy[i + 1] = energy[i] + static_cast<double>(heard[i]) * heard[i];
@@ -123,7 +126,9 @@ inline HeardMatch findHeard(const std::vector<float>& heard, const std::vector<f
     // and where: every second start, then the two beside the best (the sound's peak is wider).
     const auto correlate = [&](std::int64_t from, std::int64_t at, std::int64_t* where) {
         double own = 0;
-        for (std::int64_t k = 0; k < block; ++k) own += static_cast<double>(recording[static_cast<std::size_t>(from + k)]) * recording[static_cast<std::size_t>(from + k)];
+        for (std::int64_t k = 0; k < block; ++k)
+            own += static_cast<double>(recording[static_cast<std::size_t>(from + k)]) *
+                   recording[static_cast<std::size_t>(from + k)];
         double best = -1;
         std::int64_t bestAt = at;
         for (std::int64_t p = at - reach; p <= at + reach; p += 2) {
@@ -152,10 +157,12 @@ inline HeardMatch findHeard(const std::vector<float>& heard, const std::vector<f
         if (c < kSame) {
             // The second of the recording around the block, within a second of where it was expected.
             const std::int64_t first = std::max<std::int64_t>(0, frames(from) - 45);
-            const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(recordingLoudness.size()), frames(from) + 55);
+            const std::int64_t last =
+                std::min<std::int64_t>(static_cast<std::int64_t>(recordingLoudness.size()), frames(from) + 55);
             const std::vector<double> around(recordingLoudness.begin() + first, recordingLoudness.begin() + last);
             const std::int64_t expected = frames(offset) + first;
-            const std::int64_t placed = bestPlace(heardLoudness, around, std::max<std::int64_t>(0, expected - 100), expected + 100);
+            const std::int64_t placed =
+                bestPlace(heardLoudness, around, std::max<std::int64_t>(0, expected - 100), expected + 100);
             c = correlate(from, (placed - first) * static_cast<std::int64_t>(frame) + from, &where);
         }
         if (c < kSame) continue;

@@ -12,8 +12,7 @@ namespace sarovend::tones {
 // The tone's frequency over samples[from, from + count) at `rate`, from the time between its
 // first and last upward zero crossing (interpolated between samples): a stretch of a few tens of
 // milliseconds reads a steady tone to a small fraction of a per cent. 0 when it has no two crossings.
-inline double frequency(const std::vector<double>& samples, std::size_t from, std::size_t count, int rate)
-{
+inline double frequency(const std::vector<double>& samples, std::size_t from, std::size_t count, int rate) {
     double first = -1;
     double last = -1;
     int crossings = 0;
@@ -35,8 +34,7 @@ inline double frequency(const std::vector<double>& samples, std::size_t from, st
 // The first sample at or after `from` where the sound is nearer `to` Hz than `from_hz`, judged over
 // windows of `window` samples stepped by `step`; -1 when it never is.
 inline std::int64_t changeTo(const std::vector<double>& samples, std::size_t from, double fromHz, double toHz,
-                             std::size_t window, std::size_t step, int rate)
-{
+                             std::size_t window, std::size_t step, int rate) {
     for (std::size_t at = from; at + window <= samples.size(); at += step) {
         const double f = frequency(samples, at, window, rate);
         if (f > 0 && std::abs(f - toHz) < std::abs(f - fromHz)) {

@@ -27,9 +27,9 @@ public:
         : views_(views), state_(state), model_(model), audio_(audio), clock_(clock) {}
 
     struct Change {
-        std::int32_t entry;   // the entry shown
-        long lateMs;          // the audible position less the end of the entry before
-        std::int64_t atMs;    // the clock when it was shown
+        std::int32_t entry;  // the entry shown
+        long lateMs;         // the audible position less the end of the entry before
+        std::int64_t atMs;   // the clock when it was shown
     };
 
     void setText() override {

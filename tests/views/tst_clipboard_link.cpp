@@ -145,7 +145,9 @@ private slots:
         row("2:.5", "nothing");
         row("2:5.5.5", "nothing");
         row("2:\t5", "nothing");
-        row("2:\xc2\xa0" "5", "nothing");  // a no-break space
+        row("2:\xc2\xa0"
+            "5",
+            "nothing");  // a no-break space
         // More than one link.
         row("2:3:4", "nothing");
         row("2:3-4-5", "nothing");

@@ -21,7 +21,6 @@ using namespace sarovend::desktop;
 
 namespace {
 
-
 // Text on one of the desktop's selections, served by xclip until another program takes that
 // selection or this object goes.
 class Copied {
@@ -60,9 +59,7 @@ private:
 class TestClipboardLinkE2E : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/114.mp3");
-    }
+    void initTestCase() { SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/114.mp3"); }
 
     void linkFromTheClipboard() {
         NullSinkCapture sound(QStringLiteral("sarovend_clipboard_e2e"));
@@ -83,7 +80,8 @@ private slots:
         QTest::qWait(1000);
 
         // Another program copies a range of sura 114: verses 1 to 3 are entries 1 to 3.
-        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "114.pos", MemberKind::Raw), 7, "114.pos");
+        const auto table =
+            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "114.pos", MemberKind::Raw), 7, "114.pos");
         {
             const Copied link(QStringLiteral("114:1-3"));
             QVERIFY(link.served());
@@ -115,11 +113,13 @@ private slots:
 
         // One run of speech, as long as that stretch of the recording.
         const auto runs = speech(sound.left(), kCaptureRate * 600 / 1000);
-        const double heardMs = runs.empty() ? 0 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
+        const double heardMs =
+            runs.empty() ? 0 : 1000.0 * static_cast<double>(runs.back().second - runs.front().first) / kCaptureRate;
         const double rangeMs = speechSpanMs(kDemo + "/mp3/114.mp3", table[1].start, table[3].end, 600);
         qInfo("heard %zu run(s), %.1f ms of speech; verses 1 to 3 hold %.1f ms", runs.size(), heardMs, rangeMs);
         QCOMPARE(runs.size(), std::size_t(1));
-        QVERIFY2(std::abs(heardMs - rangeMs) <= 60, qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(rangeMs)));
+        QVERIFY2(std::abs(heardMs - rangeMs) <= 60,
+                 qPrintable(QStringLiteral("heard %1 ms, expected %2 ms").arg(heardMs).arg(rangeMs)));
     }
 };
 

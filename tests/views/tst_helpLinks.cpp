@@ -69,7 +69,9 @@ struct Program {
         window->model().setCurrentEntry(entry);
         window->setText();
     }
-    void clickC(int label) { QTest::mouseClick(window->companionLinks[static_cast<std::size_t>(label)], Qt::LeftButton); }
+    void clickC(int label) {
+        QTest::mouseClick(window->companionLinks[static_cast<std::size_t>(label)], Qt::LeftButton);
+    }
     bool topMost() const { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     QStringList messageTexts() const {
         QStringList texts;
@@ -113,10 +115,14 @@ private slots:
     void escapeBackslashes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("none") << "/opt/morvantel/MorvS.hlp" << "/opt/morvantel/MorvS.hlp";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("each one doubled") << "D:\\Tools\\Trans\\MorvY.hlp" << "D:\\\\Tools\\\\Trans\\\\MorvY.hlp";
-        QTest::newRow("a pair and one at the end") << "a\\\\b\\" << "a\\\\\\\\b\\\\";
+        QTest::newRow("none") << "/opt/morvantel/MorvS.hlp"
+                              << "/opt/morvantel/MorvS.hlp";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("each one doubled") << "D:\\Tools\\Trans\\MorvY.hlp"
+                                          << "D:\\\\Tools\\\\Trans\\\\MorvY.hlp";
+        QTest::newRow("a pair and one at the end") << "a\\\\b\\"
+                                                   << "a\\\\\\\\b\\\\";
     }
     void escapeBackslashes() {
         QFETCH(QString, text);
@@ -178,8 +184,8 @@ private slots:
     // No folder known: the user is told, asked for the folder, and a folder holding MorvS.hlp is
     // kept (in memory and in the settings store); anything else asks again at the next click.
     void folderLookUp_data() {
-        QTest::addColumn<QString>("answer");      // "" cancels; else what the folder holds
-        QTest::addColumn<QStringList>("files");   // files made in the chosen folder
+        QTest::addColumn<QString>("answer");     // "" cancels; else what the folder holds
+        QTest::addColumn<QStringList>("files");  // files made in the chosen folder
         QTest::addColumn<bool>("accepted");
         QTest::newRow("cancelled") << "" << QStringList{} << false;
         QTest::newRow("no help files") << "folder" << QStringList{"readme.txt"} << false;
@@ -278,8 +284,9 @@ private slots:
         QCOMPARE(p.dialogs.messages.size(), 1);
         QCOMPARE(p.dialogs.messages[0].icon, QMessageBox::Information);
         QCOMPARE(p.dialogs.messages[0].title, QStringLiteral("Ayatome not found"));
-        QCOMPARE(p.dialogs.messages[0].text, QStringLiteral("Ayatome Addin for Sarovend is not installed, Visit "
-                                                            SAROVEND_MAKER_WEB_ADDRESS " to install this Addin."));
+        QCOMPARE(p.dialogs.messages[0].text,
+                 QStringLiteral("Ayatome Addin for Sarovend is not installed, Visit " SAROVEND_MAKER_WEB_ADDRESS
+                                " to install this Addin."));
         QCOMPARE(p.topMostDuringMessages, QList<bool>{false});
         QVERIFY(p.topMost());
     }

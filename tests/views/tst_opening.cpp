@@ -59,7 +59,8 @@ struct Program {
         s.commandWords = std::move(words);
         s.endProgram = [] {};
         window = std::make_unique<MainWindow>(std::move(s));
-        parts = std::make_unique<ProgramParts>(*window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock});
+        parts = std::make_unique<ProgramParts>(
+            *window, ProgramServices{.dataFolder = dataFolder, .audio = &audio, .dialogs = &dialogs, .clock = &clock});
         window->startUp();
     }
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
@@ -89,8 +90,8 @@ struct DataCopy {
     }
     // Rewrites an archive with one member changed by `edit` (false drops it); `added`, when
     // given, is stored as that member at the end.
-    void editMember(const QString& archive, const std::string& member,
-                    const std::function<bool(ByteVector&)>& edit, std::optional<ByteVector> added = std::nullopt) {
+    void editMember(const QString& archive, const std::string& member, const std::function<bool(ByteVector&)>& edit,
+                    std::optional<ByteVector> added = std::nullopt) {
         const std::string source = QDir(kDemoData).filePath(archive).toStdString();
         std::vector<PackInput> members;
         for (const ArchiveEntry& entry : listMembers(*openFileSource(source, "test"), "test")) {
@@ -118,7 +119,8 @@ struct DataCopy {
     void putMember(const QString& archive, const std::string& member, const std::optional<QByteArray>& content) {
         std::optional<ByteVector> added;
         if (content) added = encodeStream(ByteVector(content->begin(), content->end()));
-        editMember(archive, member, [](ByteVector&) { return false; }, std::move(added));
+        editMember(
+            archive, member, [](ByteVector&) { return false; }, std::move(added));
     }
     void remove(const QString& archive) { QFile::remove(dir.filePath(archive)); }
     QString path() const { return dir.path(); }
@@ -147,15 +149,16 @@ private slots:
         QTest::addColumn<QString>("endTip");
         QTest::addColumn<bool>("wordMap");
         QTest::addColumn<QString>("firstPickthal");
-        QTest::addRow("2, nine pages") << 2 << 286 << 100 << "0" << "286" << false
-                                       << "In the name of Allah, the Beneficent, the Merciful.";
-        QTest::addRow("114, seven entries") << 114 << 6 << 6 << "0" << "6" << true
-                                            << "In the name of Allah, the Beneficent, the Merciful.";
-        QTest::addRow("9, no invocation") << 9 << 128 << 100 << "1" << "129" << false
+        QTest::addRow("2, nine pages") << 2 << 286 << 100 << "0"
+                                       << "286" << false << "In the name of Allah, the Beneficent, the Merciful.";
+        QTest::addRow("114, seven entries") << 114 << 6 << 6 << "0"
+                                            << "6" << true << "In the name of Allah, the Beneficent, the Merciful.";
+        QTest::addRow("9, no invocation") << 9 << 128 << 100 << "1"
+                                          << "129" << false
                                           << "  9: 1.  Freedom from obligation (is proclaimed) from Allah and His "
                                              "messenger toward those of the idolaters with whom ye made a treaty.";
-        QTest::addRow("1, the opening") << 1 << 6 << 6 << "0" << "6" << true
-                                        << "In the name of Allah, the Beneficent, the Merciful.";
+        QTest::addRow("1, the opening") << 1 << 6 << 6 << "0"
+                                        << "6" << true << "In the name of Allah, the Beneficent, the Merciful.";
     }
     void opensTheSelectedSura() {
         QFETCH(int, sura);
@@ -221,7 +224,8 @@ private slots:
         const QString item = p.w().suraSelector->itemText(77);
         QVERIFY2(item.endsWith(QStringLiteral(" (mp3 missing)")), qPrintable(item));
         QCOMPARE(p.w().captionLabels[0]->text(), SuraOpener::shadeTitle(item));
-        QCOMPARE(SuraOpener::shadeTitle(QStringLiteral("1. AB")), QStringLiteral("S a r o v e n d  3.1 - S u r a 1 .   A B "));
+        QCOMPARE(SuraOpener::shadeTitle(QStringLiteral("1. AB")),
+                 QStringLiteral("S a r o v e n d  3.1 - S u r a 1 .   A B "));
     }
 
     // Sura 2 is split into pages: entry 38 is the last frame of page a, entry 39 the first of b.
@@ -369,7 +373,7 @@ private slots:
         QCOMPARE(firstVisibleLine(w.pickthalText), 2);
         QVERIFY(!w.pickthalDownArrow->isVisibleTo(&w));
         QVERIFY(panes.isScrollable(w.pickthalText, false));  // measured from the top
-        QCOMPARE(firstVisibleLine(w.pickthalText), 2);        // without moving the pane
+        QCOMPARE(firstVisibleLine(w.pickthalText), 2);       // without moving the pane
         panes.upArrowClicked(0);
         panes.upArrowClicked(0);
         QCOMPARE(firstVisibleLine(w.pickthalText), 0);
@@ -394,8 +398,7 @@ private slots:
         QCOMPARE(word.entry, std::int16_t(0));
         WordMeaning& meaning = p.parts->views().words();
         meaning.pointerMoved(word.left, word.top);  // the top left corner is inside
-        QCOMPARE(w.wordBox->geometry(), QRect(word.left, word.top, word.right - word.left,
-                                              word.bottom - word.top));
+        QCOMPARE(w.wordBox->geometry(), QRect(word.left, word.top, word.right - word.left, word.bottom - word.top));
         QVERIFY(w.wordBox->isVisibleTo(&w));
         QCOMPARE(w.balloonTip->toolText(w.wordBox), QString::fromLatin1(word.meaning.c_str()).trimmed());
         const QImage box = w.wordBox->picture().toImage();
@@ -421,8 +424,7 @@ private slots:
         meaning.pointerMoved(word.left, word.top);
         bool entryOneHere = false;
         for (const WordBox& b : s.words)
-            if (b.entry == 1 && b.left <= word.left && word.left < b.right && b.top <= word.top &&
-                word.top < b.bottom)
+            if (b.entry == 1 && b.left <= word.left && word.left < b.right && b.top <= word.top && word.top < b.bottom)
                 entryOneHere = true;
         if (!entryOneHere) QCOMPARE(w.wordBox->size(), QSize(0, 0));
 
@@ -583,7 +585,8 @@ private slots:
         const QTextLine first = layout->lineAt(0);
         const double label = first.cursorToX(2);
         const double words = first.cursorToX(10);
-        QVERIFY2(rightToLeft ? label > words : label < words, qPrintable(QStringLiteral("%1 %2").arg(label).arg(words)));
+        QVERIFY2(rightToLeft ? label > words : label < words,
+                 qPrintable(QStringLiteral("%1 %2").arg(label).arg(words)));
 
         TranslationPanes& panes = p.parts->views().panes();
         QCOMPARE(panes.isScrollable(box, false), scrollable);
@@ -598,7 +601,8 @@ private slots:
         }
         QVERIFY(clicks > 0 && clicks < 100);
         QVERIFY(lines.back().bottom - lineOffset(lines, static_cast<std::size_t>(clicks)) <= viewportHeight(box) + 0.5);
-        QVERIFY(lines.back().bottom - lineOffset(lines, static_cast<std::size_t>(clicks - 1)) > viewportHeight(box) + 0.5);
+        QVERIFY(lines.back().bottom - lineOffset(lines, static_cast<std::size_t>(clicks - 1)) >
+                viewportHeight(box) + 0.5);
     }
 
     // A data set may name its translation panes: the names title the caption strips (spaced out
@@ -611,17 +615,23 @@ private slots:
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<bool>("told");
         const QStringList usual = {"Pickthal", "Yusuf Ali", "Shakir"};
-        const QStringList usualCaptions = {"P i c k t h a l  T r a n s l a t i o n", "Y u s u f  A l i  T r a n s l a t i o n",
+        const QStringList usualCaptions = {"P i c k t h a l  T r a n s l a t i o n",
+                                           "Y u s u f  A l i  T r a n s l a t i o n",
                                            "S h a k i r  T r a n s l a t i o n"};
         QTest::newRow("none") << std::optional<QByteArray>() << usual << usualCaptions << false;
-        QTest::newRow("three") << std::optional<QByteArray>("\xEF\xBB\xBF" "English\r\nTransliteration\r\nUrdu\r\n")
+        QTest::newRow("three") << std::optional<QByteArray>(
+                                      "\xEF\xBB\xBF"
+                                      "English\r\nTransliteration\r\nUrdu\r\n")
                                << QStringList{"English", "Transliteration", "Urdu"}
                                << QStringList{"E n g l i s h", "T r a n s l i t e r a t i o n", "U r d u"} << false;
         const QString urdu = QString::fromUtf8("اردو");
         QTest::newRow("the third alone, in its script")
             << std::optional<QByteArray>("\r\n\r\n" + urdu.toUtf8()) << QStringList{"Pickthal", "Yusuf Ali", urdu}
             << QStringList{usualCaptions[0], usualCaptions[1], urdu} << false;
-        QTest::newRow("not UTF-8") << std::optional<QByteArray>("Fran\xE7" "ais") << usual << usualCaptions << true;
+        QTest::newRow("not UTF-8") << std::optional<QByteArray>(
+                                          "Fran\xE7"
+                                          "ais")
+                                   << usual << usualCaptions << true;
     }
     void paneNamesFromTheDataSet() {
         QFETCH(std::optional<QByteArray>, member);
@@ -648,7 +658,8 @@ private slots:
         }
 
         // Find Verse says which pane a result comes from by its name.
-        const find::VerseIndex index = find::VerseIndex::build(data.path().toStdString(), p.state().catalogue.verseCount);
+        const find::VerseIndex index =
+            find::VerseIndex::build(data.path().toStdString(), p.state().catalogue.verseCount);
         find::FindDialog dialog(index, QStringLiteral("mankind"), PaneColours{});
         dialog.setPaneNames(p.parts->paneNames());
         QVERIFY(!dialog.results().empty());
@@ -722,7 +733,8 @@ private slots:
         if (how == "list") {
             w.suraSelector->showPopup();
             QAbstractItemView* list = w.suraSelector->view();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(1, 0)).center());
             QVERIFY(!w.suraSelector->isListDropped());
         } else if (how == "restore") {
             p.parts->keyboard().restoreSavedPosition();

@@ -81,7 +81,6 @@ struct Player {
     QProcess program;
 };
 
-
 }  // namespace
 
 class TestOpeningE2E : public QObject {

@@ -134,7 +134,8 @@ private slots:
         verseMode->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(verseMode->state().checked);
         // Both mode buttons tell their new state.
-        for (QObject* option : {static_cast<QObject*>(w.reciteModeOptions[0]), static_cast<QObject*>(w.reciteModeOptions[1])})
+        for (QObject* option :
+             {static_cast<QObject*>(w.reciteModeOptions[0]), static_cast<QObject*>(w.reciteModeOptions[1])})
             QCOMPARE(std::count(events.begin(), events.end(), std::pair{option, QAccessible::StateChanged}), 1);
         QVERIFY(verseMode->state().checkable);
         QVERIFY(!accessibleOf(w.reciteModeOptions[0])->state().checked);
@@ -224,10 +225,13 @@ private slots:
             order << QApplication::focusWidget()->accessibleName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        const QStringList panel{"Sarovend menu", "Minimize", "Toggle Windowshade Mode", "Close Sarovend", "Index",
-                                "Settings", "About", "Select Sura", "Previous Sura", "Play", "Pause", "Stop", "Next Sura",
-                                "Volume", "Range Begin", "Current Verse", "Range End", "Recite Range", "Recite Verse",
-                                "Arabic Text menu"};
+        const QStringList panel{"Sarovend menu",  "Minimize",        "Toggle Windowshade Mode",
+                                "Close Sarovend", "Index",           "Settings",
+                                "About",          "Select Sura",     "Previous Sura",
+                                "Play",           "Pause",           "Stop",
+                                "Next Sura",      "Volume",          "Range Begin",
+                                "Current Verse",  "Range End",       "Recite Range",
+                                "Recite Verse",   "Arabic Text menu"};
         QCOMPARE(order.mid(0, panel.size()), panel);
         for (const char* pane : {"Transliteration", "Open this verse in Morvantel (Urdu)", "Close Urdu panel"})
             QVERIFY2(order.contains(pane), qPrintable(order.join(", ")));
@@ -241,15 +245,16 @@ private slots:
         w.show();
         QList<QAccessibleInterface*> all;
         collect(accessibleOf(&w), all);
-        const QList<QAccessible::Role> interactive{QAccessible::Button, QAccessible::RadioButton,
-                                                   QAccessible::CheckBox, QAccessible::Slider,
-                                                   QAccessible::ComboBox, QAccessible::EditableText,
-                                                   QAccessible::Link};
+        const QList<QAccessible::Role> interactive{
+            QAccessible::Button,   QAccessible::RadioButton,  QAccessible::CheckBox, QAccessible::Slider,
+            QAccessible::ComboBox, QAccessible::EditableText, QAccessible::Link};
         QStringList nameless;
         for (QAccessibleInterface* iface : all) {
             if (!interactive.contains(iface->role()) || iface->state().invisible) continue;
             if (iface->text(QAccessible::Name).trimmed().isEmpty())
-                nameless << QStringLiteral("%1 (%2)").arg(iface->object()->metaObject()->className()).arg(int(iface->role()));
+                nameless << QStringLiteral("%1 (%2)")
+                                .arg(iface->object()->metaObject()->className())
+                                .arg(int(iface->role()));
         }
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
         QVERIFY(all.size() > 40);

@@ -22,9 +22,7 @@ using namespace sarovend::desktop;
 class TestAccessibilityE2E : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/001.mp3");
-    }
+    void initTestCase() { SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/001.mp3"); }
 
     void screenReaderUser() {
         NullSinkCapture sound(QStringLiteral("sarovend_accessibility_e2e"));
@@ -71,7 +69,8 @@ private slots:
         // Play through its action: the whole sura is heard, and each verse change is told once.
         ProbeListener listener;
         QVERIFY(listener.start({"describe", "Sarovend", "Arabic Text", "60"}));
-        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
+        const auto table =
+            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
         QVERIFY(sound.start(config.filePath("capture.raw")));
         QTest::qWait(300);
         probe({"press", "Sarovend", "Play"}, &ok);

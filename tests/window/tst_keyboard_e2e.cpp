@@ -1,8 +1,8 @@
 // The shortcuts as a user types them: the real program on a headless display of its own with a
-// real keyboard layout (US, French, Arabic), real key events from xdotool. A shortcut follows the key's place, as a US layout names it, whatever the layout
-// types there; a key the handler acted on does not move the sura list as well; keys typed in the
-// dropped-down list reach the handler. What the keys did is read from the settings the program
-// saves when Alt+F4 ends it.
+// real keyboard layout (US, French, Arabic), real key events from xdotool. A shortcut follows the key's place, as a US
+// layout names it, whatever the layout types there; a key the handler acted on does not move the sura list as well;
+// keys typed in the dropped-down list reach the handler. What the keys did is read from the settings the program saves
+// when Alt+F4 ends it.
 
 #include "core/SettingsStore.h"
 #include "core/SettingsTable.h"
@@ -31,12 +31,14 @@ public:
         if (layout != "us") {
             QFile us(xkb + "/symbols/us");
             if (!us.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-            us.write(QStringLiteral("default partial alphanumeric_keys\nxkb_symbols \"basic\" { include \"%1(basic)\" };\n")
-                         .arg(layout)
-                         .toUtf8());
+            us.write(
+                QStringLiteral("default partial alphanumeric_keys\nxkb_symbols \"basic\" { include \"%1(basic)\" };\n")
+                    .arg(layout)
+                    .toUtf8());
         }
         for (int n = 150; n < 200 && name_.isEmpty(); ++n)
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 name_ = QStringLiteral(":%1").arg(n);
         server_.start("Xvfb", {name_, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset", "-xkbdir", xkb});
         if (!server_.waitForStarted()) return;
@@ -66,9 +68,7 @@ private:
 class TestKeyboardE2E : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/001.mp3");
-    }
+    void initTestCase() { SAROVEND_NEED_PLAYER_RUN(kDemo + "/mp3/001.mp3"); }
 
     // Sura 1 is chosen from the list (which keeps the focus), then the keys are typed; "drop"
     // opens the list first. saved: "Section/key=value" as the program saved them.
@@ -80,11 +80,12 @@ private slots:
             << "us" << QStringList{"Next", "Home"} << QStringList{"Main/Sura=1", "Main/RE=286"};
         QTest::newRow("Shift+3 on a US layout is 3") << "us" << QStringList{"shift+3"} << QStringList{"Main/RE=2"};
         QTest::newRow("the digit row of a French layout") << "fr" << QStringList{"eacute"} << QStringList{"Main/RE=1"};
-        QTest::newRow("Alt+A on an Arabic layout") << "ara" << QStringList{"alt+Arabic_sheen"} << QStringList{"Arabic/p=h"};
+        QTest::newRow("Alt+A on an Arabic layout")
+            << "ara" << QStringList{"alt+Arabic_sheen"} << QStringList{"Arabic/p=h"};
         QTest::newRow("M (next range) on an Arabic layout")
             << "ara" << QStringList{"2", "Arabic_tehmarbuta"} << QStringList{"Main/RB=2", "Main/RE=3"};
-        QTest::newRow("a digit in the dropped-down list") << "us" << QStringList{"drop", "3", "Escape"}
-                                                          << QStringList{"Main/Sura=0", "Main/RE=2"};
+        QTest::newRow("a digit in the dropped-down list")
+            << "us" << QStringList{"drop", "3", "Escape"} << QStringList{"Main/Sura=0", "Main/RE=2"};
     }
     void keys() {
         QFETCH(QString, layout);

@@ -224,7 +224,8 @@ private slots:
         run.store.writeText(kAppSV, "Main", "Top", "1500000");
         run.window->startUp();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(screen.contains(run.window->pos()), qPrintable(QStringLiteral("%1,%2").arg(run.window->x()).arg(run.window->y())));
+        QVERIFY2(screen.contains(run.window->pos()),
+                 qPrintable(QStringLiteral("%1,%2").arg(run.window->x()).arg(run.window->y())));
         QCOMPARE(run.store.readText(kAppSV, "Main", "Left", {}), QStringLiteral("1500000"));
     }
 
@@ -475,8 +476,7 @@ private slots:
         QCOMPARE(w.suraSelector->currentIndex(), -1);
         w.suraSelector->setCurrentIndex(4);
         QCOMPARE(clicks.count(), 1);
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_2, Qt::Key_5})
-            QTest::keyClick(w.suraSelector, key);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_2, Qt::Key_5}) QTest::keyClick(w.suraSelector, key);
         QCOMPARE(w.suraSelector->currentIndex(), 4);
         QCOMPARE(w.suraSelector->selectedSura(), 5);
         QCOMPARE(clicks.count(), 1);

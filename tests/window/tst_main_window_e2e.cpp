@@ -136,7 +136,8 @@ private slots:
         QCOMPARE(shown.size(), size);
         QVERIFY2(shown.x() >= 0 && shown.y() >= 0 && shown.right() < 1280,
                  qPrintable(QStringLiteral("at %1,%2").arg(shown.x()).arg(shown.y())));
-        screenshot(shown.intersected(QRect(0, 0, 1280, 800)), QStringLiteral(SAROVEND_BINARY_DIR "/screenshots"), "window-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        screenshot(shown.intersected(QRect(0, 0, 1280, 800)), QStringLiteral(SAROVEND_BINARY_DIR "/screenshots"),
+                   "window-" + QString(QTest::currentDataTag()).replace(' ', '-'));
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
     }
@@ -148,7 +149,8 @@ private slots:
         program.setProcessEnvironment(programEnvironment(config.path()));
         program.start(kProgram, {});
         QVERIFY(program.waitForStarted());
-        QVERIFY2(!findWindow("^About Sarovend$").isEmpty(), qPrintable("the About dialog did not appear: " + noWindowReport(program)));
+        QVERIFY2(!findWindow("^About Sarovend$").isEmpty(),
+                 qPrintable("the About dialog did not appear: " + noWindowReport(program)));
         program.terminate();
         QVERIFY2(program.waitForFinished(10000), "the program did not end");
         QCOMPARE(program.exitCode(), 0);

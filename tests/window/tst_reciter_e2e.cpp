@@ -142,17 +142,20 @@ private slots:
         QString window = startAccessiblePlayer(program, config.path(), sound.sink(), why);
         QVERIFY2(!window.isEmpty(), qPrintable(why));
         QPoint origin = geometryOf(window).topLeft();
-        const auto table = readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
+        const auto table =
+            readPosTable(readMember((kDemo + "/data/pos.dat").toStdString(), "001.pos", MemberKind::Raw), 7, "001.pos");
 
         // A first start lists both installed reciters, the default one (the one-file recordings
         // beside the data folder) in use.
-        QCOMPARE(openReciterMenu(program, origin), QStringList({"1 " + kOneFile + " (checked)", "2 " + kVerseByVerse, kAdd}));
+        QCOMPARE(openReciterMenu(program, origin),
+                 QStringList({"1 " + kOneFile + " (checked)", "2 " + kVerseByVerse, kAdd}));
         xdotool({"key", "2"});
         QTest::qWait(500);
 
         // Sura 1 from the keyboard (S, its number, Enter), then "3": its first three verses.
         ProbeListener verses;
-        QVERIFY2(verses.start({"describe", "Sarovend", "Arabic Text", "180"}), "the Arabic pane's verse descriptions cannot be heard");
+        QVERIFY2(verses.start({"describe", "Sarovend", "Arabic Text", "180"}),
+                 "the Arabic pane's verse descriptions cannot be heard");
         xdotool({"windowfocus", "--sync", window});
         xdotool({"key", "s"});
         const QString quick = findWindow("^Quick Sura Select$");
@@ -177,7 +180,8 @@ private slots:
         const HeardMatch fromVerseFiles = findHeard(heard, recorded(verseFiles(0, 2)), kCaptureRate, kSpeechMagnitude);
         const HeardMatch fromOneFile = findHeard(heard, recorded(kDemo + "/mp3/001.mp3", table[0].start, table[2].end),
                                                  kCaptureRate, kSpeechMagnitude);
-        qInfo("%s; %s", qPrintable(described("verse files", fromVerseFiles)), qPrintable(described("one file", fromOneFile)));
+        qInfo("%s; %s", qPrintable(described("verse files", fromVerseFiles)),
+              qPrintable(described("one file", fromOneFile)));
         QVERIFY2(fromVerseFiles.share() >= 0.8, qPrintable(described("verse files", fromVerseFiles)));
         QVERIFY2(fromOneFile.share() <= 0.25, qPrintable(described("the one-file recording", fromOneFile)));
         QCOMPARE(verses.lines().join(' '), QStringLiteral("1:1 1:2 1:3"));
@@ -191,7 +195,8 @@ private slots:
         xdotool({"key", "7"});
         QVERIFY2(verses.waitUntil([&](const QStringList&) { return toldSince().contains("1:2"); }, 30000),
                  qPrintable(toldSince().join(' ')));
-        QCOMPARE(openReciterMenu(program, origin), QStringList({"1 " + kVerseByVerse + " (checked)", "2 " + kOneFile, kAdd}));
+        QCOMPARE(openReciterMenu(program, origin),
+                 QStringList({"1 " + kVerseByVerse + " (checked)", "2 " + kOneFile, kAdd}));
         const int switchedAt = entryOfVerse(1, toldSince().last().section(':', 1).toInt());
         xdotool({"key", "2"});
         QVERIFY2(switchedAt <= 4, "the menu took so long that the sura was nearly over");
@@ -203,9 +208,10 @@ private slots:
         // The verses after the one it was at are heard from the one-file recording, not the
         // verse files; the sound went on, and so did the verse shown.
         const std::vector<float> after = captured(sound);
-        const HeardMatch fromOneFileAfter =
-            findHeard(after, recorded(kDemo + "/mp3/001.mp3", table[static_cast<std::size_t>(switchedAt + 1)].start, table[6].end),
-                      kCaptureRate, kSpeechMagnitude);
+        const HeardMatch fromOneFileAfter = findHeard(
+            after,
+            recorded(kDemo + "/mp3/001.mp3", table[static_cast<std::size_t>(switchedAt + 1)].start, table[6].end),
+            kCaptureRate, kSpeechMagnitude);
         const HeardMatch fromVerseFilesAfter =
             findHeard(after, recorded(verseFiles(switchedAt + 2, 6)), kCaptureRate, kSpeechMagnitude);
         qInfo("switched at entry %d; %s; %s", switchedAt, qPrintable(described("one file", fromOneFileAfter)),
@@ -228,7 +234,8 @@ private slots:
         window = findWindow("^Sarovend$");
         QVERIFY2(!window.isEmpty(), qPrintable(noWindowReport(again)));
         origin = geometryOf(window).topLeft();
-        QCOMPARE(openReciterMenu(again, origin), QStringList({"1 " + kOneFile + " (checked)", "2 " + kVerseByVerse, kAdd}));
+        QCOMPARE(openReciterMenu(again, origin),
+                 QStringList({"1 " + kOneFile + " (checked)", "2 " + kVerseByVerse, kAdd}));
         xdotool({"key", "Escape"});
         xdotool({"key", "Escape"});
         again.terminate();

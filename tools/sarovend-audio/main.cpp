@@ -19,19 +19,12 @@
 
 namespace {
 
-void usage()
-{
-    std::fprintf(stderr, "usage: sarovend-audio [--sink=auto|pulse|null] < COMMANDS\n");
-}
+void usage() { std::fprintf(stderr, "usage: sarovend-audio [--sink=auto|pulse|null] < COMMANDS\n"); }
 
-void logLine(const std::string& line)
-{
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
+void logLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 // "wait MS": true when the line is one; *ms set, or -1 when MS is not a number.
-bool parseWait(const std::string& line, long long* ms)
-{
+bool parseWait(const std::string& line, long long* ms) {
     if (line.rfind("wait", 0) != 0 || (line.size() > 4 && line[4] != ' ' && line[4] != '\t')) {
         return false;
     }
@@ -50,8 +43,7 @@ bool parseWait(const std::string& line, long long* ms)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace sarovend;
     SinkChoice choice = SinkChoice::Auto;
     for (int i = 1; i < argc; ++i) {

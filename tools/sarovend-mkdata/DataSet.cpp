@@ -58,7 +58,6 @@ bool hasWordMap(int sura) { return sura == 1 || sura >= 78; }
 bool hasHeights(int sura) { return sura >= 2 && sura <= 77; }
 bool hasOwnContainer(int sura) { return sura >= 2 && sura <= 66; }
 
-
 std::string number3(int sura) { return sarovend::suraNumberText(sura); }
 
 // Text in the 8-bit code page of the data files (the source is plain ASCII).
@@ -77,15 +76,46 @@ struct PageRow {
 
 const std::vector<PageRow>& pageTable() {
     static const std::vector<PageRow> table = {
-        {2, {38, 79, 109, 145, 180, 213, 239, 266, 286}}, {3, {39, 79, 117, 154, 189, 200}},
-        {4, {25, 59, 91, 124, 159, 176}}, {5, {23, 53, 87, 120}}, {6, {40, 78, 113, 147, 165}},
-        {7, {41, 77, 127, 159, 181, 206}}, {8, {39, 75}}, {9, {33, 67, 99, 128}}, {10, {33, 75, 109}},
-        {11, {39, 82, 123}}, {12, {41, 83, 111}}, {13, {20, 43}}, {14, {24, 52}}, {15, {48, 99}},
-        {16, {46, 88, 128}}, {17, {35, 69, 111}}, {18, {31, 69, 110}}, {19, {46, 98}}, {20, {56, 97, 135}},
-        {21, {36, 75, 112}}, {22, {38, 78}}, {23, {59, 118}}, {24, {34, 64}}, {25, {35, 77}},
-        {26, {68, 147, 227}}, {27, {45, 93}}, {28, {29, 58, 88}}, {29, {34, 69}}, {30, {31, 60}},
-        {33, {24, 50, 73}}, {34, {25, 54}}, {35, {24, 45}}, {36, {42, 83}}, {37, {59, 116, 182}},
-        {38, {36, 88}}, {39, {37, 75}}, {40, {42, 85}}, {41, {29, 54}}, {42, {24, 53}}, {43, {43, 89}},
+        {2, {38, 79, 109, 145, 180, 213, 239, 266, 286}},
+        {3, {39, 79, 117, 154, 189, 200}},
+        {4, {25, 59, 91, 124, 159, 176}},
+        {5, {23, 53, 87, 120}},
+        {6, {40, 78, 113, 147, 165}},
+        {7, {41, 77, 127, 159, 181, 206}},
+        {8, {39, 75}},
+        {9, {33, 67, 99, 128}},
+        {10, {33, 75, 109}},
+        {11, {39, 82, 123}},
+        {12, {41, 83, 111}},
+        {13, {20, 43}},
+        {14, {24, 52}},
+        {15, {48, 99}},
+        {16, {46, 88, 128}},
+        {17, {35, 69, 111}},
+        {18, {31, 69, 110}},
+        {19, {46, 98}},
+        {20, {56, 97, 135}},
+        {21, {36, 75, 112}},
+        {22, {38, 78}},
+        {23, {59, 118}},
+        {24, {34, 64}},
+        {25, {35, 77}},
+        {26, {68, 147, 227}},
+        {27, {45, 93}},
+        {28, {29, 58, 88}},
+        {29, {34, 69}},
+        {30, {31, 60}},
+        {33, {24, 50, 73}},
+        {34, {25, 54}},
+        {35, {24, 45}},
+        {36, {42, 83}},
+        {37, {59, 116, 182}},
+        {38, {36, 88}},
+        {39, {37, 75}},
+        {40, {42, 85}},
+        {41, {29, 54}},
+        {42, {24, 53}},
+        {43, {43, 89}},
     };
     return table;
 }
@@ -102,7 +132,7 @@ int entryCount(int sura) {
 // The entries of a sura as the data files see them.
 struct Entry {
     QString arabic;
-    QString mark;        // end-of-verse sign; empty for the invocation entry
+    QString mark;             // end-of-verse sign; empty for the invocation entry
     QString translation;      // English: the recording speaks it
     QString transliteration;  // the word meanings
     std::array<QString, 3> panes;
@@ -166,9 +196,7 @@ std::vector<QString> wordMeanings(const QString& arabic, const QString& translit
 
 void writeFile(const fs::path& path, const ByteVector& bytes) { sarovend::replaceFile(path, bytes, "sarovend-mkdata"); }
 
-PackInput compressed(const std::string& name, const ByteVector& bytes) {
-    return {name, sarovend::encodeStream(bytes)};
-}
+PackInput compressed(const std::string& name, const ByteVector& bytes) { return {name, sarovend::encodeStream(bytes)}; }
 
 // Encodes finished recordings, two at a time (the machine has two cores), beside the speech
 // synthesis; counts each recording put in place on the counter it came with.
@@ -181,8 +209,7 @@ public:
     ~Encoder() {
         try {
             finish();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 
     // Waits while the queue is full.
@@ -276,8 +303,8 @@ struct SpeechResult {
     std::string error;
 };
 
-void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int>& recorded,
-              const fs::path& mp3Folder, const fs::path& versesFolder, Progress& progress, SpeechResult& result) {
+void speakAll(const std::map<int, std::vector<Entry>>& suras, const std::set<int>& recorded, const fs::path& mp3Folder,
+              const fs::path& versesFolder, Progress& progress, SpeechResult& result) {
     try {
         Speech speech(kSuraReciter.voice);
         result.sampleRate = speech.sampleRate();
@@ -382,12 +409,12 @@ std::string commentaryMember(int sura, int count) {
 // are UTF-8, so each holds its pane's language, whatever the script.
 ByteVector companionHelpFile(const std::map<int, std::vector<Entry>>& suras, const QString& pane,
                              std::size_t paneIndex) {
-    const QString contents =
-        QStringLiteral("Morvantel 2.0 demonstration: the %1 pane's help file.\n\n"
-                       "Its topics are the verses of the demonstration commentary list (verse 1 and every "
-                       "tenth verse of each sura), named sura:verse. Each holds the verse as the %1 pane "
-                       "shows it, standing in for a commentary.")
-            .arg(pane);
+    const QString contents = QStringLiteral(
+                                 "Morvantel 2.0 demonstration: the %1 pane's help file.\n\n"
+                                 "Its topics are the verses of the demonstration commentary list (verse 1 and every "
+                                 "tenth verse of each sura), named sura:verse. Each holds the verse as the %1 pane "
+                                 "shows it, standing in for a commentary.")
+                                 .arg(pane);
     std::vector<sarovend::HelpTopic> topics;
     for (const auto& [sura, entries] : suras) {
         for (int v : commentaryVerses(sura, static_cast<int>(entries.size()))) {
@@ -440,8 +467,8 @@ void buildDataSet(const Options& options, Progress& progress) {
     std::map<int, std::vector<Entry>> entries;
     for (int s : suras) entries[s] = entriesOf(source, s);
     fs::create_directories(options.dataFolder);
-    for (const auto& [folder, reciter] : {std::pair{&options.mp3Folder, &kSuraReciter},
-                                          std::pair{&options.versesFolder, &kVerseReciter}}) {
+    for (const auto& [folder, reciter] :
+         {std::pair{&options.mp3Folder, &kSuraReciter}, std::pair{&options.versesFolder, &kVerseReciter}}) {
         if (folder->empty()) continue;
         fs::create_directories(*folder);
         writeReciterName(*folder, reciter->name);
@@ -541,8 +568,8 @@ void buildDataSet(const Options& options, Progress& progress) {
         }
         framed.advance();
     }
-    progress.say("Arabic frames done (tallest frame " + std::to_string(tallest) + " px; " +
-                 std::to_string(misaligned) + " word-map entries without word alignment)");
+    progress.say("Arabic frames done (tallest frame " + std::to_string(tallest) + " px; " + std::to_string(misaligned) +
+                 " word-map entries without word alignment)");
 
     const fs::path& out = options.dataFolder;
     const auto write = [&](const std::string& name, const ByteVector& bytes) {
@@ -570,7 +597,8 @@ void buildDataSet(const Options& options, Progress& progress) {
     speaker.join();
     if (!speech.error.empty()) throw std::runtime_error(speech.error);
     std::vector<PackInput> timings;
-    for (int s : suras) timings.push_back({number3(s) + ".pos", posMember(speech.samplesPerEntry[s], speech.sampleRate)});
+    for (int s : suras)
+        timings.push_back({number3(s) + ".pos", posMember(speech.samplesPerEntry[s], speech.sampleRate)});
     write("pos.dat", sarovend::buildArchive(timings));
     progress.say("done");
 }

@@ -18,13 +18,13 @@ enum class Selection {
 };
 
 struct Options {
-    QString sourceFolder;               // the quran-json package's dist folder
-    std::filesystem::path dataFolder;   // receives the .dat files
-    std::filesystem::path mp3Folder;    // receives NNN.mp3; empty: no recordings
-    std::filesystem::path versesFolder; // receives the second reciter's SSSVVV.mp3; empty: none
+    QString sourceFolder;                   // the quran-json package's dist folder
+    std::filesystem::path dataFolder;       // receives the .dat files
+    std::filesystem::path mp3Folder;        // receives NNN.mp3; empty: no recordings
+    std::filesystem::path versesFolder;     // receives the second reciter's SSSVVV.mp3; empty: none
     std::filesystem::path companionFolder;  // receives the companion's help files; empty: none
     Selection selection = Selection::Default;
-    Panes panes = defaultPanes();       // the languages of p.dat, y.dat and s.dat
+    Panes panes = defaultPanes();  // the languages of p.dat, y.dat and s.dat
 };
 
 // The suras whose members are written, and those that get a recording (by either reciter).

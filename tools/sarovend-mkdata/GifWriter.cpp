@@ -20,7 +20,8 @@ int appendBytes(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 void check(int result, GifFileType* gif, const char* step) {
-    if (result != GIF_OK) throw std::runtime_error(std::string("giflib failed at ") + step + ": " + GifErrorString(gif->Error));
+    if (result != GIF_OK)
+        throw std::runtime_error(std::string("giflib failed at ") + step + ": " + GifErrorString(gif->Error));
 }
 
 }  // namespace

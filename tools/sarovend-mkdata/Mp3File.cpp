@@ -47,7 +47,8 @@ sarovend::ByteVector encodeMp3(const std::vector<std::int16_t>& samples, int sam
     auto* pcm = const_cast<short*>(reinterpret_cast<const short*>(samples.data()));
     for (std::size_t at = 0; at < samples.size(); at += kChunk) {
         const int count = static_cast<int>(std::min<std::size_t>(kChunk, samples.size() - at));
-        append(checked(lame_encode_buffer(lame.get(), pcm + at, nullptr, count, out.data(), static_cast<int>(out.size()))));
+        append(checked(
+            lame_encode_buffer(lame.get(), pcm + at, nullptr, count, out.data(), static_cast<int>(out.size()))));
     }
     append(checked(lame_encode_flush(lame.get(), out.data(), static_cast<int>(out.size()))));
     const std::size_t tag = lame_get_lametag_frame(lame.get(), out.data(), out.size());

@@ -21,8 +21,8 @@ const std::vector<PaneLanguage>& paneLanguages() {
          "Tanzil (https://tanzil.net/trans/fr.hamidullah)", false},
         {"id", "Indonesian", "quran_id.json", "translation", "the Indonesian Islamic Affairs Ministry",
          "The Noble Qur'an Encyclopedia (https://quranenc.com/en/browse/indonesian_affairs)", false},
-        {"ru", "Russian", "quran_ru.json", "translation", "Elmir Kuliev",
-         "Tanzil (https://tanzil.net/trans/ru.kuliev)", false},
+        {"ru", "Russian", "quran_ru.json", "translation", "Elmir Kuliev", "Tanzil (https://tanzil.net/trans/ru.kuliev)",
+         false},
         {"sv", "Swedish", "quran_sv.json", "translation", "Knut Bernstr\u00f6m",
          "Tanzil (https://tanzil.net/trans/sv.bernstrom)", false},
         {"tr", "Turkish", "quran_tr.json", "translation", "the Turkish Directorate of Religious Affairs",
@@ -63,8 +63,8 @@ Panes parsePanes(const QString& list) {
         const QString code = codes[static_cast<qsizetype>(i)].trimmed();
         panes[i] = findLanguage(code);
         if (!panes[i])
-            throw std::invalid_argument("--panes: unknown language \"" + code.toStdString() + "\" (known: " +
-                                        paneCodes().toStdString() + ")");
+            throw std::invalid_argument("--panes: unknown language \"" + code.toStdString() +
+                                        "\" (known: " + paneCodes().toStdString() + ")");
     }
     return panes;
 }

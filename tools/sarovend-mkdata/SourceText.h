@@ -14,9 +14,9 @@
 namespace mkdata {
 
 struct SourceVerse {
-    QString arabic;           // NFC-normalised
-    QString translation;      // English
-    QString transliteration;  // Latin letters, one word per Arabic word where they line up
+    QString arabic;                // NFC-normalised
+    QString translation;           // English
+    QString transliteration;       // Latin letters, one word per Arabic word where they line up
     std::array<QString, 3> panes;  // what panes p, y and s show
 };
 

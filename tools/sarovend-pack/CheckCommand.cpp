@@ -47,8 +47,9 @@ RecordingReading readVerseFiles(const std::string& folder, int sura) {
     recording.perVerse = true;
     const VerseFiles files = verseFilesOfSura(folder, sura, entryCountOfSura(sura));
     const std::size_t borrowed = opensWithFirstVerse(sura) ? 0 : 1;
-    const std::size_t ownMissing = static_cast<std::size_t>(std::count_if(
-        files.missingEntries.begin(), files.missingEntries.end(), [&](int e) { return static_cast<std::size_t>(e) >= borrowed; }));
+    const std::size_t ownMissing =
+        static_cast<std::size_t>(std::count_if(files.missingEntries.begin(), files.missingEntries.end(),
+                                               [&](int e) { return static_cast<std::size_t>(e) >= borrowed; }));
     if (ownMissing == files.files.size() - borrowed) return recording;
     if (!files.missingEntries.empty()) {
         recording.state = RecordingReading::State::Incomplete;

@@ -27,12 +27,13 @@ QString suraText(int sura) {
 AddBookmarkDialog::AddBookmarkDialog(const Bookmark& proposed, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Add Bookmark"), parent), proposed_(proposed) {
     setObjectName(QStringLiteral("AddBookmarkDialog"));
-    auto* range = new QLabel(QStringLiteral("%1 %2 of sura %3, %4")
-                                 .arg(proposed.begin == proposed.end ? QStringLiteral("Verse") : QStringLiteral("Verses"))
-                                 .arg(rangeText(proposed.sura, proposed.begin, proposed.end).section(u':', 1))
-                                 .arg(proposed.sura)
-                                 .arg(suraText(proposed.sura)),
-                             this);
+    auto* range =
+        new QLabel(QStringLiteral("%1 %2 of sura %3, %4")
+                       .arg(proposed.begin == proposed.end ? QStringLiteral("Verse") : QStringLiteral("Verses"))
+                       .arg(rangeText(proposed.sura, proposed.begin, proposed.end).section(u':', 1))
+                       .arg(proposed.sura)
+                       .arg(suraText(proposed.sura)),
+                   this);
     auto* prompt = new QLabel(QStringLiteral("&Name:"), this);
     nameEdit = new QLineEdit(proposed.name, this);
     nameEdit->setObjectName(QStringLiteral("nameEdit"));
@@ -102,7 +103,8 @@ OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks
     deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
     moveUpButton = new QPushButton(QStringLiteral("Move &Up"), this);
     moveDownButton = new QPushButton(QStringLiteral("Move &Down"), this);
-    for (QPushButton* button : {renameButton, deleteButton, moveUpButton, moveDownButton}) button->setAutoDefault(false);
+    for (QPushButton* button : {renameButton, deleteButton, moveUpButton, moveDownButton})
+        button->setAutoDefault(false);
     connect(renameButton, &QPushButton::clicked, this, &OrganiseBookmarksDialog::renameCurrent);
     connect(deleteButton, &QPushButton::clicked, this, &OrganiseBookmarksDialog::deleteCurrent);
     connect(moveUpButton, &QPushButton::clicked, this, [this] { moveCurrent(-1); });

@@ -22,7 +22,6 @@
 
 namespace sarovend::find {
 
-
 // The results of the last search, with what their rows show.
 class ResultModel final : public QAbstractListModel {
 public:
@@ -50,7 +49,9 @@ public:
             .arg(verseOfEntry(f.sura, f.entry))
             .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
-    QString pane(int row) const { return names_.name(index_.line(results_[static_cast<std::size_t>(row)].line).translation); }
+    QString pane(int row) const {
+        return names_.name(index_.line(results_[static_cast<std::size_t>(row)].line).translation);
+    }
     QString line(int row) const {
         const VerseLine& found = index_.line(results_[static_cast<std::size_t>(row)].line);
         return fromDataText(found.text, found.utf8);
@@ -60,9 +61,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
         switch (role) {
-        case Qt::DisplayRole: return heading(index.row()) + QStringLiteral(" (") + pane(index.row()) + QStringLiteral("): ") + line(index.row());
-        case Qt::ToolTipRole: return line(index.row());
-        default: return {};
+            case Qt::DisplayRole:
+                return heading(index.row()) + QStringLiteral(" (") + pane(index.row()) + QStringLiteral("): ") +
+                       line(index.row());
+            case Qt::ToolTipRole:
+                return line(index.row());
+            default:
+                return {};
         }
     }
 
@@ -125,7 +130,8 @@ public:
             if (x >= area.right()) return;
             const QFontMetrics& m = marked ? fmBold : fm;
             QString shown = run;
-            if (x + m.horizontalAdvance(run) > area.right()) shown = m.elidedText(run, Qt::ElideRight, area.right() - x);
+            if (x + m.horizontalAdvance(run) > area.right())
+                shown = m.elidedText(run, Qt::ElideRight, area.right() - x);
             const int width = m.horizontalAdvance(shown);
             if (marked) {
                 const QRect ground(x - 1, baseline - m.ascent(), width + 2, m.height());
@@ -159,7 +165,8 @@ private:
     // edge, the marks in bold on their ground; what does not fit is cut off at the left edge.
     // shift: the index in shown of the line's character 0 is -shift.
     static void drawRightToLeft(QPainter* painter, const QString& shown, const std::vector<std::pair<int, int>>& marks,
-                                int shift, const QRect& row, const QFont& font, const QColor& ink, const QColor& ground) {
+                                int shift, const QRect& row, const QFont& font, const QColor& ink,
+                                const QColor& ground) {
         QTextLayout layout(shown, rightToLeftFont(font));
         QTextOption option(Qt::AlignRight);
         option.setTextDirection(Qt::RightToLeft);
@@ -217,7 +224,8 @@ private:
 FindDialog::FindDialog(const VerseIndex& index, const QString& query, const PaneColours& colours, QWidget* parent)
     : SecondaryDialog(QStringLiteral("Find Verse"), parent), index_(index) {
     setObjectName(QStringLiteral("FindDialog"));
-    auto* prompt = new QLabel(QStringLiteral("Find the verses that hold these &words (in any order, in any translation):"), this);
+    auto* prompt =
+        new QLabel(QStringLiteral("Find the verses that hold these &words (in any order, in any translation):"), this);
     wordsEdit = new QLineEdit(this);
     wordsEdit->setObjectName(QStringLiteral("wordsEdit"));
     wordsEdit->setClearButtonEnabled(true);
@@ -322,14 +330,14 @@ bool FindDialog::eventFilter(QObject* watched, QEvent* event) {
     // The keys that move through a list move through the results from the field too.
     if (watched == wordsEdit && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            QCoreApplication::sendEvent(resultList, event);
-            return true;
-        default:
-            break;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                QCoreApplication::sendEvent(resultList, event);
+                return true;
+            default:
+                break;
         }
     }
     return SecondaryDialog::eventFilter(watched, event);

@@ -39,10 +39,14 @@ std::size_t sequenceLength(unsigned char lead) { return lead < 0x80 ? 1 : lead <
 char32_t codePoint(std::string_view bytes) {
     const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])); };
     switch (bytes.size()) {
-    case 1: return byte(0);
-    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    default: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+        case 1:
+            return byte(0);
+        case 2:
+            return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+        case 3:
+            return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+        default:
+            return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
     }
 }
 
@@ -63,8 +67,8 @@ bool compatibilityIdeograph(char32_t c) { return (c >= 0xF900 && c <= 0xFAFF) ||
 // superscript alif, the Quranic annotation signs U+06D6-U+06ED (some of them symbols), the
 // tatweel, and the zero-width non-joiner, joiners and no-break space.
 bool vanishesInWord(char32_t c) {
-    return c == 0x0640 || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) ||
-           c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFEFF;
+    return c == 0x0640 || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || c == 0x200C ||
+           c == 0x200D || c == 0x2060 || c == 0xFEFF;
 }
 
 // The marks written over or under a letter, which vanish with it.
@@ -77,16 +81,21 @@ bool isMark(char32_t c) {
 // Arabic-script letters that fold to another: 0 for the others.
 char32_t arabicLetter(char32_t c) {
     switch (c) {
-    case U'\u0671': return U'\u0627';  // ٱ alif wasla: ا (أ إ آ decompose to it)
-    case U'\u0649':                    // ى alif maqsura
-    case U'\u06CC': return U'\u064A';  // ی Persian and Urdu yeh: ي
-    case U'\u06A9': return U'\u0643';  // ک keheh: ك
-    case U'\u0629':                    // ة ta marbuta
-    case U'\u06C3':                    // ۃ Urdu ta marbuta
-    case U'\u06C0':                    // ۀ heh with yeh above
-    case U'\u06C1':                    // ہ heh goal
-    case U'\u06BE': return U'\u0647';  // ھ heh doachashmee: ه
-    default: return 0;
+        case U'\u0671':
+            return U'\u0627';  // ٱ alif wasla: ا (أ إ آ decompose to it)
+        case U'\u0649':        // ى alif maqsura
+        case U'\u06CC':
+            return U'\u064A';  // ی Persian and Urdu yeh: ي
+        case U'\u06A9':
+            return U'\u0643';  // ک keheh: ك
+        case U'\u0629':        // ة ta marbuta
+        case U'\u06C3':        // ۃ Urdu ta marbuta
+        case U'\u06C0':        // ۀ heh with yeh above
+        case U'\u06C1':        // ہ heh goal
+        case U'\u06BE':
+            return U'\u0647';  // ھ heh doachashmee: ه
+        default:
+            return 0;
     }
 }
 
@@ -100,17 +109,29 @@ bool keptWhole(char32_t lower) {
 // Lower-case letters whose Latin reading the Unicode decomposition does not give.
 std::string_view latinReading(char32_t c) {
     switch (c) {
-    case U'ß': return "ss";
-    case U'æ': return "ae";
-    case U'œ': return "oe";
-    case U'ø': return "o";
-    case U'đ': case U'ð': return "d";
-    case U'þ': return "th";
-    case U'ł': return "l";
-    case U'ħ': return "h";
-    case U'ı': return "i";
-    case U'ƒ': return "f";
-    default: return {};
+        case U'ß':
+            return "ss";
+        case U'æ':
+            return "ae";
+        case U'œ':
+            return "oe";
+        case U'ø':
+            return "o";
+        case U'đ':
+        case U'ð':
+            return "d";
+        case U'þ':
+            return "th";
+        case U'ł':
+            return "l";
+        case U'ħ':
+            return "h";
+        case U'ı':
+            return "i";
+        case U'ƒ':
+            return "f";
+        default:
+            return {};
     }
 }
 
@@ -129,34 +150,34 @@ std::string fold(char32_t c) {
     // themselves.
     if ((byCharacter(c) && !compatibilityIdeograph(c)) || (c >= 0xAC00 && c <= 0xD7A3)) return utf8(c);
     switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Letter_Modifier:  // ʿ ʾ ʻ ʼ ˆ
-    case QChar::Symbol_Modifier:  // ´ ¨ ˜ ¯
-        return {};
-    case QChar::Punctuation_InitialQuote:
-    case QChar::Punctuation_FinalQuote:
-        // The single quotes serve as apostrophes; the double ones end a word.
-        return c == U'\u2018' || c == U'\u2019' || c == U'\u201B' ? std::string() : std::string(1, kBreak);
-    case QChar::Number_DecimalDigit:
-        return std::string(1, static_cast<char>('0' + QChar::digitValue(c)));
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Other:
-    case QChar::Number_Letter:
-    case QChar::Number_Other: {
-        const char32_t lower = QChar::toLower(c);
-        if (keptWhole(lower)) return utf8(lower);
-        const QString parts = QChar::decomposition(c);
-        if (parts.isEmpty()) return utf8(lower);
-        std::string out;
-        for (char32_t part : parts.toUcs4()) out += fold(part);
-        return out;
-    }
-    default:
-        return std::string(1, kBreak);
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Letter_Modifier:  // ʿ ʾ ʻ ʼ ˆ
+        case QChar::Symbol_Modifier:  // ´ ¨ ˜ ¯
+            return {};
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+            // The single quotes serve as apostrophes; the double ones end a word.
+            return c == U'\u2018' || c == U'\u2019' || c == U'\u201B' ? std::string() : std::string(1, kBreak);
+        case QChar::Number_DecimalDigit:
+            return std::string(1, static_cast<char>('0' + QChar::digitValue(c)));
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Other:
+        case QChar::Number_Letter:
+        case QChar::Number_Other: {
+            const char32_t lower = QChar::toLower(c);
+            if (keptWhole(lower)) return utf8(lower);
+            const QString parts = QChar::decomposition(c);
+            if (parts.isEmpty()) return utf8(lower);
+            std::string out;
+            for (char32_t part : parts.toUcs4()) out += fold(part);
+            return out;
+        }
+        default:
+            return std::string(1, kBreak);
     }
 }
 
@@ -261,7 +282,8 @@ std::string foldedLine(QStringView text) {
 
 bool matchedByCharacters(std::string_view word) {
     if (word.empty() || static_cast<unsigned char>(word[0]) < 0xE3) return false;
-    return byCharacter(codePoint(word.substr(0, std::min(sequenceLength(static_cast<unsigned char>(word[0])), word.size()))));
+    return byCharacter(
+        codePoint(word.substr(0, std::min(sequenceLength(static_cast<unsigned char>(word[0])), word.size()))));
 }
 
 CodePageFolder::CodePageFolder() {

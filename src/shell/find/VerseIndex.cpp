@@ -50,7 +50,8 @@ std::vector<std::pair<int, int>> markedRanges(QStringView text, const std::vecto
     std::vector<std::pair<int, int>> ranges;
     for (const FoldedWord& word : foldedWords(text)) {
         for (const std::string& query : words) {
-            for (std::size_t at = word.folded.find(query); at != std::string::npos; at = word.folded.find(query, at + 1)) {
+            for (std::size_t at = word.folded.find(query); at != std::string::npos;
+                 at = word.folded.find(query, at + 1)) {
                 // The mark ends where the next character's bytes begin, so that it holds the
                 // marks that vanished after its last letter, and the whole of a character
                 // whose folded bytes it ends inside ("ß", "ﷲ").
@@ -74,7 +75,9 @@ std::vector<std::pair<int, int>> markedRanges(QStringView text, const std::vecto
 std::string_view withoutVerseLabel(std::string_view line) {
     // Blanks, digits, ":", blanks, digits, ".", blanks.
     std::size_t i = 0;
-    const auto blanks = [&] { while (i < line.size() && line[i] == ' ') ++i; };
+    const auto blanks = [&] {
+        while (i < line.size() && line[i] == ' ') ++i;
+    };
     const auto digits = [&] {
         const std::size_t from = i;
         while (i < line.size() && isDigit(line[i])) ++i;
@@ -296,7 +299,8 @@ void VerseIndex::creditRun(std::string_view query, std::vector<std::uint8_t>& be
     const bool oneCharacter = utf8SequenceLength(query[0]) == query.size();
     for (std::uint32_t line : *rarest) {
         const std::size_t begin = line == 0 ? 0 : runsEnd_[line - 1];
-        if (oneCharacter || std::string_view(runs_).substr(begin, runsEnd_[line] - begin).find(query) != std::string_view::npos)
+        if (oneCharacter ||
+            std::string_view(runs_).substr(begin, runsEnd_[line] - begin).find(query) != std::string_view::npos)
             best[line] = kWhole;
     }
 }

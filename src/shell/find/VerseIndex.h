@@ -43,7 +43,7 @@ struct VerseLine {
     std::int16_t sura = 0;
     std::int16_t entry = 0;
     Translation translation = Translation::Pickthal;
-    std::string text;  // as stored, without the verse label
+    std::string text;   // as stored, without the verse label
     bool utf8 = false;  // text is UTF-8 (else the data files' code page)
 };
 
@@ -103,7 +103,7 @@ private:
     void creditRun(std::string_view query, std::vector<std::uint8_t>& best) const;
 
     std::vector<VerseLine> lines_;
-    std::vector<std::string> words_;                  // every folded word, sorted
+    std::vector<std::string> words_;                    // every folded word, sorted
     std::vector<std::vector<std::uint32_t>> postings_;  // the lines of each word, ascending
     std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>> building_;
     std::string runs_;                    // the runs of Han and kana of each line, each followed by a blank

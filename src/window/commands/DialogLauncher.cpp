@@ -16,8 +16,8 @@ void DialogLauncher::bracket(bool visible) {
 }
 
 void DialogLauncher::rangeModeSettings() {
-    showRangeModeSetup(p_.window->state(), *p_.store, *p_.dialogs, [this](bool visible) { bracket(visible); },
-                       p_.window);
+    showRangeModeSetup(
+        p_.window->state(), *p_.store, *p_.dialogs, [this](bool visible) { bracket(visible); }, p_.window);
 }
 
 void DialogLauncher::quickSuraSelect() { p_.quick->showQuickSuraSelect(); }
@@ -38,11 +38,12 @@ void DialogLauncher::mp3Folder() {
     MainWindow& w = *p_.window;
     std::vector<int> suras;
     for (int i = 0; i < w.suraSelector->count(); ++i) suras.push_back(w.suraSelector->itemData(i).toInt());
-    Mp3FolderDialog dialog(w.model().reciterFolder(), std::move(suras), *p_.dialogs,
-                        [this](const QString& folder) {
-                            if (p_.useMp3Folder) p_.useMp3Folder(folder);
-                        },
-                        &w);
+    Mp3FolderDialog dialog(
+        w.model().reciterFolder(), std::move(suras), *p_.dialogs,
+        [this](const QString& folder) {
+            if (p_.useMp3Folder) p_.useMp3Folder(folder);
+        },
+        &w);
     bracket(false);
     p_.dialogs->execModal(dialog);
     bracket(true);

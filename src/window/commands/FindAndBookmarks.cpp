@@ -39,7 +39,8 @@ std::string archiveStamps(const QString& dataFolder) {
 QString menuText(std::size_t index, const QString& name) {
     QString text = name;
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return index < kNumberedBookmarks ? QStringLiteral("&%1  %2").arg(index + 1).arg(text) : QStringLiteral("    ") + text;
+    return index < kNumberedBookmarks ? QStringLiteral("&%1  %2").arg(index + 1).arg(text)
+                                      : QStringLiteral("    ") + text;
 }
 
 }  // namespace
@@ -152,20 +153,30 @@ std::vector<MenuItem> FindAndBookmarks::mainMenuItems() {
     list.submenu.push_back({kOrganiseId, QStringLiteral("&Organise Bookmarks..."), false, bookmarks().empty(), {}});
     list.submenu.push_back({kBookmarkSeparatorId, QString(), false, false, {}});
     for (std::size_t i = 0; i < bookmarks_->size(); ++i)
-        list.submenu.push_back({kFirstBookmarkId + static_cast<int>(i), menuText(i, (*bookmarks_)[i].name), false, false, {}});
-    if (bookmarks_->empty()) list.submenu.push_back({kNoBookmarksId, QStringLiteral("(no bookmarks yet)"), false, true, {}});
+        list.submenu.push_back(
+            {kFirstBookmarkId + static_cast<int>(i), menuText(i, (*bookmarks_)[i].name), false, false, {}});
+    if (bookmarks_->empty())
+        list.submenu.push_back({kNoBookmarksId, QStringLiteral("(no bookmarks yet)"), false, true, {}});
     return {MenuItem{kFindId, QStringLiteral("&Find Verse...    Ctrl+F"), false, false, {}}, list,
             MenuItem{kSeparatorId, QString(), false, false, {}}};
 }
 
 bool FindAndBookmarks::runMainCommand(int id) {
     switch (id) {
-    case kFindId: findVerse(); return true;
-    case kAddId: addBookmark(); return true;
-    case kOrganiseId: organiseBookmarks(); return true;
-    default: break;
+        case kFindId:
+            findVerse();
+            return true;
+        case kAddId:
+            addBookmark();
+            return true;
+        case kOrganiseId:
+            organiseBookmarks();
+            return true;
+        default:
+            break;
     }
-    if (id < kFirstBookmarkId || !bookmarks_ || id - kFirstBookmarkId >= static_cast<int>(bookmarks_->size())) return false;
+    if (id < kFirstBookmarkId || !bookmarks_ || id - kFirstBookmarkId >= static_cast<int>(bookmarks_->size()))
+        return false;
     reciteBookmark(static_cast<std::size_t>(id - kFirstBookmarkId));
     return true;
 }

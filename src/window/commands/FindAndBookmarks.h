@@ -36,11 +36,11 @@ class VerseIndex;
 }
 
 struct FindAndBookmarksParts {
-    MainWindow* window = nullptr;        // required: the open sura and its range; the dialogs' parent
-    SettingsStore* store = nullptr;   // required: the bookmarks
-    Dialogs* dialogs = nullptr;       // required: runs the dialogs, shows the messages
-    PanelColours* colours = nullptr;  // the results take the Pickthal pane's colours; null: the defaults
-    QString dataFolder;               // p.dat, y.dat and s.dat
+    MainWindow* window = nullptr;          // required: the open sura and its range; the dialogs' parent
+    SettingsStore* store = nullptr;        // required: the bookmarks
+    Dialogs* dialogs = nullptr;            // required: runs the dialogs, shows the messages
+    PanelColours* colours = nullptr;       // the results take the Pickthal pane's colours; null: the defaults
+    QString dataFolder;                    // p.dat, y.dat and s.dat
     const PaneNames* paneNames = nullptr;  // the results' panes; null: their usual names
     // The bracket around each modal dialog (MainWindow::showTitleWindow); empty: none.
     std::function<void(bool visible)> showTitleWindow;
@@ -89,7 +89,7 @@ private:
     std::string indexedFiles_;  // what the archives were when the index was built
     QString lastQuery_;
     std::optional<std::vector<Bookmark>> bookmarks_;  // read on first use
-    QStringList damaged_;  // entries left out, until the next write moves them aside
+    QStringList damaged_;                             // entries left out, until the next write moves them aside
 };
 
 }  // namespace sarovend

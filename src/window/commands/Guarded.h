@@ -10,8 +10,7 @@ template <typename Step>
 void guarded(Step&& step) {
     try {
         std::forward<Step>(step)();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 }  // namespace sarovend

@@ -20,9 +20,33 @@ namespace sarovend {
 namespace {
 
 enum Key : int {
-    kPageUp = 33, kPageDown = 34, kHome = 36, kUp = 38, kDown = 40,
-    kA = 65, kC = 67, kD = 68, kF = 70, kL = 76, kM = 77, kN = 78, kP = 80, kR = 82, kS = 83, kV = 86, kX = 88, kY = 89, kZ = 90,
-    kDigit1 = 49, kDigit9 = 57, kPad1 = 97, kPad9 = 105, kPadPlus = 107, kPadMinus = 109, kF1 = 112, kF4 = 115,
+    kPageUp = 33,
+    kPageDown = 34,
+    kHome = 36,
+    kUp = 38,
+    kDown = 40,
+    kA = 65,
+    kC = 67,
+    kD = 68,
+    kF = 70,
+    kL = 76,
+    kM = 77,
+    kN = 78,
+    kP = 80,
+    kR = 82,
+    kS = 83,
+    kV = 86,
+    kX = 88,
+    kY = 89,
+    kZ = 90,
+    kDigit1 = 49,
+    kDigit9 = 57,
+    kPad1 = 97,
+    kPad9 = 105,
+    kPadPlus = 107,
+    kPadMinus = 109,
+    kF1 = 112,
+    kF4 = 115,
 };
 
 }  // namespace
@@ -95,18 +119,29 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
         // Modes, panels and closing with Alt.
         if (alt) {
             switch (keyCode) {
-            case kR:
-            case kV: {
-                const int mode = keyCode == kR ? 0 : 1;
-                act([&] { t_.transport->modeChosen(mode); });
-                break;
-            }
-            case kA: act([&] { t_.panels->togglePanel(1); }); break;
-            case kP: act([&] { t_.panels->togglePanel(2); }); break;
-            case kY: act([&] { t_.panels->togglePanel(3); }); break;
-            case kS: act([&] { t_.panels->togglePanel(4); }); return acted;
-            case kF4: act([&] { w.close(); }); return acted;
-            default: break;
+                case kR:
+                case kV: {
+                    const int mode = keyCode == kR ? 0 : 1;
+                    act([&] { t_.transport->modeChosen(mode); });
+                    break;
+                }
+                case kA:
+                    act([&] { t_.panels->togglePanel(1); });
+                    break;
+                case kP:
+                    act([&] { t_.panels->togglePanel(2); });
+                    break;
+                case kY:
+                    act([&] { t_.panels->togglePanel(3); });
+                    break;
+                case kS:
+                    act([&] { t_.panels->togglePanel(4); });
+                    return acted;
+                case kF4:
+                    act([&] { w.close(); });
+                    return acted;
+                default:
+                    break;
             }
         }
         // The verse keys of Recite Verse; X replays in either mode.

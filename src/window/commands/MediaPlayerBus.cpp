@@ -160,9 +160,7 @@ MediaPlayerBus::~MediaPlayerBus() {
     bus_.unregisterObject(QString::fromLatin1(kObjectPath));
 }
 
-bool MediaPlayerBus::suraOpen() const {
-    return w_.suraSelector->currentIndex() >= 0 && !w_.state().mp3Device.empty();
-}
+bool MediaPlayerBus::suraOpen() const { return w_.suraSelector->currentIndex() >= 0 && !w_.state().mp3Device.empty(); }
 
 std::string MediaPlayerBus::audioStatus(const char* item) const {
     const std::string& device = w_.state().mp3Device;
@@ -196,7 +194,8 @@ QVariantMap MediaPlayerBus::metadata() const {
     const RecitationState& s = w_.state();
     const int sura = w_.suraSelector->selectedSura();
     m.insert(QStringLiteral("mpris:trackid"),
-             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(w_.model().currentEntry()))));
+             QVariant::fromValue(QDBusObjectPath(
+                 QStringLiteral("/org/sarovend/verse/%1_%2").arg(sura).arg(w_.model().currentEntry()))));
     m.insert(QStringLiteral("xesam:title"), verseTitle(sura, verseOfEntry(sura, w_.model().currentEntry())));
     // The reciter of the recordings in use.
     if (artistFolder_ != w_.model().reciterFolder() || artist_.isEmpty()) {
@@ -333,9 +332,9 @@ void MediaPlayerBus::refresh() {
     }
     const QVariantMap changed = changes();
     if (changed.isEmpty()) return;
-    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
     signal << QString::fromLatin1(kPlayerInterface) << changed << QStringList();
     bus_.send(signal);
 }

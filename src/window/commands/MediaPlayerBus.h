@@ -28,7 +28,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace sarovend {
 
 class AudioChannel;

@@ -22,8 +22,8 @@ public:
     void applyTextColor(int panel, ColorValue color);
     void applyBackColor(int panel, ColorValue color);
 
-    static constexpr ColorValue kDefaultText = 0;             // black
-    static constexpr ColorValue kDefaultBack = 12171520;      // red 0, green 185, blue 185
+    static constexpr ColorValue kDefaultText = 0;         // black
+    static constexpr ColorValue kDefaultBack = 12171520;  // red 0, green 185, blue 185
 
 private:
     MainWindow& w_;

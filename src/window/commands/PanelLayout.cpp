@@ -29,7 +29,9 @@ PanelLayout::PanelLayout(MainWindow& window, SuraViews& views) : w_(window), vie
     }
 }
 
-bool PanelLayout::isShown(int panel) const { return !isClosedTag(w_.panelBoxes[static_cast<std::size_t>(panel)]->property("Tag").toString()); }
+bool PanelLayout::isShown(int panel) const {
+    return !isClosedTag(w_.panelBoxes[static_cast<std::size_t>(panel)]->property("Tag").toString());
+}
 
 int PanelLayout::tagOf(int panel) const {
     const QString tag = w_.panelBoxes[static_cast<std::size_t>(panel)]->property("Tag").toString();

@@ -70,7 +70,8 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
     if (t_.speed) {
         MenuItem speed = item(2006, QStringLiteral("Recitation &Speed"));
         for (const int percent : RecitationSpeed::kChoices)
-            speed.submenu.push_back(item(kSpeedCommands + percent, QStringLiteral("%1 %").arg(percent), t_.speed->percent() == percent));
+            speed.submenu.push_back(
+                item(kSpeedCommands + percent, QStringLiteral("%1 %").arg(percent), t_.speed->percent() == percent));
         items.push_back(speed);
     }
     items.push_back(item(2004, QStringLiteral("&Open MP3 Folder")));
@@ -119,23 +120,45 @@ void PopupMenus::runMainCommand(int id) {
     if (t_.reciters && t_.reciters->runMainCommand(id)) return;
     MainWindow& w = *t_.window;
     switch (id) {
-    case 1010: t_.dialogs->about(); break;
-    case 1008: t_.panels->togglePanel(1); break;
-    case 1007: t_.panels->togglePanel(2); break;
-    case 1006: t_.panels->togglePanel(4); break;
-    case 1005: t_.panels->togglePanel(3); break;
-    case 2001: t_.dialogs->rangeModeSettings(); break;
-    case 2004:
-        if (t_.shell) t_.shell->openFolder(w.model().reciterFolder());
-        break;
-    case 2002: t_.dialogs->mp3Folder(); break;
-    case 1003: t_.panels->minimise(); break;
-    case 1002: t_.panels->toggleShade(); break;
-    case 2005: toggleAlwaysOnTop(); break;
-    case 1000: w.close(); break;
-    default:
-        if (t_.speed && id > kSpeedCommands && id <= kSpeedCommands + 200) t_.speed->choose(id - kSpeedCommands);
-        break;  // else dismissed
+        case 1010:
+            t_.dialogs->about();
+            break;
+        case 1008:
+            t_.panels->togglePanel(1);
+            break;
+        case 1007:
+            t_.panels->togglePanel(2);
+            break;
+        case 1006:
+            t_.panels->togglePanel(4);
+            break;
+        case 1005:
+            t_.panels->togglePanel(3);
+            break;
+        case 2001:
+            t_.dialogs->rangeModeSettings();
+            break;
+        case 2004:
+            if (t_.shell) t_.shell->openFolder(w.model().reciterFolder());
+            break;
+        case 2002:
+            t_.dialogs->mp3Folder();
+            break;
+        case 1003:
+            t_.panels->minimise();
+            break;
+        case 1002:
+            t_.panels->toggleShade();
+            break;
+        case 2005:
+            toggleAlwaysOnTop();
+            break;
+        case 1000:
+            w.close();
+            break;
+        default:
+            if (t_.speed && id > kSpeedCommands && id <= kSpeedCommands + 200) t_.speed->choose(id - kSpeedCommands);
+            break;  // else dismissed
     }
 }
 
@@ -160,18 +183,29 @@ void PopupMenus::runPanelCommand(int panel, int id) {
         return value != initial ? std::optional<ColorValue>(value) : std::nullopt;
     };
     switch (id) {
-    case 1004: t_.panels->closePanel(panel); break;
-    case 1007: t_.panels->moveUp(panel); break;
-    case 1006: t_.panels->moveDown(panel); break;
-    case 1003:
-        if (const auto color = choose(colours.textColor(panel))) colours.applyTextColor(panel, *color);
-        break;
-    case 1002: colours.applyTextColor(panel, PanelColours::kDefaultText); break;
-    case 1001:
-        if (const auto color = choose(colours.backColor(panel))) colours.applyBackColor(panel, *color);
-        break;
-    case 1000: colours.applyBackColor(panel, PanelColours::kDefaultBack); break;
-    default: break;
+        case 1004:
+            t_.panels->closePanel(panel);
+            break;
+        case 1007:
+            t_.panels->moveUp(panel);
+            break;
+        case 1006:
+            t_.panels->moveDown(panel);
+            break;
+        case 1003:
+            if (const auto color = choose(colours.textColor(panel))) colours.applyTextColor(panel, *color);
+            break;
+        case 1002:
+            colours.applyTextColor(panel, PanelColours::kDefaultText);
+            break;
+        case 1001:
+            if (const auto color = choose(colours.backColor(panel))) colours.applyBackColor(panel, *color);
+            break;
+        case 1000:
+            colours.applyBackColor(panel, PanelColours::kDefaultBack);
+            break;
+        default:
+            break;
     }
 }
 

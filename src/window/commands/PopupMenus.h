@@ -37,13 +37,13 @@ struct MenuTargets {
     PanelLayout* panels = nullptr;
     PanelColours* colours = nullptr;
     ShellDialogs* dialogs = nullptr;
-    Dialogs* chooser = nullptr;    // the colour chooser
+    Dialogs* chooser = nullptr;      // the colour chooser
     Shell* shell = nullptr;          // opens the MP3 folder in the file browser; null: nothing opens
     SettingsStore* store = nullptr;  // Always on Top is saved at once
     MenuPicker* picker = nullptr;
-    RecitationSpeed* speed = nullptr;  // null: no speed submenu
-    MainMenuSection* reciters = nullptr;  // the Reciter submenu; null: none
-    MainMenuSection* verses = nullptr;  // Find Verse and the Bookmarks submenu; null: none
+    RecitationSpeed* speed = nullptr;      // null: no speed submenu
+    MainMenuSection* reciters = nullptr;   // the Reciter submenu; null: none
+    MainMenuSection* verses = nullptr;     // Find Verse and the Bookmarks submenu; null: none
     const PaneNames* paneNames = nullptr;  // the panes' items; null: their usual names
 };
 

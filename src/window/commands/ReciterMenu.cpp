@@ -54,8 +54,7 @@ void ReciterMenu::use(const QString& chosen) {
     const QString folder = withSlash(chosen);
     const bool reciting = p_.reciting && p_.reciting();
     // The folder left stays listed, also when it was the default one.
-    if (const QString left = w.model().reciterFolder(); !left.isEmpty())
-        writeNewestReciter(*p_.store, left);
+    if (const QString left = w.model().reciterFolder(); !left.isEmpty()) writeNewestReciter(*p_.store, left);
     writeMp3Folder(*p_.store, folder);
     writeNewestReciter(*p_.store, folder);
     w.model().setReciterFolder(folder);

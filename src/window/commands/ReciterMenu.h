@@ -21,9 +21,9 @@ class SettingsStore;
 class ShellDialogs;
 
 struct ReciterMenuParts {
-    MainWindow* window = nullptr;     // required: the state, the sura list's marks
-    SettingsStore* store = nullptr;   // required
-    Dialogs* dialogs = nullptr;       // tells a failed save; null: nothing is told
+    MainWindow* window = nullptr;          // required: the state, the sura list's marks
+    SettingsStore* store = nullptr;        // required
+    Dialogs* dialogs = nullptr;            // tells a failed save; null: nothing is told
     ShellDialogs* folderDialog = nullptr;  // "Add Reciter Folder..."; null: the item is grayed
     // Its folders that hold a reciter.txt are offered after those the user has used; empty: none.
     QString programFolder;

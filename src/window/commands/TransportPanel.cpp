@@ -71,5 +71,4 @@ void TransportPanel::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t&
     player_.callSetTextAndRange(verseBegin, verseEnd);
 }
 
-
 }  // namespace sarovend
