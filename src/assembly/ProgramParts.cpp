@@ -12,6 +12,7 @@
 #include "window/commands/TransportPanel.h"
 #include "engine/VerseRecordings.h"
 #include "window/commands/AccessibleNames.h"
+#include "window/commands/Commands.h"
 #include "window/commands/DialogLauncher.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "window/commands/KeyboardShortcuts.h"
@@ -193,6 +194,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     m.reciters = reciters_.get();
     m.paneNames = paneNames_.get();
     menus_ = std::make_unique<PopupMenus>(m);
+    commands_ = std::make_unique<Commands>();
     KeyboardTargets k;
     k.window = &w;
     k.player = player_.get();
@@ -202,6 +204,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
     k.verses = verses_.get();
+    k.commands = commands_.get();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
     // The clipboard verse link, on the desktop's clipboard.
     ClipboardLinkInputs c;
@@ -244,8 +247,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     w.wire(parts);
 
     if (services.mediaBus)
-        mediaBus_ =
-            std::make_unique<MediaPlayerBus>(w, *player_, services.audio, QDBusConnection::sessionBus(), speed_.get());
+        mediaBus_ = std::make_unique<MediaPlayerBus>(w, *player_, *commands_, services.audio,
+                                                     QDBusConnection::sessionBus(), speed_.get());
 }
 
 ProgramParts::~ProgramParts() = default;

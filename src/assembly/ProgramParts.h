@@ -13,6 +13,7 @@ namespace sarovend {
 
 class AudioChannel;
 class ClipboardLink;
+class Commands;
 class Clock;
 class DialogLauncher;
 class FindAndBookmarks;
@@ -90,6 +91,8 @@ public:
     PanelColours& colours() { return *colours_; }
     PopupMenus& menus() { return *menus_; }
     KeyboardShortcuts& keyboard() { return *keyboard_; }
+    // Every command of the keys and the media controls, by name.
+    Commands& commands() { return *commands_; }
     // What a second start of the player asks of this one.
     SessionRequests& sessionRequests() { return *requests_; }
     MediaPlayerBus* mediaBus() { return mediaBus_.get(); }  // null unless asked for
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<ReciterMenu> reciters_;
     std::unique_ptr<FindAndBookmarks> verses_;
     std::unique_ptr<PopupMenus> menus_;
+    std::unique_ptr<Commands> commands_;
     std::unique_ptr<KeyboardShortcuts> keyboard_;
     std::unique_ptr<ClipboardLink> clipboard_;
     std::unique_ptr<SessionRequests> requests_;

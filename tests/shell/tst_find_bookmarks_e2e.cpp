@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(saved.readText(kAppSV, "Bookmarks", "1", {}), QStringLiteral("9|128|128|9:129 AT-TAWBA"));
         }
 
-        // A new start: S e t t i n g s, B(ookmarks), 1.
+        // A new start: S e t t i n g s, Boo(k)marks, 1.
         QProcess again;
         again.setProcessEnvironment(env);
         again.start(kProgram, {});
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(sound.start(config.filePath("bookmark.raw")));
         click(p + kSettingsButton);
         QTest::qWait(700);
-        xdotool({"key", "b"});
+        xdotool({"key", "k"});  // Boo&kmarks
         QTest::qWait(500);
         screenshot(QRect(p, QSize(900, 448)), kShots, "bookmarks-menu");
         xdotool({"key", "1"});
@@ -144,7 +144,7 @@ private slots:
         // The Organise dialog, for its picture; Esc closes it.
         click(p + kSettingsButton);
         QTest::qWait(700);
-        xdotool({"key", "b"});
+        xdotool({"key", "k"});  // Boo&kmarks
         QTest::qWait(300);
         xdotool({"key", "o"});
         const QString organise = dialogWindow(QStringLiteral("Organise Bookmarks"));

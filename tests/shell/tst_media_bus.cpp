@@ -87,7 +87,8 @@ private:
 
 // The window of the demo set on the session bus.
 struct OnBus {
-    OnBus() : bus(*r.window, r.player(), &r.audio, QDBusConnection::sessionBus(), &r.parts->speed()) {}
+    OnBus()
+        : bus(*r.window, r.player(), r.parts->commands(), &r.audio, QDBusConnection::sessionBus(), &r.parts->speed()) {}
     Recital r;
     MediaPlayerBus bus;
 };
@@ -390,7 +391,7 @@ private slots:
         Recital second;
         const QDBusConnection other =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
-        MediaPlayerBus bus(*second.window, second.player(), &second.audio, other);
+        MediaPlayerBus bus(*second.window, second.player(), second.parts->commands(), &second.audio, other);
         QCOMPARE(bus.serviceName(),
                  QStringLiteral("org.mpris.MediaPlayer2.sarovend.instance%1").arg(QCoreApplication::applicationPid()));
         QCOMPARE(Client(bus.serviceName()).get(kRoot, "Identity").toString(), QStringLiteral("Sarovend"));
@@ -399,7 +400,7 @@ private slots:
             QStringLiteral("unix:path=/nonexistent/sarovend-bus"), QStringLiteral("none"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^No session bus"));
         QTest::failOnWarning(QRegularExpression(".*"));
-        MediaPlayerBus off(*second.window, second.player(), &second.audio, none);
+        MediaPlayerBus off(*second.window, second.player(), second.parts->commands(), &second.audio, none);
         QVERIFY(!off.registered());
         off.refresh();
     }

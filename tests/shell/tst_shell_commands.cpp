@@ -5,6 +5,7 @@
 #include "controls/PictureBox.h"
 #include "core/SettingsTable.h"
 #include "engine/Mp3Decoder.h"
+#include "window/commands/Commands.h"
 #include "window/commands/KeyboardShortcuts.h"
 #include "window/commands/PanelColours.h"
 #include "window/commands/PanelLayout.h"
@@ -189,12 +190,39 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // Every access key of a menu is its own: a later item that repeats one takes the first free
+    // letter of its text; the items before it keep theirs, and so do submenus' own.
+    void distinctAccessKeys_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("distinct");
+        QTest::newRow("no clash") << QStringList{"&Open", "&Close"} << QStringList{"&Open", "&Close"};
+        QTest::newRow("a later clash moves")
+            << QStringList{"&Arabic", "&Always on Top"} << QStringList{"&Arabic", "A&lways on Top"};
+        QTest::newRow("never onto another item's key")
+            << QStringList{"&Set", "&Save", "&About"} << QStringList{"&Set", "Sa&ve", "&About"};
+        QTest::newRow("an escaped & is no key") << QStringList{"&Q", "&Q&&A"} << QStringList{"&Q", "Q&&&A"};
+        QTest::newRow("no free letter: no key") << QStringList{"&ab", "&b", "&ab"} << QStringList{"&ab", "&b", "ab"};
+        QTest::newRow("case does not count") << QStringList{"&Range", "&reciter"} << QStringList{"&Range", "r&eciter"};
+    }
+    void distinctAccessKeys() {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, distinct);
+        std::vector<MenuItem> items;
+        for (const QString& text : texts) items.push_back({0, text, false, false, {}});
+        items.push_back({0, "&Sub", false, false, {{0, "&One", false, false, {}}, {0, "&Other", false, false, {}}}});
+        makeAccessKeysDistinct(items);
+        QStringList out;
+        for (std::size_t i = 0; i + 1 < items.size(); ++i) out << items[i].text;
+        QCOMPARE(out, distinct);
+        QCOMPARE(items.back().submenu[1].text, QStringLiteral("O&ther"));
+    }
+
     void mainMenuItems() {
         Recital r;
         PopupMenus& menus = r.parts->menus();
         QCOMPARE(texts(menus.mainMenuItems(false)),
-                 QStringList({"&Range Mode Settings    Ctrl+R", "Recitation &Speed", "&Open MP3 Folder",
-                              "&Set MP3 Folder", "&Reciter", "-", "&Find Verse...    Ctrl+F", "&Bookmarks", "-",
+                 QStringList({"&Range Mode Settings    Ctrl+R", "Recitation Spee&d", "&Open MP3 Folder",
+                              "&Set MP3 Folder", "Rec&iter", "-", "&Find Verse...    Ctrl+F", "Boo&kmarks", "-",
                               "&WindowShade Mode", "&Always on Top"}));
         setTags(*r.window, {"2", "h", "h", "h"});
         const auto full = menus.mainMenuItems(true);
@@ -206,17 +234,17 @@ private slots:
                                            "&Transliteration",
                                            "-",
                                            "&Range Mode Settings    Ctrl+R",
-                                           "Recitation &Speed",
+                                           "Recitation Spee&d",
                                            "&Open MP3 Folder",
                                            "&Set MP3 Folder",
-                                           "&Reciter",
+                                           "Rec&iter",
                                            "-",
                                            "&Find Verse...    Ctrl+F",
-                                           "&Bookmarks",
+                                           "Boo&kmarks",
                                            "-",
                                            "&Minimize",
                                            "&WindowShade Mode",
-                                           "&Always on Top",
+                                           "A&lways on Top",
                                            "-",
                                            "&Close"}));
         QVERIFY(byId(full, 1008).checked);
@@ -731,6 +759,56 @@ private slots:
         Recital again(config.path());
         QCOMPARE(again.player().speed(), 50);
         QVERIFY(speedItems(again)[0].checked);
+    }
+
+    // The keys' commands have names, texts and their keys; run by name they do what the key does,
+    // and a disabled or unknown one does nothing.
+    void commandsByName() {
+        Recital r;
+        Commands& commands = r.parts->commands();
+        const QStringList names = commands.names();
+        for (const char* name : {"play",
+                                 "stop",
+                                 "pause",
+                                 "replay",
+                                 "nextVerse",
+                                 "previousVerse",
+                                 "nextRange",
+                                 "previousRange",
+                                 "nextSura",
+                                 "previousSura",
+                                 "wholeSura",
+                                 "range1",
+                                 "range9",
+                                 "reciteRange",
+                                 "reciteVerse",
+                                 "volumeUp",
+                                 "volumeDown",
+                                 "quickSuraSelect",
+                                 "moveToVerse",
+                                 "rangeModeSettings",
+                                 "restorePosition",
+                                 "about",
+                                 "findVerse",
+                                 "addBookmark",
+                                 "toggleArabic",
+                                 "togglePickthal",
+                                 "toggleYusuf",
+                                 "toggleShakir",
+                                 "quit"})
+            QVERIFY2(names.contains(QString::fromLatin1(name)), name);
+        QCOMPARE(commands.action("moveToVerse")->shortcut(), QKeySequence(Qt::Key_V));
+        QCOMPARE(commands.action("reciteVerse")->text(), QStringLiteral("Recite Verse"));
+        QVERIFY(!commands.trigger("noSuchCommand"));
+        r.open(1);
+        QVERIFY(commands.trigger("range3"));
+        QCOMPARE(r.model().rangeEnd(), r.model().rangeBegin() + 2);
+        QCOMPARE(r.audio.plays().last(), r.span(r.model().rangeBegin(), r.model().rangeBegin() + 2));
+        QVERIFY(commands.trigger("nextSura"));
+        QCOMPARE(r.window->suraSelector->selectedSura(), 2);
+        commands.action("pause")->setEnabled(false);
+        QVERIFY(!commands.trigger("pause"));
+        QVERIFY(!r.model().paused());
     }
 };
 

@@ -68,8 +68,7 @@ QStringList openReciterMenu(const QProcess& program, const QPoint& origin) {
         QTest::qWait(50);
     }
     QTest::qWait(200);
-    xdotool({"key", "r"});
-    xdotool({"key", "r"});
+    xdotool({"key", "i"});  // Rec&iter
     menus.waitUntil([](const QStringList& told) { return !reciterMenu(told).isEmpty(); }, 20000);
     return reciterMenu(menus.lines());
 }

@@ -148,7 +148,7 @@ void FindAndBookmarks::reciteBookmark(std::size_t index) {
 
 std::vector<MenuItem> FindAndBookmarks::mainMenuItems() {
     const bool suraOpen = p_.window->suraSelector->selectedSura() != 0;
-    MenuItem list{kBookmarksId, QStringLiteral("&Bookmarks"), false, false, {}};
+    MenuItem list{kBookmarksId, QStringLiteral("Boo&kmarks"), false, false, {}};
     list.submenu.push_back({kAddId, QStringLiteral("&Add Bookmark    Ctrl+D"), false, !suraOpen, {}});
     list.submenu.push_back({kOrganiseId, QStringLiteral("&Organise Bookmarks..."), false, bookmarks().empty(), {}});
     list.submenu.push_back({kBookmarkSeparatorId, QString(), false, false, {}});

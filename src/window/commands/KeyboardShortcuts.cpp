@@ -2,56 +2,127 @@
 
 #include "controls/KeyCodes.h"
 #include "core/SettingsTable.h"
-#include "window/MainWindow.h"
 #include "engine/RangePlayer.h"
-#include "window/commands/TransportPanel.h"
+#include "views/SuraViews.h"
+#include "window/MainWindow.h"
+#include "window/commands/Commands.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "window/commands/Guarded.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/ShellDialogs.h"
-#include "views/SuraViews.h"
+#include "window/commands/TransportPanel.h"
 
 #include <QApplication>
-
-#include <algorithm>
 
 namespace sarovend {
 
 namespace {
 
+// clang-format off
 enum Key : int {
-    kPageUp = 33,
-    kPageDown = 34,
-    kHome = 36,
-    kUp = 38,
-    kDown = 40,
-    kA = 65,
-    kC = 67,
-    kD = 68,
-    kF = 70,
-    kL = 76,
-    kM = 77,
-    kN = 78,
-    kP = 80,
-    kR = 82,
-    kS = 83,
-    kV = 86,
-    kX = 88,
-    kY = 89,
-    kZ = 90,
-    kDigit1 = 49,
-    kDigit9 = 57,
-    kPad1 = 97,
-    kPad9 = 105,
-    kPadPlus = 107,
-    kPadMinus = 109,
-    kF1 = 112,
-    kF4 = 115,
+    kPageUp = 33, kPageDown = 34, kHome = 36, kUp = 38, kDown = 40,
+    kA = 65, kC = 67, kD = 68, kF = 70, kL = 76, kM = 77, kN = 78, kP = 80, kR = 82, kS = 83, kV = 86, kX = 88, kY = 89, kZ = 90,
+    kDigit1 = 49, kDigit9 = 57, kPad1 = 97, kPad9 = 105, kPadPlus = 107, kPadMinus = 109, kF1 = 112, kF4 = 115,
 };
+// clang-format on
 
 }  // namespace
 
-KeyboardShortcuts::KeyboardShortcuts(const KeyboardTargets& targets) : t_(targets) {}
+KeyboardShortcuts::KeyboardShortcuts(const KeyboardTargets& targets) : t_(targets) {
+    if (t_.commands) addCommands(*t_.commands);
+}
+
+void KeyboardShortcuts::addCommands(Commands& c) {
+    MainWindow& w = *t_.window;
+    RangePlayer& player = *t_.player;
+    c.add(QStringLiteral("play"), QStringLiteral("Play"), [&player] { player.play(); });
+    c.add(QStringLiteral("stop"), QStringLiteral("Stop"), [&player] { player.stop(); });
+    c.add(
+        QStringLiteral("pause"), QStringLiteral("Pause"), [&player] { player.pauseToggle(); }, QKeySequence(Qt::Key_P));
+    c.add(
+        QStringLiteral("replay"), QStringLiteral("Recite Again"), [&player] { player.play(); },
+        QKeySequence(Qt::Key_X));
+    c.add(
+        QStringLiteral("nextVerse"), QStringLiteral("Next Verse"), [&player] { player.nextVerse(); },
+        QKeySequence(Qt::Key_C));
+    c.add(
+        QStringLiteral("previousVerse"), QStringLiteral("Previous Verse"), [&player] { player.previousVerse(); },
+        QKeySequence(Qt::Key_Z));
+    c.add(
+        QStringLiteral("nextRange"), QStringLiteral("Next Range"), [&player] { player.nextRange(); },
+        QKeySequence(Qt::Key_M));
+    c.add(
+        QStringLiteral("previousRange"), QStringLiteral("Previous Range"), [&player] { player.previousRange(); },
+        QKeySequence(Qt::Key_N));
+    c.add(
+        QStringLiteral("nextSura"), QStringLiteral("Next Sura"), [&player] { player.nextSura(); },
+        QKeySequence(Qt::Key_PageDown));
+    c.add(
+        QStringLiteral("previousSura"), QStringLiteral("Previous Sura"), [&player] { player.previousSura(); },
+        QKeySequence(Qt::Key_PageUp));
+    c.add(
+        QStringLiteral("wholeSura"), QStringLiteral("Whole Sura"),
+        [&w, &player] {
+            w.model().setRangeBegin(0);
+            w.model().setRangeEnd(w.model().lastEntry());
+            w.model().setCurrentEntry(0);
+            player.play();
+        },
+        QKeySequence(Qt::Key_Home));
+    for (int length = 1; length <= 9; ++length)
+        c.add(
+            QStringLiteral("range%1").arg(length), QStringLiteral("Range of %1").arg(length),
+            [this, length] { playRangeOf(length); }, QKeySequence(Qt::Key_0 + length));
+    c.add(
+        QStringLiteral("reciteRange"), QStringLiteral("Recite Range"), [this] { t_.transport->modeChosen(0); },
+        QKeySequence(Qt::ALT | Qt::Key_R));
+    c.add(
+        QStringLiteral("reciteVerse"), QStringLiteral("Recite Verse"), [this] { t_.transport->modeChosen(1); },
+        QKeySequence(Qt::ALT | Qt::Key_V));
+    c.add(
+        QStringLiteral("volumeUp"), QStringLiteral("Volume Up"), [this] { changeVolume(100); },
+        QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
+    c.add(
+        QStringLiteral("volumeDown"), QStringLiteral("Volume Down"), [this] { changeVolume(-100); },
+        QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+    c.add(
+        QStringLiteral("quickSuraSelect"), QStringLiteral("Quick Sura Select"),
+        [this] { t_.dialogs->quickSuraSelect(); }, QKeySequence(Qt::Key_S));
+    c.add(
+        QStringLiteral("moveToVerse"), QStringLiteral("Move to Verse"), [this] { t_.dialogs->moveToVerse(); },
+        QKeySequence(Qt::Key_V));
+    c.add(
+        QStringLiteral("rangeModeSettings"), QStringLiteral("Range Mode Settings"),
+        [this] { t_.dialogs->rangeModeSettings(); }, QKeySequence(Qt::CTRL | Qt::Key_R));
+    c.add(
+        QStringLiteral("restorePosition"), QStringLiteral("Last Position"), [this] { restoreSavedPosition(); },
+        QKeySequence(Qt::Key_L));
+    c.add(
+        QStringLiteral("about"), QStringLiteral("About"), [this] { t_.dialogs->about(); }, QKeySequence(Qt::Key_F1));
+    if (t_.verses) {
+        c.add(
+            QStringLiteral("findVerse"), QStringLiteral("Find Verse"), [this] { t_.verses->findVerse(); },
+            QKeySequence(Qt::CTRL | Qt::Key_F));
+        c.add(
+            QStringLiteral("addBookmark"), QStringLiteral("Add Bookmark"), [this] { t_.verses->addBookmark(); },
+            QKeySequence(Qt::CTRL | Qt::Key_D));
+    }
+    const struct {
+        const char* name;
+        const char* text;
+        int panel;
+        Qt::Key key;
+    } panels[] = {{"toggleArabic", "Arabic Panel", 1, Qt::Key_A},
+                  {"togglePickthal", "Pickthal Panel", 2, Qt::Key_P},
+                  {"toggleYusuf", "Yusuf Ali Panel", 3, Qt::Key_Y},
+                  {"toggleShakir", "Shakir Panel", 4, Qt::Key_S}};
+    for (const auto& p : panels)
+        c.add(
+            QString::fromLatin1(p.name), QString::fromLatin1(p.text),
+            [this, panel = p.panel] { t_.panels->togglePanel(panel); }, QKeySequence(Qt::ALT | p.key));
+    c.add(
+        QStringLiteral("quit"), QStringLiteral("Shut Down"), [&w] { w.close(); }, QKeySequence(Qt::ALT | Qt::Key_F4));
+}
 
 bool KeyboardShortcuts::pageScrolls() const {
     const MainWindow& w = *t_.window;
@@ -63,14 +134,14 @@ bool KeyboardShortcuts::pageScrolls() const {
 
 void KeyboardShortcuts::playRangeOf(int length) {
     MainWindow& w = *t_.window;
-    guarded([&] { w.model().setRangeEnd(w.model().rangeBegin() + length - 1); });
-    guarded([&] { t_.player->play(); });
+    w.model().setRangeEnd(w.model().rangeBegin() + length - 1);
+    t_.player->play();
 }
 
 void KeyboardShortcuts::changeVolume(int delta) {
     RecitationModel& model = t_.window->model();
     model.setVolume(model.volume() + delta);
-    guarded([&] { t_.player->applyVolume(); });
+    t_.player->applyVolume();
 }
 
 void KeyboardShortcuts::restoreSavedPosition() {
@@ -93,18 +164,18 @@ void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
 bool KeyboardShortcuts::actOn(int keyCode, int shift) {
     MainWindow& w = *t_.window;
     bool acted = false;
-    const auto act = [&acted](auto&& step) {
+    const auto run = [&](const QString& name) {
         acted = true;
-        guarded(step);
+        if (t_.commands) t_.commands->trigger(name);
     };
     const bool alt = (shift & kAltMask) != 0;
     const bool ctrl = (shift & kCtrlMask) != 0;
 
     // Keys that work without an open sura.
-    if (keyCode == kR && ctrl) act([&] { t_.dialogs->rangeModeSettings(); });
-    if (keyCode == kS && !alt) act([&] { t_.dialogs->quickSuraSelect(); });
-    if (keyCode == kL && !alt) act([&] { restoreSavedPosition(); });
-    if (keyCode == kF && ctrl && t_.verses) act([&] { t_.verses->findVerse(); });
+    if (keyCode == kR && ctrl) run(QStringLiteral("rangeModeSettings"));
+    if (keyCode == kS && !alt) run(QStringLiteral("quickSuraSelect"));
+    if (keyCode == kL && !alt) run(QStringLiteral("restorePosition"));
+    if (keyCode == kF && ctrl && t_.verses) run(QStringLiteral("findVerse"));
 
     // The rest needs a sura.
     if (w.suraSelector->currentIndex() < 0) return acted;
@@ -112,33 +183,32 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
     // The Arabic page's up and down keys (the panes' own text boxes keep them).
     if ((keyCode == kDown || keyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(keyCode == kDown); });
 
-    // The pause key.
     if (keyCode == kP && !alt) {
-        act([&] { t_.player->pauseToggle(); });
+        run(QStringLiteral("pause"));
     } else {
         // Modes, panels and closing with Alt.
         if (alt) {
             switch (keyCode) {
                 case kR:
-                case kV: {
-                    const int mode = keyCode == kR ? 0 : 1;
-                    act([&] { t_.transport->modeChosen(mode); });
+                    run(QStringLiteral("reciteRange"));
                     break;
-                }
+                case kV:
+                    run(QStringLiteral("reciteVerse"));
+                    break;
                 case kA:
-                    act([&] { t_.panels->togglePanel(1); });
+                    run(QStringLiteral("toggleArabic"));
                     break;
                 case kP:
-                    act([&] { t_.panels->togglePanel(2); });
+                    run(QStringLiteral("togglePickthal"));
                     break;
                 case kY:
-                    act([&] { t_.panels->togglePanel(3); });
+                    run(QStringLiteral("toggleYusuf"));
                     break;
                 case kS:
-                    act([&] { t_.panels->togglePanel(4); });
+                    run(QStringLiteral("toggleShakir"));
                     return acted;
                 case kF4:
-                    act([&] { w.close(); });
+                    run(QStringLiteral("quit"));
                     return acted;
                 default:
                     break;
@@ -146,34 +216,27 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
         }
         // The verse keys of Recite Verse; X replays in either mode.
         if (t_.player->recitesVerse()) {
-            if (keyCode == kC) act([&] { t_.player->nextVerse(); });
-            if (keyCode == kZ) act([&] { t_.player->previousVerse(); });
+            if (keyCode == kC) run(QStringLiteral("nextVerse"));
+            if (keyCode == kZ) run(QStringLiteral("previousVerse"));
         }
-        if (keyCode == kX) act([&] { t_.player->play(); });
+        if (keyCode == kX) run(QStringLiteral("replay"));
 
         // Ranges, suras and the verse dialog, in either mode.
-        if (keyCode == kM) act([&] { t_.player->nextRange(); });
-        if (keyCode == kN) act([&] { t_.player->previousRange(); });
-        if (keyCode >= kDigit1 && keyCode <= kDigit9) act([&] { playRangeOf(keyCode - kDigit1 + 1); });
-        if (keyCode >= kPad1 && keyCode <= kPad9) act([&] { playRangeOf(keyCode - kPad1 + 1); });
-        if (keyCode == kV && !alt) act([&] { t_.dialogs->moveToVerse(); });
-        if (keyCode == kHome) {
-            act([&] {
-                w.model().setRangeBegin(0);
-                w.model().setRangeEnd(w.model().lastEntry());
-                w.model().setCurrentEntry(0);
-            });
-            act([&] { t_.player->play(); });
-        }
-        if (keyCode == kPageUp) act([&] { t_.player->previousSura(); });
-        if (keyCode == kPageDown) act([&] { t_.player->nextSura(); });
-        if (keyCode == kD && ctrl && t_.verses) act([&] { t_.verses->addBookmark(); });
+        if (keyCode == kM) run(QStringLiteral("nextRange"));
+        if (keyCode == kN) run(QStringLiteral("previousRange"));
+        if (keyCode >= kDigit1 && keyCode <= kDigit9) run(QStringLiteral("range%1").arg(keyCode - kDigit1 + 1));
+        if (keyCode >= kPad1 && keyCode <= kPad9) run(QStringLiteral("range%1").arg(keyCode - kPad1 + 1));
+        if (keyCode == kV && !alt) run(QStringLiteral("moveToVerse"));
+        if (keyCode == kHome) run(QStringLiteral("wholeSura"));
+        if (keyCode == kPageUp) run(QStringLiteral("previousSura"));
+        if (keyCode == kPageDown) run(QStringLiteral("nextSura"));
+        if (keyCode == kD && ctrl && t_.verses) run(QStringLiteral("addBookmark"));
     }
 
     // Volume and help.
-    if (keyCode == kPadPlus) act([&] { changeVolume(100); });
-    if (keyCode == kPadMinus) act([&] { changeVolume(-100); });
-    if (keyCode == kF1) act([&] { t_.dialogs->about(); });
+    if (keyCode == kPadPlus) run(QStringLiteral("volumeUp"));
+    if (keyCode == kPadMinus) run(QStringLiteral("volumeDown"));
+    if (keyCode == kF1) run(QStringLiteral("about"));
     return acted;
 }
 

@@ -3,13 +3,14 @@
 // title window) before the control that has the focus, and decides every shortcut in phases:
 // the keys that work without an open sura (Ctrl+R, S, L), the Arabic page's up and down keys,
 // the pause key, the Alt keys (modes, panels, F4), the verse and range keys, and last the volume
-// keys and F1. A step that fails is skipped and the next one runs. Beyond those, Ctrl+F finds a
+// keys and F1. Each key runs a named command (Commands). Beyond those, Ctrl+F finds a
 // verse by its words (with or without an open sura) and Ctrl+D bookmarks the open sura's range.
 
 #include "core/MainWindowParts.h"
 
 namespace sarovend {
 
+class Commands;
 class FindAndBookmarks;
 class PanelLayout;
 class RangePlayer;
@@ -28,6 +29,8 @@ struct KeyboardTargets {
     ShellDialogs* dialogs = nullptr;
     const SettingsStore* store = nullptr;  // the restore key's saved position
     FindAndBookmarks* verses = nullptr;    // Ctrl+F and Ctrl+D; null: those keys do nothing
+    // The named commands: filled with the player's commands here, run by name by the keys.
+    Commands* commands = nullptr;
 };
 
 class KeyboardShortcuts final : public KeyboardCommands {
@@ -43,6 +46,7 @@ private:
     // Runs the shortcut of a key; true when there was one (the page's up and down keys excepted,
     // which the focused control also sees).
     bool actOn(int keyCode, int shift);
+    void addCommands(Commands& commands);
     bool pageScrolls() const;
     void playRangeOf(int length);
     void changeVolume(int delta);

@@ -7,6 +7,7 @@
 #include "core/RecitationState.h"
 #include "core/SuraCatalogue.h"
 #include "window/MainWindow.h"
+#include "window/commands/Commands.h"
 #include "window/commands/Guarded.h"
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
@@ -117,9 +118,9 @@ QString verseTitle(int sura, std::int32_t verse) {
     return QStringLiteral("%1:%2 %3").arg(sura).arg(verse).arg(name);
 }
 
-MediaPlayerBus::MediaPlayerBus(MainWindow& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
-                               RecitationSpeed* speed)
-    : w_(window), player_(player), audio_(audio), bus_(std::move(bus)), speed_(speed) {
+MediaPlayerBus::MediaPlayerBus(MainWindow& window, RangePlayer& player, Commands& commands, AudioChannel* audio,
+                               QDBusConnection bus, RecitationSpeed* speed)
+    : w_(window), player_(player), commands_(commands), audio_(audio), bus_(std::move(bus)), speed_(speed) {
     if (!bus_.isConnected()) {
         qWarning("No session bus (%s): media keys and playerctl cannot reach the player",
                  qPrintable(bus_.lastError().message()));
@@ -247,47 +248,34 @@ qlonglong MediaPlayerBus::positionUs() const {
 }
 
 void MediaPlayerBus::play() {
-    guarded([&] { player_.play(); });
+    commands_.trigger(QStringLiteral("play"));
     refresh();
 }
 
 void MediaPlayerBus::pause() {
-    if (playbackStatus() == QLatin1String("Playing")) guarded([&] { player_.pauseToggle(); });
+    if (playbackStatus() == QLatin1String("Playing")) commands_.trigger(QStringLiteral("pause"));
     refresh();
 }
 
 void MediaPlayerBus::playPause() {
-    if (playbackStatus() == QLatin1String("Playing"))
-        guarded([&] { player_.pauseToggle(); });
-    else
-        guarded([&] { player_.play(); });
+    commands_.trigger(playbackStatus() == QLatin1String("Playing") ? QStringLiteral("pause") : QStringLiteral("play"));
     refresh();
 }
 
 void MediaPlayerBus::stop() {
-    if (suraOpen()) guarded([&] { player_.stop(); });
+    if (suraOpen()) commands_.trigger(QStringLiteral("stop"));
     refresh();
 }
 
 void MediaPlayerBus::next() {
     if (!suraOpen()) return;
-    guarded([&] {
-        if (player_.recitesVerse())
-            player_.nextVerse();
-        else
-            player_.nextRange();
-    });
+    commands_.trigger(player_.recitesVerse() ? QStringLiteral("nextVerse") : QStringLiteral("nextRange"));
     refresh();
 }
 
 void MediaPlayerBus::previous() {
     if (!suraOpen()) return;
-    guarded([&] {
-        if (player_.recitesVerse())
-            player_.previousVerse();
-        else
-            player_.previousRange();
-    });
+    commands_.trigger(player_.recitesVerse() ? QStringLiteral("previousVerse") : QStringLiteral("previousRange"));
     refresh();
 }
 

@@ -31,6 +31,7 @@
 namespace sarovend {
 
 class AudioChannel;
+class Commands;
 class RangePlayer;
 class RecitationSpeed;
 class MainWindow;
@@ -49,9 +50,10 @@ public:
     // Registers on bus. A bus that is not connected, or a name that cannot be had, leaves the
     // player off the bus with one warning in the log. (A second player on the same bus takes the
     // name with ".instance<pid>" appended, as media players do.)
-    // speed: the recitation speed as Rate (0.5 to 2); null: Rate stays 1.
-    MediaPlayerBus(MainWindow& window, RangePlayer& player, AudioChannel* audio, QDBusConnection bus,
-                   RecitationSpeed* speed = nullptr);
+    // commands: what Play, Pause, Stop, Next and Previous run, by name. speed: the recitation
+    // speed as Rate (0.5 to 2); null: Rate stays 1.
+    MediaPlayerBus(MainWindow& window, RangePlayer& player, Commands& commands, AudioChannel* audio,
+                   QDBusConnection bus, RecitationSpeed* speed = nullptr);
     ~MediaPlayerBus() override;
 
     bool registered() const { return !serviceName_.isEmpty(); }
@@ -90,6 +92,7 @@ private:
 
     MainWindow& w_;
     RangePlayer& player_;
+    Commands& commands_;
     AudioChannel* audio_;
     QDBusConnection bus_;
     RecitationSpeed* speed_;

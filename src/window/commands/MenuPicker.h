@@ -21,6 +21,11 @@ struct MenuItem {
     bool isSeparator() const { return text.isEmpty(); }
 };
 
+// Gives every item of the menu (and of each submenu) an access key of its own: an item whose key
+// an item above it already has takes the first letter or digit of its text that no item of the
+// menu has, or none when there is no such letter. The other items keep theirs.
+void makeAccessKeysDistinct(std::vector<MenuItem>& items);
+
 class MenuPicker {
 public:
     virtual ~MenuPicker() = default;

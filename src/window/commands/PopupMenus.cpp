@@ -68,7 +68,7 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
     }
     items.push_back(item(2001, QStringLiteral("&Range Mode Settings    Ctrl+R")));
     if (t_.speed) {
-        MenuItem speed = item(2006, QStringLiteral("Recitation &Speed"));
+        MenuItem speed = item(2006, QStringLiteral("Recitation Spee&d"));
         for (const int percent : RecitationSpeed::kChoices)
             speed.submenu.push_back(
                 item(kSpeedCommands + percent, QStringLiteral("%1 %").arg(percent), t_.speed->percent() == percent));
@@ -86,6 +86,7 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
         items.push_back(separator(1001));
         items.push_back(item(1000, QStringLiteral("&Close")));
     }
+    makeAccessKeysDistinct(items);
     return items;
 }
 

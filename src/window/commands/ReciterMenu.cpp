@@ -25,7 +25,7 @@ QStringList ReciterMenu::folders() const {
 
 std::vector<MenuItem> ReciterMenu::mainMenuItems() {
     const QString current = p_.window->model().reciterFolder();
-    MenuItem list{kReciterId, QStringLiteral("&Reciter"), false, false, {}};
+    MenuItem list{kReciterId, QStringLiteral("Rec&iter"), false, false, {}};
     const QStringList listed = folders();
     for (qsizetype i = 0; i < listed.size(); ++i) {
         QString name = reciterName(listed[i]);
