@@ -44,6 +44,11 @@ int SelectorChoice::count() const { return selector_->count(); }
 void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
 ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
+    // Every modal dialog hides the title window while it is up (not once shut-down has run).
+    if (services.dialogs)
+        services.dialogs->setModalBracket([&w](bool visible) {
+            if (!w.isUnloaded()) w.showTitleWindow(visible);
+        });
     const QString programFolder =
         services.programFolder.isEmpty() ? QFileInfo(services.dataFolder).absolutePath() : services.programFolder;
     // The panes' names, from the data set where it gives them.
@@ -139,9 +144,6 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     q.openSura = [&w] { return w.suraSelector->selectedSura(); };
     q.selectSura = [&w](int listIndex) { w.suraSelector->choose(listIndex); };
     q.moveToVerse = [this](int verse) { player_->moveToVerse(verse); };
-    q.showTitleWindow = [&w](bool visible) {
-        if (!w.isUnloaded()) w.showTitleWindow(visible);
-    };
     quick_ = std::make_unique<QuickSelect>(std::move(q));
 
     panels_ = std::make_unique<PanelLayout>(w, *views_);
@@ -175,9 +177,6 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     f.colours = colours_.get();
     f.dataFolder = services.dataFolder;
     f.paneNames = paneNames_.get();
-    f.showTitleWindow = [&w](bool visible) {
-        if (!w.isUnloaded()) w.showTitleWindow(visible);
-    };
     f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
     verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
     MenuTargets m;

@@ -3,6 +3,7 @@
 #include "core/SuraCatalogue.h"
 #include "dialogs/QuickSuraDialog.h"
 #include "dialogs/QuickVerseDialog.h"
+#include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 
@@ -39,7 +40,7 @@ void QuickSelect::callVerseSelector() {
 
 void QuickSelect::run(QDialog& dialog) {
     if (dialog.isVisible()) return;  // already up
-    execBracketed(dialog, *in_.dialogs, in_.showTitleWindow);
+    in_.dialogs->runModal(dialog);
 }
 
 }  // namespace sarovend

@@ -30,7 +30,6 @@ struct QuickSelectInputs {
     // What a sura number ended with "v" calls for the new sura; empty: callVerseSelector below.
     std::function<void()> callVerseSelector;
     std::function<void()> letEventsRun;  // empty: QCoreApplication::processEvents
-    TitleWindowBracket showTitleWindow;  // MainWindow::showTitleWindow; empty: no bracket
 };
 
 class QuickSelect {

@@ -235,11 +235,10 @@ void RangeModeDialog::helpClicked(int index) {
     dialogs_.message(this, QMessageBox::Information, kHelpTitle, helpText(index), QMessageBox::Ok);
 }
 
-int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,
-                       const TitleWindowBracket& showTitleWindow, QWidget* parent) {
+int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent) {
     // On the heap: should its parent go while it is up, the dialog goes with it.
     QPointer<RangeModeDialog> dialog = new RangeModeDialog(state, store, dialogs, parent);
-    const int result = execBracketed(*dialog, dialogs, showTitleWindow);
+    const int result = dialogs.runModal(*dialog);
     delete dialog.data();
     return result;
 }

@@ -84,12 +84,8 @@ private:
 };
 
 // Ctrl+R and the main menu's "Range Mode Settings": a new dialog on state and store, shown
-// modally through dialogs between showTitleWindow(false) and showTitleWindow(true). What OK
-// changes is in state and in the store when it returns. Returns the result code of execModal.
-// From the main window w:
-//     showRangeModeSetup(w.state(), *services.store, *services.dialogs,
-//                        [&w](bool visible) { if (!w.isUnloaded()) w.showTitleWindow(visible); }, &w);
-int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs,
-                       const TitleWindowBracket& showTitleWindow, QWidget* parent);
+// modally through dialogs (Dialogs::runModal). What OK changes is in state and in the store when
+// it returns. Returns the dialog's result code.
+int showRangeModeSetup(RecitationState& state, SettingsStore& store, Dialogs& dialogs, QWidget* parent);
 
 }  // namespace sarovend

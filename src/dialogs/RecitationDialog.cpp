@@ -27,11 +27,4 @@ void RecitationDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& showTitleWindow) {
-    if (showTitleWindow) showTitleWindow(false);
-    const int result = dialogs.execModal(dialog);
-    if (showTitleWindow) showTitleWindow(true);
-    return result;
-}
-
 }  // namespace sarovend

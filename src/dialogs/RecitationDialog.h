@@ -2,7 +2,7 @@
 // What the recitation's dialogs (Quick Sura Select, Move to Verse, the range mode settings)
 // share: their look (fixed border, no minimise or maximise button, centred on the screen, back
 // colour RGB(0, 192, 192)) and the way the program shows a modal dialog, bracketed by
-// showTitleWindow(false) and showTitleWindow(true).
+// showTitleWindow(false) and showTitleWindow(true) (Dialogs::runModal).
 
 #include <QDialog>
 
@@ -11,9 +11,6 @@
 namespace sarovend {
 
 class Dialogs;
-
-// The bracket around every modal dialog: MainWindow::showTitleWindow.
-using TitleWindowBracket = std::function<void(bool visible)>;
 
 // The title of the plain message boxes these dialogs show.
 inline constexpr char kDialogMessageTitle[] = "Sarovend";
@@ -27,9 +24,5 @@ protected:
     void fixBorder();
     void showEvent(QShowEvent* event) override;
 };
-
-// Runs dialog modally through dialogs, between showTitleWindow(false) and showTitleWindow(true)
-// (an empty bracket: none); returns the result code execModal gives.
-int execBracketed(QDialog& dialog, Dialogs& dialogs, const TitleWindowBracket& showTitleWindow);
 
 }  // namespace sarovend

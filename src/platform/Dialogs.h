@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -27,6 +28,20 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     // Runs a dialog modally; returns its result code.
     virtual int execModal(QDialog& dialog) = 0;
+
+    // Every modal dialog of the program is run through here: between bracket(false) and
+    // bracket(true) (the main window hides its title window and leaves the top layer meanwhile).
+    int runModal(QDialog& dialog) {
+        if (bracket_) bracket_(false);
+        const int result = execModal(dialog);
+        if (bracket_) bracket_(true);
+        return result;
+    }
+    // What runModal brackets each dialog with; empty: nothing.
+    void setModalBracket(std::function<void(bool visible)> bracket) { bracket_ = std::move(bracket); }
+
+private:
+    std::function<void(bool visible)> bracket_;
 };
 
 // The desktop's own dialogs.

@@ -34,7 +34,7 @@ struct Window {
         };
         in.moveToVerse = [this](int verse) { log << QStringLiteral("verse %1").arg(verse); };
         in.letEventsRun = [this] { log << QStringLiteral("events"); };
-        in.showTitleWindow = [this](bool visible) { log << (visible ? "show title" : "hide title"); };
+        dialogs.setModalBracket([this](bool visible) { log << (visible ? "show title" : "hide title"); });
         quick = std::make_unique<QuickSelect>(std::move(in));
         dialogs.duringModal = [this](QDialog& d) { typeInto(d); };
     }

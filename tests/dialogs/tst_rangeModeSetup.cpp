@@ -56,8 +56,8 @@ struct Fixture {
             for (const auto& m : dialogs.messages) out.messages << m.text;
             f.hide();
         };
-        showRangeModeSetup(
-            state, store, dialogs, [this](bool show) { brackets << (show ? "show" : "hide"); }, nullptr);
+        dialogs.setModalBracket([this](bool show) { brackets << (show ? "show" : "hide"); });
+        showRangeModeSetup(state, store, dialogs, nullptr);
         return out;
     }
     bool storeHasRangeMode() const {

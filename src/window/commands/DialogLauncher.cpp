@@ -11,14 +11,7 @@
 
 namespace sarovend {
 
-void DialogLauncher::bracket(bool visible) {
-    if (!p_.window->isUnloaded()) p_.window->showTitleWindow(visible);
-}
-
-void DialogLauncher::rangeModeSettings() {
-    showRangeModeSetup(
-        p_.window->state(), *p_.store, *p_.dialogs, [this](bool visible) { bracket(visible); }, p_.window);
-}
+void DialogLauncher::rangeModeSettings() { showRangeModeSetup(p_.window->state(), *p_.store, *p_.dialogs, p_.window); }
 
 void DialogLauncher::quickSuraSelect() { p_.quick->showQuickSuraSelect(); }
 
@@ -27,10 +20,8 @@ void DialogLauncher::moveToVerse() { p_.quick->callVerseSelector(); }
 void DialogLauncher::about() {
     const bool show = readShowAboutAtStart(*p_.store);
     AboutDialog dialog(show, p_.window, p_.dataFolder, p_.dialogs);
-    bracket(false);
-    p_.dialogs->execModal(dialog);
+    p_.dialogs->runModal(dialog);
     if (p_.window->isUnloaded()) return;
-    bracket(true);
     writeShowAboutAtStart(*p_.store, dialog.showAtStartup());
 }
 
@@ -44,9 +35,7 @@ void DialogLauncher::mp3Folder() {
             if (p_.useMp3Folder) p_.useMp3Folder(folder);
         },
         &w);
-    bracket(false);
-    p_.dialogs->execModal(dialog);
-    bracket(true);
+    p_.dialogs->runModal(dialog);
 }
 
 }  // namespace sarovend

@@ -1,6 +1,6 @@
 #pragma once
-// Opens the program's dialogs for the menus and keys, each modal and between
-// showTitleWindow(false) and showTitleWindow(true) (skipped once the program is shutting down).
+// Opens the program's dialogs for the menus and keys, each modal (Dialogs::runModal: the title
+// window hidden meanwhile, unless the program is shutting down).
 
 #include "window/commands/ShellDialogs.h"
 
@@ -36,8 +36,6 @@ public:
     void mp3Folder() override;
 
 private:
-    void bracket(bool visible);
-
     DialogLauncherParts p_;
 };
 

@@ -49,11 +49,7 @@ FindAndBookmarks::FindAndBookmarks(FindAndBookmarksParts parts) : p_(std::move(p
 
 FindAndBookmarks::~FindAndBookmarks() = default;
 
-void FindAndBookmarks::runModal(QDialog& dialog) {
-    if (p_.showTitleWindow) p_.showTitleWindow(false);
-    p_.dialogs->execModal(dialog);
-    if (p_.showTitleWindow) p_.showTitleWindow(true);
-}
+void FindAndBookmarks::runModal(QDialog& dialog) { p_.dialogs->runModal(dialog); }
 
 const find::VerseIndex& FindAndBookmarks::currentIndex() {
     std::string stamps = archiveStamps(p_.dataFolder);

@@ -42,8 +42,6 @@ struct FindAndBookmarksParts {
     PanelColours* colours = nullptr;       // the results take the Pickthal pane's colours; null: the defaults
     QString dataFolder;                    // p.dat, y.dat and s.dat
     const PaneNames* paneNames = nullptr;  // the results' panes; null: their usual names
-    // The bracket around each modal dialog (MainWindow::showTitleWindow); empty: none.
-    std::function<void(bool visible)> showTitleWindow;
     // Opens the sura and recites the verses; required.
     std::function<void(const VerseLink& link)> recite;
 };
