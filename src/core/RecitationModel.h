@@ -10,6 +10,8 @@
 // the sliders that show them hold theirs: a value outside is brought to the nearer end. A
 // setter that leaves a value as it was emits nothing.
 
+#include "core/SettingsTable.h"
+
 #include <QObject>
 #include <QString>
 
@@ -41,7 +43,6 @@ public:
     static constexpr int kLastEntryBeforeOpening = 10;
     static constexpr int kMinimumSpeed = 50, kMaximumSpeed = 200;  // per cent of the recording's
     static constexpr int kMaximumVolume = 1000;
-    static constexpr int kDefaultVolume = 500;
 
     explicit RecitationModel(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -117,7 +118,7 @@ private:
     bool paused_ = false;
     int repeatsLeft_ = 0;
     int speedPercent_ = 100;
-    int volume_ = kDefaultVolume;
+    int volume_ = kDefaultVolume;  // until start-up reads the stored one
     QString reciterFolder_;
 };
 

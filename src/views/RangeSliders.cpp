@@ -1,8 +1,8 @@
 #include "views/RangeSliders.h"
 
-#include "content/VerseNumbers.h"
 #include "controls/PictureSlider.h"
 #include "core/RecitationModel.h"
+#include "views/SuraSelector.h"
 
 #include <utility>
 
@@ -39,7 +39,7 @@ void RangeSliders::showToolTip(int slider) {
     const int sura = model_.sura();
     if (sura == 0) return;
     const int entry = slider == Begin ? model_.rangeBegin() : slider == End ? model_.rangeEnd() : model_.currentEntry();
-    sliders_[static_cast<std::size_t>(slider)]->setToolTip(QString::number(dataVerseOfEntry(sura, entry)));
+    sliders_[static_cast<std::size_t>(slider)]->setToolTip(SuraSelector::rangeToolTip(entry, sura));
 }
 
 void RangeSliders::moved(int slider, int entry) {

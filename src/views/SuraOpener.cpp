@@ -75,8 +75,6 @@ void SuraOpener::applyVerseTable(VerseTable table) {
     s.verses = std::move(table.verses);
     s.translationEncodings = table.encodings;
     s.positionTable = std::move(table.positionTable);
-    // The range spans the new table: Begin at its first entry, End at its last.
-    c_.model->spanEntries(static_cast<int>(s.verses.size()) - 1);
 }
 
 void SuraOpener::openSelectedSura() {

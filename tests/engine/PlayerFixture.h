@@ -12,6 +12,7 @@
 #include "engine/AudioService.h"
 #include "engine/NullSink.h"
 #include "engine/RangePlayer.h"
+#include "support/CommandLog.h"
 #include "support/ManualClock.h"
 
 #include <QCoreApplication>
@@ -23,29 +24,6 @@
 #include <set>
 
 namespace sarovend {
-
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
-
-// The audio service, with every command it was sent but the status questions.
-class CommandLog final : public AudioChannel {
-public:
-    explicit CommandLog(AudioService& service) : service_(service) {}
-    std::string sendCommand(std::string_view command) override {
-        if (!command.starts_with("status")) commands << QString::fromUtf8(command.data(), qsizetype(command.size()));
-        return service_.send(command);
-    }
-    QStringList commands;
-    // The "play" commands as "F-T".
-    QStringList plays() const {
-        QStringList out;
-        for (const QString& c : commands)
-            if (c.startsWith("play ")) out << c.section(' ', -3, -3) + "-" + c.section(' ', -1);
-        return out;
-    }
-
-private:
-    AudioService& service_;
-};
 
 // Views that show nothing and count the verses they were asked to show.
 class CountingViews final : public TextViews {
@@ -134,7 +112,7 @@ struct PlayerFixture {
 
     ManualClock clock;
     AudioService service;
-    CommandLog audio;
+    ServiceChannel audio;
     RecitationState state;
     RecitationModel model;
     CountingViews views;

@@ -11,6 +11,7 @@
 #include "engine/RangePlayer.h"
 #include "window/commands/MenuPicker.h"
 #include "platform/Shell.h"
+#include "support/CommandLog.h"
 #include "support/ManualClock.h"
 
 #include "content/Archive.h"
@@ -23,29 +24,6 @@
 #include <fstream>
 
 namespace sarovend {
-
-const QString kDemo = QStringLiteral(SAROVEND_BINARY_DIR "/demo-small");
-
-// The audio service, with every command it was sent.
-class ServiceChannel final : public AudioChannel {
-public:
-    explicit ServiceChannel(AudioService& service) : service_(service) {}
-    std::string sendCommand(std::string_view command) override {
-        if (!command.starts_with("status")) commands << QString::fromUtf8(command.data(), qsizetype(command.size()));
-        return service_.send(command);
-    }
-    QStringList commands;
-    // The "play" commands as "F-T".
-    QStringList plays() const {
-        QStringList out;
-        for (const QString& c : commands)
-            if (c.startsWith("play ")) out << c.section(' ', -3, -3) + "-" + c.section(' ', -1);
-        return out;
-    }
-
-private:
-    AudioService& service_;
-};
 
 // Menus answered with queued command ids (0, dismissed, when none is queued); every menu shown
 // is kept.

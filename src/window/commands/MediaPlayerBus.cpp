@@ -147,12 +147,14 @@ MediaPlayerBus::MediaPlayerBus(MainWindow& window, RangePlayer& player, Commands
     serviceName_ = name;
     changes();  // what a client reads first needs no announcement
     const RecitationModel* model = &w_.model();
-    for (auto signal : {&RecitationModel::suraChanged, &RecitationModel::currentEntryChanged,
-                        &RecitationModel::speedPercentChanged, &RecitationModel::volumeChanged})
-        connect(model, signal, this, &MediaPlayerBus::refreshSoon);
-    connect(model, &RecitationModel::recitingChanged, this, &MediaPlayerBus::refreshSoon);
-    connect(model, &RecitationModel::pausedChanged, this, &MediaPlayerBus::refreshSoon);
-    connect(model, &RecitationModel::reciterFolderChanged, this, &MediaPlayerBus::refreshSoon);
+    const auto soon = [this] { refreshSoon(); };
+    connect(model, &RecitationModel::suraChanged, this, soon);
+    connect(model, &RecitationModel::currentEntryChanged, this, soon);
+    connect(model, &RecitationModel::recitingChanged, this, soon);
+    connect(model, &RecitationModel::pausedChanged, this, soon);
+    connect(model, &RecitationModel::speedPercentChanged, this, soon);
+    connect(model, &RecitationModel::volumeChanged, this, soon);
+    connect(model, &RecitationModel::reciterFolderChanged, this, soon);
 }
 
 MediaPlayerBus::~MediaPlayerBus() {
@@ -296,10 +298,10 @@ void MediaPlayerBus::quit() {
     });
 }
 
-void MediaPlayerBus::refreshSoon() {
+void MediaPlayerBus::refreshSoon(int delayMs) {
     if (!registered() || refreshDue_) return;
     refreshDue_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(delayMs, this, [this] {
         refreshDue_ = false;
         refresh();
     });
@@ -309,13 +311,7 @@ void MediaPlayerBus::refresh() {
     if (!registered() || w_.isUnloaded()) return;
     // A sura being opened shows its new number before its first verse: looked at afterwards.
     if (w_.state().opening) {
-        if (!refreshDue_) {
-            refreshDue_ = true;
-            QTimer::singleShot(kAfterOpeningMs, this, [this] {
-                refreshDue_ = false;
-                refresh();
-            });
-        }
+        refreshSoon(kAfterOpeningMs);
         return;
     }
     const QVariantMap changed = changes();

@@ -81,8 +81,9 @@ public:
 
     // Announces what changed since the last announcement (status, track, volume, rate).
     void refresh();
-    // Announces them once the running event is over (several changes make one announcement).
-    void refreshSoon();
+    // Announces them once the running event is over, or delayMs later (several changes make one
+    // announcement).
+    void refreshSoon(int delayMs = 0);
 
 private:
     // What differs from the last announcement, which it becomes.
