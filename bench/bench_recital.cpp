@@ -222,7 +222,7 @@ void sampleLongRun(benchmark::State& state, bool reciting, int minutes) {
         program.window->rangeSliders[0]->setCurPosition(1);
         program.window->rangeSliders[1]->setCurPosition(5);
         program.window->rangeSliders[2]->setCurPosition(1);
-        program.parts->player().pageMouseDown(1);
+        program.parts->player().reciteFromCurrent();
     }
     std::vector<ProcessSample> samples;
     for (auto _ : state) {

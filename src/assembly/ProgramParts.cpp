@@ -161,9 +161,10 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     rm.reciting = [this, &w] { return player_->trackingOn() && !w.model().paused(); };
     rm.reciteFromCurrent = [this] {
         player_->applyVolume();
-        player_->pageMouseDown(1);
+        player_->reciteFromCurrent();
     };
     reciters_ = std::make_unique<ReciterMenu>(std::move(rm));
+    commands_ = std::make_unique<Commands>();
     MenuPicker* picker = services.menuPicker;
     if (!picker) {
         ownPicker_ = std::make_unique<QtMenuPicker>();
@@ -192,8 +193,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     m.verses = verses_.get();
     m.reciters = reciters_.get();
     m.paneNames = paneNames_.get();
+    m.commands = commands_.get();
     menus_ = std::make_unique<PopupMenus>(m);
-    commands_ = std::make_unique<Commands>();
     KeyboardTargets k;
     k.window = &w;
     k.player = player_.get();
@@ -202,7 +203,6 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     k.panels = panels_.get();
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
-    k.verses = verses_.get();
     k.commands = commands_.get();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
     // The clipboard verse link, on the desktop's clipboard.

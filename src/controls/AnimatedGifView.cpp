@@ -1,7 +1,7 @@
 #include "controls/AnimatedGifView.h"
 
 #include "controls/ControlDialogs.h"
-#include "controls/KeyCodes.h"
+#include "controls/KeyPlace.h"
 #include "controls/ColourChooser.h"
 
 #include <QApplication>
@@ -318,37 +318,19 @@ void AnimatedGifView::resizeEvent(QResizeEvent* event) {
 }
 
 void AnimatedGifView::keyPressEvent(QKeyEvent* event) {
-    int keyCode = virtualKeyCode(event);
-    int shift = shiftState(event->modifiers());
-    emit keyDown(keyCode, shift);
+    emit keyDown(keyByPlace(event));
     QWidget::keyPressEvent(event);
 }
 
-void AnimatedGifView::mousePressEvent(QMouseEvent* event) {
-    int button = buttonCode(event->button());
-    int shift = shiftState(event->modifiers());
-    auto x = static_cast<float>(event->position().x());
-    auto y = static_cast<float>(event->position().y());
-    emit mouseDown(button, shift, x, y);
-}
+void AnimatedGifView::mousePressEvent(QMouseEvent* event) { emit mouseDown(event->button(), event->position()); }
 
 void AnimatedGifView::mouseReleaseEvent(QMouseEvent* event) {
-    int button = buttonCode(event->button());
-    int shift = shiftState(event->modifiers());
-    auto x = static_cast<float>(event->position().x());
-    auto y = static_cast<float>(event->position().y());
-    emit mouseUp(button, shift, x, y);
+    emit mouseUp(event->button(), event->position());
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 void AnimatedGifView::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
-void AnimatedGifView::mouseMoveEvent(QMouseEvent* event) {
-    int button = buttonsCode(event->buttons());
-    int shift = shiftState(event->modifiers());
-    auto x = static_cast<float>(event->position().x());
-    auto y = static_cast<float>(event->position().y());
-    emit mouseMove(button, shift, x, y);
-}
+void AnimatedGifView::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event->buttons(), event->position()); }
 
 }  // namespace sarovend

@@ -97,11 +97,11 @@ public:
 signals:
     void resized();
     void painted();
-    void keyDown(int& keyCode, int& shift);
-    void mouseUp(int& button, int& shift, float& x, float& y);
-    void mouseDown(int& button, int& shift, float& x, float& y);
+    void keyDown(QKeyCombination key);  // letters and digits by the key's place (KeyPlace.h)
+    void mouseUp(Qt::MouseButton button, QPointF position);
+    void mouseDown(Qt::MouseButton button, QPointF position);
     void doubleClicked();
-    void mouseMove(int& button, int& shift, float& x, float& y);
+    void mouseMove(Qt::MouseButtons held, QPointF position);
     void clicked();
 
 protected:

@@ -5,10 +5,6 @@
 
 namespace sarovend {
 
-namespace {
-int code(Qt::MouseButton b) { return b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 1; }
-}  // namespace
-
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::setPicture(const QPixmap& picture) {
@@ -27,8 +23,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) { emit mouseDown(code(event->button())); }
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(code(event->button())); }
+void PictureBox::mousePressEvent(QMouseEvent* event) { emit mouseDown(event->button()); }
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event->button()); }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 

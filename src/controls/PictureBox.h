@@ -1,6 +1,6 @@
 #pragma once
 // A plain picture box: a back colour with an optional picture drawn at its top left corner, and
-// its mouse presses reported with the button code (1 left, 2 right, 4 middle).
+// its mouse presses reported with their button.
 
 #include <QColor>
 #include <QPixmap>
@@ -18,8 +18,8 @@ public:
     void setBackColor(const QColor& color);
 
 signals:
-    void mouseDown(int button);
-    void mouseUp(int button);
+    void mouseDown(Qt::MouseButton button);
+    void mouseUp(Qt::MouseButton button);
     void doubleClicked();
 
 protected:

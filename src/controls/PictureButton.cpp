@@ -40,7 +40,7 @@ void PictureButton::focusOutEvent(QFocusEvent*) { update(); }
 void PictureButton::mousePressEvent(QMouseEvent* event) {
     down_ = true;
     update();
-    emit mouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
+    emit mouseDown(event->button());
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -91,7 +91,7 @@ void PictureOption::paintEvent(QPaintEvent*) {
 }
 
 void PictureOption::mousePressEvent(QMouseEvent* event) {
-    emit mouseDown(event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1);
+    emit mouseDown(event->button());
     if (event->button() != Qt::LeftButton) return;
     choose();
 }

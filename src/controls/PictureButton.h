@@ -18,7 +18,7 @@ public:
 
 signals:
     void clicked();
-    void mouseDown(int button);
+    void mouseDown(Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,7 +44,7 @@ public:
 
 signals:
     void clicked();
-    void mouseDown(int button);
+    void mouseDown(Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

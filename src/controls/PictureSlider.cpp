@@ -2,7 +2,7 @@
 
 #include "controls/ControlError.h"
 #include "controls/FocusMark.h"
-#include "controls/KeyCodes.h"
+#include "controls/KeyPlace.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -156,9 +156,9 @@ void PictureSlider::setCurPosition(int value) {
 }
 
 void PictureSlider::moveTo(int position) {
-    int newPosition = std::clamp(position, min_, max_);
-    emit positionChanged(curPosition_, newPosition);
-    setCurPosition(newPosition);
+    const int oldPosition = curPosition_;
+    setCurPosition(position);
+    emit positionChanged(oldPosition, curPosition_);
 }
 
 QString PictureSlider::valueText() const {
@@ -357,9 +357,7 @@ void PictureSlider::focusInEvent(QFocusEvent*) { update(); }
 void PictureSlider::focusOutEvent(QFocusEvent*) { update(); }
 
 void PictureSlider::keyPressEvent(QKeyEvent* event) {
-    int keyCode = virtualKeyCode(event);
-    int shift = shiftState(event->modifiers());
-    emit keyDown(keyCode, shift);
+    emit keyDown(keyByPlace(event));
     // The left and right arrows move the pointer a step, as a drag would.
     const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
     if (step != 0 && enabled_) {
@@ -372,20 +370,16 @@ void PictureSlider::keyPressEvent(QKeyEvent* event) {
 void PictureSlider::moveToMouse(double x) {
     x = std::clamp(x, static_cast<double>(trackX_), static_cast<double>(trackX_ + trackWidth_));
     pointerX_ = static_cast<int>(roundHalfEven(x - trackX_));
-    int newPosition = mouseXToPosition(x);
-    emit positionChanged(curPosition_, newPosition);
-    curPosition_ = std::clamp(newPosition, min_, max_);
+    const int oldPosition = std::exchange(curPosition_, std::clamp(mouseXToPosition(x), min_, max_));
     markChanged();
     redraw();
     announceValue();
+    // Told last: a handler may put the pointer elsewhere.
+    emit positionChanged(oldPosition, curPosition_);
 }
 
 void PictureSlider::mousePressEvent(QMouseEvent* event) {
-    int button = buttonCode(event->button());
-    int shift = shiftState(event->modifiers());
-    auto fx = static_cast<float>(event->position().x());
-    auto fy = static_cast<float>(event->position().y());
-    emit mouseDown(button, shift, fx, fy);
+    emit mouseDown(event->button(), event->position());
     if (event->button() != Qt::LeftButton) return;
     pressed_ = true;
     const double x = event->position().x();

@@ -90,10 +90,11 @@ public:
     static QRgb disabledPixel(QRgb pixel, int intense, int style, ColorValue maskColor);
 
 signals:
-    void keyDown(int& keyCode, int& shift);
+    void keyDown(QKeyCombination key);  // letters and digits by the key's place (KeyPlace.h)
     void clicked();
-    void mouseDown(int& button, int& shift, float& x, float& y);
-    void positionChanged(int oldPosition, int& newPosition);
+    void mouseDown(Qt::MouseButton button, QPointF position);
+    // The user moved the pointer (a key, a click or a drag; every move of a drag is told).
+    void positionChanged(int oldPosition, int newPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

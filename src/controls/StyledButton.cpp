@@ -1,6 +1,6 @@
 #include "controls/StyledButton.h"
 
-#include "controls/KeyCodes.h"
+#include "controls/KeyPlace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -208,11 +208,7 @@ void StyledButton::mousePressEvent(QMouseEvent* event) {
     lastButton_ = event->button();
     pressedInside_ = event->button() == Qt::LeftButton;
     if (event->button() != Qt::RightButton) drawButton(StatePressed, false);
-    int button = buttonCode(event->button());
-    int shift = shiftState(event->modifiers());
-    auto x = static_cast<float>(event->position().x());
-    auto y = static_cast<float>(event->position().y());
-    emit mouseDown(button, shift, x, y);
+    emit mouseDown(event->button(), event->position());
 }
 
 void StyledButton::mouseMoveEvent(QMouseEvent* event) {
@@ -225,20 +221,12 @@ void StyledButton::mouseMoveEvent(QMouseEvent* event) {
             drawButton(StatePressed, false);
         }
     }
-    int button = buttonsCode(held);
-    int shift = shiftState(event->modifiers());
-    auto x = static_cast<float>(event->position().x());
-    auto y = static_cast<float>(event->position().y());
-    emit mouseMove(button, shift, x, y);
+    emit mouseMove(held, event->position());
 }
 
 void StyledButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::RightButton) release();
-    int button = buttonCode(event->button());
-    int shift = shiftState(event->modifiers());
-    auto x = static_cast<float>(event->position().x());
-    auto y = static_cast<float>(event->position().y());
-    emit mouseUp(button, shift, x, y);
+    emit mouseUp(event->button(), event->position());
     // The click: a left press and release both on the control.
     const bool click =
         event->button() == Qt::LeftButton && pressedInside_ && rect().contains(event->position().toPoint());
@@ -262,13 +250,8 @@ void StyledButton::keyPressEvent(QKeyEvent* event) {
     } else if (key == Qt::Key_Left || key == Qt::Key_Up) {
         focusPreviousChild();
     }
-    int keyCode = virtualKeyCode(event);
-    int shift = shiftState(event->modifiers());
-    emit keyDown(keyCode, shift);
-    if (!event->text().isEmpty()) {
-        int ascii = event->text().at(0).unicode();
-        emit keyPress(ascii);
-    }
+    emit keyDown(keyByPlace(event));
+    if (!event->text().isEmpty()) emit keyPress(event->text());
 }
 
 void StyledButton::keyReleaseEvent(QKeyEvent* event) {
@@ -279,9 +262,7 @@ void StyledButton::keyReleaseEvent(QKeyEvent* event) {
         pressedInside_ = false;
         clickHandling();
     }
-    int keyCode = virtualKeyCode(event);
-    int shift = shiftState(event->modifiers());
-    emit keyUp(keyCode, shift);
+    emit keyUp(keyByPlace(event));
 }
 
 void StyledButton::focusInEvent(QFocusEvent* event) {

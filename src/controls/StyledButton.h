@@ -62,12 +62,12 @@ public:
 
 signals:
     void clicked();
-    void mouseDown(int& button, int& shift, float& x, float& y);
-    void mouseMove(int& button, int& shift, float& x, float& y);
-    void mouseUp(int& button, int& shift, float& x, float& y);
-    void keyDown(int& keyCode, int& shift);
-    void keyPress(int& keyAscii);
-    void keyUp(int& keyCode, int& shift);
+    void mouseDown(Qt::MouseButton button, QPointF position);
+    void mouseMove(Qt::MouseButtons held, QPointF position);
+    void mouseUp(Qt::MouseButton button, QPointF position);
+    void keyDown(QKeyCombination key);  // letters and digits by the key's place (KeyPlace.h)
+    void keyPress(const QString& text);
+    void keyUp(QKeyCombination key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 #include "controls/VerseRuler.h"
 
-#include "controls/KeyCodes.h"
+#include "controls/KeyPlace.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -51,9 +51,7 @@ void VerseRuler::paintEvent(QPaintEvent*) {
 }
 
 void VerseRuler::keyPressEvent(QKeyEvent* event) {
-    int keyCode = virtualKeyCode(event);
-    int shift = shiftState(event->modifiers());
-    emit keyDown(keyCode, shift);
+    emit keyDown(keyByPlace(event));
     QWidget::keyPressEvent(event);
 }
 

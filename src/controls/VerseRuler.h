@@ -30,7 +30,7 @@ public:
     int paintCount() const { return paintCount_; }
 
 signals:
-    void keyDown(int& keyCode, int& shift);
+    void keyDown(QKeyCombination key);  // letters and digits by the key's place (KeyPlace.h)
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,8 @@
 // with the narrow interfaces it needs and attached in MainWindow::wire; a part not attached yet
 // makes its entry points do nothing.
 
+#include <QKeyCombination>
+
 #include <cstdint>
 #include <string>
 
@@ -39,11 +41,12 @@ public:
     virtual void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) = 0;
 };
 
-// The window's key handler: it sees every key first. Setting keyCode to 0 swallows the key.
+// The window's key handler: it sees every key first (letters and digits by the key's place).
 class KeyboardCommands {
 public:
     virtual ~KeyboardCommands() = default;
-    virtual void keyPressed(int& keyCode, int& shift) = 0;
+    // True when the handler acted on the key: it goes no further.
+    virtual bool keyPressed(QKeyCombination key) = 0;
 };
 
 // The pop-up menus.

@@ -2,6 +2,9 @@
 
 #include "content/SuraContent.h"
 
+#include <QtGlobal>
+
+#include <exception>
 #include <filesystem>
 
 namespace sarovend {
@@ -79,8 +82,10 @@ void checkMp3(std::vector<std::string>& itemTexts, const std::vector<int>& itemS
         bool exists = true;
         try {
             exists = fileExists(recordingPath(mp3Folder, itemSuras[i]));
-        } catch (...) {
-            continue;  // a failing look-up is skipped, as every step of the scan is
+        } catch (const std::exception& error) {
+            // A failing look-up is skipped, as every step of the scan is; the log tells it.
+            qWarning("The recording of sura %d could not be looked up: %s", itemSuras[i], error.what());
+            continue;
         }
         if (!exists) text += mark;
     }

@@ -228,7 +228,9 @@ void RangePlayer::previousVerse() {
     s.mouseBusy = false;
 }
 
-void RangePlayer::pageMouseDown(int button) {
+void RangePlayer::reciteFromCurrent() { pageClicked(Qt::LeftButton); }
+
+void RangePlayer::pageClicked(Qt::MouseButton button) {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
     s.mouseBusy = true;
@@ -238,7 +240,7 @@ void RangePlayer::pageMouseDown(int button) {
         p_.views->setText();
         s.mouseBusy = false;
     };
-    if (button == 1) {
+    if (button == Qt::LeftButton) {
         const int current = m().currentEntry();
         if (recitesVerse()) {
             playRange(current, current);
@@ -247,7 +249,7 @@ void RangePlayer::pageMouseDown(int button) {
             enableTracking();
             playRange(current, m().rangeEnd());
         }
-    } else if (button == 2) {
+    } else if (button == Qt::RightButton) {
         if (recitesVerse()) {
             nextVerse();
             showAndRelease();
@@ -278,7 +280,7 @@ void RangePlayer::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& ve
     m().setCurrentEntry(m().rangeBegin());
     p_.views->setText();
     applyVolume();
-    pageMouseDown(1);
+    reciteFromCurrent();
 }
 
 void RangePlayer::moveToVerse(int verse) {
@@ -287,7 +289,7 @@ void RangePlayer::moveToVerse(int verse) {
     m().setCurrentEntry(entry);
     p_.views->setText();
     applyVolume();
-    pageMouseDown(1);
+    reciteFromCurrent();
 }
 
 // --- Tracking ---

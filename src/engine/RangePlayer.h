@@ -97,8 +97,10 @@ public:
     // then Play.
     void nextVerse();
     void previousVerse();
-    // A mouse press on the Arabic page (button 1 left, 2 right).
-    void pageMouseDown(int button);
+    // A mouse press on the Arabic page: the left button recites from the current verse, the
+    // right one from the verse after it (Recite Verse: the next verse).
+    void pageClicked(Qt::MouseButton button);
+    void reciteFromCurrent();
     void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd);
     // Move to Verse: shows a verse number typed by the user (as the pane numbers verses) and
     // recites from it; a number the open sura does not have changes nothing.

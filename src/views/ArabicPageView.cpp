@@ -38,14 +38,10 @@ QString notInstalledText() {
 
 ArabicPageView::ArabicPageView(const ViewControls& controls) : controls_(controls) {
     controls_.arabicPage->setGeometry(0, 0, pixelsOfTwips(kPageWidthTwips), pixelsOfTwips(kPageHeightTwips));
-    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseDown, this,
-            [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseUp, this,
-            [this](int&, int&, float&, float&) { downArrowStep(); });
-    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseDown, this,
-            [this](int&, int&, float&, float&) { upArrowStep(); });
-    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseUp, this,
-            [this](int&, int&, float&, float&) { upArrowStep(); });
+    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseDown, this, [this] { downArrowStep(); });
+    connect(controls_.arabicDownArrow, &AnimatedGifView::mouseUp, this, [this] { downArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseDown, this, [this] { upArrowStep(); });
+    connect(controls_.arabicUpArrow, &AnimatedGifView::mouseUp, this, [this] { upArrowStep(); });
 }
 
 int ArabicPageView::openSura() const { return controls_.suraSelector->selectedSura(); }
@@ -75,8 +71,9 @@ void ArabicPageView::showVersePage(std::int32_t& verse) {
     if (page->page != s.currentPage) {
         try {
             loadGifFile(page->page);
-        } catch (const ContentError&) {
-            // Ignored here: the view stays empty until a page loads.
+        } catch (const ContentError& error) {
+            // The view stays empty until a page loads; the log tells why.
+            qWarning("The Arabic page %s could not be shown: %s", page->page.c_str(), error.what());
         }
         s.currentPage = page->page;
     }

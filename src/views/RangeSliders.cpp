@@ -23,7 +23,7 @@ RangeSliders::RangeSliders(RecitationModel& model, const std::array<PictureSlide
         PictureSlider* slider = sliders_[static_cast<std::size_t>(i)];
         slider->setMax(model_.lastEntry());
         slider->setCurPosition(i == Begin ? model_.rangeBegin() : i == End ? model_.rangeEnd() : model_.currentEntry());
-        connect(slider, &PictureSlider::positionChanged, this, [this, i](int oldPosition, int& newPosition) {
+        connect(slider, &PictureSlider::positionChanged, this, [this, i](int oldPosition, int newPosition) {
             // The slider reports every move of a drag; only a new position counts.
             if (newPosition != oldPosition) moved(i, newPosition);
         });

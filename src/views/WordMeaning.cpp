@@ -15,12 +15,12 @@ namespace sarovend {
 
 WordMeaning::WordMeaning(const ViewControls& controls) : controls_(controls) {
     connect(controls_.arabicPage, &AnimatedGifView::mouseMove, this,
-            [this](int&, int&, float& x, float& y) { pointerMoved(x, y); });
+            [this](Qt::MouseButtons, QPointF position) { pointerMoved(position.x(), position.y()); });
 }
 
 void WordMeaning::hideBox() { controls_.wordBox->resize(0, 0); }
 
-void WordMeaning::pointerMoved(float xTwips, float yTwips) {
+void WordMeaning::pointerMoved(double xTwips, double yTwips) {
     const RecitationState& s = *controls_.state;
     if (s.wordCount == 0) return;
     PictureBox* box = controls_.wordBox;

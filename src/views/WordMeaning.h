@@ -15,7 +15,7 @@ public:
     explicit WordMeaning(const ViewControls& controls);
 
     // The pointer moved to (X, Y), pixels of the page control.
-    void pointerMoved(float x, float y);
+    void pointerMoved(double x, double y);
     // Shrinks the box to nothing (a new verse, a new sura).
     void hideBox();
 

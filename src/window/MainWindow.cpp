@@ -3,7 +3,7 @@
 #include "content/Twips.h"
 
 #include "controls/ImageLink.h"
-#include "controls/KeyCodes.h"
+#include "controls/KeyPlace.h"
 #include "core/PaneNames.h"
 #include "shell/WindowPlacement.h"
 #include "shell/ArrowPictures.h"
@@ -710,9 +710,7 @@ void MainWindow::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& ver
 void MainWindow::mainMenu(bool calledFromSystemMenu) {
     if (parts_.menus) parts_.menus->mainMenu(calledFromSystemMenu);
 }
-void MainWindow::keyPressed(int& keyCode, int& shift) {
-    if (parts_.keyboard) parts_.keyboard->keyPressed(keyCode, shift);
-}
+bool MainWindow::keyPressed(QKeyCombination key) { return parts_.keyboard && parts_.keyboard->keyPressed(key); }
 
 void MainWindow::startWindowDrag(const QPoint& cursor) {
     dragX = static_cast<long>(cursor.x()) * kTwipsPerPixel;
@@ -782,14 +780,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // The focus may have left the window while the handler ran (a dialog came and went).
         if (ours && event != previewedKey_ &&
             (target == QApplication::focusWidget() || (target == window && !QApplication::focusWidget()))) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            int keyCode = virtualKeyCode(key);
-            int shift = shiftState(key->modifiers());
-            if (keyCode != 0) {
-                keyPressed(keyCode, shift);
-                previewedKey_ = event;
-                if (keyCode == 0) return true;  // the handler took the key
-            }
+            const bool taken = keyPressed(keyByPlace(static_cast<QKeyEvent*>(event)));
+            previewedKey_ = event;
+            if (taken) return true;
         }
     }
     return QWidget::eventFilter(watched, event);

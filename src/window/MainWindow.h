@@ -93,8 +93,9 @@ public:
     // Starts a window drag at the cursor (screen pixels): the window follows the cursor until
     // the button is released.
     void startWindowDrag(const QPoint& cursor);
-    // The window's key handler; every key pressed in the window reaches it first.
-    void keyPressed(int& keyCode, int& shift);
+    // The window's key handler; every key pressed in the window reaches it first. True when it
+    // acted on the key.
+    bool keyPressed(QKeyCombination key);
 
     SettingsStore& settingsStore() const { return *services_.store; }
     RecitationModel& model() { return model_; }

@@ -37,9 +37,9 @@ struct Recorder {
     QList<QPair<int, int>> changes;
     int replaceWith = -1;
     void attach(PictureSlider& s) {
-        QObject::connect(&s, &PictureSlider::positionChanged, [this](int oldPosition, int& newPosition) {
+        QObject::connect(&s, &PictureSlider::positionChanged, [this, &s](int oldPosition, int newPosition) {
             changes.append({oldPosition, newPosition});
-            if (replaceWith >= 0) newPosition = replaceWith;
+            if (replaceWith >= 0) s.setCurPosition(replaceWith);
         });
     }
 };
@@ -60,7 +60,7 @@ private slots:
     void limitErrors_data();
     void limitErrors();
     void trackClicksAndDragging();
-    void handlerMayChangeTheNewPosition();
+    void handlerMayPutThePointerElsewhere();
     void disabledPixel_data();
     void disabledPixel();
     void disabledDrawing();
@@ -221,7 +221,7 @@ void TestSlider::trackClicksAndDragging() {
     Recorder r;
     r.attach(s);
     int downs = 0;
-    connect(&s, &PictureSlider::mouseDown, [&downs](int&, int&, float&, float&) { ++downs; });
+    connect(&s, &PictureSlider::mouseDown, [&downs] { ++downs; });
     int clicks = 0;
     connect(&s, &PictureSlider::clicked, [&clicks] { ++clicks; });
 
@@ -261,7 +261,7 @@ void TestSlider::trackClicksAndDragging() {
     QCOMPARE(downs, 4);
 }
 
-void TestSlider::handlerMayChangeTheNewPosition() {
+void TestSlider::handlerMayPutThePointerElsewhere() {
     PictureSlider s;
     setUp(s, 240);
     s.show();

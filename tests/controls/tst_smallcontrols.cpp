@@ -92,10 +92,10 @@ void TestSmallControls::rulerRepaintsOnSameValue() {
     ruler.setVerses(20);
     QVERIFY(ruler.paintCount() > before);
     QVERIFY(ruler.propertiesChanged());
-    int seen = 0;
-    connect(&ruler, &VerseRuler::keyDown, [&seen](int& key, int&) { seen = key; });
+    QKeyCombination seen;
+    connect(&ruler, &VerseRuler::keyDown, [&seen](QKeyCombination key) { seen = key; });
     QTest::keyClick(&ruler, Qt::Key_Down);
-    QCOMPARE(seen, 40);
+    QCOMPARE(seen.key(), Qt::Key_Down);
 }
 
 void TestSmallControls::buttonColours_data() {

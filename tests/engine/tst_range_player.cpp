@@ -80,7 +80,7 @@ private slots:
         r.player().trackingTick();
         QVERIFY(r.player().trackingOn());
         QCOMPARE(r.timer.interval(), 100);
-        r.player().pageMouseDown(1);
+        r.player().reciteFromCurrent();
         QCOMPARE(r.timer.interval(), 1);
     }
 
@@ -341,7 +341,7 @@ private slots:
             if (action == "sura") r.open(114);
             if (action == "close") r.close();
             if (action == "play") r.player().play();
-            if (action == "page") r.player().pageMouseDown(1);
+            if (action == "page") r.player().reciteFromCurrent();
         };
         r.playThrough(2);
         QCOMPARE(r.waits.size(), 1);
@@ -432,22 +432,22 @@ private slots:
     // A press on the Arabic page, by mode and button.
     void pageClick_data() {
         QTest::addColumn<bool>("verseMode");
-        QTest::addColumn<int>("button");
+        QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<int>("current");     // before the press
         QTest::addColumn<QString>("played");  // "" for nothing
         QTest::addColumn<int>("currentAfter");
         QTest::addColumn<bool>("tracking");
-        QTest::addRow("range, left: from Current") << false << 1 << 3 << "3-5" << 3 << true;
-        QTest::addRow("range, right: from the next verse") << false << 2 << 3 << "4-5" << 4 << true;
-        QTest::addRow("range, right at End: nothing") << false << 2 << 5 << "" << 5 << false;
-        QTest::addRow("verse, left: the current verse") << true << 1 << 3 << "3-3" << 3 << false;
-        QTest::addRow("verse, right: the next verse") << true << 2 << 3 << "4-4" << 4 << false;
-        QTest::addRow("verse, right at End: back to Begin") << true << 2 << 5 << "2-2" << 2 << false;
-        QTest::addRow("middle button: nothing") << false << 4 << 3 << "" << 3 << false;
+        QTest::addRow("range, left: from Current") << false << Qt::LeftButton << 3 << "3-5" << 3 << true;
+        QTest::addRow("range, right: from the next verse") << false << Qt::RightButton << 3 << "4-5" << 4 << true;
+        QTest::addRow("range, right at End: nothing") << false << Qt::RightButton << 5 << "" << 5 << false;
+        QTest::addRow("verse, left: the current verse") << true << Qt::LeftButton << 3 << "3-3" << 3 << false;
+        QTest::addRow("verse, right: the next verse") << true << Qt::RightButton << 3 << "4-4" << 4 << false;
+        QTest::addRow("verse, right at End: back to Begin") << true << Qt::RightButton << 5 << "2-2" << 2 << false;
+        QTest::addRow("middle button: nothing") << false << Qt::MiddleButton << 3 << "" << 3 << false;
     }
     void pageClick() {
         QFETCH(bool, verseMode);
-        QFETCH(int, button);
+        QFETCH(Qt::MouseButton, button);
         QFETCH(QString, played);
         QFETCH(int, current);
         QFETCH(int, currentAfter);
@@ -457,7 +457,7 @@ private slots:
         r.range(2, 5);
         r.model.setMode(verseMode ? RecitationModel::Mode::ReciteVerse : RecitationModel::Mode::ReciteRange);
         r.model.setCurrentEntry(current);
-        r.player().pageMouseDown(button);
+        r.player().pageClicked(button);
         if (played.isEmpty()) {
             QVERIFY(r.audio.plays().isEmpty());
         } else {

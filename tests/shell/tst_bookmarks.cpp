@@ -20,10 +20,6 @@ using namespace sarovend;
 
 namespace {
 
-constexpr int kCtrl = 2;
-constexpr int kKeyD = 68;
-using FB = FindAndBookmarks;
-
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
     catalogue.fillVerseNo();
@@ -39,7 +35,7 @@ QStringList texts(const std::vector<MenuItem>& items) {
 // The Bookmarks submenu of the short main menu.
 std::vector<MenuItem> bookmarkMenu(Recital& r) {
     for (const MenuItem& item : r.parts->menus().mainMenuItems(false))
-        if (item.id == FB::kBookmarksId) return item.submenu;
+        if (item.text == "Boo&kmarks") return item.submenu;
     return {};
 }
 
@@ -64,8 +60,7 @@ QString addWithKeys(Recital& r, int sura, int begin, int end, const QString& nam
         if (!name.isEmpty()) QTest::keyClicks(dialog->nameEdit, name);  // the proposed name is selected
         QTest::keyClick(dialog->nameEdit, Qt::Key_Return);
     };
-    int code = kKeyD, shift = kCtrl;
-    r.window->keyPressed(code, shift);
+    r.window->keyPressed(Qt::CTRL | Qt::Key_D);
     r.dialogs.duringModal = {};
     return proposed;
 }
@@ -203,7 +198,7 @@ private slots:
             // Organise, closed with Cancel after a delete: nothing changes.
             FindAndBookmarks& fb = r.parts->findAndBookmarks();
             r.dialogs.duringModal = [](QDialog& d) { qobject_cast<OrganiseBookmarksDialog*>(&d)->deleteCurrent(); };
-            r.menus.next = {FB::kOrganiseId};
+            r.menus.next = {{"organiseBookmarks"}};
             r.window->mainMenu(false);
             QCOMPARE(fb.bookmarks().size(), std::size_t(3));
 
@@ -223,7 +218,7 @@ private slots:
                 dialog->show();
                 QTest::keyClick(dialog, Qt::Key_Return);
             };
-            r.menus.next = {FB::kOrganiseId};
+            r.menus.next = {{"organiseBookmarks"}};
             r.window->mainMenu(true);
             QCOMPARE(names(fb.bookmarks()), QStringList({"2:255-257 AL-BAQARA", "Whisperer, | the last"}));
         }
@@ -233,7 +228,7 @@ private slots:
         QCOMPARE(list,
                  (std::vector<Bookmark>{{2, 255, 257, "2:255-257 AL-BAQARA"}, {114, 4, 4, "Whisperer, | the last"}}));
         again.open(1);
-        again.menus.next = {FB::kFirstBookmarkId};
+        again.menus.next = {{"reciteBookmark", 0}};
         again.window->mainMenu(true);
         QCOMPARE(again.window->suraSelector->selectedSura(), 2);
         QCOMPARE(again.slider(0)->curPosition(), 255);
@@ -267,7 +262,7 @@ private slots:
         }
         Recital again(config.path());
         again.open(sura == 114 ? 1 : 114);
-        again.menus.next = {FB::kFirstBookmarkId};
+        again.menus.next = {{"reciteBookmark", 0}};
         again.window->mainMenu(false);
         QCOMPARE(again.window->suraSelector->selectedSura(), sura);
         QCOMPARE(again.slider(0)->curPosition(), begin);
@@ -287,8 +282,7 @@ private slots:
     // Without an open sura Ctrl+D does nothing and the menu grays what needs one.
     void withoutASura() {
         Recital r;
-        int code = kKeyD, shift = kCtrl;
-        r.window->keyPressed(code, shift);
+        r.window->keyPressed(Qt::CTRL | Qt::Key_D);
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
         const std::vector<MenuItem> menu = bookmarkMenu(r);
         QCOMPARE(texts(menu),
@@ -296,9 +290,7 @@ private slots:
         QVERIFY(menu[0].grayed && menu[1].grayed && menu[3].grayed);
         // A key not pressed with Ctrl is not the bookmark key.
         r.open(1);
-        code = kKeyD;
-        shift = 0;
-        r.window->keyPressed(code, shift);
+        r.window->keyPressed(Qt::Key_D);
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
     }
 
@@ -318,7 +310,7 @@ private slots:
         r.open(1);
         r.range(2, 3);
         const QStringList before = r.audio.commands;
-        r.menus.next = {FB::kFirstBookmarkId};
+        r.menus.next = {{"reciteBookmark", 0}};
         r.window->mainMenu(false);
         QCOMPARE(r.dialogs.messages.size(), 1);
         QVERIFY2(r.dialogs.messages[0].text.contains("009.txt"), qPrintable(r.dialogs.messages[0].text));

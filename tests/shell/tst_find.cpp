@@ -26,9 +26,6 @@ using namespace sarovend::find;
 
 namespace {
 
-constexpr int kCtrl = 2;
-constexpr int kKeyF = 70;
-
 std::array<std::int16_t, 115> verseCounts() {
     SuraCatalogue catalogue;
     catalogue.fillVerseNo();
@@ -435,8 +432,7 @@ private slots:
             QTest::keyClicks(dialog->wordsEdit, "throne");
             QTest::keyClick(dialog->wordsEdit, Qt::Key_Return);
         };
-        int code = kKeyF, shift = kCtrl;
-        r.window->keyPressed(code, shift);
+        const bool taken = r.window->keyPressed(Qt::CTRL | Qt::Key_F);
         QCOMPARE(r.window->suraSelector->selectedSura(), 9);
         QCOMPARE(r.slider(0)->curPosition(), 128);
         QCOMPARE(r.slider(1)->curPosition(), 128);
@@ -445,10 +441,9 @@ private slots:
         QVERIFY(r.window->pickthalText->toPlainText().contains("Great Throne"));
 
         // Again: the words typed last are there, selected, so typing replaces them. (The handler
-        // took the first key: it set the code to 0.)
-        QCOMPARE(code, 0);
-        code = kKeyF;
-        r.window->keyPressed(code, shift);
+        // took the first key.)
+        QVERIFY(taken);
+        r.window->keyPressed(Qt::CTRL | Qt::Key_F);
         QCOMPARE(queries, QStringList({"", "throne"}));
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"FindDialog", "FindDialog"}));
     }
@@ -456,7 +451,7 @@ private slots:
     // The menu item opens the same dialog, without a sura too; closing it recites nothing.
     void menuOpensTheDialog() {
         Recital r;
-        r.menus.next = {FindAndBookmarks::kFindId};
+        r.menus.next = {{"findVerse"}};
         r.window->mainMenu(false);
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"FindDialog"});
         QCOMPARE(r.window->suraSelector->currentIndex(), -1);

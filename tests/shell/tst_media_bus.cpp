@@ -155,7 +155,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.announced(QStringLiteral("Rate")).toDouble(), 0.75, kSlowMs);
         QVERIFY(client.set(QStringLiteral("Rate"), 3.0));
         QCOMPARE(client.get(QStringLiteral("Rate")).toDouble(), 2.0);
-        p.r.menus.next = {3050};
+        p.r.menus.next = {{"recitationSpeed", 50}};
         p.r.parts->menus().mainMenu(false);
         QTRY_COMPARE_WITH_TIMEOUT(client.announced(QStringLiteral("Rate")).toDouble(), 0.5, kSlowMs);
 

@@ -27,8 +27,6 @@ using namespace sarovend;
 
 namespace {
 
-constexpr int kAlt = 4, kCtrl = 2;
-
 // Order tags of the four content panels, "h" for closed.
 QStringList tags(const MainWindow& w) {
     QStringList out;
@@ -47,17 +45,18 @@ QStringList texts(const std::vector<MenuItem>& items) {
     return out;
 }
 
-const MenuItem& byId(const std::vector<MenuItem>& items, int id) {
-    return *std::find_if(items.begin(), items.end(), [id](const MenuItem& item) { return item.id == id; });
+const MenuItem& byCommand(const std::vector<MenuItem>& items, const QString& name) {
+    return *std::find_if(items.begin(), items.end(),
+                         [&name](const MenuItem& item) { return item.command.name == name; });
 }
 
-void key(Recital& r, int code, int shift = 0) { r.window->keyPressed(code, shift); }
+void key(Recital& r, QKeyCombination key) { r.window->keyPressed(key); }
 
 // Sura 114's range 1 to 6 recited from entry 1 until entry 3 is reached.
 void reciteRangeToEntry3(Recital& r) {
     r.range(1, 6);
     r.model().setCurrentEntry(1);
-    r.player().pageMouseDown(1);
+    r.player().reciteFromCurrent();
     r.tickAt(r.endOf(1));
     r.tickAt(r.endOf(2));
 }
@@ -208,8 +207,8 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QStringList, distinct);
         std::vector<MenuItem> items;
-        for (const QString& text : texts) items.push_back({0, text, false, false, {}});
-        items.push_back({0, "&Sub", false, false, {{0, "&One", false, false, {}}, {0, "&Other", false, false, {}}}});
+        for (const QString& text : texts) items.push_back(menuItem({}, text));
+        items.push_back(submenu("&Sub", {menuItem({}, "&One"), menuItem({}, "&Other")}));
         makeAccessKeysDistinct(items);
         QStringList out;
         for (std::size_t i = 0; i + 1 < items.size(); ++i) out << items[i].text;
@@ -247,15 +246,16 @@ private slots:
                                            "A&lways on Top",
                                            "-",
                                            "&Close"}));
-        QVERIFY(byId(full, 1008).checked);
-        QVERIFY(!byId(full, 1007).checked && !byId(full, 1006).checked && !byId(full, 1005).checked);
+        QVERIFY(byCommand(full, "toggleArabic").checked);
+        QVERIFY(!byCommand(full, "togglePickthal").checked && !byCommand(full, "toggleShakir").checked &&
+                !byCommand(full, "toggleYusuf").checked);
 
         // Choosing a translation reopens it at the bottom; the window-shade item follows the state.
-        r.menus.next = {1006, 1002};
+        r.menus.next = {{"toggleShakir"}, {"windowShade"}};
         menus.mainMenu(true);
         QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "3"}));
         menus.mainMenu(true);
-        QVERIFY(byId(menus.mainMenuItems(false), 1002).checked);
+        QVERIFY(byCommand(menus.mainMenuItems(false), "windowShade").checked);
     }
 
     // Move Up is grayed right under the control panel, Move Down on the lowest shown panel.
@@ -280,8 +280,8 @@ private slots:
         QCOMPARE(texts(items),
                  QStringList({"&Text Color", "&Background Color", "-", "Move &Up", "Move &Down", "-", "&Close"}));
         QCOMPARE(texts(items[0].submenu), QStringList({"&Set", "&Reset"}));
-        QCOMPARE(byId(items, 1007).grayed, upGrayed);
-        QCOMPARE(byId(items, 1006).grayed, downGrayed);
+        QCOMPARE(byCommand(items, "movePanelUp").grayed, upGrayed);
+        QCOMPARE(byCommand(items, "movePanelDown").grayed, downGrayed);
     }
 
     // Each colour command on its target and companions; the same colour again, or a cancelled
@@ -298,14 +298,14 @@ private slots:
         Recital r;
         r.open(2);
         MainWindow& w = *r.window;
-        PopupMenus& menus = r.parts->menus();
+        Commands& commands = r.parts->commands();
         PanelColours& colours = r.parts->colours();
         const std::vector<AnimatedGifView*> arrows = {w.paneUpArrow(panel), w.paneDownArrow(panel)};
         const ColorValue red = rgbValue(200, 0, 0), blue = rgbValue(0, 0, 160);
 
         r.dialogs.nextColors = {QColor(200, 0, 0), QColor(0, 0, 160)};
-        menus.runPanelCommand(panel, 1003);
-        menus.runPanelCommand(panel, 1001);
+        commands.trigger("setTextColour", panel);
+        commands.trigger("setBackColour", panel);
         QCOMPARE(colours.textColor(panel), red);
         QCOMPARE(colours.backColor(panel), blue);
         for (AnimatedGifView* arrow : arrows) {
@@ -320,13 +320,13 @@ private slots:
 
         // Cancelled, then the same colour chosen: both stay.
         r.dialogs.nextColors = {std::nullopt, QColor(0, 0, 160)};
-        menus.runPanelCommand(panel, 1003);
-        menus.runPanelCommand(panel, 1001);
+        commands.trigger("setTextColour", panel);
+        commands.trigger("setBackColour", panel);
         QCOMPARE(colours.textColor(panel), red);
         QCOMPARE(colours.backColor(panel), blue);
 
-        menus.runPanelCommand(panel, 1002);
-        menus.runPanelCommand(panel, 1000);
+        commands.trigger("resetTextColour", panel);
+        commands.trigger("resetBackColour", panel);
         QCOMPARE(colours.textColor(panel), ColorValue(0));
         QCOMPARE(colours.backColor(panel), ColorValue(12171520));
         for (AnimatedGifView* arrow : arrows) QCOMPARE(arrow->backColor(), ColorValue(12171520));
@@ -336,22 +336,22 @@ private slots:
     // Folder hands the folder to the file browser.
     void alwaysOnTopAndFolder() {
         Recital r;
-        PopupMenus& menus = r.parts->menus();
+        Commands& commands = r.parts->commands();
         const bool before = r.state().alwaysOnTop;
-        menus.runMainCommand(2005);
+        commands.trigger("alwaysOnTop");
         QCOMPARE(r.state().alwaysOnTop, !before);
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !before);
         SettingsStore reread(r.config.path());
         QCOMPARE(reread.readText(kAppSV, "AlwaysOnTop", "Value", {}),
                  before ? QStringLiteral("False") : QStringLiteral("True"));
-        menus.runMainCommand(2005);
+        commands.trigger("alwaysOnTop");
         QCOMPARE(r.state().alwaysOnTop, before);
         QCOMPARE(r.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
 
-        menus.runMainCommand(2004);
+        commands.trigger("openMp3Folder");
         QCOMPARE(r.shell.opened, QStringList{r.model().reciterFolder()});
-        menus.runMainCommand(2001);
-        menus.runMainCommand(1010);
+        commands.trigger("rangeModeSettings");
+        commands.trigger("about");
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "AboutDialog"}));
     }
 
@@ -382,7 +382,7 @@ private slots:
         r.dialogs.duringModal = [](QDialog& dialog) {
             QTest::mouseClick(static_cast<Mp3FolderDialog&>(dialog).changeButton, Qt::LeftButton);
         };
-        r.parts->menus().runMainCommand(2002);
+        r.parts->commands().trigger("setMp3Folder");
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"Mp3FolderDialog"});
         QVERIFY(list->itemText(0).endsWith(" (mp3 missing)"));
         QVERIFY(!list->itemText(113).contains("missing"));
@@ -427,7 +427,7 @@ private slots:
         const auto reciterItems = [](const std::vector<MenuItem>& items) {
             QStringList out;
             for (const MenuItem& item : items)
-                if (item.id == ReciterMenu::kReciterId)
+                if (item.text == "Rec&iter")
                     for (const MenuItem& sub : item.submenu) out << (sub.checked ? "* " : "") + sub.text;
             return out;
         };
@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(again.model().reciterFolder(), other);
         QCOMPARE(reciterItems(again.parts->menus().mainMenuItems(true)), listed);
         again.open(114);
-        again.parts->menus().runMainCommand(ReciterMenu::kFirstFolderId + 1);
+        again.parts->commands().trigger("useReciter", 1);
         QCOMPARE(again.model().reciterFolder(), first);
         QCOMPARE(again.state().mp3Device, ("\"" + first + "114.mp3\"").toStdString());
         QVERIFY(again.audio.plays().isEmpty());  // nothing was being recited
@@ -504,7 +504,7 @@ private slots:
         r.range(1, 2);
         r.model().setCurrentEntry(1);
         r.audio.commands.clear();
-        r.player().pageMouseDown(1);
+        r.player().reciteFromCurrent();
         QCOMPARE(r.audio.plays(), QStringList{r.span(1, 2)});
         QVERIFY(r.player().trackingOn());
         r.tickAt(r.endOf(1) + 1);
@@ -518,12 +518,12 @@ private slots:
         r.dialogs.duringModal = [](QDialog& dialog) {
             static_cast<AboutDialog&>(dialog).dontShowOnStartupCheck->setChecked(false);
         };
-        r.parts->menus().runMainCommand(1010);
+        r.parts->commands().trigger("about");
         QCOMPARE(r.store.readText(kAppSV, "About", "Show3", {}), QStringLiteral("1"));
         r.dialogs.duringModal = [](QDialog& dialog) {
             static_cast<AboutDialog&>(dialog).dontShowOnStartupCheck->setChecked(true);
         };
-        key(r, 112);
+        key(r, Qt::Key_F1);
         QCOMPARE(r.store.readText(kAppSV, "About", "Show3", {}), QStringLiteral("0"));
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"AboutDialog", "AboutDialog"}));
     }
@@ -532,13 +532,18 @@ private slots:
     void keysWithoutSura() {
         Recital r;
         const int volume = r.window->volumeSlider->curPosition();
-        for (int code : {80, 112, 107, 109, 49, 36, 34, 77, 67, 88}) key(r, code);
+        for (const QKeyCombination code :
+             {QKeyCombination(Qt::Key_P), QKeyCombination(Qt::Key_F1), Qt::KeypadModifier | Qt::Key_Plus,
+              Qt::KeypadModifier | Qt::Key_Minus, QKeyCombination(Qt::Key_1), QKeyCombination(Qt::Key_Home),
+              QKeyCombination(Qt::Key_PageDown), QKeyCombination(Qt::Key_M), QKeyCombination(Qt::Key_C),
+              QKeyCombination(Qt::Key_X)})
+            key(r, code);
         QCOMPARE(r.dialogs.modalDialogs, QStringList());
         QCOMPARE(r.window->volumeSlider->curPosition(), volume);
         QVERIFY(r.audio.commands.filter("play").isEmpty());
-        key(r, 82, kCtrl);
-        key(r, 83);
-        key(r, 83, kAlt);  // Alt+S needs a sura
+        key(r, Qt::CTRL | Qt::Key_R);
+        key(r, Qt::Key_S);
+        key(r, Qt::ALT | Qt::Key_S);  // Alt+S needs a sura
         QCOMPARE(r.dialogs.modalDialogs, QStringList({"RangeModeDialog", "QuickSuraDialog"}));
         QVERIFY(r.window->paneCheckBoxes[4]->isChecked());
     }
@@ -548,30 +553,30 @@ private slots:
         Recital r;
         r.open(2);
         r.range(10, 20);
-        key(r, 53);  // "5"
+        key(r, Qt::Key_5);  // "5"
         QCOMPARE(r.slider(1)->curPosition(), 14);
         QCOMPARE(r.audio.plays().last(), r.span(10, 14));
-        key(r, 99);  // keypad 3
+        key(r, Qt::KeypadModifier | Qt::Key_3);  // keypad 3
         QCOMPARE(r.slider(1)->curPosition(), 12);
-        key(r, 77);  // M: the next range of the same length
+        key(r, Qt::Key_M);  // M: the next range of the same length
         QCOMPARE(r.slider(0)->curPosition(), 13);
         QCOMPARE(r.slider(1)->curPosition(), 15);
-        key(r, 78);  // N: back
+        key(r, Qt::Key_N);  // N: back
         QCOMPARE(r.slider(0)->curPosition(), 10);
-        key(r, 36);  // Home: the whole sura
+        key(r, Qt::Key_Home);  // Home: the whole sura
         QCOMPARE(r.slider(0)->curPosition(), 0);
         QCOMPARE(r.slider(1)->curPosition(), r.slider(1)->max());
         QCOMPARE(r.audio.plays().last(), r.span(0, r.slider(1)->max()));
-        key(r, 80);  // P pauses
+        key(r, Qt::Key_P);  // P pauses
         QVERIFY(r.model().paused());
-        key(r, 80);
+        key(r, Qt::Key_P);
         QVERIFY(!r.model().paused());
         r.open(1);
-        key(r, 34);  // Page Down: the next sura of the list
+        key(r, Qt::Key_PageDown);  // Page Down: the next sura of the list
         QCOMPARE(r.window->suraSelector->selectedSura(), 2);
-        key(r, 33);
+        key(r, Qt::Key_PageUp);
         QCOMPARE(r.window->suraSelector->selectedSura(), 1);
-        key(r, 86);  // V: Move to Verse
+        key(r, Qt::Key_V);  // V: Move to Verse
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"QuickVerseDialog"});
     }
 
@@ -580,22 +585,22 @@ private slots:
         Recital r;
         r.open(2);
         r.range(4, 6);
-        key(r, 86, kAlt);
+        key(r, Qt::ALT | Qt::Key_V);
         QVERIFY(r.window->reciteModeOptions[1]->value());
         QCOMPARE(r.window->playButton->toolTip(), QStringLiteral("Recite Verse"));
         QVERIFY(r.dialogs.modalDialogs.isEmpty());
         r.model().setCurrentEntry(6);
-        key(r, 67);  // C at the end wraps to Begin
+        key(r, Qt::Key_C);  // C at the end wraps to Begin
         QCOMPARE(r.current(), 4);
         QCOMPARE(r.audio.plays().last(), r.span(4, 4));
-        key(r, 90);  // Z at Begin wraps to End
+        key(r, Qt::Key_Z);  // Z at Begin wraps to End
         QCOMPARE(r.current(), 6);
-        key(r, 88);  // X replays it
+        key(r, Qt::Key_X);  // X replays it
         QCOMPARE(r.audio.plays().last(), r.span(6, 6));
-        key(r, 82, kAlt);
+        key(r, Qt::ALT | Qt::Key_R);
         QVERIFY(r.window->reciteModeOptions[0]->value());
         QCOMPARE(r.window->playButton->toolTip(), QStringLiteral("Recite Range"));
-        key(r, 67);  // C is Recite Verse's only
+        key(r, Qt::Key_C);  // C is Recite Verse's only
         QCOMPARE(r.current(), r.slider(0)->curPosition());
     }
 
@@ -603,21 +608,21 @@ private slots:
     void panelAndVolumeKeys() {
         Recital r;
         r.open(1);
-        key(r, 65, kAlt);
-        key(r, 80, kAlt);
+        key(r, Qt::ALT | Qt::Key_A);
+        key(r, Qt::ALT | Qt::Key_P);
         QCOMPARE(tags(*r.window), QStringList({"h", "h", "2", "3"}));
-        key(r, 89, kAlt);
-        key(r, 83, kAlt);
-        key(r, 65, kAlt);
+        key(r, Qt::ALT | Qt::Key_Y);
+        key(r, Qt::ALT | Qt::Key_S);
+        key(r, Qt::ALT | Qt::Key_A);
         QCOMPARE(tags(*r.window), QStringList({"2", "h", "h", "h"}));
         QVERIFY(!r.model().paused());  // Alt+P is the panel, not the pause
 
         r.model().setVolume(950);
-        key(r, 107);
+        key(r, Qt::KeypadModifier | Qt::Key_Plus);
         QCOMPARE(r.window->volumeSlider->curPosition(), 1000);
         QVERIFY(r.audio.commands.last().endsWith("volume to 1000"));
         r.model().setVolume(50);
-        key(r, 109);
+        key(r, Qt::KeypadModifier | Qt::Key_Minus);
         QCOMPARE(r.window->volumeSlider->curPosition(), 0);
     }
 
@@ -633,21 +638,21 @@ private slots:
         r.player().moveToVerse(static_cast<int>(tallest));
         QVERIFY2(!w.arabicDownArrow->isHidden(), "the demo's tallest verse of sura 2 overflows the page view");
         SuraViews& views = r.parts->views();
-        key(r, 38);  // up at the top: nothing
+        key(r, Qt::Key_Up);  // up at the top: nothing
         QCOMPARE(views.page().topTwips(), 0);
         int steps = 0;
         while (!w.arabicDownArrow->isHidden() && steps < 1000) {
-            key(r, 40);
+            key(r, Qt::Key_Down);
             ++steps;
         }
         const int bottom = views.page().topTwips();
         QVERIFY(bottom < 0);
         QCOMPARE(bottom % 100, 0);
         QVERIFY(std::abs(bottom) + w.arabicViewport->height() * 15 > heights[std::size_t(tallest)]);
-        key(r, 40);
+        key(r, Qt::Key_Down);
         QCOMPARE(views.page().topTwips(), bottom);
         QVERIFY(!w.arabicUpArrow->isHidden());
-        key(r, 38);
+        key(r, Qt::Key_Up);
         QCOMPARE(views.page().topTwips(), bottom + 100);
         QVERIFY(!w.arabicDownArrow->isHidden());
 
@@ -656,7 +661,7 @@ private slots:
         w.pickthalText->setFocus();
         QApplication::setActiveWindow(&w);
         if (QApplication::focusWidget() == w.pickthalText) {
-            key(r, 38);
+            key(r, Qt::Key_Up);
             QCOMPARE(views.page().topTwips(), bottom + 100);
         }
     }
@@ -670,8 +675,8 @@ private slots:
         QFETCH(int, sura);
         Recital r;
         r.window->suraSelector->setCurrentIndex(sura - 1);
-        key(r, 40);
-        key(r, 40);
+        key(r, Qt::Key_Down);
+        key(r, Qt::Key_Down);
         QCOMPARE(r.parts->views().page().topTwips(), 0);
     }
 
@@ -684,7 +689,7 @@ private slots:
         r.window->close();  // shut-down saves the position
 
         Recital again(r.store.folder());
-        key(again, 76);
+        key(again, Qt::Key_L);
         QCOMPARE(again.window->suraSelector->selectedSura(), 2);
         QCOMPARE(again.slider(0)->curPosition(), 5);
         QCOMPARE(again.slider(1)->curPosition(), 9);
@@ -693,7 +698,7 @@ private slots:
         QVERIFY(again.audio.plays().isEmpty());
 
         Recital fresh;
-        key(fresh, 76);
+        key(fresh, Qt::Key_L);
         QCOMPARE(fresh.window->suraSelector->currentIndex(), -1);
     }
 
@@ -722,7 +727,9 @@ private slots:
         QTemporaryDir config;
         const auto speedItems = [](Recital& r) {
             const auto items = r.parts->menus().mainMenuItems(false);
-            return std::find_if(items.begin(), items.end(), [](const MenuItem& i) { return i.id == 2006; })->submenu;
+            return std::find_if(items.begin(), items.end(),
+                                [](const MenuItem& i) { return i.text == "Recitation Spee&d"; })
+                ->submenu;
         };
         {
             Recital r(config.path());
@@ -731,7 +738,7 @@ private slots:
             QCOMPARE(texts, QStringList({"50 %", "75 %", "90 %", "100 %*", "110 %", "125 %", "150 %"}));
             r.open(2);
             r.range(0, 10);
-            r.menus.next = {3150};
+            r.menus.next = {{"recitationSpeed", 150}};
             r.parts->menus().mainMenu(false);
             r.player().play();
             const QString device = QString::fromStdString(r.state().mp3Device);
@@ -749,7 +756,7 @@ private slots:
             r.player().trackingTick();
             QCOMPARE(r.current(), 1);
 
-            r.menus.next = {3050};
+            r.menus.next = {{"recitationSpeed", 50}};
             r.parts->menus().mainMenu(true);
             QCOMPARE(r.audio.commands.last(), "set " + device + " speed 50");
             const long changed = r.position();

@@ -25,18 +25,18 @@
 
 namespace sarovend {
 
-// Menus answered with queued command ids (0, dismissed, when none is queued); every menu shown
+// Menus answered with queued commands (none, dismissed, when none is queued); every menu shown
 // is kept.
 class FakeMenus final : public MenuPicker {
 public:
-    int pick(QWidget*, const std::vector<MenuItem>& items) override {
+    MenuCommand pick(QWidget*, const std::vector<MenuItem>& items) override {
         shown.push_back(items);
-        if (next.empty()) return 0;
-        const int id = next.front();
+        if (next.empty()) return {};
+        MenuCommand chosen = next.front();
         next.pop_front();
-        return id;
+        return chosen;
     }
-    std::deque<int> next;
+    std::deque<MenuCommand> next;
     std::vector<std::vector<MenuItem>> shown;
 };
 

@@ -647,7 +647,8 @@ private slots:
 
         QStringList menu;
         for (const MenuItem& item : p.parts->menus().mainMenuItems(true))
-            if (item.id >= 1005 && item.id <= 1007) menu << item.text;
+            if (QStringList{"togglePickthal", "toggleShakir", "toggleYusuf"}.contains(item.command.name))
+                menu << item.text;
         QCOMPARE(menu, (QStringList{"&" + names[0], "&" + names[2], "&" + names[1]}));
         for (int panel = 2; panel <= 4; ++panel) {
             const QString& name = names[panel - 2];

@@ -65,11 +65,11 @@ QList<int> tops(const MainWindow& w) {
 
 class RecordingKeyboard final : public KeyboardCommands {
 public:
-    QList<int> keys;
-    int swallow = -1;
-    void keyPressed(int& keyCode, int& shift) override {
-        keys << keyCode * 10 + shift;
-        if (keyCode == swallow) keyCode = 0;
+    QList<QKeyCombination> keys;
+    Qt::Key swallow = Qt::Key_unknown;
+    bool keyPressed(QKeyCombination key) override {
+        keys << key;
+        return key.key() == swallow;
     }
 };
 
@@ -364,12 +364,14 @@ private slots:
         w.suraSelector->setFocus();
         QTest::keyClick(w.suraSelector, Qt::Key_L, Qt::ShiftModifier);
         QTest::keyClick(w.suraSelector, Qt::Key_Down);
-        QCOMPARE(keyboard.keys, (QList<int>{161, 761, 400}));  // Shift itself, then Shift+L, then Down
+        // Shift itself, then Shift+L, then Down.
+        QCOMPARE(keyboard.keys,
+                 (QList<QKeyCombination>{Qt::SHIFT | Qt::Key_Shift, Qt::SHIFT | Qt::Key_L, Qt::Key_Down}));
         // End selects the last item unless the window's handler takes the key.
-        keyboard.swallow = 35;
+        keyboard.swallow = Qt::Key_End;
         QTest::keyClick(w.suraSelector, Qt::Key_End);
         QCOMPARE(w.suraSelector->currentIndex(), -1);
-        keyboard.swallow = -1;
+        keyboard.swallow = Qt::Key_unknown;
         QTest::keyClick(w.suraSelector, Qt::Key_End);
         QCOMPARE(w.suraSelector->currentIndex(), 113);
         QCOMPARE(opening.opened, QList<int>{114});
@@ -381,7 +383,7 @@ private slots:
             auto* field = new QLineEdit(&dialog);
             dialog.show();
             field->setFocus();
-            const QList<int> before = keyboard.keys;
+            const QList<QKeyCombination> before = keyboard.keys;
             QTest::keyClicks(field, "P5");
             QCOMPARE(field->text(), QStringLiteral("P5"));
             QCOMPARE(keyboard.keys, before);

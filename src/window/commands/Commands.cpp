@@ -5,20 +5,30 @@
 
 namespace sarovend {
 
-QAction* Commands::add(const QString& name, const QString& text, std::function<void()> run, const QKeySequence& key) {
+QAction* Commands::make(const QString& name, const QString& text) {
     auto* action = new QAction(text, this);
     action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(key);
     // The window's key handler runs the keys itself (by the key's place on any layout).
     action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, [name, run = std::move(run)] {
+    if (QAction* earlier = std::exchange(actions_[name], action)) delete earlier;
+    return action;
+}
+
+QAction* Commands::add(const QString& name, const QString& text, std::function<void()> run, const QKeySequence& key) {
+    QAction* action = add(name, text, std::function<void(int)>([run = std::move(run)](int) { run(); }));
+    if (!key.isEmpty()) action->setShortcut(key);
+    return action;
+}
+
+QAction* Commands::add(const QString& name, const QString& text, std::function<void(int argument)> run) {
+    QAction* action = make(name, text);
+    connect(action, &QAction::triggered, this, [name, action, run = std::move(run)] {
         try {
-            run();
+            run(action->data().toInt());
         } catch (const std::exception& error) {
             qWarning("The command %s failed: %s", qPrintable(name), error.what());
         }
     });
-    actions_[name] = action;
     return action;
 }
 
@@ -27,9 +37,10 @@ QAction* Commands::action(const QString& name) const {
     return found == actions_.end() ? nullptr : found->second;
 }
 
-bool Commands::trigger(const QString& name) {
+bool Commands::trigger(const QString& name, int argument) {
     QAction* command = action(name);
     if (!command || !command->isEnabled()) return false;
+    command->setData(argument);
     command->trigger();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The player's commands by name: one QAction each, with its text and the key that runs it. The
-// keyboard map, the media bus and the tests run a command by its name; what a command does is
-// given once, where the collection is filled.
+// keyboard map, the menus, the media bus and the tests run a command by its name; what a command
+// does is given once, where the collection is filled. A command over a list (a panel, a speed, a
+// bookmark, a reciter) is one action too, run with the item it acts on.
 
 #include <QAction>
 #include <QKeySequence>
@@ -21,14 +22,17 @@ public:
 
     // Adds a command; a name is given once.
     QAction* add(const QString& name, const QString& text, std::function<void()> run, const QKeySequence& key = {});
+    QAction* add(const QString& name, const QString& text, std::function<void(int argument)> run);
     // The command of that name; null when there is none.
     QAction* action(const QString& name) const;
     // Runs the command of that name; false when there is none or it is disabled. A command that
     // fails is told in the log and the program goes on.
-    bool trigger(const QString& name);
+    bool trigger(const QString& name, int argument = 0);
     QStringList names() const;
 
 private:
+    QAction* make(const QString& name, const QString& text);
+
     std::map<QString, QAction*> actions_;
 };
 

@@ -6,12 +6,14 @@
 #include "window/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "shell/bookmarks/BookmarkDialogs.h"
+#include "window/commands/Commands.h"
 #include "window/commands/PanelColours.h"
 #include "shell/find/FindDialog.h"
 #include "shell/find/VerseIndex.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace sarovend {
@@ -144,37 +146,30 @@ void FindAndBookmarks::reciteBookmark(std::size_t index) {
 
 std::vector<MenuItem> FindAndBookmarks::mainMenuItems() {
     const bool suraOpen = p_.window->suraSelector->selectedSura() != 0;
-    MenuItem list{kBookmarksId, QStringLiteral("Boo&kmarks"), false, false, {}};
-    list.submenu.push_back({kAddId, QStringLiteral("&Add Bookmark    Ctrl+D"), false, !suraOpen, {}});
-    list.submenu.push_back({kOrganiseId, QStringLiteral("&Organise Bookmarks..."), false, bookmarks().empty(), {}});
-    list.submenu.push_back({kBookmarkSeparatorId, QString(), false, false, {}});
+    std::vector<MenuItem> list;
+    list.push_back(
+        menuItem({QStringLiteral("addBookmark")}, QStringLiteral("&Add Bookmark    Ctrl+D"), false, !suraOpen));
+    list.push_back(menuItem({QStringLiteral("organiseBookmarks")}, QStringLiteral("&Organise Bookmarks..."), false,
+                            bookmarks().empty()));
+    list.push_back(menuSeparator());
     for (std::size_t i = 0; i < bookmarks_->size(); ++i)
-        list.submenu.push_back(
-            {kFirstBookmarkId + static_cast<int>(i), menuText(i, (*bookmarks_)[i].name), false, false, {}});
-    if (bookmarks_->empty())
-        list.submenu.push_back({kNoBookmarksId, QStringLiteral("(no bookmarks yet)"), false, true, {}});
-    return {MenuItem{kFindId, QStringLiteral("&Find Verse...    Ctrl+F"), false, false, {}}, list,
-            MenuItem{kSeparatorId, QString(), false, false, {}}};
+        list.push_back(
+            menuItem({QStringLiteral("reciteBookmark"), static_cast<int>(i)}, menuText(i, (*bookmarks_)[i].name)));
+    if (bookmarks_->empty()) list.push_back(menuItem({}, QStringLiteral("(no bookmarks yet)"), false, true));
+    return {menuItem({QStringLiteral("findVerse")}, QStringLiteral("&Find Verse...    Ctrl+F")),
+            submenu(QStringLiteral("Boo&kmarks"), std::move(list)), menuSeparator()};
 }
 
-bool FindAndBookmarks::runMainCommand(int id) {
-    switch (id) {
-        case kFindId:
-            findVerse();
-            return true;
-        case kAddId:
-            addBookmark();
-            return true;
-        case kOrganiseId:
-            organiseBookmarks();
-            return true;
-        default:
-            break;
-    }
-    if (id < kFirstBookmarkId || !bookmarks_ || id - kFirstBookmarkId >= static_cast<int>(bookmarks_->size()))
-        return false;
-    reciteBookmark(static_cast<std::size_t>(id - kFirstBookmarkId));
-    return true;
+void FindAndBookmarks::addCommands(Commands& c) {
+    c.add(
+        QStringLiteral("findVerse"), QStringLiteral("Find Verse"), [this] { findVerse(); },
+        QKeySequence(Qt::CTRL | Qt::Key_F));
+    c.add(
+        QStringLiteral("addBookmark"), QStringLiteral("Add Bookmark"), [this] { addBookmark(); },
+        QKeySequence(Qt::CTRL | Qt::Key_D));
+    c.add(QStringLiteral("organiseBookmarks"), QStringLiteral("Organise Bookmarks"), [this] { organiseBookmarks(); });
+    c.add(QStringLiteral("reciteBookmark"), QStringLiteral("Recite Bookmark"),
+          [this](int index) { reciteBookmark(static_cast<std::size_t>(std::max(index, 0))); });
 }
 
 }  // namespace sarovend

@@ -61,19 +61,12 @@ public:
     const std::vector<Bookmark>& bookmarks();
 
     std::vector<MenuItem> mainMenuItems() override;
-    bool runMainCommand(int id) override;
+    // findVerse, addBookmark (Ctrl+F and Ctrl+D), organiseBookmarks and reciteBookmark (the
+    // bookmark's place in the list).
+    void addCommands(Commands& commands) override;
 
     // The index the last search used; null before the first.
     const find::VerseIndex* index() const { return index_.get(); }
-
-    static constexpr int kSeparatorId = 4000;
-    static constexpr int kFindId = 4001;
-    static constexpr int kBookmarksId = 4002;
-    static constexpr int kAddId = 4003;
-    static constexpr int kOrganiseId = 4004;
-    static constexpr int kNoBookmarksId = 4005;
-    static constexpr int kBookmarkSeparatorId = 4006;
-    static constexpr int kFirstBookmarkId = 41000;  // then one id per bookmark, in list order
 
 private:
     const find::VerseIndex& currentIndex();

@@ -1,12 +1,10 @@
 #include "window/commands/KeyboardShortcuts.h"
 
-#include "controls/KeyCodes.h"
 #include "core/SettingsTable.h"
 #include "engine/RangePlayer.h"
 #include "views/SuraViews.h"
 #include "window/MainWindow.h"
 #include "window/commands/Commands.h"
-#include "window/commands/FindAndBookmarks.h"
 #include "window/commands/Guarded.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/ShellDialogs.h"
@@ -15,18 +13,6 @@
 #include <QApplication>
 
 namespace sarovend {
-
-namespace {
-
-// clang-format off
-enum Key : int {
-    kPageUp = 33, kPageDown = 34, kHome = 36, kUp = 38, kDown = 40,
-    kA = 65, kC = 67, kD = 68, kF = 70, kL = 76, kM = 77, kN = 78, kP = 80, kR = 82, kS = 83, kV = 86, kX = 88, kY = 89, kZ = 90,
-    kDigit1 = 49, kDigit9 = 57, kPad1 = 97, kPad9 = 105, kPadPlus = 107, kPadMinus = 109, kF1 = 112, kF4 = 115,
-};
-// clang-format on
-
-}  // namespace
 
 KeyboardShortcuts::KeyboardShortcuts(const KeyboardTargets& targets) : t_(targets) {
     if (t_.commands) addCommands(*t_.commands);
@@ -99,14 +85,6 @@ void KeyboardShortcuts::addCommands(Commands& c) {
         QKeySequence(Qt::Key_L));
     c.add(
         QStringLiteral("about"), QStringLiteral("About"), [this] { t_.dialogs->about(); }, QKeySequence(Qt::Key_F1));
-    if (t_.verses) {
-        c.add(
-            QStringLiteral("findVerse"), QStringLiteral("Find Verse"), [this] { t_.verses->findVerse(); },
-            QKeySequence(Qt::CTRL | Qt::Key_F));
-        c.add(
-            QStringLiteral("addBookmark"), QStringLiteral("Add Bookmark"), [this] { t_.verses->addBookmark(); },
-            QKeySequence(Qt::CTRL | Qt::Key_D));
-    }
     const struct {
         const char* name;
         const char* text;
@@ -155,59 +133,67 @@ void KeyboardShortcuts::restoreSavedPosition() {
     if (w.suraSelector->currentIndex() >= 0) guarded([&] { t_.views->setText(); });
 }
 
-void KeyboardShortcuts::keyPressed(int& keyCode, int& shift) {
+bool KeyboardShortcuts::keyPressed(QKeyCombination key) {
     // A key the handler acted on goes no further: the control with the focus (the sura list
     // above all, for which Home and the page keys move the selection) does not act on it again.
-    if (actOn(keyCode, shift)) keyCode = 0;
+    return actOn(key);
 }
 
-bool KeyboardShortcuts::actOn(int keyCode, int shift) {
+bool KeyboardShortcuts::actOn(QKeyCombination combination) {
     MainWindow& w = *t_.window;
     bool acted = false;
     const auto run = [&](const QString& name) {
+        // A command the program was built without (Find Verse in a test of the keys alone) leaves
+        // its key to the control with the focus.
+        if (!t_.commands || !t_.commands->action(name)) return;
         acted = true;
-        if (t_.commands) t_.commands->trigger(name);
+        t_.commands->trigger(name);
     };
-    const bool alt = (shift & kAltMask) != 0;
-    const bool ctrl = (shift & kCtrlMask) != 0;
+    const Qt::Key key = combination.key();
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    const bool digit = key >= Qt::Key_1 && key <= Qt::Key_9;
 
     // Keys that work without an open sura.
-    if (keyCode == kR && ctrl) run(QStringLiteral("rangeModeSettings"));
-    if (keyCode == kS && !alt) run(QStringLiteral("quickSuraSelect"));
-    if (keyCode == kL && !alt) run(QStringLiteral("restorePosition"));
-    if (keyCode == kF && ctrl && t_.verses) run(QStringLiteral("findVerse"));
+    if (key == Qt::Key_R && ctrl) run(QStringLiteral("rangeModeSettings"));
+    if (key == Qt::Key_S && !alt) run(QStringLiteral("quickSuraSelect"));
+    if (key == Qt::Key_L && !alt) run(QStringLiteral("restorePosition"));
+    if (key == Qt::Key_F && ctrl) run(QStringLiteral("findVerse"));
 
     // The rest needs a sura.
     if (w.suraSelector->currentIndex() < 0) return acted;
 
     // The Arabic page's up and down keys (the panes' own text boxes keep them).
-    if ((keyCode == kDown || keyCode == kUp) && pageScrolls()) guarded([&] { t_.views->pageKey(keyCode == kDown); });
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && pageScrolls())
+        guarded([&] { t_.views->pageKey(key == Qt::Key_Down); });
 
-    if (keyCode == kP && !alt) {
+    if (key == Qt::Key_P && !alt) {
         run(QStringLiteral("pause"));
     } else {
         // Modes, panels and closing with Alt.
         if (alt) {
-            switch (keyCode) {
-                case kR:
+            switch (key) {
+                case Qt::Key_R:
                     run(QStringLiteral("reciteRange"));
                     break;
-                case kV:
+                case Qt::Key_V:
                     run(QStringLiteral("reciteVerse"));
                     break;
-                case kA:
+                case Qt::Key_A:
                     run(QStringLiteral("toggleArabic"));
                     break;
-                case kP:
+                case Qt::Key_P:
                     run(QStringLiteral("togglePickthal"));
                     break;
-                case kY:
+                case Qt::Key_Y:
                     run(QStringLiteral("toggleYusuf"));
                     break;
-                case kS:
+                case Qt::Key_S:
                     run(QStringLiteral("toggleShakir"));
                     return acted;
-                case kF4:
+                case Qt::Key_F4:
                     run(QStringLiteral("quit"));
                     return acted;
                 default:
@@ -216,27 +202,27 @@ bool KeyboardShortcuts::actOn(int keyCode, int shift) {
         }
         // The verse keys of Recite Verse; X replays in either mode.
         if (t_.player->recitesVerse()) {
-            if (keyCode == kC) run(QStringLiteral("nextVerse"));
-            if (keyCode == kZ) run(QStringLiteral("previousVerse"));
+            if (key == Qt::Key_C) run(QStringLiteral("nextVerse"));
+            if (key == Qt::Key_Z) run(QStringLiteral("previousVerse"));
         }
-        if (keyCode == kX) run(QStringLiteral("replay"));
+        if (key == Qt::Key_X) run(QStringLiteral("replay"));
 
-        // Ranges, suras and the verse dialog, in either mode.
-        if (keyCode == kM) run(QStringLiteral("nextRange"));
-        if (keyCode == kN) run(QStringLiteral("previousRange"));
-        if (keyCode >= kDigit1 && keyCode <= kDigit9) run(QStringLiteral("range%1").arg(keyCode - kDigit1 + 1));
-        if (keyCode >= kPad1 && keyCode <= kPad9) run(QStringLiteral("range%1").arg(keyCode - kPad1 + 1));
-        if (keyCode == kV && !alt) run(QStringLiteral("moveToVerse"));
-        if (keyCode == kHome) run(QStringLiteral("wholeSura"));
-        if (keyCode == kPageUp) run(QStringLiteral("previousSura"));
-        if (keyCode == kPageDown) run(QStringLiteral("nextSura"));
-        if (keyCode == kD && ctrl && t_.verses) run(QStringLiteral("addBookmark"));
+        // Ranges, suras and the verse dialog, in either mode (the digits of the row and of the
+        // keypad alike).
+        if (key == Qt::Key_M) run(QStringLiteral("nextRange"));
+        if (key == Qt::Key_N) run(QStringLiteral("previousRange"));
+        if (digit) run(QStringLiteral("range%1").arg(key - Qt::Key_0));
+        if (key == Qt::Key_V && !alt) run(QStringLiteral("moveToVerse"));
+        if (key == Qt::Key_Home) run(QStringLiteral("wholeSura"));
+        if (key == Qt::Key_PageUp) run(QStringLiteral("previousSura"));
+        if (key == Qt::Key_PageDown) run(QStringLiteral("nextSura"));
+        if (key == Qt::Key_D && ctrl) run(QStringLiteral("addBookmark"));
     }
 
-    // Volume and help.
-    if (keyCode == kPadPlus) run(QStringLiteral("volumeUp"));
-    if (keyCode == kPadMinus) run(QStringLiteral("volumeDown"));
-    if (keyCode == kF1) run(QStringLiteral("about"));
+    // Volume (the keypad's plus and minus) and help.
+    if (key == Qt::Key_Plus && keypad) run(QStringLiteral("volumeUp"));
+    if (key == Qt::Key_Minus && keypad) run(QStringLiteral("volumeDown"));
+    if (key == Qt::Key_F1) run(QStringLiteral("about"));
     return acted;
 }
 

@@ -11,7 +11,6 @@
 namespace sarovend {
 
 class Commands;
-class FindAndBookmarks;
 class PanelLayout;
 class RangePlayer;
 class SettingsStore;
@@ -28,8 +27,8 @@ struct KeyboardTargets {
     PanelLayout* panels = nullptr;
     ShellDialogs* dialogs = nullptr;
     const SettingsStore* store = nullptr;  // the restore key's saved position
-    FindAndBookmarks* verses = nullptr;    // Ctrl+F and Ctrl+D; null: those keys do nothing
-    // The named commands: filled with the player's commands here, run by name by the keys.
+    // The named commands: filled with the player's commands here, run by name by the keys (a
+    // key whose command is not in the collection is left to the focused control).
     Commands* commands = nullptr;
 };
 
@@ -37,15 +36,14 @@ class KeyboardShortcuts final : public KeyboardCommands {
 public:
     explicit KeyboardShortcuts(const KeyboardTargets& targets);
 
-    // keyCode: the classic virtual-key code; shift: 1 Shift, 2 Ctrl, 4 Alt.
-    void keyPressed(int& keyCode, int& shift) override;
+    bool keyPressed(QKeyCombination key) override;
     // "L": the sura, range, current verse and verse entry saved at shut-down; nothing plays.
     void restoreSavedPosition();
 
 private:
     // Runs the shortcut of a key; true when there was one (the page's up and down keys excepted,
     // which the focused control also sees).
-    bool actOn(int keyCode, int shift);
+    bool actOn(QKeyCombination key);
     void addCommands(Commands& commands);
     bool pageScrolls() const;
     void playRangeOf(int length);

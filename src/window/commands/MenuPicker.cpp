@@ -4,11 +4,13 @@
 #include <QCursor>
 #include <QMenu>
 
+#include <map>
+
 namespace sarovend {
 
 namespace {
 
-void fill(QMenu& menu, const std::vector<MenuItem>& items) {
+void fill(QMenu& menu, const std::vector<MenuItem>& items, std::map<const QAction*, MenuCommand>& commands) {
     for (const MenuItem& item : items) {
         if (item.isSeparator()) {
             menu.addSeparator();
@@ -16,11 +18,11 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items) {
         }
         if (!item.submenu.empty()) {
             QMenu* sub = menu.addMenu(item.text);
-            fill(*sub, item.submenu);
+            fill(*sub, item.submenu, commands);
             continue;
         }
         QAction* action = menu.addAction(item.text);
-        action->setData(item.id);
+        commands[action] = item.command;
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
         action->setEnabled(!item.grayed);
@@ -73,12 +75,14 @@ void makeAccessKeysDistinct(std::vector<MenuItem>& items) {
     }
 }
 
-int QtMenuPicker::pick(QWidget* owner, const std::vector<MenuItem>& items) {
+MenuCommand QtMenuPicker::pick(QWidget* owner, const std::vector<MenuItem>& items) {
     QMenu menu(owner);
     menu.setObjectName(QStringLiteral("popupMenu"));
-    fill(menu, items);
+    std::map<const QAction*, MenuCommand> commands;
+    fill(menu, items, commands);
     const QAction* chosen = menu.exec(QCursor::pos());
-    return chosen ? chosen->data().toInt() : 0;
+    const auto found = commands.find(chosen);
+    return found == commands.end() ? MenuCommand{} : found->second;
 }
 
 }  // namespace sarovend

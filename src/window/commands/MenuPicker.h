@@ -1,7 +1,7 @@
 #pragma once
-// A pop-up menu built on the fly: its items with their command ids, shown at the cursor; the
-// chosen id comes back after the menu has closed (0 when it was dismissed). Tests answer with an
-// id of their choice instead of showing it.
+// A pop-up menu built on the fly: its items, each naming the command it runs, shown at the
+// cursor; the chosen command comes back after the menu has closed (none when it was dismissed).
+// Tests answer with a command of their choice instead of showing it.
 
 #include <QString>
 
@@ -11,15 +11,33 @@ class QWidget;
 
 namespace sarovend {
 
+// A command of the collection (Commands) by its name, with the value it acts on where it takes
+// one: a panel, a speed, a bookmark, a reciter. An empty name: no command.
+struct MenuCommand {
+    QString name;
+    int argument = 0;
+
+    bool isEmpty() const { return name.isEmpty(); }
+    friend bool operator==(const MenuCommand&, const MenuCommand&) = default;
+};
+
 struct MenuItem {
-    int id = 0;
-    QString text;  // "&" marks the access key; empty: a separator
+    MenuCommand command;  // none for a separator and a submenu
+    QString text;         // "&" marks the access key; empty: a separator
     bool checked = false;
     bool grayed = false;
     std::vector<MenuItem> submenu;
 
     bool isSeparator() const { return text.isEmpty(); }
 };
+
+inline MenuItem menuItem(const MenuCommand& command, const QString& text, bool checked = false, bool grayed = false) {
+    return MenuItem{command, text, checked, grayed, {}};
+}
+inline MenuItem menuSeparator() { return MenuItem{}; }
+inline MenuItem submenu(const QString& text, std::vector<MenuItem> items) {
+    return MenuItem{{}, text, false, false, std::move(items)};
+}
 
 // Gives every item of the menu (and of each submenu) an access key of its own: an item whose key
 // an item above it already has takes the first letter or digit of its text that no item of the
@@ -29,13 +47,13 @@ void makeAccessKeysDistinct(std::vector<MenuItem>& items);
 class MenuPicker {
 public:
     virtual ~MenuPicker() = default;
-    virtual int pick(QWidget* owner, const std::vector<MenuItem>& items) = 0;
+    virtual MenuCommand pick(QWidget* owner, const std::vector<MenuItem>& items) = 0;
 };
 
 // A QMenu at the cursor.
 class QtMenuPicker final : public MenuPicker {
 public:
-    int pick(QWidget* owner, const std::vector<MenuItem>& items) override;
+    MenuCommand pick(QWidget* owner, const std::vector<MenuItem>& items) override;
 };
 
 }  // namespace sarovend

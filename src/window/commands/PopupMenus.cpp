@@ -6,6 +6,7 @@
 #include "engine/RecitationSpeed.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "window/commands/Commands.h"
 #include "window/commands/PanelColours.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/ShellDialogs.h"
@@ -19,13 +20,9 @@ namespace sarovend {
 
 namespace {
 
-MenuItem item(int id, const QString& text, bool checked = false, bool grayed = false) {
-    return MenuItem{id, text, checked, grayed, {}};
+MenuItem item(const char* command, const QString& text, bool checked = false, bool grayed = false) {
+    return menuItem({QString::fromLatin1(command)}, text, checked, grayed);
 }
-MenuItem separator(int id) { return MenuItem{id, QString(), false, false, {}}; }
-
-// The speed submenu's commands: this plus the speed in per cent.
-constexpr int kSpeedCommands = 3000;
 
 }  // namespace
 
@@ -35,6 +32,38 @@ PopupMenus::PopupMenus(const MenuTargets& targets) : t_(targets) {
         connect(w.menuIcons[static_cast<std::size_t>(i)], &QLabel::linkActivated, this, [this, i] { panelMenu(i); });
     connect(w.aboutButton, &StyledButton::clicked, this, [this] { t_.dialogs->about(); });
     w.aboutIcon->installEventFilter(this);
+    addCommands(*t_.commands);
+    for (MainMenuSection* section : {t_.reciters, t_.verses})
+        if (section) section->addCommands(*t_.commands);
+}
+
+void PopupMenus::addCommands(Commands& c) {
+    MainWindow& w = *t_.window;
+    c.add(QStringLiteral("openMp3Folder"), QStringLiteral("Open MP3 Folder"), [this, &w] {
+        if (t_.shell) t_.shell->openFolder(w.model().reciterFolder());
+    });
+    c.add(QStringLiteral("setMp3Folder"), QStringLiteral("Set MP3 Folder"), [this] { t_.dialogs->mp3Folder(); });
+    c.add(QStringLiteral("minimise"), QStringLiteral("Minimize"), [this] { t_.panels->minimise(); });
+    c.add(QStringLiteral("windowShade"), QStringLiteral("WindowShade Mode"), [this] { t_.panels->toggleShade(); });
+    c.add(QStringLiteral("alwaysOnTop"), QStringLiteral("Always on Top"), [this] { toggleAlwaysOnTop(); });
+    if (t_.speed)
+        c.add(QStringLiteral("recitationSpeed"), QStringLiteral("Recitation Speed"),
+              [this](int percent) { t_.speed->choose(percent); });
+    // The panel menus' commands act on the panel they are given.
+    c.add(QStringLiteral("setTextColour"), QStringLiteral("Set Text Color"),
+          [this](int panel) { chooseColour(panel, true); });
+    c.add(QStringLiteral("resetTextColour"), QStringLiteral("Reset Text Color"),
+          [this](int panel) { t_.colours->applyTextColor(panel, PanelColours::kDefaultText); });
+    c.add(QStringLiteral("setBackColour"), QStringLiteral("Set Background Color"),
+          [this](int panel) { chooseColour(panel, false); });
+    c.add(QStringLiteral("resetBackColour"), QStringLiteral("Reset Background Color"),
+          [this](int panel) { t_.colours->applyBackColor(panel, PanelColours::kDefaultBack); });
+    c.add(QStringLiteral("movePanelUp"), QStringLiteral("Move Panel Up"),
+          [this](int panel) { t_.panels->moveUp(panel); });
+    c.add(QStringLiteral("movePanelDown"), QStringLiteral("Move Panel Down"),
+          [this](int panel) { t_.panels->moveDown(panel); });
+    c.add(QStringLiteral("closePanel"), QStringLiteral("Close Panel"),
+          [this](int panel) { t_.panels->closePanel(panel); });
 }
 
 bool PopupMenus::eventFilter(QObject* watched, QEvent* event) {
@@ -56,35 +85,35 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
     const PanelLayout& panels = *t_.panels;
     std::vector<MenuItem> items;
     if (full) {
-        items.push_back(item(1010, QStringLiteral("A&bout")));
-        items.push_back(separator(1009));
-        items.push_back(item(1008, QStringLiteral("&Arabic"), panels.isShown(1)));
+        items.push_back(item("about", QStringLiteral("A&bout")));
+        items.push_back(menuSeparator());
+        items.push_back(item("toggleArabic", QStringLiteral("&Arabic"), panels.isShown(1)));
         const PaneNames usual;
         const PaneNames& names = t_.paneNames ? *t_.paneNames : usual;
-        items.push_back(item(1007, names.menuText(Translation::Pickthal), panels.isShown(2)));
-        items.push_back(item(1006, names.menuText(Translation::Shakir), panels.isShown(4)));
-        items.push_back(item(1005, names.menuText(Translation::Yusuf), panels.isShown(3)));
-        items.push_back(separator(1004));
+        items.push_back(item("togglePickthal", names.menuText(Translation::Pickthal), panels.isShown(2)));
+        items.push_back(item("toggleShakir", names.menuText(Translation::Shakir), panels.isShown(4)));
+        items.push_back(item("toggleYusuf", names.menuText(Translation::Yusuf), panels.isShown(3)));
+        items.push_back(menuSeparator());
     }
-    items.push_back(item(2001, QStringLiteral("&Range Mode Settings    Ctrl+R")));
+    items.push_back(item("rangeModeSettings", QStringLiteral("&Range Mode Settings    Ctrl+R")));
     if (t_.speed) {
-        MenuItem speed = item(2006, QStringLiteral("Recitation Spee&d"));
+        std::vector<MenuItem> speeds;
         for (const int percent : RecitationSpeed::kChoices)
-            speed.submenu.push_back(
-                item(kSpeedCommands + percent, QStringLiteral("%1 %").arg(percent), t_.speed->percent() == percent));
-        items.push_back(speed);
+            speeds.push_back(menuItem({QStringLiteral("recitationSpeed"), percent}, QStringLiteral("%1 %").arg(percent),
+                                      t_.speed->percent() == percent));
+        items.push_back(submenu(QStringLiteral("Recitation Spee&d"), std::move(speeds)));
     }
-    items.push_back(item(2004, QStringLiteral("&Open MP3 Folder")));
-    items.push_back(item(2002, QStringLiteral("&Set MP3 Folder")));
+    items.push_back(item("openMp3Folder", QStringLiteral("&Open MP3 Folder")));
+    items.push_back(item("setMp3Folder", QStringLiteral("&Set MP3 Folder")));
     if (t_.reciters) std::ranges::move(t_.reciters->mainMenuItems(), std::back_inserter(items));
-    items.push_back(separator(2000));
+    items.push_back(menuSeparator());
     if (t_.verses) std::ranges::move(t_.verses->mainMenuItems(), std::back_inserter(items));
-    if (full) items.push_back(item(1003, QStringLiteral("&Minimize")));
-    items.push_back(item(1002, QStringLiteral("&WindowShade Mode"), t_.window->isShadeMode()));
-    items.push_back(item(2005, QStringLiteral("&Always on Top"), t_.window->state().alwaysOnTop));
+    if (full) items.push_back(item("minimise", QStringLiteral("&Minimize")));
+    items.push_back(item("windowShade", QStringLiteral("&WindowShade Mode"), t_.window->isShadeMode()));
+    items.push_back(item("alwaysOnTop", QStringLiteral("&Always on Top"), t_.window->state().alwaysOnTop));
     if (full) {
-        items.push_back(separator(1001));
-        items.push_back(item(1000, QStringLiteral("&Close")));
+        items.push_back(menuSeparator());
+        items.push_back(item("quit", QStringLiteral("&Close")));
     }
     makeAccessKeysDistinct(items);
     return items;
@@ -92,75 +121,29 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
 
 std::vector<MenuItem> PopupMenus::panelMenuItems(int panel) const {
     const int tag = t_.panels->tagOf(panel);
-    MenuItem text = item(1010, QStringLiteral("&Text Color"));
-    text.submenu = {item(1003, QStringLiteral("&Set")), item(1002, QStringLiteral("&Reset"))};
-    MenuItem back = item(1009, QStringLiteral("&Background Color"));
-    back.submenu = {item(1001, QStringLiteral("&Set")), item(1000, QStringLiteral("&Reset"))};
-    return {text,
-            back,
-            separator(1008),
-            item(1007, QStringLiteral("Move &Up"), false, tag == 2),
-            item(1006, QStringLiteral("Move &Down"), false, tag == t_.panels->shownCount()),
-            separator(1005),
-            item(1004, QStringLiteral("&Close"))};
+    const auto on = [panel](const char* command) { return MenuCommand{QString::fromLatin1(command), panel}; };
+    return {submenu(QStringLiteral("&Text Color"), {menuItem(on("setTextColour"), QStringLiteral("&Set")),
+                                                    menuItem(on("resetTextColour"), QStringLiteral("&Reset"))}),
+            submenu(QStringLiteral("&Background Color"), {menuItem(on("setBackColour"), QStringLiteral("&Set")),
+                                                          menuItem(on("resetBackColour"), QStringLiteral("&Reset"))}),
+            menuSeparator(),
+            menuItem(on("movePanelUp"), QStringLiteral("Move &Up"), false, tag == 2),
+            menuItem(on("movePanelDown"), QStringLiteral("Move &Down"), false, tag == t_.panels->shownCount()),
+            menuSeparator(),
+            menuItem(on("closePanel"), QStringLiteral("&Close"))};
 }
 
 void PopupMenus::mainMenu(bool calledFromSystemMenu) {
-    const int id = t_.picker->pick(t_.window, mainMenuItems(calledFromSystemMenu));
-    runMainCommand(id);
+    run(t_.picker->pick(t_.window, mainMenuItems(calledFromSystemMenu)));
 }
 
 void PopupMenus::panelMenu(int panel) {
     if (panel < 1 || panel > 4) return;
-    const int id = t_.picker->pick(t_.window, panelMenuItems(panel));
-    runPanelCommand(panel, id);
+    run(t_.picker->pick(t_.window, panelMenuItems(panel)));
 }
 
-void PopupMenus::runMainCommand(int id) {
-    if (t_.verses && t_.verses->runMainCommand(id)) return;
-    if (t_.reciters && t_.reciters->runMainCommand(id)) return;
-    MainWindow& w = *t_.window;
-    switch (id) {
-        case 1010:
-            t_.dialogs->about();
-            break;
-        case 1008:
-            t_.panels->togglePanel(1);
-            break;
-        case 1007:
-            t_.panels->togglePanel(2);
-            break;
-        case 1006:
-            t_.panels->togglePanel(4);
-            break;
-        case 1005:
-            t_.panels->togglePanel(3);
-            break;
-        case 2001:
-            t_.dialogs->rangeModeSettings();
-            break;
-        case 2004:
-            if (t_.shell) t_.shell->openFolder(w.model().reciterFolder());
-            break;
-        case 2002:
-            t_.dialogs->mp3Folder();
-            break;
-        case 1003:
-            t_.panels->minimise();
-            break;
-        case 1002:
-            t_.panels->toggleShade();
-            break;
-        case 2005:
-            toggleAlwaysOnTop();
-            break;
-        case 1000:
-            w.close();
-            break;
-        default:
-            if (t_.speed && id > kSpeedCommands && id <= kSpeedCommands + 200) t_.speed->choose(id - kSpeedCommands);
-            break;  // else dismissed
-    }
+void PopupMenus::run(const MenuCommand& command) {
+    if (!command.isEmpty()) t_.commands->trigger(command.name, command.argument);
 }
 
 void PopupMenus::toggleAlwaysOnTop() {
@@ -175,39 +158,17 @@ void PopupMenus::toggleAlwaysOnTop() {
     setTopMost(&w, onTop);
 }
 
-void PopupMenus::runPanelCommand(int panel, int id) {
+void PopupMenus::chooseColour(int panel, bool text) {
     PanelColours& colours = *t_.colours;
-    const auto choose = [&](ColorValue initial) -> std::optional<ColorValue> {
-        const std::optional<QColor> chosen = t_.chooser->chooseColor(t_.window, toQColor(initial));
-        if (!chosen) return std::nullopt;
-        const ColorValue value = fromQColor(*chosen);
-        return value != initial ? std::optional<ColorValue>(value) : std::nullopt;
-    };
-    switch (id) {
-        case 1004:
-            t_.panels->closePanel(panel);
-            break;
-        case 1007:
-            t_.panels->moveUp(panel);
-            break;
-        case 1006:
-            t_.panels->moveDown(panel);
-            break;
-        case 1003:
-            if (const auto color = choose(colours.textColor(panel))) colours.applyTextColor(panel, *color);
-            break;
-        case 1002:
-            colours.applyTextColor(panel, PanelColours::kDefaultText);
-            break;
-        case 1001:
-            if (const auto color = choose(colours.backColor(panel))) colours.applyBackColor(panel, *color);
-            break;
-        case 1000:
-            colours.applyBackColor(panel, PanelColours::kDefaultBack);
-            break;
-        default:
-            break;
-    }
+    const ColorValue initial = text ? colours.textColor(panel) : colours.backColor(panel);
+    const std::optional<QColor> chosen = t_.chooser->chooseColor(t_.window, toQColor(initial));
+    if (!chosen) return;
+    const ColorValue value = fromQColor(*chosen);
+    if (value == initial) return;
+    if (text)
+        colours.applyTextColor(panel, value);
+    else
+        colours.applyBackColor(panel, value);
 }
 
 }  // namespace sarovend

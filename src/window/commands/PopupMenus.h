@@ -2,7 +2,7 @@
 // The two pop-up menus of the frameless main window. The main menu carries the window, panel and
 // program commands (the full form from the control panel, the short one from "S e t t i n g s");
 // each content panel's menu sets or resets its colours, moves it and closes it. The chosen
-// command runs after the menu has closed.
+// command runs by its name after the menu has closed.
 
 #include "core/MainWindowParts.h"
 #include "window/commands/MenuPicker.h"
@@ -13,6 +13,7 @@
 
 namespace sarovend {
 
+class Commands;
 class Dialogs;
 class PaneNames;
 class PanelColours;
@@ -28,12 +29,13 @@ class MainMenuSection {
 public:
     virtual ~MainMenuSection() = default;
     virtual std::vector<MenuItem> mainMenuItems() = 0;
-    // Runs the command when it is one of this section's; false when it is not.
-    virtual bool runMainCommand(int id) = 0;
+    // Adds the commands its items name.
+    virtual void addCommands(Commands& commands) = 0;
 };
 
 struct MenuTargets {
     MainWindow* window = nullptr;
+    Commands* commands = nullptr;  // required: the menus' commands are added there and run from there
     PanelLayout* panels = nullptr;
     PanelColours* colours = nullptr;
     ShellDialogs* dialogs = nullptr;
@@ -51,7 +53,7 @@ class PopupMenus final : public QObject, public MenuCommands {
     Q_OBJECT
 public:
     // Wires the panels' menu images, "A b o u t" and the program icon (a click opens About,
-    // another button the full main menu).
+    // another button the full main menu), and adds the menus' commands to the collection.
     explicit PopupMenus(const MenuTargets& targets);
 
     void mainMenu(bool calledFromSystemMenu) override;
@@ -59,14 +61,17 @@ public:
 
     std::vector<MenuItem> mainMenuItems(bool calledFromSystemMenu) const;
     std::vector<MenuItem> panelMenuItems(int panel) const;
-    void runMainCommand(int id);
-    void runPanelCommand(int panel, int id);
+    // Runs a chosen command; nothing for none.
+    void run(const MenuCommand& command);
     void toggleAlwaysOnTop();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addCommands(Commands& commands);
+    void chooseColour(int panel, bool text);
+
     MenuTargets t_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/SettingsTable.h"
 #include "platform/Dialogs.h"
 #include "window/MainWindow.h"
+#include "window/commands/Commands.h"
 #include "window/commands/ShellDialogs.h"
 
 namespace sarovend {
@@ -25,28 +26,28 @@ QStringList ReciterMenu::folders() const {
 
 std::vector<MenuItem> ReciterMenu::mainMenuItems() {
     const QString current = p_.window->model().reciterFolder();
-    MenuItem list{kReciterId, QStringLiteral("Rec&iter"), false, false, {}};
+    std::vector<MenuItem> list;
     const QStringList listed = folders();
     for (qsizetype i = 0; i < listed.size(); ++i) {
         QString name = reciterName(listed[i]);
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(name) : name;
-        list.submenu.push_back({kFirstFolderId + static_cast<int>(i), text, listed[i] == current, false, {}});
+        list.push_back(menuItem({QStringLiteral("useReciter"), static_cast<int>(i)}, text, listed[i] == current));
     }
-    if (!listed.isEmpty()) list.submenu.push_back({kSeparatorId, QString(), false, false, {}});
-    list.submenu.push_back({kAddId, QStringLiteral("&Add Reciter Folder..."), false, p_.folderDialog == nullptr, {}});
-    return {list};
+    if (!listed.isEmpty()) list.push_back(menuSeparator());
+    list.push_back(menuItem({QStringLiteral("addReciterFolder")}, QStringLiteral("&Add Reciter Folder..."), false,
+                            p_.folderDialog == nullptr));
+    return {submenu(QStringLiteral("Rec&iter"), std::move(list))};
 }
 
-bool ReciterMenu::runMainCommand(int id) {
-    if (id == kAddId) {
+void ReciterMenu::addCommands(Commands& c) {
+    c.add(QStringLiteral("useReciter"), QStringLiteral("Use Reciter"), [this](int index) {
+        const QStringList listed = folders();
+        if (index >= 0 && index < listed.size()) use(listed[index]);
+    });
+    c.add(QStringLiteral("addReciterFolder"), QStringLiteral("Add Reciter Folder"), [this] {
         if (p_.folderDialog) p_.folderDialog->mp3Folder();
-        return true;
-    }
-    const QStringList listed = folders();
-    if (id < kFirstFolderId || id - kFirstFolderId >= listed.size()) return false;
-    use(listed[id - kFirstFolderId]);
-    return true;
+    });
 }
 
 void ReciterMenu::use(const QString& chosen) {

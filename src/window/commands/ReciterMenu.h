@@ -39,16 +39,12 @@ public:
     explicit ReciterMenu(ReciterMenuParts parts) : p_(std::move(parts)) {}
 
     std::vector<MenuItem> mainMenuItems() override;
-    bool runMainCommand(int id) override;
+    // useReciter (the folder's place in the list) and addReciterFolder.
+    void addCommands(Commands& commands) override;
 
     // Switches to the recordings in folder.
     void use(const QString& folder);
     QStringList folders() const;
-
-    static constexpr int kReciterId = 5001;
-    static constexpr int kAddId = 5002;
-    static constexpr int kSeparatorId = 5003;
-    static constexpr int kFirstFolderId = 51000;  // then one id per listed folder, newest first
 
 private:
     ReciterMenuParts p_;

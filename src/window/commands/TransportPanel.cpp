@@ -23,7 +23,7 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationMode
         PictureOption* option = c_.reciteModeOptions[static_cast<std::size_t>(i)];
         connect(option, &PictureOption::clicked, this, [this, i] { modeChosen(i); });
         // A press on a mode button leaves the keyboard with Range Begin.
-        connect(option, &PictureOption::mouseDown, this, [this](int) { c_.rangeSliders[0]->setFocus(); });
+        connect(option, &PictureOption::mouseDown, this, [this] { c_.rangeSliders[0]->setFocus(); });
     }
     // The mode buttons show the model's mode.
     connect(&model_, &RecitationModel::modeChanged, this, [this](RecitationModel::Mode mode) {
@@ -31,7 +31,7 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationMode
     });
     for (int i = 0; i < 3; ++i)
         connect(c_.rangeSliders[static_cast<std::size_t>(i)], &PictureSlider::positionChanged, this,
-                [this, i](int oldPosition, int& newPosition) {
+                [this, i](int oldPosition, int newPosition) {
                     // The slider reports every move of a drag; only a new position counts.
                     if (newPosition != oldPosition) rangeSliderMoved(i);
                 });
@@ -39,7 +39,7 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationMode
     connect(&model_, &RecitationModel::volumeChanged, this, [this](int volume) {
         if (!movingVolume_) c_.volumeSlider->setCurPosition(volume);
     });
-    connect(c_.volumeSlider, &PictureSlider::positionChanged, this, [this](int, int& newPosition) {
+    connect(c_.volumeSlider, &PictureSlider::positionChanged, this, [this](int, int newPosition) {
         movingVolume_ = true;
         model_.setVolume(newPosition);
         movingVolume_ = false;
@@ -47,9 +47,9 @@ TransportPanel::TransportPanel(const TransportControls& controls, RecitationMode
     });
     connect(c_.volumeSlider, &PictureSlider::clicked, this, [this] { player_.applyVolume(); });
     connect(c_.arabicPage, &AnimatedGifView::mouseDown, this,
-            [this](int& button, int&, float&, float&) { player_.pageMouseDown(button); });
+            [this](Qt::MouseButton button) { player_.pageClicked(button); });
     connect(c_.arabicPage, &AnimatedGifView::doubleClicked, &player_, &RangePlayer::pauseToggle);
-    connect(c_.wordBox, &PictureBox::mouseDown, this, [this](int button) { player_.pageMouseDown(button); });
+    connect(c_.wordBox, &PictureBox::mouseDown, this, [this](Qt::MouseButton button) { player_.pageClicked(button); });
     connect(c_.wordBox, &PictureBox::doubleClicked, &player_, &RangePlayer::pauseToggle);
 }
 
