@@ -45,19 +45,12 @@ QRgb AnimatedGifView::backRgb() const { return toQColor(backColor_).rgb(); }
 
 void AnimatedGifView::setBackColor(ColorValue value) {
     backColor_ = value;
-    markChanged();
     update();
 }
 
-void AnimatedGifView::setForeColor(ColorValue value) {
-    foreColor_ = value;
-    markChanged();
-}
+void AnimatedGifView::setForeColor(ColorValue value) { foreColor_ = value; }
 
-void AnimatedGifView::setGifFileName(const QString& value) {
-    gifFileName_ = value;
-    markChanged();
-}
+void AnimatedGifView::setGifFileName(const QString& value) { gifFileName_ = value; }
 
 void AnimatedGifView::setGifData(const QByteArray& bytes, const QString& name) {
     sourceBytes_ = bytes;
@@ -67,23 +60,15 @@ void AnimatedGifView::setGifData(const QByteArray& bytes, const QString& name) {
 
 void AnimatedGifView::setPicture(const QPixmap& value) {
     picture_ = value;
-    markChanged();
     update();
 }
 
-void AnimatedGifView::setMaskPicture(const QPixmap& value) {
-    maskPicture_ = value;
-    markChanged();
-}
+void AnimatedGifView::setMaskPicture(const QPixmap& value) { maskPicture_ = value; }
 
-void AnimatedGifView::setMaskColor(ColorValue value) {
-    maskColor_ = value;
-    markChanged();
-}
+void AnimatedGifView::setMaskColor(ColorValue value) { maskColor_ = value; }
 
 void AnimatedGifView::setBorderStyle(int value) {
     borderStyle_ = value;
-    markChanged();
     update();
 }
 
@@ -261,30 +246,6 @@ void AnimatedGifView::chooseBackColor() {
         setBackColor(commonDialog_->color);
         clearSurface();
     }
-}
-
-void AnimatedGifView::readProperties(const ControlProperties& bag) {
-    backColor_ = bag.readProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
-    foreColor_ = bag.readProperty(QStringLiteral("forecolor"), 0).toUInt();
-    gifFileName_ = bag.readProperty(QStringLiteral("gifFileName"), QString()).toString();
-    sura_ = bag.readProperty(QStringLiteral("sura"), QStringLiteral("0")).toString();
-    picture_ = bag.readProperty(QStringLiteral("Picture")).value<QPixmap>();
-    maskPicture_ = bag.readProperty(QStringLiteral("MaskPicture")).value<QPixmap>();
-    maskColor_ = bag.readProperty(QStringLiteral("MaskColor"), kSysButtonFace).toUInt();
-    borderStyle_ = bag.readProperty(QStringLiteral("BorderStyle"), 0).toInt();
-    displaySavedGifFileName_ = !gifFileName_.isEmpty() && QFileInfo::exists(gifFileName_);
-    update();
-}
-
-void AnimatedGifView::writeProperties(ControlProperties& bag) const {
-    bag.writeProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
-    bag.writeProperty(QStringLiteral("forecolor"), foreColor_, 0u);
-    bag.writeProperty(QStringLiteral("gifFileName"), gifFileName_, QString());
-    bag.writeProperty(QStringLiteral("sura"), sura_, QStringLiteral("0"));
-    if (!picture_.isNull()) bag.writeProperty(QStringLiteral("Picture"), picture_);
-    if (!maskPicture_.isNull()) bag.writeProperty(QStringLiteral("MaskPicture"), maskPicture_);
-    bag.writeProperty(QStringLiteral("MaskColor"), maskColor_, kSysButtonFace);
-    bag.writeProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
 }
 
 void AnimatedGifView::paintEvent(QPaintEvent*) {

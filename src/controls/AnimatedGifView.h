@@ -7,7 +7,6 @@
 
 #include "controls/GifFile.h"
 #include "controls/ColorValue.h"
-#include "controls/ControlProperties.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -68,7 +67,6 @@ public:
     void setChangeTransparentColor(bool value) { changeTransparentColor_ = value; }
     bool autoBackColor() const { return autoBackColor_; }
     void setAutoBackColor(bool value) { autoBackColor_ = value; }
-    bool displaySavedGifFileName() const { return displaySavedGifFileName_; }
 
     // --- Methods ---
     void loadGif();
@@ -80,11 +78,6 @@ public:
     void refresh();
     void chooseBackColor();
     static std::uint8_t getRgb(std::int64_t rgbValue, int component) { return gifColorComponent(rgbValue, component); }
-
-    // --- Persistence in the control properties ---
-    void readProperties(const ControlProperties& bag);
-    void writeProperties(ControlProperties& bag) const;
-    bool propertiesChanged() const { return propertiesChanged_; }
 
     // --- Inspection ---
     const GifFile& gif() const { return gif_; }
@@ -122,7 +115,6 @@ private:
     void showPendingMessage();
     QRgb backRgb() const;
     void clearSurface();
-    void markChanged() { propertiesChanged_ = true; }
 
     ControlDialogs* dialogs_ = nullptr;
     ColourChooser* commonDialog_ = nullptr;
@@ -144,8 +136,6 @@ private:
     bool stopRender_ = true;
     bool changeTransparentColor_ = true;
     bool autoBackColor_ = false;
-    bool displaySavedGifFileName_ = false;
-    bool propertiesChanged_ = false;
     bool surfaceCleared_ = true;   // the surface shows the back colour, not the canvas
     long renderedFrame_ = -1;      // the frame the canvas holds now (-1: none)
     QRgb renderedBack_ = 0;        // the back colour it was drawn with

@@ -142,14 +142,12 @@ void PictureSlider::applyDesignPictures(int trackWidth, int trackHeight, const Q
 
 void PictureSlider::setEnabled(bool value) {
     enabled_ = value;
-    markChanged();
     QWidget::setEnabled(value);
     resizeControl();
 }
 
 void PictureSlider::setCurPosition(int value) {
     curPosition_ = std::clamp(value, min_, max_);
-    markChanged();
     recomputePointerX();
     redraw();
     announceValue();
@@ -178,7 +176,6 @@ void PictureSlider::setMin(int value) {
         throw ControlError(kErrSliderMinimum, kSource, QStringLiteral("Minimum must be less than Maximum"));
     min_ = value;
     if (curPosition_ < min_) curPosition_ = min_;
-    markChanged();
     recomputePointerX();
     redraw();
 }
@@ -188,7 +185,6 @@ void PictureSlider::setMax(int value) {
         throw ControlError(kErrSliderMaximum, kSource, QStringLiteral("Maximum must be greater than Minimum"));
     max_ = value;
     if (curPosition_ > max_) curPosition_ = max_;
-    markChanged();
     recomputePointerX();
     redraw();
 }
@@ -198,7 +194,6 @@ void PictureSlider::setImageSlider(const QImage& value) {
     imageSlider_ = value.convertToFormat(QImage::Format_ARGB32);
     trackWidth_ = value.width();
     trackHeight_ = value.height();
-    markChanged();
     recomputePointerX();
     resizeControl();
 }
@@ -207,7 +202,6 @@ void PictureSlider::setImageLeft(const QImage& value) {
     usesDesignPictures_ = false;
     imageLeft_ = value.isNull() ? QImage() : value.convertToFormat(QImage::Format_ARGB32);
     isSliderLeftPicSet_ = !value.isNull();
-    markChanged();
 }
 
 void PictureSlider::setImagePointer(const QImage& value) {
@@ -215,25 +209,19 @@ void PictureSlider::setImagePointer(const QImage& value) {
     imagePointer_ = value.convertToFormat(QImage::Format_ARGB32);
     pointerWidth_ = value.width();
     pointerHeight_ = value.height();
-    markChanged();
     recomputePointerX();
     resizeControl();
 }
 
-void PictureSlider::setStyle(int value) {
-    style_ = value;
-    markChanged();
-}
+void PictureSlider::setStyle(int value) { style_ = value; }
 
 void PictureSlider::setBackStyle(int value) {
     backStyle_ = value;
-    markChanged();
     resizeControl();
 }
 
 void PictureSlider::setMaskColor(ColorValue value) {
     maskColor_ = value;
-    markChanged();
     if (usesDesignPictures_) {
         applyDesignPictures(designTrackWidth_, designTrackHeight_, designAccent_, designGroove_);
     } else {
@@ -243,14 +231,12 @@ void PictureSlider::setMaskColor(ColorValue value) {
 
 void PictureSlider::setDisabledStyle(int value) {
     disabledStyle_ = value;
-    markChanged();
     redraw();
 }
 
 void PictureSlider::setDisabledIntense(int value) {
     if (value < 0 || value > 85) return;
     disabledIntense_ = value;
-    markChanged();
     redraw();
 }
 
@@ -371,7 +357,6 @@ void PictureSlider::moveToMouse(double x) {
     x = std::clamp(x, static_cast<double>(trackX_), static_cast<double>(trackX_ + trackWidth_));
     pointerX_ = static_cast<int>(roundHalfEven(x - trackX_));
     const int oldPosition = std::exchange(curPosition_, std::clamp(mouseXToPosition(x), min_, max_));
-    markChanged();
     redraw();
     announceValue();
     // Told last: a handler may put the pointer elsewhere.
@@ -401,52 +386,6 @@ void PictureSlider::mouseReleaseEvent(QMouseEvent* event) {
     dragging_ = false;
     if (pressed_ && rect().contains(event->position().toPoint())) emit clicked();
     pressed_ = false;
-}
-
-void PictureSlider::readProperties(const ControlProperties& bag) {
-    enabled_ = bag.readProperty(QStringLiteral("Enabled"), true).toBool();
-    curPosition_ = bag.readProperty(QStringLiteral("CurPosition"), 0).toInt();
-    min_ = bag.readProperty(QStringLiteral("Min"), 0).toInt();
-    max_ = bag.readProperty(QStringLiteral("Max"), 10).toInt();
-    if (bag.contains(QStringLiteral("ImageSlider"))) {
-        usesDesignPictures_ = false;
-        imageSlider_ = bag.readProperty(QStringLiteral("ImageSlider")).value<QImage>();
-    }
-    if (bag.contains(QStringLiteral("ImageLeft")))
-        imageLeft_ = bag.readProperty(QStringLiteral("ImageLeft")).value<QImage>();
-    if (bag.contains(QStringLiteral("ImagePointer")))
-        imagePointer_ = bag.readProperty(QStringLiteral("ImagePointer")).value<QImage>();
-    style_ = bag.readProperty(QStringLiteral("Style"), 0).toInt();
-    backStyle_ = bag.readProperty(QStringLiteral("BackStyle"), 1).toInt();
-    maskColor_ = bag.readProperty(QStringLiteral("MaskColor"), rgbValue(192, 192, 192)).toUInt();
-    isSliderLeftPicSet_ = bag.readProperty(QStringLiteral("isSliderLeftPicSet"), false).toBool();
-    disabledStyle_ = bag.readProperty(QStringLiteral("DisabledStyle"), 0).toInt();
-    disabledIntense_ = bag.readProperty(QStringLiteral("DisabledIntense"), 20).toInt();
-    trackWidth_ = imageSlider_.width();
-    trackHeight_ = imageSlider_.height();
-    pointerWidth_ = imagePointer_.width();
-    pointerHeight_ = imagePointer_.height();
-    // pointerX from the position as read, not clamped.
-    recomputePointerX();
-    dragging_ = false;
-    QWidget::setEnabled(enabled_);
-    resizeControl();
-}
-
-void PictureSlider::writeProperties(ControlProperties& bag) const {
-    bag.writeProperty(QStringLiteral("Enabled"), enabled_, true);
-    bag.writeProperty(QStringLiteral("CurPosition"), curPosition_, 0);
-    bag.writeProperty(QStringLiteral("Min"), min_, 0);
-    bag.writeProperty(QStringLiteral("Max"), max_, 10);
-    if (!imageSlider_.isNull()) bag.writeProperty(QStringLiteral("ImageSlider"), imageSlider_);
-    if (!imageLeft_.isNull()) bag.writeProperty(QStringLiteral("ImageLeft"), imageLeft_);
-    if (!imagePointer_.isNull()) bag.writeProperty(QStringLiteral("ImagePointer"), imagePointer_);
-    bag.writeProperty(QStringLiteral("Style"), style_, 0);
-    bag.writeProperty(QStringLiteral("BackStyle"), backStyle_, 1);
-    bag.writeProperty(QStringLiteral("MaskColor"), maskColor_, rgbValue(192, 192, 192));
-    bag.writeProperty(QStringLiteral("isSliderLeftPicSet"), isSliderLeftPicSet_, false);
-    bag.writeProperty(QStringLiteral("DisabledStyle"), disabledStyle_, 0);
-    bag.writeProperty(QStringLiteral("DisabledIntense"), disabledIntense_, 20);
 }
 
 }  // namespace sarovend

@@ -5,7 +5,6 @@
 // right arrows move it a step; a focus mark shows while it has the keyboard.
 
 #include "controls/ColorValue.h"
-#include "controls/ControlProperties.h"
 
 #include <QImage>
 #include <QWidget>
@@ -64,11 +63,6 @@ public:
     QString valueText() const;
     void setValueText(std::function<QString(int position)> text);
 
-    // --- Persistence ---
-    void readProperties(const ControlProperties& bag);
-    void writeProperties(ControlProperties& bag) const;
-    bool propertiesChanged() const { return propertiesChanged_; }
-
     // --- Geometry (pixels) and arithmetic ---
     int trackX() const { return trackX_; }
     int trackY() const { return trackY_; }
@@ -112,7 +106,6 @@ private:
     void redraw();
     void recomputePointerX();
     void moveToMouse(double x);
-    void markChanged() { propertiesChanged_ = true; }
     // Tells a screen reader the new position.
     void announceValue();
 
@@ -135,7 +128,6 @@ private:
     int controlWidth_ = 0, controlHeight_ = 0;
     bool dragging_ = false;
     bool pressed_ = false;  // a left press began on the control (for Click)
-    bool propertiesChanged_ = false;
 
     // The design pictures are drawn again when the mask colour they blend into changes.
     bool usesDesignPictures_ = false;

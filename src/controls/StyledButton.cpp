@@ -137,54 +137,46 @@ void StyledButton::resizeEvent(QResizeEvent* event) {
 
 void StyledButton::setButtonType(int value) {
     buttonType_ = value;
-    markChanged();
     takeSizes();
     drawButton(StateNormal, true);
 }
 
 void StyledButton::setCaption(const QString& value) {
     caption_ = value;
-    markChanged();
     setAccessKey();
     drawButton(StateNormal, true);
 }
 
 void StyledButton::setEnabled(bool value) {
     enabled_ = value;
-    markChanged();
     drawButton(StateNormal, true);
     QWidget::setEnabled(value);
 }
 
 void StyledButton::setFont(const QFont& value) {
     QWidget::setFont(value);
-    markChanged();
     drawButton(StateNormal, true);
 }
 
 void StyledButton::setColorScheme(int value) {
     colorScheme_ = value;
-    markChanged();
     setColors();
     drawButton(StateNormal, true);
 }
 
 void StyledButton::setShowFocusRect(bool value) {
     showFocusRect_ = value;
-    markChanged();
     drawButton(lastState_, true);
 }
 
 void StyledButton::setBackColor(ColorValue value) {
     backColor_ = value;
-    markChanged();
     setColors();
     drawButton(lastState_, true);
 }
 
 void StyledButton::setForeColor(ColorValue value) {
     foreColor_ = value;
-    markChanged();
     setColors();
     drawButton(lastState_, true);
 }
@@ -275,36 +267,6 @@ void StyledButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     hasFocus_ = false;
     drawButton(lastState_, true);
-}
-
-void StyledButton::readProperties(const ControlProperties& bag) {
-    buttonType_ = bag.readProperty(QStringLiteral("BTYPE"), 2).toInt();
-    caption_ = bag.readProperty(QStringLiteral("TX"), QString()).toString();
-    enabled_ = bag.readProperty(QStringLiteral("ENAB"), true).toBool();
-    const QVariant f = bag.readProperty(QStringLiteral("FONT"));
-    if (f.isValid()) {
-        QFont font;
-        if (font.fromString(f.toString())) QWidget::setFont(font);
-    }
-    colorScheme_ = bag.readProperty(QStringLiteral("COLTYPE"), 1).toInt();
-    showFocusRect_ = bag.readProperty(QStringLiteral("FOCUSR"), true).toBool();
-    backColor_ = bag.readProperty(QStringLiteral("BCOL"), kSysButtonFace).toUInt();
-    foreColor_ = bag.readProperty(QStringLiteral("FCOL"), kSysButtonText).toUInt();
-    QWidget::setEnabled(enabled_);
-    setColors();
-    setAccessKey();
-    drawButton(StateNormal, true);
-}
-
-void StyledButton::writeProperties(ControlProperties& bag) const {
-    bag.writeProperty(QStringLiteral("BTYPE"), buttonType_);
-    bag.writeProperty(QStringLiteral("TX"), caption_);
-    bag.writeProperty(QStringLiteral("ENAB"), enabled_);
-    bag.writeProperty(QStringLiteral("FONT"), font().toString());
-    bag.writeProperty(QStringLiteral("COLTYPE"), colorScheme_);
-    bag.writeProperty(QStringLiteral("FOCUSR"), showFocusRect_);
-    bag.writeProperty(QStringLiteral("BCOL"), backColor_);
-    bag.writeProperty(QStringLiteral("FCOL"), foreColor_);
 }
 
 }  // namespace sarovend

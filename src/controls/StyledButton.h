@@ -3,7 +3,6 @@
 // taken from its caption.
 
 #include "controls/ColorValue.h"
-#include "controls/ControlProperties.h"
 
 #include <QFont>
 #include <QRect>
@@ -56,10 +55,6 @@ public:
     // Redraws in the current state (the host's notification that asks for it).
     void refresh();
 
-    void readProperties(const ControlProperties& bag);
-    void writeProperties(ControlProperties& bag) const;
-    bool propertiesChanged() const { return propertiesChanged_; }
-
 signals:
     void clicked();
     void mouseDown(Qt::MouseButton button, QPointF position);
@@ -89,7 +84,6 @@ private:
     void press();
     void release();
     void clickHandling();
-    void markChanged() { propertiesChanged_ = true; }
 
     int buttonType_ = 2;
     QString caption_;
@@ -98,7 +92,6 @@ private:
     bool showFocusRect_ = true;
     ColorValue backColor_ = kSysButtonFace;
     ColorValue foreColor_ = kSysButtonText;
-    bool propertiesChanged_ = false;
 
     int lastState_ = StateNormal;
     QString lastCaption_;

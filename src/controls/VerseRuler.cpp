@@ -12,13 +12,11 @@ VerseRuler::VerseRuler(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_
 
 void VerseRuler::setVerses(int value) {
     verses_ = value;
-    propertiesChanged_ = true;
     repaint();
 }
 
 void VerseRuler::setBackColor(ColorValue value) {
     backColor_ = value;
-    propertiesChanged_ = true;
     update();
 }
 
@@ -53,17 +51,6 @@ void VerseRuler::paintEvent(QPaintEvent*) {
 void VerseRuler::keyPressEvent(QKeyEvent* event) {
     emit keyDown(keyByPlace(event));
     QWidget::keyPressEvent(event);
-}
-
-void VerseRuler::readProperties(const ControlProperties& bag) {
-    verses_ = bag.readProperty(QStringLiteral("verses"), 0).toInt();
-    backColor_ = bag.readProperty(QStringLiteral("BackColor"), kSysButtonFace).toUInt();
-    update();
-}
-
-void VerseRuler::writeProperties(ControlProperties& bag) const {
-    bag.writeProperty(QStringLiteral("verses"), verses_, 0);
-    bag.writeProperty(QStringLiteral("BackColor"), backColor_, kSysButtonFace);
 }
 
 }  // namespace sarovend

@@ -3,7 +3,6 @@
 // range sliders so that the ticks mark verse positions along their tracks.
 
 #include "controls/ColorValue.h"
-#include "controls/ControlProperties.h"
 
 #include <QWidget>
 #include <vector>
@@ -24,9 +23,6 @@ public:
     static std::vector<double> linePositions(int verses, double widthTwips);
     std::vector<double> linePositions() const;
 
-    void readProperties(const ControlProperties& bag);
-    void writeProperties(ControlProperties& bag) const;
-    bool propertiesChanged() const { return propertiesChanged_; }
     int paintCount() const { return paintCount_; }
 
 signals:
@@ -39,7 +35,6 @@ protected:
 private:
     int verses_ = 0;
     ColorValue backColor_ = kSysButtonFace;
-    bool propertiesChanged_ = false;
     int paintCount_ = 0;
 };
 

@@ -544,15 +544,6 @@ void TestGifControl::readsFileFromDisk() {
     fx.ctl.setForeColor(rgbValue(0, 0, 255));
     fx.ctl.loadGif();
     QCOMPARE(paletteColor(fx.ctl.gif().globalPalette, 0), rgbValue(0, 0, 255));
-
-    ControlProperties bag;
-    fx.ctl.writeProperties(bag);
-    AnimatedGifView again;
-    again.readProperties(bag);
-    QCOMPARE(again.gifFileName(), path);
-    QVERIFY(again.displaySavedGifFileName());
-    QCOMPARE(again.foreColor(), rgbValue(0, 0, 255));
-    QCOMPARE(again.numberOfFrames(), 0L);  // reading the properties loads nothing
 }
 
 void TestGifControl::setBackColorAsksTheChooser() {

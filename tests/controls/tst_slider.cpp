@@ -65,7 +65,7 @@ private slots:
     void disabledPixel();
     void disabledDrawing();
     void transparentBackStyle();
-    void persistence();
+    void leftPictureFlag();
 };
 
 void TestSlider::geometry_data() {
@@ -348,52 +348,15 @@ void TestSlider::transparentBackStyle() {
     QCOMPARE(QColor(shot.pixel(s->trackX() + 180, 0)), hostColor);
 }
 
-void TestSlider::persistence() {
-    PictureSlider s;
-    setUp(s, 240, 13, 2, 40);
-    s.setCurPosition(30);
-    s.setStyle(1);
-    s.setMaskColor(rgbValue(128, 0, 128));
-    s.setDisabledIntense(40);
-    ControlProperties bag;
-    s.writeProperties(bag);
-    QVERIFY(!bag.contains(QStringLiteral("BackStyle")));  // defaults may be left out
-
-    PictureSlider t;
-    t.readProperties(bag);
-    QCOMPARE(t.min(), 2);
-    QCOMPARE(t.max(), 40);
-    QCOMPARE(t.curPosition(), 30);
-    QCOMPARE(t.sliderStyle(), 1);
-    QCOMPARE(t.maskColor(), rgbValue(128, 0, 128));
-    QCOMPARE(t.disabledIntense(), 40);
-    QCOMPARE(t.trackWidth(), 240);
-    QCOMPARE(t.controlWidth(), 253);
-    QVERIFY(!t.isSliderLeftPicSet());  // absent from the bag: its default
-
+void TestSlider::leftPictureFlag() {
     // isSliderLeftPicSet starts false on a new slider, also when a new mask colour redraws its
-    // design pictures; a slider given a left picture stores true and reads it back.
+    // design pictures; a slider given a left picture has it set.
     PictureSlider fresh;
     QVERIFY(!fresh.isSliderLeftPicSet());
     fresh.setMaskColor(rgbValue(57, 49, 57));
     QVERIFY(!fresh.isSliderLeftPicSet());
     fresh.useDesignPictures(240, 6, QColor(0, 185, 185), QColor(20, 20, 20));
     QVERIFY(fresh.isSliderLeftPicSet());
-    ControlProperties withLeft;
-    fresh.writeProperties(withLeft);
-    PictureSlider v;
-    v.readProperties(withLeft);
-    QVERIFY(v.isSliderLeftPicSet());
-
-    // A saved position outside the limits is taken as read.
-    ControlProperties odd(QVariantMap{{QStringLiteral("curposition"), 20},
-                                      {QStringLiteral("Max"), 10},
-                                      {QStringLiteral("ImageSlider"), solid(100, 4, kTrack)},
-                                      {QStringLiteral("ImagePointer"), solid(9, 9, kPointer)}});
-    PictureSlider u;
-    u.readProperties(odd);
-    QCOMPARE(u.curPosition(), 20);
-    QCOMPARE(u.positionToPointerX(20), 200);
 }
 
 QTEST_MAIN(TestSlider)

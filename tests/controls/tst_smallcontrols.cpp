@@ -29,7 +29,6 @@ private slots:
     void accessKey_data();
     void accessKey();
     void accessKeyActsAsClick();
-    void buttonPersistence();
 
     void tooltipTimesClamp_data();
     void tooltipTimesClamp();
@@ -91,7 +90,6 @@ void TestSmallControls::rulerRepaintsOnSameValue() {
     const int before = ruler.paintCount();
     ruler.setVerses(20);
     QVERIFY(ruler.paintCount() > before);
-    QVERIFY(ruler.propertiesChanged());
     QKeyCombination seen;
     connect(&ruler, &VerseRuler::keyDown, [&seen](QKeyCombination key) { seen = key; });
     QTest::keyClick(&ruler, Qt::Key_Down);
@@ -261,24 +259,6 @@ void TestSmallControls::accessKeyActsAsClick() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
     QCOMPARE(clicks, 1);
-}
-
-void TestSmallControls::buttonPersistence() {
-    ButtonFixture fx;
-    ControlProperties bag;
-    fx.b.writeProperties(bag);
-    QCOMPARE(bag.readProperty(QStringLiteral("tx")).toString(), QStringLiteral("A b o u t"));
-    StyledButton again;
-    again.readProperties(bag);
-    QCOMPARE(again.buttonType(), 7);
-    QCOMPARE(again.colorScheme(), 2);
-    QCOMPARE(again.highlightColor(), QColor(104, 96, 104));
-    QVERIFY(!again.showFocusRect());
-    StyledButton fresh;
-    fresh.readProperties(ControlProperties());
-    QCOMPARE(fresh.buttonType(), 2);
-    QCOMPARE(fresh.colorScheme(), 1);
-    QVERIFY(fresh.showFocusRect());
 }
 
 void TestSmallControls::tooltipTimesClamp_data() {
