@@ -430,14 +430,21 @@ Reference g_ref;
 OwnNullSink* g_sink = nullptr;
 std::string g_unavailable;
 
-// The audio service as the window's channel, with the time of each play sent.
+// The audio service as the window's channel, with the time of each play sent and of the first
+// position read at or past the range's end after it: the tick that reads it is the one that
+// handles the end (the repetition after the pause, or the stop).
 class StampingChannel final : public AudioChannel {
 public:
     StampingChannel(AudioService& service, Events& events) : service_(service), events_(events) {}
     std::string sendCommand(std::string_view command) override {
         if (command.starts_with("play ")) events_.plays.push_back(steadyUs());
-        return service_.send(command);
+        std::string reply = service_.send(command);
+        if (command.starts_with("status ") && command.ends_with(" position") &&
+            events_.endsSeen.size() < events_.plays.size() && std::atol(reply.c_str()) >= rangeEndMs)
+            events_.endsSeen.push_back(steadyUs());
+        return reply;
     }
+    long rangeEndMs = std::numeric_limits<long>::max();  // the range's end as the player knows it
 
 private:
     AudioService& service_;
@@ -456,8 +463,7 @@ std::unique_ptr<AudioSink> pulseSinkOrSkip(benchmark::State& state, const Clock&
     return sink;
 }
 
-// The program recites the range; the benchmark's own pause hook notes when the end was seen and
-// then waits as the program does.
+// The program recites the range; the channel notes when the end was seen.
 void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
     SteadyClock clock;
     auto sink = pulseSinkOrSkip(state, clock);
@@ -484,22 +490,17 @@ void heardFromTheProgram(benchmark::State& state, int busyProcesses) {
     s.applicationFolder = demo();
     s.endProgram = [] {};
     MainWindow window(std::move(s));
-    ProgramParts* program = nullptr;
     ProgramServices services;
     services.dataFolder = demo() + "/data";
     services.audio = &audio;
     services.dialogs = &dialogs;
     services.clock = &clock;
-    services.waitEx = [&](std::int32_t sec) {
-        events.endsSeen.push_back(steadyUs());
-        program->player().waitEx(sec);
-    };
     ProgramParts parts(window, services);
-    program = &parts;
     window.startUp();
     window.suraSelector->setCurrentIndex(kSura - 1);
     window.model().setRangeBegin(kBegin);
     window.model().setRangeEnd(kEnd);
+    audio.rangeEndMs = window.state().verses[kEnd].endMs;
     const BusyProcesses busy(busyProcesses);
     for (auto _ : state) {
         events = {};

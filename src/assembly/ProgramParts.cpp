@@ -118,7 +118,6 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     r.suras = suras_.get();
     r.trackingTimer = w.trackingTimer;
     r.letEventsRun = [] { QCoreApplication::processEvents(); };
-    r.waitEx = services.waitEx;
     r.shuttingDown = [&w] { return w.isUnloaded(); };
     player_ = std::make_unique<RangePlayer>(std::move(r));
     speed_ = std::make_unique<RecitationSpeed>(*player_, &w.settingsStore());

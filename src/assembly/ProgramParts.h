@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace sarovend {
@@ -60,8 +58,6 @@ struct ProgramServices {
     AudioChannel* audio = nullptr;
     Dialogs* dialogs = nullptr;
     const Clock* clock = nullptr;  // required
-    // The pause between repetitions; empty: the range player's own, on the clock.
-    std::function<void(std::int32_t sec)> waitEx{};
     // Shows the pop-up menus; null: Qt's menus at the cursor.
     MenuPicker* menuPicker = nullptr;
     Shell* shell = nullptr;  // the file browser; null: folders open nowhere

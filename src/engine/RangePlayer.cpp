@@ -5,7 +5,6 @@
 #include "core/MainWindowParts.h"
 #include "core/Clock.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,8 +21,12 @@ namespace {
 constexpr long kWakeEarlyMs = 3;
 // Longest sleep between two looks at the position (a paused or stalled recording).
 constexpr long kLongestSleepMs = 100;
-// How often the timer looks while a tick waits in a pause (its own ticks are dropped then).
-constexpr int kDuringPauseMs = 50;
+// How often the timer looks while the step after a pause runs with events running (opening the
+// next sura): its own ticks are dropped then.
+constexpr int kDuringStepMs = 50;
+// Longest sleep between two looks at the clock in the pause between repetitions. The clock
+// measures the pause, not the timer, so the timer only wakes the player to read it.
+constexpr std::int64_t kPauseLookMs = 100;
 // Longest sleep between two looks at a verse that Recite Verse plays, to see it end.
 constexpr long kVerseLookMs = 250;
 
@@ -32,9 +35,11 @@ constexpr long kVerseLookMs = 250;
 RangePlayer::RangePlayer(RangePlayerParts parts) : p_(std::move(parts)) {
     if (!p_.letEventsRun) p_.letEventsRun = [] {};
     if (!p_.shuttingDown) p_.shuttingDown = [] { return false; };
-    if (!p_.waitEx) p_.waitEx = [this](std::int32_t sec) { waitEx(sec); };
     p_.trackingTimer->setTimerType(Qt::PreciseTimer);
     connect(p_.trackingTimer, &QTimer::timeout, this, &RangePlayer::trackingTick);
+    pauseTimer_.setSingleShot(true);
+    pauseTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&pauseTimer_, &QTimer::timeout, this, &RangePlayer::pauseOver);
     verseLook_.setSingleShot(true);
     connect(&verseLook_, &QTimer::timeout, this, &RangePlayer::lookAtVerse);
 }
@@ -143,11 +148,11 @@ void RangePlayer::stop() {
 void RangePlayer::pauseToggle() {
     RecitationState& s = *p_.state;
     if (p_.suras->selectedIndex() < 0) return;
-    if (waiting_) {
+    if (waitingBetweenRepetitions()) {
         // In the pause between repetitions nothing is playing: the step that waits is held
-        // until the resume and then goes on.
+        // until the resume and then goes on (at once if the pause is over by then).
         m().setPaused(!m().paused());
-        if (!m().paused()) wakeHold();
+        if (!m().paused()) armPause();
         return;
     }
     interrupt();
@@ -296,8 +301,9 @@ void RangePlayer::moveToVerse(int verse) {
 
 void RangePlayer::trackingTick() {
     if (inTick_) {
-        // A tick waits in a pause: the ticks that fall due meanwhile are dropped.
-        p_.trackingTimer->setInterval(kDuringPauseMs);
+        // The step after a pause runs with events running (a sura opens): the ticks that fall
+        // due meanwhile are dropped.
+        p_.trackingTimer->setInterval(kDuringStepMs);
         return;
     }
     tick();
@@ -320,17 +326,16 @@ void RangePlayer::suraOpened() {
 
 void RangePlayer::interrupt() {
     ++interruptions_;
-    wakeHold();
-}
-
-void RangePlayer::wakeHold() {
-    if (hold_) hold_->quit();
+    // The command replaces whatever waited for the end of the pause.
+    afterPause_ = AfterPause::Nothing;
+    pauseTimer_.stop();
 }
 
 void RangePlayer::reschedule() {
     if (!trackingOn() || inTick_) return;
     long sleep = kLongestSleepMs;
-    if (recitesRange() && !m().paused()) {
+    // Paused, or in the pause between repetitions (the range end is handled), nothing is due.
+    if (recitesRange() && !m().paused() && !waitingBetweenRepetitions()) {
         // The position the tick read, when it changed nothing; else a fresh one.
         const long now = quietPosition_ >= 0 ? std::exchange(quietPosition_, -1) : position();
         const int end = m().rangeEnd();
@@ -349,8 +354,9 @@ void RangePlayer::reschedule() {
 }
 
 void RangePlayer::tick() {
-    // While paused the position stands still and nothing is due.
-    if (inTick_ || !recitesRange() || m().paused()) return;
+    // While paused the position stands still and nothing is due; in the pause between
+    // repetitions the range end was handled already.
+    if (inTick_ || waitingBetweenRepetitions() || !recitesRange() || m().paused()) return;
     inTick_ = true;
     try {
         const long P = position();
@@ -369,8 +375,9 @@ void RangePlayer::tick() {
             quietPosition_ = -1;
             endOfRange();
         }
-    } catch (const std::exception&) {
-        // A tick that fails ends quietly; the next one starts afresh.
+    } catch (const std::exception& error) {
+        // The tick ends here and the next one starts afresh; the log tells what failed.
+        qWarning("A tracking tick failed: %s", error.what());
     }
     inTick_ = false;
 }
@@ -378,15 +385,15 @@ void RangePlayer::tick() {
 void RangePlayer::endOfRange() {
     RecitationState& s = *p_.state;
     if (s.repeatCount == 0) {
-        repetitionStep();
+        pauseThen(AfterPause::RepeatRange);
     } else if (m().repeatsLeft() > 1) {
         m().setRepeatsLeft(m().repeatsLeft() - 1);
-        repetitionStep();
+        pauseThen(AfterPause::RepeatRange);
     } else if (m().repeatsLeft() == 1) {
         if (m().currentEntry() == m().lastEntry()) {
-            afterSuraStep();
+            afterSura();
         } else if (s.nextRangeFollows) {
-            if (waitAndStillWanted(s.pauseSeconds)) nextRange();
+            pauseThen(AfterPause::NextRange);
         } else {
             finish();  // the device has stopped at the range end
         }
@@ -395,25 +402,73 @@ void RangePlayer::endOfRange() {
     }
 }
 
-bool RangePlayer::waitAndStillWanted(std::int32_t sec) {
-    const std::uint64_t before = interruptions_;
-    const auto wanted = [&] { return before == interruptions_ && !p_.shuttingDown(); };
-    waiting_ = true;
-    p_.waitEx(sec);
-    // Paused during the pause: the step goes on after the resume.
-    while (m().paused() && wanted()) {
-        QEventLoop loop;
-        hold_ = &loop;
-        QTimer::singleShot(static_cast<int>(kLongestSleepMs), &loop, &QEventLoop::quit);  // shut-down is looked at too
-        loop.exec();
-        hold_ = nullptr;
+void RangePlayer::afterSura() {
+    const RecitationState& s = *p_.state;
+    if (s.nextSuraFollows) {
+        if (p_.suras->selectedSura() >= 114) {
+            finish();
+            return;
+        }
+        pauseThen(AfterPause::NextSura);
+    } else if (s.restartSura) {
+        pauseThen(AfterPause::RestartSura);
+    } else if (s.stopRecitation) {
+        finish();
     }
-    waiting_ = false;
-    return wanted();
 }
 
-void RangePlayer::repetitionStep() {
-    if (!waitAndStillWanted(p_.state->pauseSeconds)) return;
+void RangePlayer::pauseThen(AfterPause step) {
+    afterPause_ = step;
+    pauseUntilMs_ = p_.clock->nowMs() + std::int64_t{std::max(p_.state->pauseSeconds, 0)} * 1000;
+    armPause();
+}
+
+void RangePlayer::armPause() {
+    // One millisecond past the end: the pause is over only once the clock is beyond it.
+    const std::int64_t left = pauseUntilMs_ - p_.clock->nowMs() + 1;
+    pauseTimer_.start(static_cast<int>(std::clamp<std::int64_t>(left, 0, kPauseLookMs)));
+}
+
+void RangePlayer::pauseOver() {
+    if (!waitingBetweenRepetitions()) return;
+    if (p_.shuttingDown()) {
+        afterPause_ = AfterPause::Nothing;  // nothing starts once the program is closing
+        return;
+    }
+    if (p_.clock->nowMs() <= pauseUntilMs_) {
+        armPause();
+        return;
+    }
+    // Paused during the pause: the step stays until the resume arms the timer again.
+    if (m().paused()) return;
+    const AfterPause step = std::exchange(afterPause_, AfterPause::Nothing);
+    // The step runs as the tick that saw the range end would: no tick runs inside it.
+    inTick_ = true;
+    try {
+        switch (step) {
+            case AfterPause::RepeatRange:
+                repeatRange();
+                break;
+            case AfterPause::NextRange:
+                nextRange();
+                break;
+            case AfterPause::NextSura:
+                openNextSura();
+                break;
+            case AfterPause::RestartSura:
+                restartSura();
+                break;
+            case AfterPause::Nothing:
+                break;
+        }
+    } catch (const std::exception& error) {
+        qWarning("The step after the pause between repetitions failed: %s", error.what());
+    }
+    inTick_ = false;
+    reschedule();
+}
+
+void RangePlayer::repeatRange() {
     const int begin = m().rangeBegin();
     m().setCurrentEntry(begin);
     playRange(begin, m().rangeEnd());
@@ -421,38 +476,28 @@ void RangePlayer::repetitionStep() {
     p_.views->setText();
 }
 
-void RangePlayer::afterSuraStep() {
-    const RecitationState& s = *p_.state;
-    if (s.nextSuraFollows) {
-        const int sura = p_.suras->selectedSura();
-        if (sura >= 114) {
-            finish();
-            return;
-        }
-        if (!waitAndStillWanted(s.pauseSeconds)) return;
-        const bool wholeSura = m().rangeEnd() == m().lastEntry() && m().rangeBegin() == 0;
-        const int length = wholeSura ? 0 : stepLength();
-        const int next = p_.suras->selectedIndex() + 1;
-        const std::uint64_t before = interruptions_;
-        ++openingsByStep_;
-        p_.suras->select(next);
-        --openingsByStep_;
-        if (p_.suras->selectedIndex() != next) {
-            finish();  // the next sura could not be opened
-            return;
-        }
-        if (before != interruptions_ || p_.shuttingDown()) return;  // a command came while it opened
-        if (!wholeSura && m().lastEntry() >= length) m().setRangeEnd(m().rangeBegin() + length);
-        play();
-    } else if (s.restartSura) {
-        if (!waitAndStillWanted(s.pauseSeconds)) return;
-        const int length = stepLength();
-        m().setRangeBegin(0);
-        m().setRangeEnd(m().rangeBegin() + length);
-        play();
-    } else if (s.stopRecitation) {
-        finish();
+void RangePlayer::openNextSura() {
+    const bool wholeSura = m().rangeEnd() == m().lastEntry() && m().rangeBegin() == 0;
+    const int length = wholeSura ? 0 : stepLength();
+    const int next = p_.suras->selectedIndex() + 1;
+    const std::uint64_t before = interruptions_;
+    ++openingsByStep_;
+    p_.suras->select(next);
+    --openingsByStep_;
+    if (p_.suras->selectedIndex() != next) {
+        finish();  // the next sura could not be opened
+        return;
     }
+    if (before != interruptions_ || p_.shuttingDown()) return;  // a command came while it opened
+    if (!wholeSura && m().lastEntry() >= length) m().setRangeEnd(m().rangeBegin() + length);
+    play();
+}
+
+void RangePlayer::restartSura() {
+    const int length = stepLength();
+    m().setRangeBegin(0);
+    m().setRangeEnd(m().rangeBegin() + length);
+    play();
 }
 
 void RangePlayer::watchVerse() {
@@ -471,20 +516,6 @@ void RangePlayer::lookAtVerse() {
         verseLook_.start(static_cast<int>(kVerseLookMs));
     } else {
         m().setReciting(false);  // the verse has ended, or its recording cannot play
-    }
-}
-
-void RangePlayer::waitEx(std::int32_t sec) {
-    const std::int64_t t0 = p_.clock->nowMs();
-    const std::int64_t until = t0 + static_cast<std::int64_t>(std::max(sec, 0)) * 1000;
-    // Shut-down ends the wait: quitting the application leaves this loop too.
-    while (!p_.shuttingDown()) {
-        const std::int64_t now = p_.clock->nowMs();
-        if (now > until) return;
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(std::clamp<std::int64_t>(until - now + 1, 1, 250)), Qt::PreciseTimer, &loop,
-                           &QEventLoop::quit);
-        loop.exec();
     }
 }
 

@@ -11,6 +11,15 @@
 // end or range end that the position predicts and then polls every millisecond. Anything that
 // moves the position (a pause, a seek, a stalled sound server) only moves the prediction.
 //
+// The pause between repetitions is a state, not a wait inside the tick. The tick that sees a
+// range end followed by a pause (before the range again, the next range, the next sura or the
+// same sura again) records that step, arms pauseTimer_ and returns. The step runs from the timer
+// once more than the pause's seconds have passed on the clock: the clock measures the pause, the
+// timer only wakes the player to read it. Even after a pause of 0 seconds the step runs only once
+// the tick has returned. Meanwhile tracking stays on and its ticks do nothing; the pause toggle
+// and the commands act on the step as told below; once the program is shutting down the step is
+// dropped.
+//
 // Choices where the usual rules leave a gap:
 // - The step length of the next and previous range is the range's real length, however many
 //   entries it spans (an 8-bit length would turn a range of 256 or more entries into one
@@ -36,8 +45,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-
-class QEventLoop;
 
 namespace sarovend {
 
@@ -68,9 +75,6 @@ struct RangePlayerParts {
     SuraChoice* suras = nullptr;
     QTimer* trackingTimer = nullptr;
     std::function<void()> letEventsRun;
-    // The pause between repetitions: returns once more than sec seconds have passed, with the
-    // window's events running meanwhile. Empty: waitEx on the clock.
-    std::function<void(std::int32_t sec)> waitEx;
     // True once the program is shutting down: nothing starts after a pause then.
     std::function<bool()> shuttingDown;
 };
@@ -121,12 +125,14 @@ public:
     void currentVerseMoved();
     // A sura was opened (by the user or by code); a failed opening is not one.
     void suraOpened();
-    // The pause between repetitions, on the clock, with events running.
-    void waitEx(std::int32_t sec);
-
     bool trackingOn() const;
+    // In the pause between repetitions: a step waits for the pause to be over (or for the resume).
+    bool waitingBetweenRepetitions() const { return afterPause_ != AfterPause::Nothing; }
 
 private:
+    // What follows the pause at a range end.
+    enum class AfterPause { Nothing, RepeatRange, NextRange, NextSura, RestartSura };
+
     void enableTracking();
     void disableTracking();
     // Tracking ends and so does the recitation.
@@ -137,10 +143,16 @@ private:
     void lookAtVerse();
     void reschedule();
     void endOfRange();
-    void repetitionStep();
-    void afterSuraStep();
-    void runNextRange();
-    bool waitAndStillWanted(std::int32_t sec);
+    void afterSura();
+    // The range end leads to step once the pause is over.
+    void pauseThen(AfterPause step);
+    // pauseTimer_ set for the next look at the clock.
+    void armPause();
+    // pauseTimer_'s timeout: the step runs if the pause is over and nothing holds it.
+    void pauseOver();
+    void repeatRange();
+    void openNextSura();
+    void restartSura();
     // The length of the next and previous range: the one remembered, else the range's own.
     int stepLength() const;
     RecitationModel& m() const { return *p_.model; }
@@ -151,7 +163,6 @@ private:
     bool hasEntry(int entry) const;
     void send(const std::string& command);
     void interrupt();
-    void wakeHold();
 
     RangePlayerParts p_;
     bool inTick_ = false;
@@ -159,9 +170,12 @@ private:
     // next sleep is worked out from it without asking the audio service again.
     long quietPosition_ = -1;
     std::uint64_t interruptions_ = 0;
-    int openingsByStep_ = 0;      // sura selections made by the engine itself
-    bool waiting_ = false;        // in the pause between repetitions
-    QEventLoop* hold_ = nullptr;  // a step held by the pause toggle, waiting for the resume
+    int openingsByStep_ = 0;  // sura selections made by the engine itself
+    // The step the pause between repetitions leads to, and when on the clock the pause is over
+    // (the step runs once the clock is past it).
+    AfterPause afterPause_ = AfterPause::Nothing;
+    std::int64_t pauseUntilMs_ = 0;
+    QTimer pauseTimer_;
     QTimer verseLook_;
 };
 

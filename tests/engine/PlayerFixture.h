@@ -3,7 +3,8 @@
 // silent sink driven by a hand-moved clock (so the position a tick reads is exact), the small
 // demo set's recordings and timings, views that only count what they were asked, and a sura
 // choice that opens a sura the way the program does (verse table, model, recording). Ticks are
-// run by hand; the pause between repetitions advances the clock instead of waiting.
+// run by hand; a tick that leaves the player in the pause between repetitions is followed through
+// it at once: the clock is moved past the pause and events run until the step after it has run.
 
 #include "content/SuraContent.h"
 #include "core/MainWindowParts.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -54,6 +56,8 @@ public:
     void select(int index) override;
     std::set<int> damaged;
     int messages = 0;
+    // An event that comes while the next sura is being opened (once).
+    std::function<void()> whileOpening;
 
 private:
     PlayerFixture& f_;
@@ -72,11 +76,6 @@ struct PlayerFixture {
         p.views = &views;
         p.suras = &suras;
         p.trackingTimer = &timer;
-        p.waitEx = [this](std::int32_t sec) {
-            waits << sec;
-            if (duringWait) std::exchange(duringWait, {})();
-            clock.advance(std::int64_t(sec) * 1000 + 1);
-        };
         p.shuttingDown = [this] { return closed; };
         player_ = std::make_unique<RangePlayer>(std::move(p));
     }
@@ -93,11 +92,24 @@ struct PlayerFixture {
     QString span(int from, int to) const {
         return QString::number(state.verses[static_cast<std::size_t>(from)].startMs) + "-" + QString::number(endOf(to));
     }
-    // The clock moved until the recording reaches ms (it must be playing), then one tick.
+    // The clock moved until the recording reaches ms (it must be playing), then one tick, and
+    // the pause between repetitions it may have led to.
     void tickAt(long ms) {
         const long now = position();
         if (ms > now) clock.advance(ms - now);
         player().tick();
+        throughThePause();
+    }
+    // In the pause between repetitions: the pause is noted in waits, duringWait runs, the clock
+    // moves just past the pause and events run until the step after it has run or was dropped
+    // (a step held by the pause toggle waits for the resume, 10 s at most).
+    void throughThePause() {
+        if (!player().waitingBetweenRepetitions()) return;
+        const std::int32_t sec = state.pauseSeconds;
+        waits << sec;
+        if (duringWait) std::exchange(duringWait, {})();
+        clock.advance(std::int64_t(sec) * 1000 + 1);
+        (void)QTest::qWaitFor([this] { return !player().waitingBetweenRepetitions(); }, 10000);
     }
     // Ticks at the end of every entry of the range being played, until it ends.
     void playThrough(int end) {
@@ -132,6 +144,7 @@ inline void OpeningSuras::select(int index) {
         return;
     }
     // Pending events run while a sura opens, as they do in the program.
+    if (whileOpening) std::exchange(whileOpening, {})();
     QCoreApplication::processEvents();
     RecitationState& s = f_.state;
     const int count = s.catalogue.verseCount[static_cast<std::size_t>(sura)];

@@ -1,7 +1,7 @@
 // The range player on the recitation model, without a window, on the small demo data set: the
 // audio service plays on the silent sink by a hand-moved clock, so the position the ticks read is
-// exact. Ticks are run by hand; the pause between repetitions advances the clock instead of
-// waiting.
+// exact. Ticks are run by hand; the fixture gets through the pause between repetitions by moving
+// the clock past it.
 
 #include "PlayerFixture.h"
 
@@ -402,7 +402,7 @@ private slots:
         r.state.nextSuraFollows = true;
         r.open(1);
         r.player().play();
-        r.duringWait = [&] { QTimer::singleShot(0, [&] { r.player().stop(); }); };
+        r.suras.whileOpening = [&] { r.player().stop(); };
         r.playThrough(6);
         QCOMPARE(r.suras.selectedSura(), 2);
         QCOMPARE(r.audio.plays().size(), 1);
@@ -501,21 +501,38 @@ private slots:
         QVERIFY(r.player().trackingOn());
     }
 
-    // The pause itself: events run meanwhile; it returns once the clock has passed the time,
-    // also for 0 seconds (the clock must have moved).
-    void waitEx() {
+    // The pause is measured on the clock: the step after it waits while the clock has moved the
+    // pause's seconds or less, however long the timer runs meanwhile, and runs once the clock is
+    // past them; even after 0 seconds only once the tick that saw the range end has returned.
+    // Ticks in the pause do nothing.
+    void pauseOnTheClock_data() {
+        QTest::addColumn<int>("sec");
+        QTest::newRow("0 s") << 0;
+        QTest::newRow("2 s") << 2;
+    }
+    void pauseOnTheClock() {
+        QFETCH(int, sec);
         PlayerFixture r;
-        bool ran = false;
-        QTimer::singleShot(0, [&] { ran = true; });
-        QTimer::singleShot(20, [&] { r.clock.advance(1000); });
-        QTimer::singleShot(40, [&] { r.clock.advance(1); });
-        const std::int64_t before = r.clock.nowMs();
-        r.player().waitEx(1);
-        QVERIFY(ran);
-        QCOMPARE(r.clock.nowMs() - before, 1001);
-        QTimer::singleShot(20, [&] { r.clock.advance(1); });
-        r.player().waitEx(0);
-        QCOMPARE(r.clock.nowMs() - before, 1002);
+        r.state.repeatCount = 3;
+        r.state.pauseSeconds = sec;
+        r.open(1);
+        r.range(1, 2);
+        r.player().play();
+        r.clock.advance(r.endOf(2) - r.position());
+        r.player().tick();
+        QVERIFY(r.player().waitingBetweenRepetitions());
+        QCOMPARE(r.audio.plays().size(), 1);
+        QCOMPARE(r.model.repeatsLeft(), 2);
+        r.clock.advance(std::int64_t(sec) * 1000);
+        QTest::qWait(300);  // the timer looks at the clock meanwhile
+        r.player().tick();
+        QVERIFY(r.player().waitingBetweenRepetitions());
+        QCOMPARE(r.audio.plays().size(), 1);
+        QCOMPARE(r.model.repeatsLeft(), 2);
+        r.clock.advance(1);
+        QTRY_VERIFY(!r.player().waitingBetweenRepetitions());
+        QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2)}));
+        QCOMPARE(r.current(), 1);
     }
 };
 

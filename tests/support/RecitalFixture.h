@@ -1,8 +1,9 @@
 #pragma once
 // The real window and its collaborators on the small demo data set (<build>/demo-small, made by
 // tst_mkdata), offscreen: the audio service plays on the silent sink by a hand-moved clock, so
-// the position a tick reads is exact; dialogs and menus answer at once; the pause between
-// repetitions advances the clock instead of waiting. Ticks are run by hand.
+// the position a tick reads is exact; dialogs and menus answer at once. Ticks are run by hand; a
+// tick that leaves the player in the pause between repetitions is followed through it at once:
+// the clock is moved past the pause and events run until the step after it has run.
 
 #include "assembly/ProgramParts.h"
 #include "window/MainWindow.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <fstream>
@@ -82,11 +84,6 @@ struct Recital {
         ProgramServices ps{.dataFolder = data, .audio = &audio, .dialogs = &dialogs, .clock = &clock};
         ps.menuPicker = &menus;
         ps.shell = &shell;
-        ps.waitEx = [this](std::int32_t sec) {
-            waits << sec;
-            if (duringWait) std::exchange(duringWait, {})();
-            clock.advance(std::int64_t(sec) * 1000 + 1);
-        };
         parts = std::make_unique<ProgramParts>(*window, ps);
         window->startUp();
     }
@@ -106,11 +103,24 @@ struct Recital {
         return QString::number(state().verses[static_cast<std::size_t>(from)].startMs) + "-" +
                QString::number(endOf(to));
     }
-    // The clock moved until the recording reaches ms (it must be playing), then one tick.
+    // The clock moved until the recording reaches ms (it must be playing), then one tick, and
+    // the pause between repetitions it may have led to.
     void tickAt(long ms) {
         const long now = position();
         if (ms > now) clock.advance(ms - now);
         player().tick();
+        throughThePause();
+    }
+    // In the pause between repetitions: the pause is noted in waits, duringWait runs, the clock
+    // moves just past the pause and events run until the step after it has run or was dropped
+    // (a step held by the pause toggle waits for the resume, 10 s at most).
+    void throughThePause() {
+        if (!player().waitingBetweenRepetitions()) return;
+        const std::int32_t sec = state().pauseSeconds;
+        waits << sec;
+        if (duringWait) std::exchange(duringWait, {})();
+        clock.advance(std::int64_t(sec) * 1000 + 1);
+        (void)QTest::qWaitFor([this] { return !player().waitingBetweenRepetitions(); }, 10000);
     }
     // Ticks at the end of every entry of the range being played, until it ends.
     void playThrough(int end) {
