@@ -101,10 +101,8 @@ struct Program {
         QCoreApplication::processEvents();
     }
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
-    void show(int entry) {
-        window->model().setCurrentEntry(entry);
-        window->setText();
-    }
+    // The views follow the model's current entry.
+    void show(int entry) { window->model().setCurrentEntry(entry); }
     QTemporaryDir config;
     SettingsStore store;
     AnsweringDialogs dialogs;

@@ -132,7 +132,6 @@ void RangePlayer::play() {
         enableTracking();
         m().setCurrentEntry(m().rangeBegin());
     }
-    p_.views->setText();
 }
 
 void RangePlayer::stop() {
@@ -241,10 +240,6 @@ void RangePlayer::pageClicked(Qt::MouseButton button) {
     s.mouseBusy = true;
     p_.views->hideWordBox();
     interrupt();
-    const auto showAndRelease = [&] {
-        p_.views->setText();
-        s.mouseBusy = false;
-    };
     if (button == Qt::LeftButton) {
         const int current = m().currentEntry();
         if (recitesVerse()) {
@@ -257,21 +252,13 @@ void RangePlayer::pageClicked(Qt::MouseButton button) {
     } else if (button == Qt::RightButton) {
         if (recitesVerse()) {
             nextVerse();
-            showAndRelease();
-            return;
+        } else if (m().currentEntry() < m().rangeEnd()) {
+            enableTracking();
+            m().setCurrentEntry(m().currentEntry() + 1);
+            playRange(m().currentEntry(), m().rangeEnd());
         }
-        if (m().currentEntry() >= m().rangeEnd()) {
-            showAndRelease();
-            return;
-        }
-        enableTracking();
-        m().setCurrentEntry(m().currentEntry() + 1);
-        playRange(m().currentEntry(), m().rangeEnd());
-    } else {
-        showAndRelease();
-        return;
     }
-    showAndRelease();
+    s.mouseBusy = false;
 }
 
 void RangePlayer::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) {
@@ -283,7 +270,6 @@ void RangePlayer::callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& ve
     m().setRangeBegin(verseBegin);
     m().setRangeEnd(verseEnd);
     m().setCurrentEntry(m().rangeBegin());
-    p_.views->setText();
     applyVolume();
     reciteFromCurrent();
 }
@@ -292,7 +278,6 @@ void RangePlayer::moveToVerse(int verse) {
     const int entry = entryOfVerse(p_.suras->selectedSura(), verse);
     if (!hasEntry(entry)) return;
     m().setCurrentEntry(entry);
-    p_.views->setText();
     applyVolume();
     reciteFromCurrent();
 }
@@ -367,7 +352,6 @@ void RangePlayer::tick() {
             quietPosition_ = -1;
             p_.views->hideWordBox();
             m().setCurrentEntry(current + 1);
-            p_.views->setText();
         }
         // The end of the range, in the same tick.
         const int end = m().rangeEnd();
@@ -473,7 +457,6 @@ void RangePlayer::repeatRange() {
     m().setCurrentEntry(begin);
     playRange(begin, m().rangeEnd());
     applyVolume();
-    p_.views->setText();
 }
 
 void RangePlayer::openNextSura() {

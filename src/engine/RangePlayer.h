@@ -71,7 +71,7 @@ struct RangePlayerParts {
     RecitationModel* model = nullptr;
     AudioChannel* audio = nullptr;
     const Clock* clock = nullptr;
-    TextViews* views = nullptr;
+    TextViews* views = nullptr;  // the word box is hidden there; the text follows the model
     SuraChoice* suras = nullptr;
     QTimer* trackingTimer = nullptr;
     std::function<void()> letEventsRun;

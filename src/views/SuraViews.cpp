@@ -10,7 +10,12 @@
 namespace sarovend {
 
 SuraViews::SuraViews(const ViewControls& controls)
-    : controls_(controls), page_(controls), panes_(controls), words_(controls) {}
+    : controls_(controls), page_(controls), panes_(controls), words_(controls) {
+    // The opening of a sura shows its first entry itself, once every table is the new sura's.
+    connect(controls_.model, &RecitationModel::currentEntryChanged, this, [this] {
+        if (!controls_.state->opening) setText();
+    });
+}
 
 // Each step checks what it needs and is skipped when that is missing (no sura open, an entry
 // outside the tables, no page loaded); the next step runs all the same.

@@ -1,6 +1,7 @@
 #pragma once
 // The text views of the main window: the Arabic page, the word meanings and the three
-// translation panes, brought into line with the current verse entry by setText.
+// translation panes, brought into line with the current verse entry by setText. They follow the
+// model: a new current entry is shown at once (while a sura opens, once it is open).
 
 #include "core/MainWindowParts.h"
 #include "views/ArabicPageView.h"
@@ -8,17 +9,18 @@
 #include "views/ViewControls.h"
 #include "views/WordMeaning.h"
 
+#include <QObject>
+
 #include <functional>
 
 namespace sarovend {
 
-class SuraViews final : public TextViews {
+class SuraViews final : public QObject, public TextViews {
+    Q_OBJECT
 public:
     explicit SuraViews(const ViewControls& controls);
 
     void setText() override;
-    // Steps to the entry of the typed verse number and shows it; a number that names no
-    // entry changes nothing.
     void fillGifPositions() override { page_.fillGifPositions(); }
     void showVersePage(std::int32_t& verse) override { page_.showVersePage(verse); }
     void loadGifFile(const std::string& letter) override { page_.loadGifFile(letter); }

@@ -1,7 +1,7 @@
 #pragma once
 // The range player on its own, without a window: the recitation model, the audio service on the
 // silent sink driven by a hand-moved clock (so the position a tick reads is exact), the small
-// demo set's recordings and timings, views that only count what they were asked, and a sura
+// demo set's recordings and timings, views that show nothing, and a sura
 // choice that opens a sura the way the program does (verse table, model, recording). Ticks are
 // run by hand; a tick that leaves the player in the pause between repetitions is followed through
 // it at once: the clock is moved past the pause and events run until the step after it has run.
@@ -27,19 +27,14 @@
 
 namespace sarovend {
 
-// Views that show nothing and count the verses they were asked to show.
-class CountingViews final : public TextViews {
+// Views that show nothing: the player's tests read what it did from the model.
+class SilentViews final : public TextViews {
 public:
-    explicit CountingViews(const RecitationModel& model) : model_(model) {}
-    void setText() override { shown << model_.currentEntry(); }
+    void setText() override {}
     void showVersePage(std::int32_t&) override {}
     void loadGifFile(const std::string&) override {}
     void hideWordBox() override {}
     void fillGifPositions() override {}
-    QList<int> shown;  // the current entry at each setText
-
-private:
-    const RecitationModel& model_;
 };
 
 struct PlayerFixture;
@@ -65,7 +60,7 @@ private:
 };
 
 struct PlayerFixture {
-    PlayerFixture() : service(std::make_unique<NullSink>(clock), clock), audio(service), views(model), suras(*this) {
+    PlayerFixture() : service(std::make_unique<NullSink>(clock), clock), audio(service), suras(*this) {
         state.catalogue.fillVerseNo();
         model.setReciterFolder(kDemo + "/mp3/");
         RangePlayerParts p;
@@ -127,7 +122,7 @@ struct PlayerFixture {
     ServiceChannel audio;
     RecitationState state;
     RecitationModel model;
-    CountingViews views;
+    SilentViews views;
     OpeningSuras suras;
     QTimer timer;
     QList<int> waits;

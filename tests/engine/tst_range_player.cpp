@@ -33,7 +33,6 @@ private slots:
         r.tickAt(r.endOf(0));
         QCOMPARE(r.current(), 1);
         QCOMPARE(r.model.currentEntry(), 1);
-        QCOMPARE(r.views.shown.last(), 1);
         // Past three verse ends at once: caught up over three ticks.
         r.tickAt(r.endOf(3) + 5);
         QCOMPARE(r.current(), 2);

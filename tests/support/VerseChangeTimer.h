@@ -1,7 +1,8 @@
 #pragma once
 // The views of a recital with every verse change timed as it is shown: how far the audible
 // position had gone past the end of the verse before (in ms of the recording), and when on the
-// clock. Wraps the program's own views.
+// clock. Wraps the program's own views; a change is timed when the model tells it, after the
+// program's views (which heard of it first) have shown it.
 
 #include "assembly/ProgramParts.h"
 #include "core/AudioChannel.h"
@@ -10,6 +11,7 @@
 #include "core/MainWindowParts.h"
 #include "engine/RangePlayer.h"
 #include "core/Clock.h"
+#include "core/RecitationModel.h"
 
 #include <QTimer>
 
@@ -20,11 +22,13 @@
 
 namespace sarovend {
 
-class VerseChangeTimer final : public TextViews {
+class VerseChangeTimer final : public QObject, public TextViews {
 public:
     VerseChangeTimer(TextViews& views, const RecitationState& state, const RecitationModel& model, AudioChannel& audio,
                      const Clock& clock)
-        : views_(views), state_(state), model_(model), audio_(audio), clock_(clock) {}
+        : views_(views), state_(state), model_(model), audio_(audio), clock_(clock) {
+        connect(&model_, &RecitationModel::currentEntryChanged, this, &VerseChangeTimer::shown);
+    }
 
     struct Change {
         std::int32_t entry;  // the entry shown
@@ -32,8 +36,8 @@ public:
         std::int64_t atMs;   // the clock when it was shown
     };
 
-    void setText() override {
-        views_.setText();
+    void setText() override { views_.setText(); }
+    void shown() {
         const int entry = model_.currentEntry();
         if (!timing || entry <= 0) return;
         const std::string reply = audio_.sendCommand("status " + state_.mp3Device + " position");

@@ -64,11 +64,8 @@ struct Program {
         window->startUp();
     }
     void open(int sura) { window->suraSelector->setCurrentIndex(sura - 1); }
-    // Moves to an entry as the Current Verse slider does.
-    void show(int entry) {
-        window->model().setCurrentEntry(entry);
-        window->setText();
-    }
+    // Moves to an entry as the Current Verse slider does: the views follow the model.
+    void show(int entry) { window->model().setCurrentEntry(entry); }
     RecitationState& state() { return window->state(); }
     RecitationModel& model() { return window->model(); }
     MainWindow& w() { return *window; }
@@ -244,6 +241,21 @@ private slots:
         p.show(286);
         QCOMPARE(QString::fromStdString(p.state().currentPage), QStringLiteral("i"));
         QCOMPARE(page->currentFrame(), 286L - 267L);
+    }
+
+    // The panes show the model's current entry whoever moves it; Stop goes back to Range Begin,
+    // and so do they.
+    void panesFollowTheModel() {
+        Program p;
+        p.open(2);
+        p.model().setRangeBegin(3);
+        p.model().setRangeEnd(8);
+        p.show(6);
+        QVERIFY(text(p.w().pickthalText).startsWith(QStringLiteral("  2: 6.")));
+        p.parts->player().stop();
+        QCOMPARE(p.model().currentEntry(), 3);
+        QVERIFY(text(p.w().pickthalText).startsWith(QStringLiteral("  2: 3.")));
+        QCOMPARE(p.w().arabicPage->currentFrame(), 3L);
     }
 
     // Sura 9 counts verses from its first entry: entry 128 is verse 129, on page d.

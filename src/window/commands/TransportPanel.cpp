@@ -60,10 +60,9 @@ void TransportPanel::modeChosen(int index) {
 }
 
 void TransportPanel::rangeSliderMoved(int index) {
-    // The range sliders' view has moved the model already.
+    // The range sliders' view has moved the model already, and the text views show the new entry.
     if (index != 2) return;
     views_.hideWordBox();
-    views_.setText();
     player_.currentVerseMoved();
 }
 
