@@ -13,6 +13,7 @@
 #include "engine/VerseRecordings.h"
 #include "window/commands/AccessibleNames.h"
 #include "window/commands/Commands.h"
+#include "window/commands/DialogFocus.h"
 #include "window/commands/DialogLauncher.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "window/commands/KeyboardShortcuts.h"
@@ -44,10 +45,16 @@ int SelectorChoice::count() const { return selector_->count(); }
 void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
 ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
-    // Every modal dialog hides the title window while it is up (not once shut-down has run).
+    // Every modal dialog hides the title window while it is up (not once shut-down has run), and
+    // gives the keyboard back to the control of the main window that had it.
+    dialogFocus_ = std::make_unique<DialogFocus>(w);
+    bracketed_ = services.dialogs;
     if (services.dialogs)
-        services.dialogs->setModalBracket([&w](bool visible) {
-            if (!w.isUnloaded()) w.showTitleWindow(visible);
+        services.dialogs->setModalBracket([&w, focus = dialogFocus_.get()](bool visible) {
+            if (w.isUnloaded()) return;
+            if (!visible) focus->dialogOpens();
+            w.showTitleWindow(visible);
+            if (visible) focus->dialogClosed();
         });
     const QString programFolder =
         services.programFolder.isEmpty() ? QFileInfo(services.dataFolder).absolutePath() : services.programFolder;
@@ -203,6 +210,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     k.dialogs = dialogs_.get();
     k.store = &w.settingsStore();
     k.commands = commands_.get();
+    k.menus = menus_.get();
     keyboard_ = std::make_unique<KeyboardShortcuts>(k);
     // The clipboard verse link, on the desktop's clipboard.
     ClipboardLinkInputs c;
@@ -249,6 +257,9 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
                                                      QDBusConnection::sessionBus(), speed_.get());
 }
 
-ProgramParts::~ProgramParts() = default;
+ProgramParts::~ProgramParts() {
+    // The dialogs service may outlive the parts: its bracket must not reach them then.
+    if (bracketed_) bracketed_->setModalBracket({});
+}
 
 }  // namespace sarovend

@@ -12,6 +12,7 @@ namespace sarovend {
 class AudioChannel;
 class ClipboardLink;
 class Commands;
+class DialogFocus;
 class Clock;
 class DialogLauncher;
 class FindAndBookmarks;
@@ -117,6 +118,8 @@ private:
     std::unique_ptr<FindAndBookmarks> verses_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<Commands> commands_;
+    std::unique_ptr<DialogFocus> dialogFocus_;
+    Dialogs* bracketed_ = nullptr;  // the dialogs service whose bracket reaches these parts
     std::unique_ptr<KeyboardShortcuts> keyboard_;
     std::unique_ptr<ClipboardLink> clipboard_;
     std::unique_ptr<SessionRequests> requests_;

@@ -13,6 +13,9 @@ TitleWindow::TitleWindow(QWidget* mainWindow)
     setObjectName(QStringLiteral("TitleWindow"));
     setWindowTitle(QStringLiteral("Sarovend 3.0"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    // It stands for the program on the task bar; the keyboard stays with the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     resize(200, 1);
     move(0, kOffScreenTopPx);
 }
