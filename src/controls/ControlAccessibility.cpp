@@ -65,7 +65,7 @@ public:
     }
     QVariant maximumValue() const override { return slider()->max(); }
     QVariant minimumValue() const override { return slider()->min(); }
-    QVariant minimumStepSize() const override { return 1; }
+    QVariant minimumStepSize() const override { return slider()->arrowStep(); }
 
 private:
     PictureSlider* slider() const { return static_cast<PictureSlider*>(widget()); }

@@ -344,8 +344,20 @@ void PictureSlider::focusOutEvent(QFocusEvent*) { update(); }
 
 void PictureSlider::keyPressEvent(QKeyEvent* event) {
     emit keyDown(keyByPlace(event));
-    // The left and right arrows move the pointer a step, as a drag would.
-    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    // The arrows move the pointer a step, as a drag would: right and up on, left and down back.
+    int step = 0;
+    switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            step = arrowStep_;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            step = -arrowStep_;
+            break;
+        default:
+            break;
+    }
     if (step != 0 && enabled_) {
         moveTo(curPosition_ + step);
         return;

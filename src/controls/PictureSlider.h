@@ -1,14 +1,16 @@
 #pragma once
 // A horizontal slider drawn from pictures: a track, a pointer and an optional picture that
 // fills the track left of the pointer. It holds an integer position between Min and Max and
-// reports the changes the mouse makes. Units inside are pixels. With the keyboard, the left and
-// right arrows move it a step; a focus mark shows while it has the keyboard.
+// reports the changes the mouse makes. Units inside are pixels. With the keyboard, the right and
+// up arrows move it a step on, the left and down arrows a step back; a focus mark shows while it
+// has the keyboard.
 
 #include "controls/ColorValue.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace sarovend {
@@ -62,6 +64,9 @@ public:
     // The position as the user reads it (for a screen reader); a number unless told otherwise.
     QString valueText() const;
     void setValueText(std::function<QString(int position)> text);
+    // How far an arrow key moves the pointer (1 unless told otherwise).
+    int arrowStep() const { return arrowStep_; }
+    void setArrowStep(int step) { arrowStep_ = std::max(step, 1); }
 
     // --- Geometry (pixels) and arithmetic ---
     int trackX() const { return trackX_; }
@@ -112,6 +117,7 @@ private:
     bool enabled_ = true;
     int curPosition_ = 0;
     std::function<QString(int)> valueText_;
+    int arrowStep_ = 1;
     int min_ = 0;
     int max_ = 10;
     QImage imageSlider_, imageLeft_, imagePointer_;

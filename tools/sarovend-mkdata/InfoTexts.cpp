@@ -149,6 +149,7 @@ std::string keyboardText(const Panes& panes) {
                        "  Up, Down      Scroll the Arabic text of a long verse (suras 2 to 77)\n"
                        "  Keypad +      Volume up\n"
                        "  Keypad -      Volume down\n"
+                       "  = (+), -      Volume up, down (on any keyboard)\n"
                        "  F1            About Sarovend\n"
                        "\n"
                        "Modes and panels (with a sura open)\n"

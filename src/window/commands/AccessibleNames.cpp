@@ -60,6 +60,8 @@ void nameControls(MainWindow& w, const PaneNames& paneNames) {
     }
     name(w.volumeSlider, QStringLiteral("Volume"));
     w.volumeSlider->setValueText([](int position) { return QStringLiteral("%1 %").arg(position / 10); });
+    // An arrow moves the volume by 5 %.
+    w.volumeSlider->setArrowStep(50);
 
     // The panes and their caption strips.
     const std::array<QString, 5> panels = {QStringLiteral("Sarovend"), QStringLiteral("Arabic Text"),

@@ -1,5 +1,6 @@
 #include "window/commands/KeyboardShortcuts.h"
 
+#include "controls/PictureSlider.h"
 #include "core/SettingsTable.h"
 #include "engine/RangePlayer.h"
 #include "views/SuraViews.h"
@@ -100,6 +101,17 @@ void KeyboardShortcuts::addCommands(Commands& c) {
             [this, panel = p.panel] { t_.panels->togglePanel(panel); }, QKeySequence(Qt::ALT | p.key));
     c.add(
         QStringLiteral("quit"), QStringLiteral("Shut Down"), [&w] { w.close(); }, QKeySequence(Qt::ALT | Qt::Key_F4));
+    c.add(
+        QStringLiteral("openSuraList"), QStringLiteral("Open the Sura List"),
+        [&w] {
+            w.suraSelector->setFocus(Qt::ShortcutFocusReason);
+            w.suraSelector->showPopup();
+        },
+        QKeySequence(Qt::ALT | Qt::Key_Down));
+    if (t_.menus)
+        c.add(
+            QStringLiteral("panelMenu"), QStringLiteral("Panel Menu"), [this] { focusedPanelMenu(); },
+            QKeySequence(Qt::SHIFT | Qt::Key_F10));
 }
 
 bool KeyboardShortcuts::pageScrolls() const {
@@ -107,6 +119,8 @@ bool KeyboardShortcuts::pageScrolls() const {
     const int sura = w.suraSelector->selectedSura();
     if (sura < 2 || sura > 77) return false;
     const QWidget* focus = QApplication::focusWidget();
+    // The panes' own text boxes and the sliders keep their arrows.
+    if (qobject_cast<const PictureSlider*>(focus)) return false;
     return focus != w.pickthalText && focus != w.yusufText && focus != w.shakirText;
 }
 
@@ -114,6 +128,18 @@ void KeyboardShortcuts::playRangeOf(int length) {
     MainWindow& w = *t_.window;
     w.model().setRangeEnd(w.model().rangeBegin() + length - 1);
     t_.player->play();
+}
+
+void KeyboardShortcuts::focusedPanelMenu() {
+    const MainWindow& w = *t_.window;
+    const QWidget* focus = QApplication::focusWidget();
+    for (std::size_t panel = 1; panel < w.panelBoxes.size(); ++panel) {
+        if (focus && w.panelBoxes[panel]->isAncestorOf(focus)) {
+            t_.menus->panelMenu(static_cast<int>(panel));
+            return;
+        }
+    }
+    t_.menus->mainMenu(true);
 }
 
 void KeyboardShortcuts::changeVolume(int delta) {
@@ -157,6 +183,9 @@ bool KeyboardShortcuts::actOn(QKeyCombination combination) {
     const bool digit = key >= Qt::Key_1 && key <= Qt::Key_9;
 
     // Keys that work without an open sura.
+    if (key == Qt::Key_Down && alt) run(QStringLiteral("openSuraList"));
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers.testFlag(Qt::ShiftModifier)))
+        run(QStringLiteral("panelMenu"));
     if (key == Qt::Key_R && ctrl) run(QStringLiteral("rangeModeSettings"));
     if (key == Qt::Key_S && !alt) run(QStringLiteral("quickSuraSelect"));
     if (key == Qt::Key_L && !alt) run(QStringLiteral("restorePosition"));
@@ -166,7 +195,7 @@ bool KeyboardShortcuts::actOn(QKeyCombination combination) {
     if (w.suraSelector->currentIndex() < 0) return acted;
 
     // The Arabic page's up and down keys (the panes' own text boxes keep them).
-    if ((key == Qt::Key_Down || key == Qt::Key_Up) && pageScrolls())
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && !alt && pageScrolls())
         guarded([&] { t_.views->pageKey(key == Qt::Key_Down); });
 
     if (key == Qt::Key_P && !alt) {
@@ -219,9 +248,10 @@ bool KeyboardShortcuts::actOn(QKeyCombination combination) {
         if (key == Qt::Key_D && ctrl) run(QStringLiteral("addBookmark"));
     }
 
-    // Volume (the keypad's plus and minus) and help.
-    if (key == Qt::Key_Plus && keypad) run(QStringLiteral("volumeUp"));
-    if (key == Qt::Key_Minus && keypad) run(QStringLiteral("volumeDown"));
+    // Volume: the keypad's plus and minus, and for keyboards without a keypad (or a screen reader
+    // that keeps it) the = (+) and - keys of the main block.
+    if (key == Qt::Key_Plus || (key == Qt::Key_Equal && !keypad)) run(QStringLiteral("volumeUp"));
+    if (key == Qt::Key_Minus) run(QStringLiteral("volumeDown"));
     if (key == Qt::Key_F1) run(QStringLiteral("about"));
     return acted;
 }

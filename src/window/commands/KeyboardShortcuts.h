@@ -27,6 +27,7 @@ struct KeyboardTargets {
     PanelLayout* panels = nullptr;
     ShellDialogs* dialogs = nullptr;
     const SettingsStore* store = nullptr;  // the restore key's saved position
+    MenuCommands* menus = nullptr;         // the Menu key and Shift+F10; null: those keys do nothing
     // The named commands: filled with the player's commands here, run by name by the keys (a
     // key whose command is not in the collection is left to the focused control).
     Commands* commands = nullptr;
@@ -48,6 +49,8 @@ private:
     bool pageScrolls() const;
     void playRangeOf(int length);
     void changeVolume(int delta);
+    // The menu of the panel that holds the keyboard focus (the control panel's: the main menu).
+    void focusedPanelMenu();
 
     KeyboardTargets t_;
 };

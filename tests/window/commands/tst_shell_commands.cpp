@@ -18,6 +18,7 @@
 #include "window/commands/ReciterMenu.h"
 #include "views/SuraViews.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -332,6 +333,34 @@ private slots:
         for (AnimatedGifView* arrow : arrows) QCOMPARE(arrow->backColor(), ColorValue(12171520));
     }
 
+    // A dialog gives the keyboard back to the control of the main window that had it, not to the
+    // title window; a control hidden meanwhile leaves it to Play.
+    void focusAfterDialogs() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        r.dialogs.duringModal = [](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        };
+        w.volumeSlider->setFocus();
+        r.parts->commands().trigger("about");
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.volumeSlider);
+        QVERIFY(!w.titleWindow()->isActiveWindow());
+
+        r.dialogs.duringModal = [&w](QDialog& dialog) {
+            dialog.show();
+            w.volumeSlider->hide();
+        };
+        r.parts->commands().trigger("rangeModeSettings");
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.playButton);
+    }
+
     // Always on Top is saved at once; twice leaves store and window as they were. Open MP3
     // Folder hands the folder to the file browser.
     void alwaysOnTopAndFolder() {
@@ -624,6 +653,64 @@ private slots:
         r.model().setVolume(50);
         key(r, Qt::KeypadModifier | Qt::Key_Minus);
         QCOMPARE(r.window->volumeSlider->curPosition(), 0);
+    }
+
+    // The volume without a keypad: = (+) and - of the main block; the focused Volume slider
+    // moves 5 % an arrow, up and right on, down and left back, and the page does not scroll.
+    void volumeFromAnyKeyboard() {
+        Recital r;
+        r.open(2);
+        MainWindow& w = *r.window;
+        r.model().setVolume(500);
+        key(r, Qt::Key_Equal);
+        QCOMPARE(r.model().volume(), 600);
+        key(r, Qt::SHIFT | Qt::Key_Plus);
+        QCOMPARE(r.model().volume(), 700);
+        key(r, Qt::Key_Minus);
+        QCOMPARE(r.model().volume(), 600);
+        QVERIFY(r.audio.commands.last().endsWith("volume to 600"));
+
+        // On a verse taller than the page, where Down would scroll the page.
+        const auto& heights = r.state().verseHeights;
+        r.player().moveToVerse(
+            static_cast<int>(std::max_element(heights.begin() + 1, heights.end()) - heights.begin()));
+        QVERIFY(!w.arabicDownArrow->isHidden());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.windowHandle()));
+        w.volumeSlider->setFocus();
+        for (const auto& [arrow, volume] :
+             {std::pair{Qt::Key_Up, 650}, {Qt::Key_Right, 700}, {Qt::Key_Down, 650}, {Qt::Key_Left, 600}}) {
+            QTest::keyClick(w.volumeSlider, arrow);
+            QCOMPARE(r.model().volume(), volume);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.volumeSlider)->text(QAccessible::Value),
+                 QStringLiteral("60 %"));
+        QCOMPARE(r.parts->views().page().topTwips(), 0);  // the Arabic page stayed where it was
+    }
+
+    // Alt+Down opens the sura list from anywhere; the Menu key and Shift+F10 open the menu of the
+    // panel that has the focus (the main menu from the control panel).
+    void listAndMenuKeys() {
+        Recital r;
+        r.open(2);
+        MainWindow& w = *r.window;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.windowHandle()));
+        w.volumeSlider->setFocus();
+        key(r, Qt::ALT | Qt::Key_Down);
+        QVERIFY(w.suraSelector->isListDropped());
+        w.suraSelector->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), w.suraSelector);
+
+        w.yusufText->setFocus();
+        key(r, Qt::Key_Menu);
+        QCOMPARE(r.menus.shown.back()[0].submenu[0].command, (MenuCommand{"setTextColour", 3}));
+        w.pickthalText->setFocus();
+        key(r, Qt::SHIFT | Qt::Key_F10);
+        QCOMPARE(r.menus.shown.back()[0].submenu[0].command, (MenuCommand{"setTextColour", 2}));
+        w.volumeSlider->setFocus();
+        key(r, Qt::Key_Menu);
+        QCOMPARE(texts(r.menus.shown.back()).first(), QStringLiteral("A&bout"));
     }
 
     // The up and down keys scroll the page of suras 2 to 77 in steps of 100 twips, down only
