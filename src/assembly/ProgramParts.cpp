@@ -12,6 +12,8 @@
 #include "window/commands/TransportPanel.h"
 #include "engine/VerseRecordings.h"
 #include "window/commands/AccessibleNames.h"
+#include "core/SettingsTable.h"
+#include "views/VerseAnnouncements.h"
 #include "window/commands/Commands.h"
 #include "window/commands/DialogFocus.h"
 #include "window/commands/DialogLauncher.h"
@@ -186,6 +188,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     f.paneNames = paneNames_.get();
     f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
     verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
+    // Verse and sura changes spoken to a screen reader.
+    announcements_ = std::make_unique<VerseAnnouncements>(w.model(), &w, readAnnouncements(w.settingsStore()));
     MenuTargets m;
     m.window = &w;
     m.panels = panels_.get();
@@ -199,6 +203,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     m.verses = verses_.get();
     m.reciters = reciters_.get();
     m.paneNames = paneNames_.get();
+    m.announcements = announcements_.get();
     m.commands = commands_.get();
     menus_ = std::make_unique<PopupMenus>(m);
     KeyboardTargets k;

@@ -13,6 +13,7 @@ class AudioChannel;
 class ClipboardLink;
 class Commands;
 class DialogFocus;
+class VerseAnnouncements;
 class Clock;
 class DialogLauncher;
 class FindAndBookmarks;
@@ -79,6 +80,7 @@ public:
     ~ProgramParts();
 
     SuraViews& views() { return *views_; }
+    VerseAnnouncements& announcements() { return *announcements_; }
     SuraOpener& opening() { return *opening_; }
     RangePlayer& player() { return *player_; }
     RecitationSpeed& speed() { return *speed_; }
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<Commands> commands_;
     std::unique_ptr<DialogFocus> dialogFocus_;
+    std::unique_ptr<VerseAnnouncements> announcements_;
     Dialogs* bracketed_ = nullptr;  // the dialogs service whose bracket reaches these parts
     std::unique_ptr<KeyboardShortcuts> keyboard_;
     std::unique_ptr<ClipboardLink> clipboard_;

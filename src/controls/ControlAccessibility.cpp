@@ -4,6 +4,7 @@
 #include "controls/ImageLink.h"
 #include "controls/PictureButton.h"
 #include "controls/PictureSlider.h"
+#include "controls/SpokenNotice.h"
 #include "controls/StyledButton.h"
 
 #include <QAccessibleWidget>
@@ -81,6 +82,8 @@ QAccessibleInterface* controlInterface(const QString&, QObject* object) {
     const QVariant role = widget->property(kRoleProperty);
     if (role.isValid()) return new PressableAccess(widget, static_cast<QAccessible::Role>(role.toInt()));
     if (qobject_cast<AnimatedGifView*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
+    // Nameless: a screen reader then says its text alone, not the word "notification" first.
+    if (qobject_cast<SpokenNotice*>(widget)) return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 

@@ -5,7 +5,8 @@
 // are sliders whose value can be read (as the user reads it) and set (as a drag to it does).
 // Any other widget given a role with setPressableRole (a picture that acts when clicked) is
 // that role with the same press action. Names and descriptions are the widgets' accessible
-// name and description (the description falls back to the tooltip).
+// name and description (the description falls back to the tooltip). A spoken notice is a
+// notification without a name.
 
 #include <QAccessible>
 

@@ -247,6 +247,15 @@ void writeRecitationSpeed(SettingsStore& store, int percent) {
     store.writeText(kAppSV, QStringLiteral("Speed"), QStringLiteral("Percent"), QString::number(percent));
 }
 
+bool readAnnouncements(const SettingsStore& store) {
+    return readFlagOr(store, QStringLiteral("Announce"), QStringLiteral("Value"), true);
+}
+
+void writeAnnouncements(SettingsStore& store, bool on) {
+    store.writeText(kAppSV, QStringLiteral("Announce"), QStringLiteral("Value"),
+                    on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
 void writeShowAboutAtStart(SettingsStore& store, bool show) {
     store.writeText(kAppSV, QStringLiteral("About"), QStringLiteral("Show3"),
                     show ? QStringLiteral("1") : QStringLiteral("0"));

@@ -103,6 +103,11 @@ void writeCompanionPath(SettingsStore& store, const QString& companionPath);
 int readRecitationSpeed(const SettingsStore& store);
 void writeRecitationSpeed(SettingsStore& store, int percent);
 
+// Whether verse and sura changes are spoken to a screen reader (section "Announce", key "Value",
+// "True" or "False"): on unless switched off.
+bool readAnnouncements(const SettingsStore& store);
+void writeAnnouncements(SettingsStore& store, bool on);
+
 // Conversions of stored text; nullopt when the text is malformed.
 std::optional<std::int64_t> parseNumber(const QString& text);
 std::optional<bool> parseFlag(const QString& text);

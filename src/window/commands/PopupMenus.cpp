@@ -2,10 +2,12 @@
 
 #include "core/PaneNames.h"
 #include "core/SettingsStore.h"
+#include "core/SettingsTable.h"
 #include "window/MainWindow.h"
 #include "engine/RecitationSpeed.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "views/VerseAnnouncements.h"
 #include "window/commands/Commands.h"
 #include "window/commands/PanelColours.h"
 #include "window/commands/PanelLayout.h"
@@ -46,6 +48,14 @@ void PopupMenus::addCommands(Commands& c) {
     c.add(QStringLiteral("minimise"), QStringLiteral("Minimize"), [this] { t_.panels->minimise(); });
     c.add(QStringLiteral("windowShade"), QStringLiteral("WindowShade Mode"), [this] { t_.panels->toggleShade(); });
     c.add(QStringLiteral("alwaysOnTop"), QStringLiteral("Always on Top"), [this] { toggleAlwaysOnTop(); });
+    if (t_.announcements)
+        c.add(QStringLiteral("announceVerses"), QStringLiteral("Announce Verses"), [this] {
+            t_.announcements->setOn(!t_.announcements->isOn());
+            if (t_.store) {
+                writeAnnouncements(*t_.store, t_.announcements->isOn());
+                t_.store->sync();
+            }
+        });
     if (t_.speed)
         c.add(QStringLiteral("recitationSpeed"), QStringLiteral("Recitation Speed"),
               [this](int percent) { t_.speed->choose(percent); });
@@ -111,6 +121,8 @@ std::vector<MenuItem> PopupMenus::mainMenuItems(bool full) const {
     if (full) items.push_back(item("minimise", QStringLiteral("&Minimize")));
     items.push_back(item("windowShade", QStringLiteral("&WindowShade Mode"), t_.window->isShadeMode()));
     items.push_back(item("alwaysOnTop", QStringLiteral("&Always on Top"), t_.window->state().alwaysOnTop));
+    if (t_.announcements)
+        items.push_back(item("announceVerses", QStringLiteral("Announce &Verses"), t_.announcements->isOn()));
     if (full) {
         items.push_back(menuSeparator());
         items.push_back(item("quit", QStringLiteral("&Close")));

@@ -22,6 +22,7 @@ class RecitationSpeed;
 class SettingsStore;
 class Shell;
 class ShellDialogs;
+class VerseAnnouncements;
 class MainWindow;
 
 // Items a collaborator adds to the main menu (in both of its forms) and the commands behind them.
@@ -43,10 +44,11 @@ struct MenuTargets {
     Shell* shell = nullptr;          // opens the MP3 folder in the file browser; null: nothing opens
     SettingsStore* store = nullptr;  // Always on Top is saved at once
     MenuPicker* picker = nullptr;
-    RecitationSpeed* speed = nullptr;      // null: no speed submenu
-    MainMenuSection* reciters = nullptr;   // the Reciter submenu; null: none
-    MainMenuSection* verses = nullptr;     // Find Verse and the Bookmarks submenu; null: none
-    const PaneNames* paneNames = nullptr;  // the panes' items; null: their usual names
+    RecitationSpeed* speed = nullptr;             // null: no speed submenu
+    MainMenuSection* reciters = nullptr;          // the Reciter submenu; null: none
+    MainMenuSection* verses = nullptr;            // Find Verse and the Bookmarks submenu; null: none
+    const PaneNames* paneNames = nullptr;         // the panes' items; null: their usual names
+    VerseAnnouncements* announcements = nullptr;  // "Announce Verses"; null: no such item
 };
 
 class PopupMenus final : public QObject, public MenuCommands {

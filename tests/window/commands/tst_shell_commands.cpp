@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(texts(menus.mainMenuItems(false)),
                  QStringList({"&Range Mode Settings    Ctrl+R", "Recitation Spee&d", "&Open MP3 Folder",
                               "&Set MP3 Folder", "Rec&iter", "-", "&Find Verse...    Ctrl+F", "Boo&kmarks", "-",
-                              "&WindowShade Mode", "&Always on Top"}));
+                              "&WindowShade Mode", "&Always on Top", "Announce &Verses"}));
         setTags(*r.window, {"2", "h", "h", "h"});
         const auto full = menus.mainMenuItems(true);
         QCOMPARE(texts(full), QStringList({"A&bout",
@@ -245,6 +245,7 @@ private slots:
                                            "&Minimize",
                                            "&WindowShade Mode",
                                            "A&lways on Top",
+                                           "Announce &Verses",
                                            "-",
                                            "&Close"}));
         QVERIFY(byCommand(full, "toggleArabic").checked);

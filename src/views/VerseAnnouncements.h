@@ -1,0 +1,54 @@
+#pragma once
+// The verse and the sura spoken to a screen reader as they change, whatever has the keyboard
+// focus: during a recitation, by the keys, a bookmark, a verse found or a verse link. A view of
+// the model: it says the verse number the pane shows ("Verse 4", or "The invocation" for the
+// line that opens most suras), with the sura's number and name when the sura changed ("Sura 112,
+// Al-Ikhlas, verse 1"). Changes that come closer
+// together than a listener can follow are joined: the first is said at once, then at most one a
+// while (kGapMs), the newest of those that came meanwhile.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QWidget;
+
+namespace sarovend {
+
+class RecitationModel;
+class SpokenNotice;
+
+class VerseAnnouncements : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kGapMs = 700;
+
+    // The notice lives in window; nothing is said while on is false.
+    VerseAnnouncements(const RecitationModel& model, QWidget* window, bool on);
+
+    bool isOn() const { return on_; }
+    void setOn(bool on);
+    // What was said last; empty before the first.
+    QString lastSaid() const { return said_; }
+    // The text for the model's current verse, the sura's name and number too when sura differs
+    // from the one said last.
+    static QString textFor(int sura, int verse, bool withSura);
+
+signals:
+    void said(const QString& text);
+
+private:
+    void changed();
+    void sayNow();
+
+    const RecitationModel& model_;
+    SpokenNotice* notice_ = nullptr;
+    bool on_ = true;
+    QTimer later_;
+    QElapsedTimer sinceSaid_;
+    int saidSura_ = 0;
+    QString said_;
+};
+
+}  // namespace sarovend
