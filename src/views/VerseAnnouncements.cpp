@@ -5,6 +5,8 @@
 #include "core/RecitationModel.h"
 #include "core/SuraCatalogue.h"
 
+#include <QApplication>
+
 namespace sarovend {
 
 namespace {
@@ -50,6 +52,13 @@ void VerseAnnouncements::changed() {
 void VerseAnnouncements::sayNow() {
     const int sura = model_.sura();
     if (!on_ || sura == 0) return;
+    // A change made from a dialog (a sura or verse chosen, a bookmark, a verse found) is said
+    // once it has closed: the screen reader says where the focus went back first, and would cut
+    // short anything said before.
+    if (QApplication::activeModalWidget()) {
+        later_.start(kAfterDialogMs);
+        return;
+    }
     const QString text = textFor(sura, verseOfEntry(sura, model_.currentEntry()), sura != saidSura_);
     const bool same = sura == saidSura_ && text == said_;
     saidSura_ = sura;

@@ -5,7 +5,8 @@
 // line that opens most suras), with the sura's number and name when the sura changed ("Sura 112,
 // Al-Ikhlas, verse 1"). Changes that come closer
 // together than a listener can follow are joined: the first is said at once, then at most one a
-// while (kGapMs), the newest of those that came meanwhile.
+// while (kGapMs), the newest of those that came meanwhile. A change made while a dialog is up is
+// said after the dialog has closed.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -23,6 +24,8 @@ class VerseAnnouncements : public QObject {
     Q_OBJECT
 public:
     static constexpr int kGapMs = 700;
+    // How often a change made while a dialog is up looks whether it has closed.
+    static constexpr int kAfterDialogMs = 500;
 
     // The notice lives in window; nothing is said while on is false.
     VerseAnnouncements(const RecitationModel& model, QWidget* window, bool on);

@@ -10,6 +10,7 @@
 #include "window/commands/Commands.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,6 +86,26 @@ private slots:
         QCOMPARE(said.size(), 2);
         QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Verse 3"));
         QCOMPARE(said.at(1).at(0).toString(), QStringLiteral("Verse 7"));
+    }
+
+    // A verse chosen in a dialog is said once the dialog has closed, not while it is up.
+    void afterTheDialog() {
+        Recital r;
+        QSignalSpy said(&r.parts->announcements(), &VerseAnnouncements::said);
+        r.open(2);
+        QTRY_COMPARE(said.size(), 1);
+        said.clear();
+        r.dialogs.duringModal = [&](QDialog& dialog) {
+            dialog.setModal(true);
+            dialog.show();
+            r.model().setCurrentEntry(5);
+            QTest::qWait(2 * VerseAnnouncements::kGapMs);
+            QVERIFY(said.isEmpty());
+            dialog.hide();
+        };
+        r.parts->commands().trigger("moveToVerse");
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Verse 5"));
     }
 
     // "Announce Verses" in the main menu switches them off, and the choice outlives a restart.
