@@ -189,7 +189,8 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
     verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
     // Verse and sura changes spoken to a screen reader.
-    announcements_ = std::make_unique<VerseAnnouncements>(w.model(), &w, readAnnouncements(w.settingsStore()));
+    announcements_ =
+        std::make_unique<VerseAnnouncements>(w.model(), &w, readAnnouncements(w.settingsStore()), w.volumeSlider);
     MenuTargets m;
     m.window = &w;
     m.panels = panels_.get();

@@ -22,12 +22,37 @@ QString spokenName(int sura) {
 
 }  // namespace
 
-VerseAnnouncements::VerseAnnouncements(const RecitationModel& model, QWidget* window, bool on)
-    : model_(model), notice_(new SpokenNotice(window)), on_(on) {
+VerseAnnouncements::VerseAnnouncements(const RecitationModel& model, QWidget* window, bool on,
+                                       const QWidget* volumeSlider)
+    : model_(model), notice_(new SpokenNotice(window)), on_(on), volumeSlider_(volumeSlider) {
     later_.setSingleShot(true);
     connect(&later_, &QTimer::timeout, this, &VerseAnnouncements::sayNow);
     connect(&model_, &RecitationModel::currentEntryChanged, this, &VerseAnnouncements::changed);
     connect(&model_, &RecitationModel::suraChanged, this, &VerseAnnouncements::changed);
+    connect(&model_, &RecitationModel::pausedChanged, this, [this] {
+        pauseChanged_ = true;
+        changed();
+    });
+    connect(&model_, &RecitationModel::modeChanged, this, [this] {
+        modeChanged_ = true;
+        changed();
+    });
+    connect(&model_, &RecitationModel::volumeChanged, this, [this] {
+        volumeChanged_ = !volumeSlider_ || !volumeSlider_->hasFocus();
+        changed();
+    });
+}
+
+QString VerseAnnouncements::results() const {
+    QStringList out;
+    // Stop and another sura end a pause too; only the pause toggle's own result is told.
+    if (pauseChanged_ && (model_.paused() || model_.reciting()))
+        out << (model_.paused() ? QStringLiteral("Paused") : QStringLiteral("Resumed"));
+    if (modeChanged_)
+        out << (model_.mode() == RecitationModel::Mode::ReciteVerse ? QStringLiteral("Recite Verse")
+                                                                    : QStringLiteral("Recite Range"));
+    if (volumeChanged_) out << QStringLiteral("Volume %1 %").arg(model_.volume() / 10);
+    return out.join(QStringLiteral(". "));
 }
 
 void VerseAnnouncements::setOn(bool on) {
@@ -51,7 +76,10 @@ void VerseAnnouncements::changed() {
 
 void VerseAnnouncements::sayNow() {
     const int sura = model_.sura();
-    if (!on_ || sura == 0) return;
+    if (!on_ || sura == 0) {
+        pauseChanged_ = modeChanged_ = volumeChanged_ = false;  // the settings read at start-up
+        return;
+    }
     // A change made from a dialog (a sura or verse chosen, a bookmark, a verse found) is said
     // once it has closed: the screen reader says where the focus went back first, and would cut
     // short anything said before.
@@ -59,10 +87,16 @@ void VerseAnnouncements::sayNow() {
         later_.start(kAfterDialogMs);
         return;
     }
-    const QString text = textFor(sura, verseOfEntry(sura, model_.currentEntry()), sura != saidSura_);
-    const bool same = sura == saidSura_ && text == said_;
+    const int entry = model_.currentEntry();
+    const QString verse = textFor(sura, verseOfEntry(sura, entry), sura != saidSura_);
+    const QString results = this->results();
+    pauseChanged_ = modeChanged_ = volumeChanged_ = false;
+    // Back where the last one was: the verse is not new.
+    const bool sameVerse = sura == saidSura_ && entry == saidEntry_;
     saidSura_ = sura;
-    if (same) return;  // back where the last one was: nothing new to say
+    saidEntry_ = entry;
+    const QString text = sameVerse ? results : results.isEmpty() ? verse : results + QStringLiteral(". ") + verse;
+    if (text.isEmpty()) return;
     said_ = text;
     sinceSaid_.start();
     notice_->say(text);

@@ -7,6 +7,10 @@
 // together than a listener can follow are joined: the first is said at once, then at most one a
 // while (kGapMs), the newest of those that came meanwhile. A change made while a dialog is up is
 // said after the dialog has closed.
+//
+// The results of the user's commands that nothing else shows to a screen reader are said the
+// same way, before the verse when both came together: "Paused" and "Resumed", the mode chosen
+// ("Recite Verse"), and the volume ("Volume 60 %") unless the focused Volume slider says it.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -27,8 +31,9 @@ public:
     // How often a change made while a dialog is up looks whether it has closed.
     static constexpr int kAfterDialogMs = 500;
 
-    // The notice lives in window; nothing is said while on is false.
-    VerseAnnouncements(const RecitationModel& model, QWidget* window, bool on);
+    // The notice lives in window; nothing is said while on is false. volumeSlider: while it has
+    // the focus, the volume is its own to say.
+    VerseAnnouncements(const RecitationModel& model, QWidget* window, bool on, const QWidget* volumeSlider = nullptr);
 
     bool isOn() const { return on_; }
     void setOn(bool on);
@@ -44,6 +49,8 @@ signals:
 private:
     void changed();
     void sayNow();
+    // What the last commands did, to be said before the verse; empty: nothing.
+    QString results() const;
 
     const RecitationModel& model_;
     SpokenNotice* notice_ = nullptr;
@@ -52,6 +59,11 @@ private:
     QElapsedTimer sinceSaid_;
     int saidSura_ = 0;
     QString said_;
+    int saidEntry_ = -1;
+    const QWidget* volumeSlider_ = nullptr;
+    bool pauseChanged_ = false;
+    bool modeChanged_ = false;
+    bool volumeChanged_ = false;
 };
 
 }  // namespace sarovend

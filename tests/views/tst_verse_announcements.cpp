@@ -108,6 +108,41 @@ private slots:
         QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Verse 5"));
     }
 
+    // The results of the commands nothing else tells a screen reader: the pause toggle, the mode
+    // and the volume (not when the focused Volume slider tells it); Stop is no "Resumed".
+    void commandResults() {
+        Recital r;
+        QSignalSpy said(&r.parts->announcements(), &VerseAnnouncements::said);
+        r.open(2);
+        QTRY_COMPARE(said.size(), 1);
+        r.range(0, 5);
+        r.player().play();
+        Commands& commands = r.parts->commands();
+        for (const auto& [command, result] : {std::pair{"pause", "Paused"},
+                                              {"pause", "Resumed"},
+                                              {"reciteVerse", "Recite Verse"},
+                                              {"volumeUp", "Volume 60 %"}}) {
+            said.clear();
+            QTest::qWait(VerseAnnouncements::kGapMs);
+            QVERIFY(commands.trigger(command));
+            QTRY_COMPARE(said.size(), 1);
+            QCOMPARE(said.at(0).at(0).toString(), QString::fromLatin1(result));
+        }
+        QVERIFY(commands.trigger("pause"));
+        QTRY_VERIFY(said.size() == 2);
+        QVERIFY(commands.trigger("stop"));
+        QTest::qWait(2 * VerseAnnouncements::kGapMs);
+        QCOMPARE(said.size(), 2);  // no "Resumed" for Stop
+
+        r.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(r.window->windowHandle()));
+        r.window->volumeSlider->setFocus();
+        QTest::keyClick(r.window->volumeSlider, Qt::Key_Up);
+        QTest::qWait(2 * VerseAnnouncements::kGapMs);
+        QCOMPARE(r.model().volume(), 650);
+        QCOMPARE(said.size(), 2);  // the focused slider says its value itself
+    }
+
     // "Announce Verses" in the main menu switches them off, and the choice outlives a restart.
     void switchedOff() {
         QTemporaryDir config;
