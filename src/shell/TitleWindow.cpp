@@ -22,6 +22,12 @@ TitleWindow::TitleWindow(QWidget* mainWindow)
 
 void TitleWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // Made active by the desktop (its task bar button, the window switcher): the keyboard goes
+    // on to the main window, never to this one, which shows nothing.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && main_ && main_->isVisible()) {
+        main_->activateWindow();
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange || !main_) return;
     if (isMinimized()) {
         main_->hide();

@@ -347,6 +347,19 @@ private slots:
         }
     }
 
+    // The title window, made active by the desktop (its task bar button, the window switcher),
+    // hands the keyboard on to the main window.
+    void titleWindowHandsTheKeyboardOn() {
+        QTemporaryDir dir;
+        Run run(dir.path());
+        MainWindow& w = *run.window;
+        w.startUp();
+        QVERIFY(w.titleWindow()->isVisible());
+        w.titleWindow()->activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        QVERIFY(!w.titleWindow()->isActiveWindow());
+    }
+
     // The window's key handler sees each key first, once, and may take it; a change of the
     // selection reaches the opening.
     void keysAndOpeningReachTheirParts() {
