@@ -17,6 +17,7 @@ QuickNumberDialog::QuickNumberDialog(const QString& caption, const QString& what
     numberEdit->setAcceptDrops(false);
     numberEdit->setMaximumWidth(numberEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
     numberEdit->installEventFilter(this);
+    unitLabel->setBuddy(numberEdit);
     textLabels[1] = new QLabel(QStringLiteral("Press Esc to close"), this);
 
     auto* layout = new QGridLayout(this);

@@ -53,10 +53,20 @@ QString helpText(int index) {
     }
 }
 
-QPushButton* makeHelpButton(QWidget* parent) {
+// A "?" button, spoken as what it explains.
+QPushButton* makeHelpButton(const QString& explains, QWidget* parent) {
     auto* button = new QPushButton(QStringLiteral("?"), parent);
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("??")) + 12);
+    button->setAccessibleName(QStringLiteral("Help on ") + explains);
     return button;
+}
+
+// Tab enters a group of options at its chosen one and skips the others, as Qt arranges itself
+// only once an option of the group has had the focus: the arrows then move and choose from
+// there, where from an option not chosen they would only move.
+template <std::size_t N>
+void tabToChosen(const std::array<QRadioButton*, N>& options) {
+    for (QRadioButton* option : options) option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 }  // namespace
@@ -69,23 +79,27 @@ RangeModeDialog::RangeModeDialog(RecitationState& state, SettingsStore& store, D
     textLabels[0] = new QLabel(QStringLiteral("Recite selected range "), rangeModeBox);
     repeatOptions[0] = new QRadioButton(QStringLiteral("Unlimited times"), rangeModeBox);
     repeatOptions[1] = new QRadioButton(rangeModeBox);
+    // Its words are the field beside it; the help calls the option so.
+    repeatOptions[1]->setAccessibleName(QStringLiteral("No of times"));
     timesEdit = new QLineEdit(QStringLiteral("1"), rangeModeBox);
     timesEdit->setAlignment(Qt::AlignRight);
     unitLabel = new QLabel(QStringLiteral("time(s)"), rangeModeBox);
-    helpButtons[0] = makeHelpButton(rangeModeBox);
+    unitLabel->setBuddy(timesEdit);
+    helpButtons[0] = makeHelpButton(QStringLiteral("the repeat count"), rangeModeBox);
     helpButtons[0]->setToolTip(QStringLiteral("Help"));
     nextRangeCheck = new QCheckBox(QStringLiteral("Recite next Range after current Range"), rangeModeBox);
-    helpButtons[1] = makeHelpButton(rangeModeBox);
+    helpButtons[1] = makeHelpButton(QStringLiteral("the next range"), rangeModeBox);
     textLabels[1] = new QLabel(QStringLiteral("Pause "), rangeModeBox);
     pauseEdit = new QLineEdit(QStringLiteral("1"), rangeModeBox);
     pauseEdit->setAlignment(Qt::AlignRight);
+    textLabels[1]->setBuddy(pauseEdit);
     textLabels[2] = new QLabel(QStringLiteral("second(s) after Range"), rangeModeBox);
-    helpButtons[2] = makeHelpButton(rangeModeBox);
+    helpButtons[2] = makeHelpButton(QStringLiteral("the pause"), rangeModeBox);
     afterSuraBox = new QGroupBox(QStringLiteral("After Current Sura"), rangeModeBox);
     afterSuraOptions[0] = new QRadioButton(QStringLiteral("Recite Next Sura"), afterSuraBox);
     afterSuraOptions[1] = new QRadioButton(QStringLiteral("Recite same sura again"), afterSuraBox);
     afterSuraOptions[2] = new QRadioButton(QStringLiteral("Stop Recitation"), afterSuraBox);
-    helpButtons[3] = makeHelpButton(afterSuraBox);
+    helpButtons[3] = makeHelpButton(QStringLiteral("After Current Sura"), afterSuraBox);
     okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -158,6 +172,12 @@ void RangeModeDialog::startUp() {
     const std::array<bool, 3> flags = {state_.nextSuraFollows, state_.restartSura, state_.stopRecitation};
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i]) afterSuraOptions[i]->setChecked(true);
+
+    tabToChosen(repeatOptions);
+    tabToChosen(afterSuraOptions);
+    // The dialog opens on the chosen option of its first group.
+    for (QRadioButton* option : repeatOptions)
+        if (option->isChecked()) option->setFocus();
 }
 
 bool RangeModeDialog::eventFilter(QObject* watched, QEvent* event) {

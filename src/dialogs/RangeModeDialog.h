@@ -23,6 +23,10 @@
 // button or OK pressed to leave it does not act. OK checks both fields again before it takes
 // anything, since Enter reaches OK without leaving the field. Cancel, Esc and the close button
 // change nothing.
+//
+// By keyboard: the dialog opens on the chosen repeat option; Tab enters each group of options at
+// its chosen one, and the arrows move through a group choosing the option they reach. Each
+// field is spoken with the label beside it and each "?" as what it explains.
 
 #include "dialogs/RecitationDialog.h"
 

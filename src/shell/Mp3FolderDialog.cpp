@@ -60,6 +60,7 @@ Mp3FolderDialog::Mp3FolderDialog(const QString& mp3Folder, std::vector<int> sura
     folderEdit->setObjectName(QStringLiteral("folderEdit"));
     folderEdit->setReadOnly(true);
     folderEdit->setMinimumWidth(380);
+    currentFolderLabel->setBuddy(folderEdit);
     changeButton = new QPushButton(QStringLiteral("&Change"), this);
     changeButton->setObjectName(QStringLiteral("changeButton"));
     closeButton = new QPushButton(QStringLiteral("&Close"), this);

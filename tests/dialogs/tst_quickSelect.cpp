@@ -8,6 +8,7 @@
 #include "dialogs/QuickVerseDialog.h"
 
 #include "fakes/FakeDialogs.h"
+#include "support/AccessibleNames.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,21 @@ private slots:
             QCOMPARE(dialogs[i]->unitLabel->text(), unit[i]);
             QCOMPARE(dialogs[i]->textLabels[1]->text(), QStringLiteral("Press Esc to close"));
         }
+    }
+
+    // A screen reader speaks the number box with its label.
+    void everyControlNamed_data() {
+        QTest::addColumn<bool>("verse");
+        QTest::newRow("Quick Sura Select") << false;
+        QTest::newRow("Move to Verse") << true;
+    }
+    void everyControlNamed() {
+        QFETCH(bool, verse);
+        Window w(2);
+        const QuickNumberDialog& dialog =
+            verse ? static_cast<QuickNumberDialog&>(w.quick->verseSelect()) : w.quick->suraSelect();
+        const QStringList problems = testing::namingProblems(dialog);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };
 

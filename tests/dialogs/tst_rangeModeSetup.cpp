@@ -1,12 +1,14 @@
 // The range mode settings dialog: what it shows for the recitation state, which typed counts and
 // pauses it takes (with the exact messages for the others), what OK puts into the state and the
-// settings store at once, and that Cancel changes nothing.
+// settings store at once, that Cancel changes nothing, and the dialog by keyboard with a screen
+// reader: every control named, the focus on the chosen options, the arrows within a group.
 
 #include "core/RecitationState.h"
 #include "core/SettingsTable.h"
 #include "dialogs/RangeModeDialog.h"
 
 #include "fakes/FakeDialogs.h"
+#include "support/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -386,6 +388,104 @@ private slots:
         QVERIFY2(m.text.startsWith(start), qPrintable(m.text));
         QVERIFY2(m.text.endsWith(end), qPrintable(m.text));
         QVERIFY(out.open);
+    }
+
+    // A screen reader tells every control apart: the option without a text, both fields and the
+    // four "?" buttons too.
+    void everyControlNamed() {
+        Fixture fx;
+        RangeModeDialog f(fx.state, fx.store, fx.dialogs);
+        const QStringList problems = testing::namingProblems(f);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // The dialog opens on the chosen option of its first group, and Tab stops at the chosen
+    // option of each group and at no other option.
+    void focusOnChosenOptions_data() {
+        QTest::addColumn<int>("times");
+        QTest::addColumn<QList<bool>>("afterSura");  // NextSura, RestartSura, StopRecitation
+        QTest::addColumn<int>("repeatOption");       // the one checked
+        QTest::addColumn<int>("afterSuraOption");
+        QTest::newRow("count, next sura") << 3 << QList<bool>{true, false, false} << 1 << 0;
+        QTest::newRow("unlimited, stop") << 0 << QList<bool>{false, false, true} << 0 << 2;
+        QTest::newRow("count, same sura") << 1 << QList<bool>{false, true, false} << 1 << 1;
+    }
+    void focusOnChosenOptions() {
+        QFETCH(int, times);
+        QFETCH(QList<bool>, afterSura);
+        QFETCH(int, repeatOption);
+        QFETCH(int, afterSuraOption);
+        Fixture fx;
+        fx.state.repeatCount = times;
+        fx.state.nextSuraFollows = afterSura[0];
+        fx.state.restartSura = afterSura[1];
+        fx.state.stopRecitation = afterSura[2];
+        QWidget* first = nullptr;
+        QList<QWidget*> tabbedOptions;
+        fx.run([&](RangeModeDialog& f) {
+            first = QApplication::focusWidget();
+            QVERIFY(first);
+            // Once round the dialog by Tab.
+            for (int step = 0; step < 40; ++step) {
+                QWidget* now = QApplication::focusWidget();
+                QVERIFY(now);
+                if (qobject_cast<QRadioButton*>(now)) tabbedOptions << now;
+                QTest::keyClick(now, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                if (QApplication::focusWidget() == first) break;
+            }
+            QCOMPARE(QApplication::focusWidget(), first);
+            QCOMPARE(first, f.repeatOptions[static_cast<std::size_t>(repeatOption)]);
+            QCOMPARE(tabbedOptions, (QList<QWidget*>{f.repeatOptions[static_cast<std::size_t>(repeatOption)],
+                                                     f.afterSuraOptions[static_cast<std::size_t>(afterSuraOption)]}));
+        });
+        QVERIFY(first);  // the script ran
+    }
+
+    // Reached by keyboard from where the dialog opens, the arrows move through the options of
+    // one group and choose the one they reach; they neither leave the group nor touch the other.
+    void arrowsWithinGroup_data() {
+        QTest::addColumn<int>("times");      // 0: unlimited
+        QTest::addColumn<int>("afterSura");  // the after-sura option chosen
+        QTest::addColumn<int>("group");      // 0 the repeat options, 1 the after-sura options (Tab to them)
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("to");  // the option chosen and focused after the keys
+        QTest::newRow("repeat: up to Unlimited") << 3 << 0 << 0 << QList<int>{Qt::Key_Up} << 0;
+        QTest::newRow("repeat: down to No of times") << 0 << 0 << 0 << QList<int>{Qt::Key_Down} << 1;
+        QTest::newRow("repeat: down stays in the group") << 3 << 0 << 0 << QList<int>{Qt::Key_Down} << 1;
+        QTest::newRow("after sura: down, down") << 3 << 0 << 1 << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2;
+        QTest::newRow("after sura: up") << 0 << 2 << 1 << QList<int>{Qt::Key_Up} << 1;
+        QTest::newRow("after sura: up stays in the group") << 3 << 0 << 1 << QList<int>{Qt::Key_Up} << 0;
+        QTest::newRow("after sura: down stays in the group") << 3 << 2 << 1 << QList<int>{Qt::Key_Down} << 2;
+    }
+    void arrowsWithinGroup() {
+        QFETCH(int, times);
+        QFETCH(int, afterSura);
+        QFETCH(int, group);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, to);
+        Fixture fx;
+        fx.state.repeatCount = times;
+        fx.state.nextSuraFollows = afterSura == 0;
+        fx.state.restartSura = afterSura == 1;
+        fx.state.stopRecitation = afterSura == 2;
+        QList<QRadioButton*> options;
+        fx.run([&](RangeModeDialog& f) {
+            const QList<QRadioButton*> repeat(f.repeatOptions.begin(), f.repeatOptions.end());
+            const QList<QRadioButton*> suraEnd(f.afterSuraOptions.begin(), f.afterSuraOptions.end());
+            options = group == 0 ? repeat : suraEnd;
+            const QList<QRadioButton*>& others = group == 0 ? suraEnd : repeat;
+            const int othersChosen = group == 0 ? afterSura : (times == 0 ? 0 : 1);
+            for (int step = 0; step < 40 && !options.contains(QApplication::focusWidget()); ++step) {
+                QVERIFY(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            for (int key : keys) QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+            QCOMPARE(QApplication::focusWidget(), options[to]);
+            for (int i = 0; i < options.size(); ++i) QCOMPARE(options[i]->isChecked(), i == to);
+            for (int i = 0; i < others.size(); ++i) QCOMPARE(others[i]->isChecked(), i == othersChosen);
+        });
+        QVERIFY(!options.isEmpty());  // the script ran
     }
 };
 

@@ -9,6 +9,7 @@
 #include "shell/bookmarks/BookmarkStore.h"
 #include "window/commands/FindAndBookmarks.h"
 #include "window/commands/PopupMenus.h"
+#include "support/AccessibleNames.h"
 #include "support/RecitalFixture.h"
 
 #include <QLineEdit>
@@ -318,6 +319,24 @@ private slots:
         QCOMPARE(r.slider(0)->curPosition(), 2);
         QCOMPARE(r.slider(1)->curPosition(), 3);
         QCOMPARE(r.audio.commands, before);
+    }
+
+    // A screen reader speaks the name field and the list of bookmarks with their labels.
+    void everyControlNamed_data() {
+        QTest::addColumn<bool>("organise");
+        QTest::newRow("Add Bookmark") << false;
+        QTest::newRow("Organise Bookmarks") << true;
+    }
+    void everyControlNamed() {
+        QFETCH(bool, organise);
+        const Bookmark bookmark{2, 255, 257, "2:255-257 AL-BAQARA"};
+        std::unique_ptr<QDialog> dialog;
+        if (organise)
+            dialog = std::make_unique<OrganiseBookmarksDialog>(std::vector<Bookmark>{bookmark}, PaneColours{});
+        else
+            dialog = std::make_unique<AddBookmarkDialog>(bookmark);
+        const QStringList problems = testing::namingProblems(*dialog);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };
 

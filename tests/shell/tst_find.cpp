@@ -10,6 +10,7 @@
 #include "shell/find/FindDialog.h"
 #include "shell/find/FoldedText.h"
 #include "shell/find/VerseIndex.h"
+#include "support/AccessibleNames.h"
 #include "support/RecitalFixture.h"
 
 #include <QLabel>
@@ -401,6 +402,13 @@ private slots:
         for (int key : keys) QTest::keyClick(target, static_cast<Qt::Key>(key));
         QCOMPARE(dialog.chosen() ? verses({*dialog.chosen()}).front() : QString(), chosen);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // A screen reader speaks the field and the results with their labels.
+    void everyControlNamed() {
+        FindDialog dialog(demoIndex(), QStringLiteral("sovereign"), {});
+        const QStringList problems = testing::namingProblems(dialog);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
     void doubleClickChooses() {

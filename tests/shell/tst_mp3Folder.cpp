@@ -5,6 +5,7 @@
 #include "shell/Mp3FolderDialog.h"
 
 #include "fakes/FakeDialogs.h"
+#include "support/AccessibleNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,13 @@ private slots:
         QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("The settings file is read-only"));
         QCOMPARE(f.dialog->folderEdit->text(), kOldFolder);
         QVERIFY(f.dialog->isVisible());
+    }
+
+    // A screen reader speaks the folder with its label.
+    void everyControlNamed() {
+        Fixture f;
+        const QStringList problems = testing::namingProblems(*f.dialog);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };
 

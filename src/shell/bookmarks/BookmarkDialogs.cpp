@@ -125,8 +125,12 @@ OrganiseBookmarksDialog::OrganiseBookmarksDialog(std::vector<Bookmark> bookmarks
     auto* top = new QHBoxLayout;
     top->addWidget(bookmarkTree, 1);
     top->addLayout(side);
+    auto* listLabel = new QLabel(QStringLiteral("The bookmarks in the order the menu lists them:"), this);
+    listLabel->setBuddy(bookmarkTree);
+    // Spoken without the label's colon.
+    bookmarkTree->setAccessibleName(QStringLiteral("The bookmarks in the order the menu lists them"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("The bookmarks in the order the menu lists them:"), this));
+    layout->addWidget(listLabel);
     layout->addLayout(top);
     layout->addWidget(box);
     fixBorder();

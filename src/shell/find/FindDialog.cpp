@@ -245,6 +245,8 @@ FindDialog::FindDialog(const VerseIndex& index, const QString& query, const Pane
 
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    // The list has no label of its own: it is spoken as the status calls it ("3 verses").
+    statusLabel->setBuddy(resultList);
     problemsLabel = new QLabel(this);
     problemsLabel->setObjectName(QStringLiteral("problemsLabel"));
     problemsLabel->setWordWrap(true);
@@ -317,6 +319,8 @@ void FindDialog::search() {
         statusLabel->setText(QStringLiteral("No verse holds all of these words."));
     else
         statusLabel->setText(count == 1 ? QStringLiteral("1 verse") : QStringLiteral("%1 verses").arg(count));
+    // A list takes no name from its buddy label.
+    resultList->setAccessibleName(statusLabel->text());
 }
 
 void FindDialog::recite() {
