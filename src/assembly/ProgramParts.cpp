@@ -143,7 +143,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     t.arabicPage = w.arabicPage;
     t.wordBox = w.wordBox;
     t.suraSelector = w.suraSelector;
-    transport_ = std::make_unique<TransportPanel>(t, w.model(), *player_, *views_);
+    transport_ = std::make_unique<TransportPanel>(t, w.model(), *player_);
 
     QuickSelectInputs q;
     q.dialogs = services.dialogs;

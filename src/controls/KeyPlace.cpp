@@ -8,6 +8,9 @@
 
 namespace sarovend {
 
+namespace {
+
+// The letter or digit a US layout puts on an XKB key code; Qt::Key_unknown for any other key.
 Qt::Key usLayoutKeyAt(unsigned xkbKeyCode) {
     // The XKB key codes of the digit row and the three letter rows (evdev key code + 8).
     constexpr std::string_view kRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
@@ -18,6 +21,8 @@ Qt::Key usLayoutKeyAt(unsigned xkbKeyCode) {
     }
     return Qt::Key_unknown;
 }
+
+}  // namespace
 
 QKeyCombination keyByPlace(const QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers();

@@ -11,7 +11,5 @@ class QKeyEvent;
 namespace sarovend {
 
 QKeyCombination keyByPlace(const QKeyEvent* event);
-// The letter or digit a US layout puts on an XKB key code; Qt::Key_unknown for any other key.
-Qt::Key usLayoutKeyAt(unsigned xkbKeyCode);
 
 }  // namespace sarovend

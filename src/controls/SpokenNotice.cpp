@@ -26,6 +26,4 @@ void SpokenNotice::say(const QString& text) {
     QAccessible::updateAccessibility(&shown);
 }
 
-QString SpokenNotice::text() const { return text_->text(); }
-
 }  // namespace sarovend

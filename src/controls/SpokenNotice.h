@@ -20,8 +20,6 @@ public:
 
     // Speaks text: the notification "shows" once, with text as its content.
     void say(const QString& text);
-    // What was said last.
-    QString text() const;
 
 private:
     QLabel* text_ = nullptr;

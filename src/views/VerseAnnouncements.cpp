@@ -97,7 +97,6 @@ void VerseAnnouncements::sayNow() {
     saidEntry_ = entry;
     const QString text = sameVerse ? results : results.isEmpty() ? verse : results + QStringLiteral(". ") + verse;
     if (text.isEmpty()) return;
-    said_ = text;
     sinceSaid_.start();
     notice_->say(text);
     emit said(text);

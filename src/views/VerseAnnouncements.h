@@ -37,8 +37,6 @@ public:
 
     bool isOn() const { return on_; }
     void setOn(bool on);
-    // What was said last; empty before the first.
-    QString lastSaid() const { return said_; }
     // The text for the model's current verse, the sura's name and number too when sura differs
     // from the one said last.
     static QString textFor(int sura, int verse, bool withSura);
@@ -58,7 +56,6 @@ private:
     QTimer later_;
     QElapsedTimer sinceSaid_;
     int saidSura_ = 0;
-    QString said_;
     int saidEntry_ = -1;
     const QWidget* volumeSlider_ = nullptr;
     bool pauseChanged_ = false;

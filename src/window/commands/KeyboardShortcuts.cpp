@@ -159,13 +159,9 @@ void KeyboardShortcuts::restoreSavedPosition() {
     if (w.suraSelector->currentIndex() >= 0) guarded([&] { t_.views->setText(); });
 }
 
-bool KeyboardShortcuts::keyPressed(QKeyCombination key) {
-    // A key the handler acted on goes no further: the control with the focus (the sura list
-    // above all, for which Home and the page keys move the selection) does not act on it again.
-    return actOn(key);
-}
-
-bool KeyboardShortcuts::actOn(QKeyCombination combination) {
+// A key the handler acted on goes no further: the control with the focus (the sura list above
+// all, for which Home and the page keys move the selection) does not act on it again.
+bool KeyboardShortcuts::keyPressed(QKeyCombination combination) {
     MainWindow& w = *t_.window;
     bool acted = false;
     const auto run = [&](const QString& name) {

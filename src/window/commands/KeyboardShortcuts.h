@@ -42,9 +42,6 @@ public:
     void restoreSavedPosition();
 
 private:
-    // Runs the shortcut of a key; true when there was one (the page's up and down keys excepted,
-    // which the focused control also sees).
-    bool actOn(QKeyCombination key);
     void addCommands(Commands& commands);
     bool pageScrolls() const;
     void playRangeOf(int length);

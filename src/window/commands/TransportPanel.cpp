@@ -11,9 +11,8 @@
 
 namespace sarovend {
 
-TransportPanel::TransportPanel(const TransportControls& controls, RecitationModel& model, RangePlayer& player,
-                               TextViews& views)
-    : c_(controls), model_(model), player_(player), views_(views) {
+TransportPanel::TransportPanel(const TransportControls& controls, RecitationModel& model, RangePlayer& player)
+    : c_(controls), model_(model), player_(player) {
     connect(c_.playButton, &PictureButton::clicked, &player_, &RangePlayer::play);
     connect(c_.stopButton, &PictureButton::clicked, &player_, &RangePlayer::stop);
     connect(c_.pauseButton, &PictureButton::clicked, &player_, &RangePlayer::pauseToggle);
@@ -60,9 +59,9 @@ void TransportPanel::modeChosen(int index) {
 }
 
 void TransportPanel::rangeSliderMoved(int index) {
-    // The range sliders' view has moved the model already, and the text views show the new entry.
+    // The range sliders' view has moved the model already, and the text views show the new entry
+    // (without the word box of the one before).
     if (index != 2) return;
-    views_.hideWordBox();
     player_.currentVerseMoved();
 }
 

@@ -38,7 +38,7 @@ struct TransportControls {
 class TransportPanel : public QObject, public TransportCommands {
     Q_OBJECT
 public:
-    TransportPanel(const TransportControls& controls, RecitationModel& model, RangePlayer& player, TextViews& views);
+    TransportPanel(const TransportControls& controls, RecitationModel& model, RangePlayer& player);
 
     void callSetTextAndRange(std::int16_t& verseBegin, std::int16_t& verseEnd) override;
 
@@ -51,7 +51,6 @@ private:
     TransportControls c_;
     RecitationModel& model_;
     RangePlayer& player_;
-    TextViews& views_;
     bool movingVolume_ = false;  // the user moves the volume slider: it takes its position itself
 };
 
