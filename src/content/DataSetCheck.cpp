@@ -272,7 +272,11 @@ private:
 
     void checkRecording(int sura, const std::vector<PosRecord>& timings) {
         if (mp3_.empty()) return;
-        const std::string name = threeDigitSuraNumber(sura) + ".mp3";
+        // Some folders spell the extension in capitals.
+        std::string name = threeDigitSuraNumber(sura) + ".mp3";
+        std::error_code error;
+        if (!fs::exists(mp3_ / name, error) && fs::exists(mp3_ / (threeDigitSuraNumber(sura) + ".MP3"), error))
+            name = threeDigitSuraNumber(sura) + ".MP3";
         const RecordingReading recording = in_.readRecording(mp3_ / name);
         const std::string file = recording.file.empty() ? name : recording.file;
         switch (recording.state) {

@@ -141,7 +141,7 @@ void SuraOpener::openSelectedSura() {
         pageError = QString::fromStdString(error.description());
     }
     // The recording.
-    s.mp3Device = "\"" + c_.model->reciterPath() + s.suraNumber + ".mp3\"";
+    s.mp3Device = "\"" + recordingFile(c_.model->reciterPath(), s.suraNumber) + "\"";
     // No word boxes yet; the page arrows hidden.
     s.wordCount = 0;
     c_.arabicUpArrow->hide();
@@ -196,7 +196,7 @@ void SuraOpener::reopenRecording() {
         }
         s.positionTable = std::move(*timings);
     }
-    s.mp3Device = "\"" + c_.model->reciterPath() + s.suraNumber + ".mp3\"";
+    s.mp3Device = "\"" + recordingFile(c_.model->reciterPath(), s.suraNumber) + "\"";
     openRecording();
     if (!problem.empty()) showRecordingProblem(sura, problem);
 }
