@@ -562,7 +562,7 @@ private slots:
         QFETCH(bool, scrollable);
         DataCopy data;
         QStringList member;
-        for (int line = 1; line <= 7; ++line) member << QStringLiteral("  114:%1.  ").arg(line) + verse;
+        for (int line = 1; line <= 6; ++line) member << QStringLiteral("  114:%1.  ").arg(line) + verse;
         data.putUtf8Lines("s.dat", "114.txt", member);
         Program p(data.path());
         p.open(114);
