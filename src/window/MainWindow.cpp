@@ -439,7 +439,12 @@ void MainWindow::applyPanelColors() {
         }
         w->setPalette(pal);
     };
+    // The picture controls are shown on the panel colour; their focus marks stand out against it.
     for (PictureOption* option : reciteModeOptions) paint(option, panel, nullptr);
+    for (PictureButton* button : {previousButton, playButton, pauseButton, stopButton, nextButton})
+        paint(button, panel, nullptr);
+    for (const auto& strip : {menuIcons, minimizeOrDownIcons, shadeOrUpIcons, closeIcons})
+        for (QLabel* image : strip) paint(image, panel, nullptr);
     verseRuler->setBackColor(static_cast<ColorValue>(state_.panelColor));
     for (std::size_t i = 1; i <= 4; ++i) {
         paint(paneCheckBoxes[i], panel, &accent);
