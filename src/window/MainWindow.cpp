@@ -265,9 +265,11 @@ void MainWindow::buildControlPanel() {
     for (int i = 1; i <= 4; ++i) {
         auto* box = new QCheckBox(i == 1 ? QStringLiteral("Arabic") : PaneNames().name(PaneNames::ofPanel(i)), panel);
         box->setFont(uiFont(10, true));
+        box->setAccessibleName(box->text());
         box->setGeometry(454, 63 + (i - 1) * 14, 86, 14);
         box->setAutoFillBackground(true);
-        box->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches them after the mode buttons, top to bottom.
+        box->setFocusPolicy(Qt::TabFocus);
         paneCheckBoxes[static_cast<std::size_t>(i)] = box;
     }
 }

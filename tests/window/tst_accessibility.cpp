@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QTextEdit>
@@ -190,8 +191,9 @@ private slots:
         QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("1:3"));
     }
 
-    // Without a mouse: Tab walks the control panel in visual order and then the panes; Space
-    // presses the focused button; the left and right arrows move a focused slider a step.
+    // Without a mouse: Tab walks the control panel in visual order (the panels' check boxes
+    // after the mode buttons, top to bottom) and then the panes; Space presses the focused
+    // button; the left and right arrows move a focused slider a step.
     void keyboardOnly() {
         Recital r;
         r.open(1);
@@ -225,16 +227,76 @@ private slots:
             order << QApplication::focusWidget()->accessibleName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        const QStringList panel{"Sarovend menu",  "Minimize",        "Toggle Windowshade Mode",
-                                "Close Sarovend", "Index",           "Settings",
-                                "About",          "Select Sura",     "Previous Sura",
-                                "Play",           "Pause",           "Stop",
-                                "Next Sura",      "Volume",          "Range Begin",
-                                "Current Verse",  "Range End",       "Recite Range",
-                                "Recite Verse",   "Arabic Text menu"};
+        const QStringList panel{"Sarovend menu",
+                                "Minimize",
+                                "Toggle Windowshade Mode",
+                                "Close Sarovend",
+                                "Index",
+                                "Settings",
+                                "About",
+                                "Select Sura",
+                                "Previous Sura",
+                                "Play",
+                                "Pause",
+                                "Stop",
+                                "Next Sura",
+                                "Volume",
+                                "Range Begin",
+                                "Current Verse",
+                                "Range End",
+                                "Recite Range",
+                                "Recite Verse",
+                                "Arabic",
+                                "English",
+                                "Transliteration",
+                                "Urdu",
+                                "Arabic Text menu"};
         QCOMPARE(order.mid(0, panel.size()), panel);
         for (const char* pane : {"Transliteration", "Open this verse in Morvantel (Urdu)", "Close Urdu panel"})
             QVERIFY2(order.contains(pane), qPrintable(order.join(", ")));
+    }
+
+    // The panels' check boxes tell the key that toggles their panel; their action, and Space
+    // once Tab is on one, toggle the panel as a click does, and the keyboard stays on the box.
+    void panelCheckBoxes() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const struct {
+            int panel;
+            const char* name;
+            const char* key;
+        } boxes[] = {
+            {1, "Arabic", "Alt+A"}, {2, "English", "Alt+P"}, {3, "Transliteration", "Alt+Y"}, {4, "Urdu", "Alt+S"}};
+        for (const auto& box : boxes) {
+            QCheckBox* check = w.paneCheckBoxes[static_cast<std::size_t>(box.panel)];
+            QAccessibleInterface* iface = accessibleOf(check);
+            QCOMPARE(int(iface->role()), int(QAccessible::CheckBox));
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(box.name));
+            QCOMPARE(iface->text(QAccessible::Accelerator), QString::fromLatin1(box.key));
+            QAccessibleActionInterface* actions = iface->actionInterface();
+            QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+            QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::toggleAction()),
+                     QStringList{QString::fromLatin1(box.key)});
+            QVERIFY(iface->state().checked);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(!w.panelBoxes[static_cast<std::size_t>(box.panel)]->isVisible());
+            QVERIFY(!iface->state().checked);
+        }
+        // The key a box tells is the one that toggles its panel.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+        QVERIFY(w.panelBoxes[3]->isVisible());
+
+        w.reciteModeOptions[1]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.paneCheckBoxes[1]);
+        QTest::keyClick(w.paneCheckBoxes[1], Qt::Key_Space);
+        QVERIFY(w.panelBoxes[1]->isVisible());
+        QVERIFY(w.paneCheckBoxes[1]->isChecked());
+        QCOMPARE(QApplication::focusWidget(), w.paneCheckBoxes[1]);
     }
 
     // No control a user can reach is nameless.

@@ -84,8 +84,10 @@ void PanelLayout::moveDown(int panel) {
 
 void PanelLayout::visibilityClicked(int panel) {
     if (w_.syncingChecks || panel < 1 || panel > 4) return;
-    w_.rangeSliders[2]->setFocus();
-    if (!w_.paneCheckBoxes[static_cast<std::size_t>(panel)]->isChecked()) {
+    QCheckBox* box = w_.paneCheckBoxes[static_cast<std::size_t>(panel)];
+    // A box the keyboard is on keeps it; a click leaves the keys with the Current Verse slider.
+    if (!box->hasFocus()) w_.rangeSliders[2]->setFocus();
+    if (!box->isChecked()) {
         closePanel(panel);
         return;
     }
