@@ -43,6 +43,13 @@ public:
         }
         return s;
     }
+    // An option without a name of its own is named by its caption.
+    QString text(QAccessible::Text t) const override {
+        if (const auto* option = qobject_cast<const PictureOption*>(widget());
+            option && t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return option->caption();
+        return QAccessibleWidget::text(t);
+    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& actionName) override {
         if (actionName == pressAction() && widget()->isEnabled()) clickAtCentre(widget());

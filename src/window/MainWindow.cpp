@@ -132,18 +132,20 @@ QLabel* MainWindow::makeLabel(QWidget* parent, const QString& text, int pixelSiz
 }
 
 QLabel* MainWindow::makeStripImage(QWidget* parent, StripImage kind, const QString& tip) {
-    auto* label =
-        new ImageLink(parent, PanelArt::stripImage(kind, colors_, false), PanelArt::stripImage(kind, colors_, true));
+    const qreal scale = devicePixelRatioF();
+    auto* label = new ImageLink(parent, PanelArt::stripImage(kind, colors_, false, scale),
+                                PanelArt::stripImage(kind, colors_, true, scale));
     label->setToolTip(tip);
     return label;
 }
 
-void MainWindow::buildCaptionStrip(int panel, const QString& caption) {
+void MainWindow::buildCaptionStrip(int panel, const QString& caption, const QString& words) {
     QWidget* host = panelBoxes[static_cast<std::size_t>(panel)];
     const auto i = static_cast<std::size_t>(panel);
     menuIcons[i] = makeStripImage(host, StripImage::Menu, QString());
     menuIcons[i]->move(3, 2);
     captionLabels[i] = makeLabel(host, caption, 11, true);
+    captionLabels[i]->setAccessibleName(words);
     captionLabels[i]->setGeometry(panel == 0 ? 37 : 19, 1, 240, 14);
     captionLabels[i]->adjustSize();
     captionLabels[i]->setFixedHeight(14);
@@ -170,7 +172,7 @@ AnimatedGifView* MainWindow::makeArrow(QWidget* parent) {
 
 void MainWindow::buildControlPanel() {
     QWidget* panel = panelBoxes[0];
-    buildCaptionStrip(0, QStringLiteral("S a r o v e n d  3.1"));
+    buildCaptionStrip(0, QStringLiteral("S a r o v e n d  3.1"), QStringLiteral("Sarovend 3.1"));
 
     aboutIcon = new QLabel(panel);
     aboutIcon->setPixmap(PanelArt::programMark(colors_, 14));
@@ -204,8 +206,8 @@ void MainWindow::buildControlPanel() {
 
     auto makeTransport = [&](TransportImage kind, const QString& tip, int x) {
         auto* button = new PictureButton(panel);
-        button->setPictures(PanelArt::transportImage(kind, colors_, false),
-                            PanelArt::transportImage(kind, colors_, true));
+        button->setPictures(PanelArt::transportImage(kind, colors_, false, devicePixelRatioF()),
+                            PanelArt::transportImage(kind, colors_, true, devicePixelRatioF()));
         button->setToolTip(tip);
         button->move(x, 27);
         return button;
@@ -251,14 +253,18 @@ void MainWindow::buildControlPanel() {
     verseRuler->lower();
 
     // Recitation mode.
-    reciteModeOptions[0] = new PictureOption(panel);
-    reciteModeOptions[0]->setPictures(PanelArt::modeImage(ModeImage::ReciteRange, colors_, false),
-                                      PanelArt::modeImage(ModeImage::ReciteRange, colors_, true));
-    reciteModeOptions[0]->move(357, 66);
-    reciteModeOptions[1] = new PictureOption(panel);
-    reciteModeOptions[1]->setPictures(PanelArt::modeImage(ModeImage::ReciteVerse, colors_, false),
-                                      PanelArt::modeImage(ModeImage::ReciteVerse, colors_, true));
-    reciteModeOptions[1]->move(357, 93);
+    auto makeMode = [&](ModeImage kind, int y) {
+        auto* option = new PictureOption(panel);
+        option->setPictures(PanelArt::modeImage(kind, colors_, false, devicePixelRatioF()),
+                            PanelArt::modeImage(kind, colors_, true, devicePixelRatioF()));
+        const PanelArt::ModeCaption caption = PanelArt::modeCaption(kind, colors_);
+        option->setFont(caption.font);
+        option->setCaption(caption.text, caption.area, caption.ink, caption.selectedInk);
+        option->move(357, y);
+        return option;
+    };
+    reciteModeOptions[0] = makeMode(ModeImage::ReciteRange, 66);
+    reciteModeOptions[1] = makeMode(ModeImage::ReciteVerse, 93);
     reciteModeOptions[0]->setValue(true);
 
     // Which panes are shown.
@@ -276,7 +282,7 @@ void MainWindow::buildControlPanel() {
 
 void MainWindow::buildArabicPane() {
     QWidget* panel = panelBoxes[1];
-    buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"));
+    buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"), QStringLiteral("Arabic Text"));
     captionLabels[5] =
         makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10, false);
     captionLabels[5]->setGeometry(150, 2, 330, 12);
@@ -313,7 +319,7 @@ void MainWindow::buildArabicPane() {
 
 void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView*& up, AnimatedGifView*& down) {
     QWidget* panel = panelBoxes[static_cast<std::size_t>(pane)];
-    buildCaptionStrip(pane, PaneNames().caption(PaneNames::ofPanel(pane)));
+    buildCaptionStrip(pane, PaneNames().caption(PaneNames::ofPanel(pane)), PaneNames().title(PaneNames::ofPanel(pane)));
 
     box = new PaneTextBox(panel, kDefaultArrowPx + kArrowMarginPx);
     box->setObjectName(pane == 2   ? QStringLiteral("pickthalText")

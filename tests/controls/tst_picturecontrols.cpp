@@ -1,9 +1,12 @@
 // The picture controls: their focus mark, a solid frame at least two pixels wide (four at scale
-// 2) that stands out at 3:1 or more against whatever colour the control is shown on.
+// 2) that stands out at 3:1 or more against whatever colour the control is shown on; and the mode
+// option's caption, written as text (sharp at scale 2) and read as its name.
 
+#include "controls/ControlAccessibility.h"
 #include "controls/PictureButton.h"
 #include "controls/PictureSlider.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 #include <algorithm>
@@ -103,6 +106,60 @@ private slots:
         QTRY_VERIFY(!button->hasFocus());
         const QImage shot = panel.grab().toImage();
         QCOMPARE(shot.pixel(button->pos()), back.rgb());
+    }
+
+    // At scale 2 a caption written as text has detail finer than a pixel: some 2 x 2 blocks of
+    // device pixels are not one colour. Words drawn into a picture at scale 1 and shown at scale 2
+    // are blocks of four.
+    void captionIsText_data() {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("caption written by the option") << true;
+        QTest::newRow("caption drawn into its picture") << false;
+    }
+    void captionIsText() {
+        QFETCH(bool, written);
+        const QRectF area(21, 0, 65, 24);
+        QFont font;
+        font.setPixelSize(9);
+        font.setBold(true);
+        QPixmap picture(88, 24);
+        picture.fill(Qt::white);
+        if (!written) {
+            QPainter painter(&picture);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(area, Qt::AlignCenter, QStringLiteral("Recite Range"));
+        }
+        PictureOption option;
+        option.setPictures(picture, picture);
+        option.setFont(font);
+        if (written) option.setCaption(QStringLiteral("Recite Range"), area, Qt::black, Qt::white);
+
+        QImage shot(option.size() * 2, QImage::Format_RGB32);
+        shot.setDevicePixelRatio(2);
+        option.render(&shot);
+        int inked = 0, fine = 0;
+        for (int y = 0; y + 1 < shot.height(); y += 2)
+            for (int x = 42; x + 1 < shot.width(); x += 2) {
+                const QRgb c = shot.pixel(x, y);
+                const bool one =
+                    shot.pixel(x + 1, y) == c && shot.pixel(x, y + 1) == c && shot.pixel(x + 1, y + 1) == c;
+                if (!one) ++fine;
+                if (!one || c != qRgb(255, 255, 255)) ++inked;
+            }
+        QVERIFY2(inked > 50, "no caption drawn");
+        if (written)
+            QVERIFY2(fine > inked / 4,
+                     qPrintable(QStringLiteral("%1 of %2 blocks finer than a pixel").arg(fine).arg(inked)));
+        else
+            QCOMPARE(fine, 0);
+
+        // A screen reader reads the caption as the option's name, in plain words.
+        if (written) {
+            installControlAccessibility();
+            QCOMPARE(QAccessible::queryAccessibleInterface(&option)->text(QAccessible::Name),
+                     QStringLiteral("Recite Range"));
+        }
     }
 };
 

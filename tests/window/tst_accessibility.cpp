@@ -6,6 +6,8 @@
 
 #include "support/RecitalFixture.h"
 
+#include "window/commands/Commands.h"
+
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureButton.h"
 #include "controls/PictureSlider.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -297,6 +300,33 @@ private slots:
         QVERIFY(w.panelBoxes[1]->isVisible());
         QVERIFY(w.paneCheckBoxes[1]->isChecked());
         QCOMPARE(QApplication::focusWidget(), w.paneCheckBoxes[1]);
+    }
+
+    // Titles drawn letter-spaced ("S e t t i n g s", the caption strips) are read as words, also
+    // the control panel's title in window-shade mode.
+    void spacedTitlesReadAsWords() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        w.show();
+        const QRegularExpression spaced(QStringLiteral("(^|\\s)\\w \\w \\w(\\s|$)"));
+        const auto spacedNames = [&] {
+            QList<QAccessibleInterface*> all;
+            collect(accessibleOf(&w), all);
+            QStringList found;
+            for (QAccessibleInterface* iface : all)
+                if (!iface->state().invisible && spaced.match(iface->text(QAccessible::Name)).hasMatch())
+                    found << iface->text(QAccessible::Name);
+            return found;
+        };
+        QCOMPARE(spacedNames(), QStringList());
+        QCOMPARE(accessibleOf(w.captionLabels[0])->text(QAccessible::Name), QStringLiteral("Sarovend 3.1"));
+        QCOMPARE(accessibleOf(w.captionLabels[1])->text(QAccessible::Name), QStringLiteral("Arabic Text"));
+        r.parts->commands().trigger(QStringLiteral("windowShade"));
+        QVERIFY(w.isShadeMode());
+        QCOMPARE(accessibleOf(w.captionLabels[0])->text(QAccessible::Name),
+                 QStringLiteral("Sarovend 3.1 - Sura ") + w.suraSelector->currentText());
+        QCOMPARE(spacedNames(), QStringList());
     }
 
     // No control a user can reach is nameless.

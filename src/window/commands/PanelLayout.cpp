@@ -14,6 +14,7 @@ namespace sarovend {
 namespace {
 const QString kClosed = QStringLiteral("h");
 const QString kProgramTitle = QStringLiteral("S a r o v e n d  3.1");
+const QString kProgramTitleWords = QStringLiteral("Sarovend 3.1");
 }  // namespace
 
 PanelLayout::PanelLayout(MainWindow& window, SuraViews& views) : w_(window), views_(views) {
@@ -112,11 +113,17 @@ void PanelLayout::toggleShade() {
     PictureBox* panel = w_.panelBoxes[0];
     if (!w_.isShadeMode()) {
         panel->setPicture(w_.closedPanelArt);
-        if (sura) w_.captionLabels[0]->setText(SuraOpener::shadeTitle(w_.suraSelector->currentText()));
+        if (sura) {
+            w_.captionLabels[0]->setText(SuraOpener::shadeTitle(w_.suraSelector->currentText()));
+            w_.captionLabels[0]->setAccessibleName(SuraOpener::shadeTitleWords(w_.suraSelector->currentText()));
+        }
         panel->resize(panel->width(), w_.closedPanelArt.height());
     } else {
         panel->setPicture(w_.fullPanelArt);
-        if (sura) w_.captionLabels[0]->setText(kProgramTitle);
+        if (sura) {
+            w_.captionLabels[0]->setText(kProgramTitle);
+            w_.captionLabels[0]->setAccessibleName(kProgramTitleWords);
+        }
         panel->resize(panel->width(), w_.fullPanelArt.height());
     }
     w_.captionLabels[0]->adjustSize();
