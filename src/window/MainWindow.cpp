@@ -332,7 +332,9 @@ void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView
     down = makeArrow(panel);
     up->move(kTextLeftPx + kTextWidthPx - kDefaultArrowPx - kArrowMarginPx, kCaptionStripPx + 2);
 
-    auto* c = makeLabel(panel, QStringLiteral("C"), 8, true);  // Arial 6 pt
+    auto* c = new MarkedLabel(QStringLiteral("C"), panel);
+    c->setFont(uiFont(8, true));  // Arial 6 pt
+    c->setAutoFillBackground(true);
     c->setAlignment(Qt::AlignCenter);
     c->setGeometry(474, 2, 14, 12);
     c->setCursor(Qt::PointingHandCursor);

@@ -215,12 +215,14 @@ private slots:
         QTest::keyClick(w.rangeSliders[0], Qt::Key_Right);
         QTest::keyClick(w.rangeSliders[0], Qt::Key_Left);
         QCOMPARE(w.rangeSliders[0]->curPosition(), 1);
-        w.companionLinks[2]->setFocus();
-        QCOMPARE(w.companionLinks[2]->frameShape(), QFrame::Box);  // its focus mark
+        // The C label shows the focus mark of the picture controls: white on the dark panel.
+        QLabel* c = w.companionLinks[2];
+        c->setFocus();
+        QTRY_COMPARE(c->grab().toImage().pixel(0, c->height() / 2), qRgb(255, 255, 255));
         QVERIFY(QDir().mkpath(kShots));
         QVERIFY(w.grab().save(kShots + "/keyboard-focus-on-C.png"));
         w.closeIcons[2]->setFocus();
-        QCOMPARE(w.companionLinks[2]->frameShape(), QFrame::NoFrame);
+        QTRY_COMPARE(c->grab().toImage().pixel(0, c->height() / 2), c->palette().color(QPalette::Window).rgb());
         QTest::keyClick(w.closeIcons[2], Qt::Key_Space);
         QVERIFY(!w.pickthalText->isVisibleTo(&w));
 
