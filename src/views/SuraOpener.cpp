@@ -34,6 +34,10 @@ QString SuraOpener::shadeTitle(const QString& itemText) {
     return title;
 }
 
+QString SuraOpener::shadeTitleWords(const QString& itemText) {
+    return QStringLiteral("Sarovend 3.1 - Sura ") + itemText;
+}
+
 std::optional<std::vector<PosRecord>> SuraOpener::folderTimings(int sura, std::string* problem) {
     if (!c_.recordingTimes) return std::nullopt;
     const int count = c_.state->catalogue.verseCount[static_cast<std::size_t>(sura)];
@@ -158,6 +162,7 @@ void SuraOpener::openSelectedSura() {
     // The shade title names the sura.
     if (c_.isShadeMode && c_.isShadeMode()) {
         c_.shadeTitle->setText(shadeTitle(c_.suraSelector->currentText()));
+        c_.shadeTitle->setAccessibleName(shadeTitleWords(c_.suraSelector->currentText()));
         c_.shadeTitle->adjustSize();
     }
     // Every view shows entry 0.
