@@ -47,15 +47,15 @@ int SelectorChoice::count() const { return selector_->count(); }
 void SelectorChoice::select(int index) { selector_->setCurrentIndex(index); }
 
 ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
-    // Every modal dialog hides the title window while it is up (not once shut-down has run), and
-    // gives the keyboard back to the control of the main window that had it.
+    // Every modal dialog takes the window off the top layer while it is up (not once shut-down
+    // has run), and gives the keyboard back to the control of the main window that had it.
     dialogFocus_ = std::make_unique<DialogFocus>(w);
     bracketed_ = services.dialogs;
     if (services.dialogs)
         services.dialogs->setModalBracket([&w, focus = dialogFocus_.get()](bool visible) {
             if (w.isUnloaded()) return;
             if (!visible) focus->dialogOpens();
-            w.showTitleWindow(visible);
+            w.modalDialogShown(!visible);
             if (visible) focus->dialogClosed();
         });
     const QString programFolder =

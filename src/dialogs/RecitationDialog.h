@@ -2,7 +2,7 @@
 // What the recitation's dialogs (Quick Sura Select, Move to Verse, the range mode settings)
 // share: their look (fixed border, no minimise or maximise button, centred on the screen, back
 // colour RGB(0, 192, 192)) and the way the program shows a modal dialog, bracketed by
-// showTitleWindow(false) and showTitleWindow(true) (Dialogs::runModal).
+// MainWindow::modalDialogShown (Dialogs::runModal).
 
 #include <QDialog>
 

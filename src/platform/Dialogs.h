@@ -30,7 +30,7 @@ public:
     virtual int execModal(QDialog& dialog) = 0;
 
     // Every modal dialog of the program is run through here: between bracket(false) and
-    // bracket(true) (the main window hides its title window and leaves the top layer meanwhile).
+    // bracket(true) (the main window leaves the top layer meanwhile).
     int runModal(QDialog& dialog) {
         if (bracket_) bracket_(false);
         const int result = execModal(dialog);

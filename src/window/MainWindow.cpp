@@ -10,7 +10,6 @@
 #include "shell/PaneTextBox.h"
 #include "shell/PanelStack.h"
 #include "shell/AboutDialog.h"
-#include "shell/TitleWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,8 +71,9 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     Q_ASSERT(services_.store && services_.dialogs);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Sarovend"));
-    // Frameless; the title window carries the task bar button.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // Frameless, and an ordinary window otherwise: the desktop lists it in its task bar and its
+    // window switcher, which minimise it and bring it back.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_QuitOnClose, false);
 
     fullPanelArt = PanelArt::controlPanelFull(colors_);
@@ -107,8 +107,6 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     trackingTimer->setInterval(1);
     trackingTimer->setTimerType(Qt::PreciseTimer);
 
-    titleWindow_ = new TitleWindow(this);
-
     connect(suraSelector, &SuraSelector::suraChosen, this, [this] {
         emit suraSelected();
         if (parts_.opening) parts_.opening->openSelectedSura();
@@ -122,7 +120,7 @@ MainWindow::MainWindow(MainWindowServices services) : QWidget(nullptr), services
     connect(settingsButton, &StyledButton::clicked, this, [this] { mainMenu(false); });
 }
 
-MainWindow::~MainWindow() { delete titleWindow_; }
+MainWindow::~MainWindow() = default;
 
 QLabel* MainWindow::makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold) {
     auto* label = new QLabel(text, parent);
@@ -420,15 +418,7 @@ void MainWindow::setOrder() {
     setFixedSize(panelBoxes[0]->width(), placement.totalHeightPx);
 }
 
-void MainWindow::showTitleWindow(bool visible) {
-    if (!visible) {
-        setTopMost(this, false);
-        titleWindow_->hide();
-    } else {
-        titleWindow_->show();
-        setTopMost(this, state_.alwaysOnTop);
-    }
-}
+void MainWindow::modalDialogShown(bool shown) { setTopMost(this, shown ? false : state_.alwaysOnTop); }
 
 void MainWindow::checkMp3() { suraSelector->checkMp3(model_.reciterPath()); }
 
@@ -590,9 +580,6 @@ void MainWindow::startUp() {
     // Registering the MP3 device type has no counterpart here: the audio service opens
     //     the recordings itself.
 
-    // The title window.
-    titleWindow_->show();
-
     // The arrows take their panes' colours and load their pictures; damaged pictures are
     //     told in one message.
     std::vector<ArrowPicture> arrows;
@@ -646,10 +633,10 @@ void MainWindow::startUp() {
             services_.makeAboutDialog
                 ? services_.makeAboutDialog(this, true)
                 : std::make_unique<AboutDialog>(true, this, services_.dataFolder, services_.dialogs);
-        showTitleWindow(false);
+        modalDialogShown(true);
         services_.dialogs->execModal(*about);
         if (unloaded_) return;  // the program was asked to end while the dialog was up
-        showTitleWindow(true);
+        modalDialogShown(false);
         if (auto* builtIn = qobject_cast<AboutDialog*>(about.get())) {
             writeShowAboutAtStart(store, builtIn->showAtStartup());
         }
@@ -663,7 +650,6 @@ void MainWindow::startUp() {
 
     // The program's icon.
     setWindowIcon(PanelArt::programIcon(colors_));
-    titleWindow_->setWindowIcon(windowIcon());
 }
 
 void MainWindow::shutDown() {
@@ -703,7 +689,6 @@ void MainWindow::shutDown() {
 
     // End the program: every other window closes with it.
     trackingTimer->stop();
-    titleWindow_->hide();
     hide();
     // A modal dialog still up (the About dialog of start-up) goes with the program.
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -788,10 +773,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && parts_.keyboard && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
         // One delivery per key: to the widget that has the focus in this window (or the window).
-        // The title window's keys, and those typed in the sura list while it is dropped down
-        // (a window of its own), count as the main window's.
+        // The keys typed in the sura list while it is dropped down (a window of its own) count as
+        // the main window's.
         const QWidget* window = target->window();
-        const bool ours = window == this || window == titleWindow_ || window == suraSelector->view()->window();
+        const bool ours = window == this || window == suraSelector->view()->window();
         // The focus may have left the window while the handler ran (a dialog came and went).
         if (ours && event != previewedKey_ &&
             (target == QApplication::focusWidget() || (target == window && !QApplication::focusWidget()))) {

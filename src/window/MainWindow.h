@@ -36,8 +36,6 @@ class QDialog;
 
 namespace sarovend {
 
-class TitleWindow;
-
 // Puts a window on top of all others or takes it off, without moving or sizing it.
 void setTopMost(QWidget* window, bool topMost);
 
@@ -73,9 +71,9 @@ public:
 
     // Restacks the shown panels from their order tags and sizes the window.
     void setOrder();
-    // Brackets every modal dialog: false takes the window off the top layer and hides the title
-    // window; true shows the title window and restores the always-on-top state.
-    void showTitleWindow(bool visible);
+    // Brackets every modal dialog: true while it is up takes the window off the top layer, so
+    // that the dialog is seen; false restores the always-on-top state.
+    void modalDialogShown(bool shown);
     // Refreshes the missing-recording marks of the selector.
     void checkMp3();
     // Lays out one content pane's inside for its height (border strip, viewport or text box,
@@ -102,7 +100,6 @@ public:
     const RecitationModel& model() const { return model_; }
     RecitationState& state() { return state_; }
     const RecitationState& state() const { return state_; }
-    TitleWindow* titleWindow() const { return titleWindow_; }
     bool isShadeMode() const { return panelBoxes[0]->picture().cacheKey() == closedPanelArt.cacheKey(); }
 
     // --- The window's controls ---
@@ -198,7 +195,6 @@ private:
     RecitationState state_;
     PanelColors colors_;
     QPixmap paneBackground_;
-    TitleWindow* titleWindow_ = nullptr;
     const QEvent* previewedKey_ = nullptr;  // the key event the handler has just seen
     bool shown_ = false;
     bool unloaded_ = false;

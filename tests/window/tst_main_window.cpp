@@ -3,7 +3,6 @@
 
 #include "window/MainWindow.h"
 #include "shell/WindowPlacement.h"
-#include "shell/TitleWindow.h"
 
 #include "../controls/FakeDialogs.h"
 #include "../controls/GifBuilder.h"
@@ -97,8 +96,6 @@ private slots:
     void firstStartWithEmptyStore() {
         QTemporaryDir dir;
         Run run(dir.path());
-        bool titleHiddenDuringAbout = false;
-        run.dialogs.duringModal = [&](QDialog&) { titleHiddenDuringAbout = !run.window->titleWindow()->isVisible(); };
         MainWindow& w = *run.window;
         w.startUp();
 
@@ -125,9 +122,10 @@ private slots:
         QCOMPARE(s.catalogue.verseCount[2], std::int16_t(287));
 
         QCOMPARE(run.dialogs.modalDialogs, QStringList{"AboutDialog"});
-        QVERIFY(titleHiddenDuringAbout);
-        QVERIFY(w.titleWindow()->isVisible());
         QVERIFY(w.isVisible());
+        // An ordinary window without a frame: the desktop's task bar and window switcher list it.
+        QCOMPARE(w.windowType(), Qt::Window);
+        QVERIFY(w.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(run.events.isEmpty());
 
         // The selector: all 114 suras, none chosen, every recording missing.
@@ -239,20 +237,17 @@ private slots:
         QVERIFY(run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(run.window->isVisible());
 
-        // The bracket of a modal dialog: off the top layer and without the title window inside.
-        bool topDuring = true, titleDuring = true;
+        // The bracket of a modal dialog: off the top layer while it is up.
+        bool topDuring = true;
         QDialog dialog;
         run.dialogs.duringModal = [&](QDialog&) {
             topDuring = run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            titleDuring = run.window->titleWindow()->isVisible();
         };
-        run.window->showTitleWindow(false);
+        run.window->modalDialogShown(true);
         run.dialogs.execModal(dialog);
-        run.window->showTitleWindow(true);
+        run.window->modalDialogShown(false);
         QVERIFY(!topDuring);
-        QVERIFY(!titleDuring);
         QVERIFY(run.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(run.window->titleWindow()->isVisible());
         QVERIFY(run.window->isVisible());
     }
 
@@ -345,19 +340,6 @@ private slots:
             for (AnimatedGifView* arrow : {w.arabicDownArrow, w.pickthalDownArrow, w.yusufDownArrow, w.shakirDownArrow})
                 QCOMPARE(arrow->size(), QSize(16, 13));
         }
-    }
-
-    // The title window, made active by the desktop (its task bar button, the window switcher),
-    // hands the keyboard on to the main window.
-    void titleWindowHandsTheKeyboardOn() {
-        QTemporaryDir dir;
-        Run run(dir.path());
-        MainWindow& w = *run.window;
-        w.startUp();
-        QVERIFY(w.titleWindow()->isVisible());
-        w.titleWindow()->activateWindow();
-        QTRY_VERIFY(w.isActiveWindow());
-        QVERIFY(!w.titleWindow()->isActiveWindow());
     }
 
     // The window's key handler sees each key first, once, and may take it; a change of the

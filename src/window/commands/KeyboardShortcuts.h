@@ -1,6 +1,6 @@
 #pragma once
-// The window's keyboard: one handler sees every key pressed in the main window (and in the
-// title window) before the control that has the focus, and decides every shortcut in phases:
+// The window's keyboard: one handler sees every key pressed in the main window (and in its
+// dropped-down sura list) before the control that has the focus, and decides every shortcut in phases:
 // the keys that work without an open sura (Ctrl+R, S, L), the Arabic page's up and down keys,
 // the pause key, the Alt keys (modes, panels, F4), the verse and range keys, and last the volume
 // keys and F1. Each key runs a named command (Commands). Beyond those, Ctrl+F finds a

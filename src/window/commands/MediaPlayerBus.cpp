@@ -11,7 +11,6 @@
 #include "window/commands/Guarded.h"
 #include "engine/RangePlayer.h"
 #include "engine/RecitationSpeed.h"
-#include "shell/TitleWindow.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -283,9 +282,11 @@ void MediaPlayerBus::previous() {
 
 void MediaPlayerBus::raise() {
     if (w_.isUnloaded()) return;
-    // From the task-bar entry the title window brings the main window back.
-    if (TitleWindow* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
-    w_.show();
+    // Back from the task bar.
+    if (w_.isMinimized())
+        w_.showNormal();
+    else
+        w_.show();
     w_.raise();
     w_.activateWindow();
 }

@@ -3,7 +3,6 @@
 #include "views/SuraOpener.h"
 #include "window/MainWindow.h"
 #include "shell/PanelStack.h"
-#include "shell/TitleWindow.h"
 #include "views/SuraViews.h"
 
 #include <QCoreApplication>
@@ -130,10 +129,7 @@ void PanelLayout::toggleShade() {
     w_.setOrder();
 }
 
-void PanelLayout::minimise() {
-    w_.hide();
-    if (TitleWindow* title = w_.titleWindow()) title->showMinimized();
-}
+void PanelLayout::minimise() { w_.showMinimized(); }
 
 void PanelLayout::startBorderDrag(int panel, int cursorY) {
     if (panel < 1 || panel > 4 || resizePane_ != 0 || w_.moving) return;

@@ -1,7 +1,6 @@
 #include "window/commands/SessionRequests.h"
 
 #include "window/MainWindow.h"
-#include "shell/TitleWindow.h"
 
 #include <utility>
 
@@ -12,8 +11,10 @@ SessionRequests::SessionRequests(MainWindow& window, std::function<bool(const QS
 
 void SessionRequests::raiseWindow() {
     if (w_.isUnloaded()) return;
-    if (TitleWindow* title = w_.titleWindow(); title && title->isMinimized()) title->showNormal();
-    w_.show();
+    if (w_.isMinimized())
+        w_.showNormal();
+    else
+        w_.show();
     w_.raise();
     w_.activateWindow();
 }

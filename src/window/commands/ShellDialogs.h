@@ -1,6 +1,6 @@
 #pragma once
 // The program's modal dialogs as the menus and keys open them, each between
-// showTitleWindow(false) and showTitleWindow(true).
+// MainWindow::modalDialogShown(true) and (false).
 
 namespace sarovend {
 

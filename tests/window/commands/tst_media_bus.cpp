@@ -6,7 +6,6 @@
 #include "window/commands/TransportPanel.h"
 #include "window/commands/PanelLayout.h"
 #include "window/commands/PopupMenus.h"
-#include "shell/TitleWindow.h"
 #include "support/RecitalFixture.h"
 #include "core/ReciterList.h"
 
@@ -376,10 +375,10 @@ private slots:
         OnBus p;
         Client client;
         p.r.parts->panels().minimise();
-        QVERIFY(!p.r.window->isVisible());
+        QVERIFY(p.r.window->isMinimized());
         QCOMPARE(client.call(kRoot, "Raise").type(), QDBusMessage::ReplyMessage);
         QVERIFY(p.r.window->isVisible());
-        QVERIFY(!p.r.window->titleWindow()->isMinimized());
+        QVERIFY(!p.r.window->isMinimized());
         QCOMPARE(client.call(kRoot, "Quit").type(), QDBusMessage::ReplyMessage);
         QTRY_VERIFY_WITH_TIMEOUT(p.r.window->isUnloaded(), kSlowMs);
     }

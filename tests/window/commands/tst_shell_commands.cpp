@@ -13,7 +13,6 @@
 #include "window/commands/ReciterMenu.h"
 #include "shell/AboutDialog.h"
 #include "shell/Mp3FolderDialog.h"
-#include "shell/TitleWindow.h"
 #include "support/RecitalFixture.h"
 #include "window/commands/ReciterMenu.h"
 #include "views/SuraViews.h"
@@ -178,16 +177,16 @@ private slots:
         QCOMPARE(w.captionLabels[0]->text(), QStringLiteral("S a r o v e n d  3.1"));
     }
 
-    // Minimising hides the window behind its task-bar entry; restoring the entry shows it.
+    // Minimising puts the window into its task-bar entry; restoring the entry shows it.
     void minimiseAndRestore() {
         Recital r;
         MainWindow& w = *r.window;
         w.show();
         r.parts->panels().minimise();
-        QVERIFY(!w.isVisible());
-        QVERIFY(w.titleWindow()->isMinimized());
-        w.titleWindow()->showNormal();
+        QVERIFY(w.isMinimized());
+        w.showNormal();
         QVERIFY(w.isVisible());
+        QVERIFY(!w.isMinimized());
     }
 
     // Every access key of a menu is its own: a later item that repeats one takes the first free
@@ -334,8 +333,8 @@ private slots:
         for (AnimatedGifView* arrow : arrows) QCOMPARE(arrow->backColor(), ColorValue(12171520));
     }
 
-    // A dialog gives the keyboard back to the control of the main window that had it, not to the
-    // title window; a control hidden meanwhile leaves it to Play.
+    // A dialog gives the keyboard back to the control of the main window that had it; a control
+    // hidden meanwhile leaves it to Play.
     void focusAfterDialogs() {
         Recital r;
         r.open(1);
@@ -351,7 +350,6 @@ private slots:
         r.parts->commands().trigger("about");
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), w.volumeSlider);
-        QVERIFY(!w.titleWindow()->isActiveWindow());
 
         r.dialogs.duringModal = [&w](QDialog& dialog) {
             dialog.show();
