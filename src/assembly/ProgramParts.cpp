@@ -187,10 +187,12 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     f.dataFolder = services.dataFolder;
     f.paneNames = paneNames_.get();
     f.recite = [this](const VerseLink& link) { clipboard_->follow(link); };
+    f.tell = [this](const QString& result) { announcements_->tell(result); };
     verses_ = std::make_unique<FindAndBookmarks>(std::move(f));
     // Verse and sura changes spoken to a screen reader.
     announcements_ =
         std::make_unique<VerseAnnouncements>(w.model(), &w, readAnnouncements(w.settingsStore()), w.volumeSlider);
+    announcements_->setRecordingCheck([&w](int sura) { return w.suraSelector->isRecorded(sura); });
     MenuTargets m;
     m.window = &w;
     m.panels = panels_.get();

@@ -11,11 +11,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,28 +64,77 @@ QPlainTextEdit* makeTextBox(QWidget* parent) {
     return box;
 }
 
-QFrame* makeDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(1);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    line->setPalette(pal);
-    return line;
-}
+// The tab bar: the captions in a row, each between thin black lines, the current one bold and
+// every caption as wide as its bold form, so that the lines stay put when the bold moves. A
+// caption is blue while a mouse button is held down on it, and its page is shown when the button
+// is released over it. The keys are Left and Right, as on any tab bar, and Home and End.
+class CaptionTabBar : public QTabBar {
+public:
+    explicit CaptionTabBar(QWidget* parent) : QTabBar(parent) {
+        setDrawBase(false);
+        setExpanding(false);
+        setUsesScrollButtons(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
-void setTabColor(QLabel* label, const QColor& color) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-}
+protected:
+    QSize tabSizeHint(int index) const override {
+        const QFontMetrics bold(boldFont());
+        return {bold.horizontalAdvance(tabText(index)) + 2 * kCaptionMargin + 1, bold.height() + 2 * kCaptionPadding};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
-void setTabBold(QLabel* label, bool bold) {
-    QFont font = label->font();
-    font.setBold(bold);
-    label->setFont(font);
-}
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        pressed_ = tabAt(event->position().toPoint());
+        if (pressed_ >= 0) setTabTextColor(pressed_, kTabPressedColor);
+    }
+    void mouseMoveEvent(QMouseEvent*) override {}
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+            setCurrentIndex(event->key() == Qt::Key_Home ? 0 : count() - 1);
+            return;
+        }
+        QTabBar::keyPressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || pressed_ < 0) return;
+        const int released = pressed_;
+        pressed_ = -1;
+        setTabTextColor(released, kTabColor);
+        if (tabAt(event->position().toPoint()) == released) setCurrentIndex(released);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            const QRect place = tabRect(i);
+            if (i > 0) {
+                painter.setPen(QPen(kTabColor, 1));
+                painter.drawLine(place.left(), place.top() + 1, place.left(), place.bottom() - 1);
+            }
+            painter.setFont(i == currentIndex() ? boldFont() : font());
+            painter.setPen(tabTextColor(i).isValid() ? tabTextColor(i) : kTabColor);
+            painter.drawText(place, Qt::AlignCenter, tabText(i));
+            if (i == currentIndex() && hasFocus()) {
+                // The keyboard's place: a solid frame two pixels wide around the current caption.
+                painter.setPen(QPen(kTabColor, 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(QRectF(place).adjusted(3, 2, -2, -2));
+            }
+        }
+    }
+
+private:
+    static constexpr int kCaptionMargin = 10;
+    static constexpr int kCaptionPadding = 4;
+    QFont boldFont() const {
+        QFont bold = font();
+        bold.setBold(true);
+        return bold;
+    }
+    int pressed_ = -1;
+};
 
 // Member text: Windows-1252 bytes with CR LF line ends.
 QString memberText(const ByteVector& bytes) {
@@ -99,23 +150,13 @@ AboutDialog::AboutDialog(bool showAtStartup, QWidget* parent, const QString& dat
     : SecondaryDialog(QStringLiteral("About Sarovend"), parent) {
     setObjectName(QStringLiteral("AboutDialog"));
 
-    auto* tabs = new QHBoxLayout;
-    tabs->setSpacing(0);
-    for (std::size_t i = 0; i < tabLabels.size(); ++i) {
-        if (i > 0) tabs->addWidget(makeDivider(this));
-        QLabel* label = new QLabel(QString::fromLatin1(kTabCaptions[i]), this);
-        label->setObjectName(QStringLiteral("tabLabels%1").arg(i));
-        label->setContentsMargins(10, 3, 10, 3);
-        label->setAlignment(Qt::AlignCenter);
-        setTabColor(label, kTabColor);
-        // As wide as its bold caption, so that the dividing lines stay put when the bold moves.
-        setTabBold(label, true);
-        label->setFixedWidth(label->sizeHint().width());
-        setTabBold(label, i == 0);
-        tabLabels[i] = label;
-        tabs->addWidget(label);
+    tabs = new CaptionTabBar(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->setAccessibleName(QStringLiteral("Pages"));
+    for (const char* caption : kTabCaptions) {
+        const int index = tabs->addTab(QString::fromLatin1(caption));
+        tabs->setTabTextColor(index, kTabColor);
     }
-    tabs->addStretch();
 
     pages_ = new QStackedWidget(this);
     std::array<QPlainTextEdit*, 3> boxes{};
@@ -134,7 +175,9 @@ AboutDialog::AboutDialog(bool showAtStartup, QWidget* parent, const QString& dat
     aboutText->setObjectName(QStringLiteral("aboutText"));
     shortcutsText->setObjectName(QStringLiteral("shortcutsText"));
     versionText->setObjectName(QStringLiteral("versionText"));
+    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->setAccessibleName(QString::fromLatin1(kTabCaptions[i]));
     pages_->setCurrentIndex(0);
+    connect(tabs, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 
     dontShowOnStartupCheck = new QCheckBox(QStringLiteral("&Don't show this screen on startup"), this);
     dontShowOnStartupCheck->setObjectName(QStringLiteral("dontShowOnStartupCheck"));
@@ -153,14 +196,20 @@ AboutDialog::AboutDialog(bool showAtStartup, QWidget* parent, const QString& dat
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
     layout->setSpacing(0);
-    layout->addLayout(tabs);
+    layout->addWidget(tabs);
     layout->addSpacing(4);
     layout->addWidget(pages_);
     layout->addSpacing(10);
     layout->addLayout(bottom);
     fixBorder();
 
-    // The dialog sees every key before its controls, and every mouse button on a tab label.
+    setTabOrder(tabs, aboutText);
+    setTabOrder(aboutText, shortcutsText);
+    setTabOrder(shortcutsText, versionText);
+    setTabOrder(versionText, dontShowOnStartupCheck);
+    setTabOrder(dontShowOnStartupCheck, closeButton);
+
+    // The dialog sees every key before its controls.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
@@ -172,44 +221,23 @@ bool AboutDialog::showAtStartup() const { return !dontShowOnStartupCheck->isChec
 int AboutDialog::currentTab() const { return pages_->currentIndex(); }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-            break;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: {
-            const int index = tabIndexOf(watched);
-            if (index < 0) break;
-            if (event->type() == QEvent::MouseButtonPress)
-                tabPressed(index);
-            else
-                tabReleased(index);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
             return true;
         }
-        default:
-            break;
+        int step = 0;
+        if (key->modifiers() & Qt::ControlModifier) {
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_PageDown) step = 1;
+            if (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp) step = -1;
+        }
+        if (step != 0) {
+            tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+            return true;
+        }
     }
     return SecondaryDialog::eventFilter(watched, event);
-}
-
-int AboutDialog::tabIndexOf(const QObject* object) const {
-    for (std::size_t i = 0; i < tabLabels.size(); ++i)
-        if (tabLabels[i] == object) return static_cast<int>(i);
-    return -1;
-}
-
-void AboutDialog::tabPressed(int index) { setTabColor(tabLabels[static_cast<std::size_t>(index)], kTabPressedColor); }
-
-void AboutDialog::tabReleased(int index) {
-    QLabel* released = tabLabels[static_cast<std::size_t>(index)];
-    setTabColor(released, kTabColor);
-    for (QLabel* label : tabLabels) setTabBold(label, label == released);
-    pages_->setCurrentIndex(index);
 }
 
 void AboutDialog::loadTexts(const QString& dataFolder, Dialogs* dialogs) {

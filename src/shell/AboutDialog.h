@@ -9,9 +9,13 @@
 // leaves its page empty; one message box titled "Error" then names every member that could not
 // be read and why.
 //
-// A tab label turns blue while a mouse button is held down on it; releasing the button turns
-// it black again, makes it the only bold label and shows its page. Enter never closes the
-// dialog: the dialog takes it before its controls and moves the focus on, as Tab would.
+// The tabs are a tab bar drawn as a row of captions between thin lines, the current one bold. A
+// caption turns blue while a mouse button is held down on it; releasing the button turns it
+// black again and shows its page. From the keyboard, the tab bar takes the focus first (Left and
+// Right on it choose the page), and Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up
+// turn the pages from anywhere in the dialog. Each page's text is named after its tab for a
+// screen reader. Enter never closes the dialog: the dialog takes it before its controls and
+// moves the focus on, as Tab would.
 
 #include "shell/SecondaryDialog.h"
 
@@ -19,10 +23,10 @@
 
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTabBar;
 
 namespace sarovend {
 
@@ -44,7 +48,7 @@ public:
     int currentTab() const;
 
     // The controls.
-    std::array<QLabel*, 3> tabLabels{};
+    QTabBar* tabs = nullptr;
     std::array<QFrame*, 3> tabPages{};
     QPlainTextEdit* aboutText = nullptr;
     QPlainTextEdit* shortcutsText = nullptr;
@@ -56,11 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void tabPressed(int index);
-    void tabReleased(int index);
     void loadTexts(const QString& dataFolder, Dialogs* dialogs);
-    int tabIndexOf(const QObject* object) const;
-
     QStackedWidget* pages_ = nullptr;
 };
 

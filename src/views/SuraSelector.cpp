@@ -74,6 +74,11 @@ void SuraSelector::checkMp3(const std::string& mp3Folder) {
     }
 }
 
+bool SuraSelector::isRecorded(int sura) const {
+    const int index = findData(sura);
+    return index < 0 || !itemText(index).contains(QLatin1String(kMp3MissingMark));
+}
+
 void SuraSelector::showPopup() {
     changedInChoice_ = false;
     dropped_ = true;

@@ -29,6 +29,8 @@ public:
     void choose(int index);
     // Refreshes the missing-recording marks against the MP3 folder (the selection stays).
     void checkMp3(const std::string& mp3Folder);
+    // Whether the last check found the sura's recording there (an unknown sura: true).
+    bool isRecorded(int sura) const;
 
     // Colours of the dropped list: its background and text; the chosen item inverts them.
     void setListColors(const QColor& back, const QColor& text);

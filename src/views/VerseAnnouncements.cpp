@@ -69,7 +69,14 @@ QString VerseAnnouncements::results() const {
         out << (model_.mode() == RecitationModel::Mode::ReciteVerse ? QStringLiteral("Recite Verse")
                                                                     : QStringLiteral("Recite Range"));
     if (volumeChanged_) out << QStringLiteral("Volume %1 %").arg(model_.volume() / 10);
+    out << told_;
     return out.join(QStringLiteral(". "));
+}
+
+void VerseAnnouncements::tell(const QString& result) {
+    if (!on_ || result.isEmpty()) return;
+    told_ << result;
+    changed();
 }
 
 void VerseAnnouncements::setOn(bool on) {
@@ -97,6 +104,7 @@ void VerseAnnouncements::sayNow() {
     const int sura = model_.sura();
     if (!on_ || sura == 0) {
         pauseChanged_ = modeChanged_ = volumeChanged_ = false;  // the settings read at start-up
+        told_.clear();
         return;
     }
     // A change made from a dialog (a sura or verse chosen, a bookmark, a verse found) is said
@@ -107,9 +115,11 @@ void VerseAnnouncements::sayNow() {
         return;
     }
     const int entry = model_.currentEntry();
-    const QString verse = textFor(sura, verseOfEntry(sura, entry), sura != saidSura_);
+    QString verse = textFor(sura, verseOfEntry(sura, entry), sura != saidSura_);
+    if (sura != saidSura_ && recorded_ && !recorded_(sura)) verse += QStringLiteral(". No recording");
     const QString results = this->results();
     pauseChanged_ = modeChanged_ = volumeChanged_ = false;
+    told_.clear();
     // Back where the last one was: the verse is not new.
     const bool sameVerse = sura == saidSura_ && entry == saidEntry_;
     saidSura_ = sura;

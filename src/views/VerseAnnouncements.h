@@ -10,12 +10,17 @@
 //
 // The results of the user's commands that nothing else shows to a screen reader are said the
 // same way, before the verse when both came together: "Paused" and "Resumed", the mode chosen
-// ("Recite Verse"), and the volume ("Volume 60 %") unless the focused Volume slider says it.
+// ("Recite Verse"), and the volume ("Volume 60 %") unless the focused Volume slider says it;
+// whatever else a command tells (tell: "Bookmark saved"); and, after a sura's name, that it has
+// no recording to recite.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 class QWidget;
 
@@ -37,6 +42,10 @@ public:
 
     bool isOn() const { return on_; }
     void setOn(bool on);
+    // Whether a sura has a recording to recite; unset: every sura has.
+    void setRecordingCheck(std::function<bool(int sura)> recorded) { recorded_ = std::move(recorded); }
+    // A command's result, said with the next announcement (at once when nothing else is due).
+    void tell(const QString& result);
     // The text for the model's current verse, the sura's name and number too when sura differs
     // from the one said last.
     static QString textFor(int sura, int verse, bool withSura);
@@ -61,6 +70,8 @@ private:
     bool pauseChanged_ = false;
     bool modeChanged_ = false;
     bool volumeChanged_ = false;
+    QStringList told_;
+    std::function<bool(int sura)> recorded_;
 };
 
 }  // namespace sarovend

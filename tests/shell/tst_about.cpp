@@ -1,6 +1,7 @@
 // The About dialog: its three pages filled from main.dat (Windows-1252 text, decoded in memory),
-// one message for whatever could not be read, tab switching by mouse, Enter moving the focus
-// instead of closing, and the start-up box against the stored choice.
+// one message for whatever could not be read, the pages turned by mouse and by keys and named for
+// a screen reader, Enter moving the focus instead of closing, and the start-up box against the
+// stored choice.
 
 #include "content/Archive.h"
 #include "content/Compress.h"
@@ -12,9 +13,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
-#include <QLabel>
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,8 +80,7 @@ void screenshot(QWidget& widget, const QString& name) {
     QVERIFY(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
-bool isBold(const QLabel* label) { return label->font().bold(); }
-QColor textColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+QPoint tabCentre(const AboutDialog& d, int tab) { return d.tabs->tabRect(tab).center(); }
 
 // A dialog up on the screen over a data folder.
 struct Shown {
@@ -161,8 +162,7 @@ private slots:
         AboutDialog& d = *up.about;
         auto checkShown = [&](int tab) {
             for (int i = 0; i < 3; ++i) {
-                QCOMPARE(isBold(d.tabLabels[i]), i == tab);
-                QCOMPARE(textColor(d.tabLabels[i]), QColor(Qt::black));
+                QCOMPARE(d.tabs->tabTextColor(i), QColor(Qt::black));
                 QCOMPARE(d.tabPages[i]->isVisible(), i == tab);
             }
             QCOMPARE(d.currentTab(), tab);
@@ -170,16 +170,77 @@ private slots:
         checkShown(0);
         for (int tab : clicks) {
             const int before = d.currentTab();
-            QTest::mousePress(d.tabLabels[tab], Qt::LeftButton);
-            QCOMPARE(textColor(d.tabLabels[tab]), QColor(Qt::blue));
+            QTest::mousePress(d.tabs, Qt::LeftButton, {}, tabCentre(d, tab));
+            QCOMPARE(d.tabs->tabTextColor(tab), QColor(Qt::blue));
             QCOMPARE(d.currentTab(), before);  // the page changes on release
-            QVERIFY(isBold(d.tabLabels[before]));
-            QTest::mouseRelease(d.tabLabels[tab], Qt::LeftButton);
+            QTest::mouseRelease(d.tabs, Qt::LeftButton, {}, tabCentre(d, tab));
             checkShown(tab);
         }
+        // Released elsewhere, a press shows nothing new.
+        const int before = d.currentTab();
+        const int other = (before + 1) % 3;
+        QTest::mousePress(d.tabs, Qt::LeftButton, {}, tabCentre(d, other));
+        QTest::mouseRelease(d.tabs, Qt::LeftButton, {}, tabCentre(d, before));
+        checkShown(before);
         // Every page's text box has the place and size of the first one.
         for (QPlainTextEdit* box : {d.shortcutsText, d.versionText}) QCOMPARE(box->geometry(), d.aboutText->geometry());
         screenshot(d, QStringLiteral("AboutDialog-tab%1").arg(clicks.last()));
+    }
+
+    // The keyboard reaches every page: the tab bar has the focus first and Right/Left/End on it
+    // turn the pages; Ctrl+Tab and Ctrl+Page Up/Down turn them from the text, round the ends.
+    void tabsByKeys_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QList<int>>("pages");  // the page shown after each key
+        QTest::newRow("arrows on the tabs")
+            << "tabs" << QList<QKeyCombination>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_End}
+            << QList<int>{1, 2, 1, 2};
+        QTest::newRow("Ctrl+Tab from the text")
+            << "aboutText"
+            << QList<QKeyCombination>{Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_Tab}
+            << QList<int>{1, 2, 0};
+        QTest::newRow("Ctrl+Page Up/Down from Close")
+            << "closeButton"
+            << QList<QKeyCombination>{Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::Key_PageDown}
+            << QList<int>{2, 1, 2};
+    }
+    void tabsByKeys() {
+        QFETCH(QString, from);
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QList<int>, pages);
+        Shown up;
+        AboutDialog& d = *up.about;
+        QTRY_COMPARE(QApplication::focusWidget(), d.tabs);
+        auto* start = d.findChild<QWidget*>(from);
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), keys[i].key(), keys[i].keyboardModifiers());
+            QCOMPARE(d.currentTab(), pages[i]);
+            QVERIFY(d.tabPages[pages[i]]->isVisible());
+        }
+        QVERIFY(start->hasFocus());
+    }
+
+    // What a screen reader finds: a page tab list whose tabs are the captions, and each page's
+    // text named after its tab.
+    void namedForScreenReader() {
+        Shown up;
+        AboutDialog& d = *up.about;
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(d.tabs);
+        QVERIFY(bar);
+        QCOMPARE(bar->role(), QAccessible::PageTabList);
+        QStringList captions;
+        for (int i = 0; i < d.tabs->count(); ++i) {
+            QAccessibleInterface* tab = bar->child(i);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            captions << tab->text(QAccessible::Name);
+        }
+        QCOMPARE(captions, (QStringList{"Sarovend", "Keyboard Shortcuts", "Version History"}));
+        const std::array<QPlainTextEdit*, 3> boxes = {d.aboutText, d.shortcutsText, d.versionText};
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            QCOMPARE(QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Name), captions[int(i)]);
     }
 
     void enterMovesFocus_data() {
@@ -188,8 +249,8 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::newRow("text box") << "aboutText" << int(Qt::Key_Return) << "dontShowOnStartupCheck";
         QTest::newRow("check box") << "dontShowOnStartupCheck" << int(Qt::Key_Return) << "closeButton";
-        QTest::newRow("Close") << "closeButton" << int(Qt::Key_Return) << "aboutText";
-        QTest::newRow("Close, keypad Enter") << "closeButton" << int(Qt::Key_Enter) << "aboutText";
+        QTest::newRow("Close") << "closeButton" << int(Qt::Key_Return) << "tabs";
+        QTest::newRow("Close, keypad Enter") << "closeButton" << int(Qt::Key_Enter) << "tabs";
     }
     void enterMovesFocus() {
         QFETCH(QString, from);

@@ -6,11 +6,14 @@
 
 #include "controls/SpokenNotice.h"
 #include "core/SettingsTable.h"
+#include "shell/bookmarks/BookmarkDialogs.h"
 #include "views/VerseAnnouncements.h"
 #include "window/commands/Commands.h"
 
 #include <QAccessible>
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -141,6 +144,38 @@ private slots:
         QTest::qWait(2 * VerseAnnouncements::kGapMs);
         QCOMPARE(r.model().volume(), 650);
         QCOMPARE(said.size(), 2);  // the focused slider says its value itself
+    }
+
+    // What a command tells and nothing shows: a bookmark saved; and a sura opened whose
+    // recording is not in the MP3 folder says so after its name.
+    void toldResults() {
+        QTemporaryDir config;
+        QTemporaryDir mp3;
+        QVERIFY(QFile::copy(kDemo + "/mp3/001.mp3", mp3.filePath("001.mp3")));
+        {
+            SettingsStore store(config.path());
+            writeMp3Folder(store, mp3.path() + "/");
+        }
+        Recital r(config.path());
+        QSignalSpy said(&r.parts->announcements(), &VerseAnnouncements::said);
+        r.open(1);
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.takeFirst().at(0).toString(), QStringLiteral("Sura 1, Al-Fatiha, verse 1"));
+        QTest::qWait(VerseAnnouncements::kGapMs);
+        r.open(2);
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.takeFirst().at(0).toString(), QStringLiteral("Sura 2, Al-Baqara, the invocation. No recording"));
+
+        r.dialogs.duringModal = [](QDialog& d) {
+            auto* dialog = qobject_cast<AddBookmarkDialog*>(&d);
+            QVERIFY(dialog);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTest::keyClick(dialog->nameEdit, Qt::Key_Return);
+        };
+        QVERIFY(r.parts->commands().trigger("addBookmark"));
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.takeFirst().at(0).toString(), QStringLiteral("Bookmark saved"));
     }
 
     // "Announce Verses" in the main menu switches them off, and the choice outlives a restart.

@@ -104,12 +104,13 @@ const std::vector<Bookmark>& FindAndBookmarks::bookmarks() {
     return *bookmarks_;
 }
 
-void FindAndBookmarks::saveBookmarks() {
+bool FindAndBookmarks::saveBookmarks() {
     writeBookmarks(*p_.store, *bookmarks_, damaged_);
     damaged_.clear();
-    if (!p_.store->sync())
-        p_.dialogs->message(p_.window, QMessageBox::Warning, QStringLiteral("Sarovend"),
-                            QStringLiteral("The bookmarks could not be saved in %1.").arg(p_.store->filePath(kAppSV)));
+    if (p_.store->sync()) return true;
+    p_.dialogs->message(p_.window, QMessageBox::Warning, QStringLiteral("Sarovend"),
+                        QStringLiteral("The bookmarks could not be saved in %1.").arg(p_.store->filePath(kAppSV)));
+    return false;
 }
 
 void FindAndBookmarks::addBookmark() {
@@ -124,7 +125,7 @@ void FindAndBookmarks::addBookmark() {
     runModal(dialog);
     if (!dialog.added()) return;
     bookmarks_->insert(bookmarks_->begin(), dialog.bookmark());
-    saveBookmarks();
+    if (saveBookmarks() && p_.tell) p_.tell(QStringLiteral("Bookmark saved"));
 }
 
 void FindAndBookmarks::organiseBookmarks() {

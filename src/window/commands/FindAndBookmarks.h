@@ -44,6 +44,8 @@ struct FindAndBookmarksParts {
     const PaneNames* paneNames = nullptr;  // the results' panes; null: their usual names
     // Opens the sura and recites the verses; required.
     std::function<void(const VerseLink& link)> recite;
+    // Tells a screen reader what a command did ("Bookmark saved"); may be empty.
+    std::function<void(const QString& result)> tell;
 };
 
 class FindAndBookmarks final : public MainMenuSection {
@@ -72,7 +74,8 @@ private:
     const find::VerseIndex& currentIndex();
     PaneColours paneColours() const;
     void loadBookmarks();
-    void saveBookmarks();
+    // Writes the list back; false, and the user told, when it could not be saved.
+    bool saveBookmarks();
     void runModal(QDialog& dialog);
 
     FindAndBookmarksParts p_;
