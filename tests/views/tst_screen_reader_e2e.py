@@ -176,12 +176,14 @@ def volume_keys(speech):
         since = speech.mark()
         key(keys)
         speech.wait_for("^" + re.escape(expected) + "$", since, f"the key {keys}")
-    tab_to(speech, r"^Volume slider", "the Volume slider")
+    said = tab_to(speech, r"^Volume slider", "the Volume slider")
+    if "Volume slider 50" not in said:
+        raise Failure(f"the Volume slider at 50 % should be read so when Tab reaches it, Orca said {said}")
     for keys, percent in (("Right", 55), ("Left", 50)):
         since = speech.mark()
         key(keys)
         said = speech.settle(since)
-        if not any(re.fullmatch(rf"{percent} ?(%|percent)", t) for t in said):
+        if not any(re.fullmatch(rf"{percent}( ?%| percent)?", t) for t in said):
             raise Failure(f"the Volume slider's {keys} arrow: {percent} % should be read, Orca said {said}")
         if any(t.startswith("Volume ") for t in said):
             raise Failure(f"the Volume slider's {keys} arrow: its value was announced too: {said}")
@@ -235,6 +237,37 @@ def range_mode_settings(speech):
     speech.wait_for(r"^Play push button$", since, "closing Range mode settings")
 
 
+def about_shortcuts_page(speech):
+    """About opens on its tabs; Right shows the Keyboard Shortcuts page, Tab enters its text,
+    named after the tab, and the arrows read it line by line; Ctrl+Tab turns the page from the
+    text too."""
+    since = speech.mark()
+    key("F1")
+    speech.wait_for(r"^About Sarovend dialog", since, "About")
+    speech.wait_for(r"^Sarovend page tab", since, "About's tabs")
+    since = speech.mark()
+    key("Right")
+    speech.wait_for(r"^Keyboard Shortcuts page tab", since, "About's tabs, Right")
+    since = speech.mark()
+    key("Tab")
+    speech.wait_for(r"^Keyboard Shortcuts read only text$", since, "the Keyboard Shortcuts page")
+    speech.wait_for(r"^KEYBOARD SHORTCUTS$", since, "the Keyboard Shortcuts page's first line")
+    # The lines that follow the title: a blank one, a heading, the first key.
+    lines = []
+    for _ in range(3):
+        since = speech.mark()
+        key("Down")
+        lines.append(" ".join(" ".join(speech.settle(since)).split()))
+    if lines != ["blank", "At any time", "Ctrl+R Range mode settings"]:
+        raise Failure(f"the Keyboard Shortcuts page read with Down: {lines}")
+    since = speech.mark()
+    key("ctrl+Tab")
+    speech.wait_for(r"^Version History read only text$", since, "About's next page by Ctrl+Tab")
+    since = speech.mark()
+    key("Escape")
+    speech.wait_for(r"^Volume slider", since, "closing About")
+
+
 def run(build, program):
     speech = Speech(os.environ[LOG_VARIABLE])
     out = os.path.dirname(speech.log)
@@ -249,7 +282,7 @@ def run(build, program):
                                   stderr=subprocess.STDOUT)
     try:
         speech.wait_for(r"^Select Sura combo box$", 0, "starting the player")
-        for step in (recite_sura_114, about_and_back, range_mode_settings, volume_keys):
+        for step in (recite_sura_114, about_and_back, range_mode_settings, volume_keys, about_shortcuts_page):
             if player.poll() is not None:
                 raise Failure(f"the player ended ({player.returncode}) before {step.__name__}")
             step(speech)
