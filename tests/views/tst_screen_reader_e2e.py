@@ -29,7 +29,9 @@ WAIT = 60  # seconds for anything expected to be said
 SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)'(?:\{.*\})?\s*$")
 
 # The player as a user left it last time: no About at start, half volume, each range heard
-# once and the recitation stopped after the sura, at twice the speed (a short run).
+# once and the recitation stopped after the sura. At the usual speed: a verse of sura 114 lasts
+# about 2 s, time enough for a screen reader on a busy machine to say it (at twice the speed a
+# starved Orca fell a few verses behind and spoke only the newest of them).
 SETTINGS = """[About]
 Show3=0
 [Vol]
@@ -39,8 +41,6 @@ NoofTimes=1
 NextRange=0
 NextSura=0
 StopRecitation=1
-[Speed]
-Percent=200
 """
 
 
@@ -109,6 +109,15 @@ class Speech:
         return self.said(since)
 
 
+def player_said(speech):
+    """What the player announced (its log, player.out beside Orca's)."""
+    try:
+        with open(os.path.join(os.path.dirname(speech.log), "player.out"), errors="replace") as f:
+            return re.findall(r" ANNOUNCE said '(.*)'", f.read())
+    except FileNotFoundError:
+        return []
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
 
@@ -150,7 +159,8 @@ def recite_sura_114(speech):
         raise Failure(f"sura 114: the sura should be said once, Orca said {suras}")
     verses = [t for t in speech.said(start) if re.match(r"^(Sura|Verse|The invocation)\b", t)]
     if verses != [f"Verse {v}" for v in range(1, 7)]:
-        raise Failure(f"sura 114: verses 1 to 6 should each be said once, in order; Orca said {verses}")
+        raise Failure(f"sura 114: verses 1 to 6 should each be said once, in order; Orca said {verses}, "
+                      f"the player announced {player_said(speech)}")
 
 
 def about_and_back(speech):
@@ -276,7 +286,9 @@ def run(build, program):
     with open(os.path.join(config, "SV.ini"), "w") as f:
         f.write(SETTINGS)
     env = dict(os.environ, XDG_CONFIG_HOME=config, SAROVEND_DATA_DIR=os.path.join(build, "demo-small", "data"),
-               SAROVEND_AUDIO_SINK="pulse", PULSE_SINK="null_sink")
+               SAROVEND_AUDIO_SINK="pulse", PULSE_SINK="null_sink",
+               # What the player said and when, beside what Orca spoke (player.out).
+               QT_LOGGING_RULES="sarovend.announcements.debug=true")
     with open(os.path.join(out, "player.out"), "w") as log:
         player = subprocess.Popen([program], env=env, stdout=log,
                                   stderr=subprocess.STDOUT)
