@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """What a blind user hears: the real player on the small demo data set under the real Orca
 screen reader (scripts/orca/run-orca.sh: a private headless desktop), driven from the keyboard
-with xdotool, checked against what Orca spoke (the SPEECH OUTPUT lines of its debug log).
+with xdotool, checked against what Orca spoke (the SPEECH OUTPUT lines of its log).
 
     tst_screen_reader_e2e.py BUILD_DIR [PROGRAM]
 
 PROGRAM: the player (default BUILD_DIR/src/app/sarovend); the small demo data set is taken from
-BUILD_DIR/demo-small. Orca's output is kept in BUILD_DIR/screen-reader-e2e/. Only one Orca runs at a time on a
-machine (CTest: RESOURCE_LOCK orca).
+BUILD_DIR/demo-small. Orca's log, what the player announced (player.out) and the rest are kept in
+BUILD_DIR/screen-reader-e2e/. Only one Orca runs at a time on a machine (CTest: RESOURCE_LOCK
+orca).
 
 Orca speaks each thing it presents as one or more lines: "Play push button." and the button's
 description "Recite Range." on a focus change, "Verse 4." for the player's announcement, and
