@@ -6,6 +6,7 @@
 #include "content/ContentError.h"
 #include "content/SuraContent.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -231,7 +232,9 @@ private:
                 readTranslationLines(*bytes, t.translation, sura, count, member);
             } catch (const ContentError& e) {
                 problem(t.name, member, sura, -1, e.description());
+                continue;
             }
+            checkTranslationForm(t.name, member, sura, count, *bytes);
         }
         read(kCommentary, n + ".com", MemberKind::Raw, sura);  // any line is a list
         const std::vector<std::optional<PictureFrame>> frames = readFrames(sura, count);
@@ -239,6 +242,28 @@ private:
             checkHeights(sura, count, frames);
         else
             checkWordMap(sura, count, frames);
+    }
+
+    // What the reader lets pass but the maker did not mean: lines past what the sura needs, and
+    // UTF-8 text without the mark, which the player shows as 8-bit text ("creaciÃ³n").
+    void checkTranslationForm(const std::string& archive, const std::string& member, int sura, int count,
+                              const ByteVector& bytes) {
+        const bool utf8 = translationEncoding(bytes) == TextEncoding::Utf8;
+        std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        if (!bytes.empty() && bytes.back() != '\n') ++lines;
+        const auto entries = static_cast<std::size_t>(count);
+        if (utf8 ? lines > entries : lines != entries - 1)
+            problem(
+                archive, member, sura, -1,
+                "holds " + std::to_string(lines) + " lines where the sura's " + std::to_string(count) +
+                    " verse entries take " +
+                    (utf8 ? std::to_string(count) + " (or " + std::to_string(count - 1) + " without the opening line)"
+                          : std::to_string(count - 1) + " (the opening line is the player's)"));
+        const bool eightBit = std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= 0x80; });
+        if (!utf8 && eightBit && firstBadUtf8Byte(bytes) == bytes.size())
+            problem(archive, member, sura, -1,
+                    "looks like UTF-8 without the byte order mark, which the player reads as 8-bit text; begin it "
+                    "with the mark (EF BB BF)");
     }
 
     // The timing table, when it reads; each verse against itself and the one before.
@@ -272,7 +297,11 @@ private:
 
     void checkRecording(int sura, const std::vector<PosRecord>& timings) {
         if (mp3_.empty()) return;
-        const std::string name = threeDigitSuraNumber(sura) + ".mp3";
+        // Some folders spell the extension in capitals.
+        std::string name = threeDigitSuraNumber(sura) + ".mp3";
+        std::error_code error;
+        if (!fs::exists(mp3_ / name, error) && fs::exists(mp3_ / (threeDigitSuraNumber(sura) + ".MP3"), error))
+            name = threeDigitSuraNumber(sura) + ".MP3";
         const RecordingReading recording = in_.readRecording(mp3_ / name);
         const std::string file = recording.file.empty() ? name : recording.file;
         switch (recording.state) {

@@ -128,7 +128,8 @@ std::array<std::string, 3> readPaneNames(std::span<const std::uint8_t> member) {
 
 std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> member, Translation translation, int sura,
                                               int count, std::string_view memberName) {
-    if (translationEncoding(member) == TextEncoding::Utf8) {
+    const bool utf8 = translationEncoding(member) == TextEncoding::Utf8;
+    if (utf8) {
         member = member.subspan(std::size(kByteOrderMark));
         if (const std::size_t bad = firstBadUtf8Byte(member); bad != member.size())
             throw ContentError(kErrTypeMismatch, memberError(memberName),
@@ -136,21 +137,26 @@ std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> memb
                                    " is marked as UTF-8 but is not valid UTF-8 at byte offset " +
                                    std::to_string(bad + std::size(kByteOrderMark)));
     }
-    std::vector<std::string> lines(static_cast<std::size_t>(count));
-    lines[0] = openingEntryText(translation, sura);
+    // The member's lines, up to count of them.
+    std::vector<std::string> read;
     std::size_t pos = 0;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        if (pos >= member.size())
-            throw ContentError(kErrInputPastEnd, memberError(memberName),
-                               "The translation member holds " + std::to_string(k - 1) + " of the " +
-                                   std::to_string(count - 1) + " verse lines");
+    while (pos < member.size() && read.size() < static_cast<std::size_t>(count)) {
         std::size_t end = pos;
         while (end < member.size() && member[end] != '\n' && member[end] != '\r') ++end;
-        lines[k].assign(reinterpret_cast<const char*>(member.data()) + pos, end - pos);
+        read.emplace_back(reinterpret_cast<const char*>(member.data()) + pos, end - pos);
         if (end < member.size() && member[end] == '\r') ++end;
         if (end < member.size() && member[end] == '\n') ++end;
         pos = end;
     }
+    if (utf8 && read.size() == static_cast<std::size_t>(count)) return read;
+    if (read.size() + 1 < static_cast<std::size_t>(count))
+        throw ContentError(kErrInputPastEnd, memberError(memberName),
+                           "The translation member holds " + std::to_string(read.size()) + " of the " +
+                               std::to_string(count - 1) + " verse lines");
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    lines.emplace_back(openingEntryText(translation, sura));
+    for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(count); ++k) lines.push_back(std::move(read[k]));
     return lines;
 }
 

@@ -93,10 +93,11 @@ std::string_view openingEntryText(Translation translation, int sura);
 
 // count timing records; throws ContentError when the member is shorter.
 std::vector<PosRecord> readPosTable(std::span<const std::uint8_t> member, int count, std::string_view memberName);
-// count entries: entry 0 fixed, entries 1..count-1 from lines 1..count-1 (further lines are
-// ignored), in the member's encoding (a UTF-8 member's byte order mark is not part of its
-// first line); throws ContentError when the member has fewer lines, or is marked UTF-8 and is
-// not.
+// count entries, in the member's encoding (a UTF-8 member's byte order mark is not part of its
+// first line). A UTF-8 member of count lines or more carries its own opening entry: entry i is
+// its line i + 1. Any other member holds entries 1..count-1 on its lines 1..count-1, and entry
+// 0 is the fixed English text (openingEntryText). Further lines are ignored. Throws
+// ContentError when the member has fewer lines, or is marked UTF-8 and is not.
 std::vector<std::string> readTranslationLines(std::span<const std::uint8_t> member, Translation translation, int sura,
                                               int count, std::string_view memberName);
 // Heights for verse numbers 1..count at indices 1..count (index 0 unused, 0 where the member

@@ -7,6 +7,7 @@
 #include "controls/SpokenNotice.h"
 #include "controls/StyledButton.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@ namespace sarovend {
 namespace {
 
 constexpr char kRoleProperty[] = "sarovendPressableRole";
+constexpr char kAccessKeyProperty[] = "sarovendAccessKey";
 
 // A left click at the middle of the widget, as the mouse gives it.
 void clickAtCentre(QWidget* widget) {
@@ -43,11 +45,60 @@ public:
         }
         return s;
     }
+    // An option without a name of its own is named by its caption.
+    QString text(QAccessible::Text t) const override {
+        if (const auto* option = qobject_cast<const PictureOption*>(widget());
+            option && t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return option->caption();
+        return QAccessibleWidget::text(t);
+    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& actionName) override {
         if (actionName == pressAction() && widget()->isEnabled()) clickAtCentre(widget());
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// A button (a check box) whose key the window handles: the key is its shortcut, and its action
+// is a click, so it acts as the user's click does.
+class KeyedButtonAccess : public QAccessibleWidget {
+public:
+    explicit KeyedButtonAccess(QAbstractButton* button)
+        : QAccessibleWidget(button, button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = button()->isCheckable();
+        s.checked = button()->isChecked();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Accelerator) return key();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            QString name = button()->text();
+            return name.remove(QLatin1Char('&'));
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        if (!widget()->isEnabled()) return {};
+        return {action()};
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName == action() && widget()->isEnabled()) button()->click();
+    }
+    QStringList keyBindingsForAction(const QString& actionName) const override {
+        if (actionName == action()) return {key()};
+        return {};
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QString action() const { return button()->isCheckable() ? toggleAction() : pressAction(); }
+    QString key() const {
+        return widget()->property(kAccessKeyProperty).value<QKeySequence>().toString(QKeySequence::NativeText);
+    }
 };
 
 class SliderAccess : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -83,6 +134,8 @@ QAccessibleInterface* controlInterface(const QString&, QObject* object) {
     if (qobject_cast<PictureOption*>(widget)) return new PressableAccess(widget, QAccessible::RadioButton);
     if (qobject_cast<PictureButton*>(widget) || qobject_cast<StyledButton*>(widget) || qobject_cast<ImageLink*>(widget))
         return new PressableAccess(widget, QAccessible::Button);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && widget->property(kAccessKeyProperty).isValid())
+        return new KeyedButtonAccess(button);
     const QVariant role = widget->property(kRoleProperty);
     if (role.isValid()) return new PressableAccess(widget, static_cast<QAccessible::Role>(role.toInt()));
     if (qobject_cast<AnimatedGifView*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
@@ -106,6 +159,15 @@ void setPressableRole(QWidget* widget, QAccessible::Role role) {
     // An interface made before (an event about the widget makes one) is made again.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
     if (made && made->role() != role) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void setAccessKey(QWidget* button, const QKeySequence& key) {
+    installControlAccessibility();
+    button->setProperty(kAccessKeyProperty, QVariant::fromValue(key));
+    // An interface made before is made again with the key.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(button);
+        made && made->text(QAccessible::Accelerator) != key.toString(QKeySequence::NativeText))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 }  // namespace sarovend

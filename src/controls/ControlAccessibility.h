@@ -6,9 +6,11 @@
 // Any other widget given a role with setPressableRole (a picture that acts when clicked) is
 // that role with the same press action. Names and descriptions are the widgets' accessible
 // name and description (the description falls back to the tooltip). A spoken notice is a
-// notification without a name.
+// notification without a name. A button given a key with setAccessKey (a check box the window's
+// key handler toggles) tells that key as its shortcut, and its action clicks it.
 
 #include <QAccessible>
+#include <QKeySequence>
 
 class QWidget;
 
@@ -20,5 +22,9 @@ void installControlAccessibility();
 // Makes a widget that acts on a left click an object of the role given (a button, a link) with
 // a press action, whatever its class.
 void setPressableRole(QWidget* widget, QAccessible::Role role);
+
+// Tells a screen reader the key that acts on a button ("Alt+P"), when the key is handled
+// elsewhere than by the button's own shortcut.
+void setAccessKey(QWidget* button, const QKeySequence& key);
 
 }  // namespace sarovend

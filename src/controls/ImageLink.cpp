@@ -40,4 +40,15 @@ void ImageLink::paintEvent(QPaintEvent* event) {
 void ImageLink::focusInEvent(QFocusEvent*) { update(); }
 void ImageLink::focusOutEvent(QFocusEvent*) { update(); }
 
+MarkedLabel::MarkedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setFocusPolicy(Qt::TabFocus); }
+
+void MarkedLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    drawFocusMark(painter, *this);
+}
+
+void MarkedLabel::focusInEvent(QFocusEvent*) { update(); }
+void MarkedLabel::focusOutEvent(QFocusEvent*) { update(); }
+
 }  // namespace sarovend

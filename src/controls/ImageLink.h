@@ -27,4 +27,16 @@ private:
     QPixmap normal_, hover_;
 };
 
+// A label that takes the keyboard by Tab and shows the focus mark meanwhile (a word that acts as
+// a link; whoever owns it handles its clicks and keys).
+class MarkedLabel : public QLabel {
+public:
+    MarkedLabel(const QString& text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
 }  // namespace sarovend

@@ -61,6 +61,14 @@ void PictureOption::setPictures(const QPixmap& normal, const QPixmap& selected) 
     update();
 }
 
+void PictureOption::setCaption(const QString& text, const QRectF& area, const QColor& ink, const QColor& selectedInk) {
+    caption_ = text;
+    captionArea_ = area;
+    ink_ = ink;
+    selectedInk_ = selectedInk;
+    update();
+}
+
 void PictureOption::setValue(bool value) {
     if (value && parentWidget()) {
         for (PictureOption* other : parentWidget()->findChildren<PictureOption*>(Qt::FindDirectChildrenOnly))
@@ -87,6 +95,12 @@ void PictureOption::tellCheckedChanged() {
 void PictureOption::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, value_ ? selected_ : normal_);
+    if (!caption_.isEmpty()) {
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font());
+        p.setPen(value_ ? selectedInk_ : ink_);
+        p.drawText(captionArea_, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    }
     drawFocusMark(p, *this);
 }
 

@@ -336,7 +336,8 @@ void PictureSlider::redraw() {
 void PictureSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, shown_);
-    drawFocusMark(painter, *this);
+    // The pictures are shown on the mask colour.
+    drawFocusMark(painter, *this, toQColor(resolvedColor(maskColor_)));
 }
 
 void PictureSlider::focusInEvent(QFocusEvent*) { update(); }

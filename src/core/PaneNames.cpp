@@ -94,10 +94,12 @@ QString PaneNames::name(Translation translation) const {
     return given.isEmpty() ? QString::fromLatin1(kUsualNames[slot(translation)]) : given;
 }
 
-QString PaneNames::caption(Translation translation) const {
+QString PaneNames::title(Translation translation) const {
     const QString& given = given_[slot(translation)];
-    return letterSpaced(given.isEmpty() ? name(translation) + QStringLiteral(" Translation") : given);
+    return given.isEmpty() ? name(translation) + QStringLiteral(" Translation") : given;
 }
+
+QString PaneNames::caption(Translation translation) const { return letterSpaced(title(translation)); }
 
 QString PaneNames::menuText(Translation translation) const {
     QString text = name(translation);

@@ -27,9 +27,11 @@ public:
 
     // "Pickthal", "Urdu".
     QString name(Translation translation) const;
-    // The caption strip's title, letter-spaced as the strips draw their titles:
-    // "P i c k t h a l  T r a n s l a t i o n" for a usual name, "U r d u" for a given one.
-    // Scripts whose letters join or combine (Arabic, the Indic scripts) are not spaced apart.
+    // The caption strip's title: "Pickthal Translation" for a usual name, "Urdu" for a given one.
+    QString title(Translation translation) const;
+    // The title letter-spaced, as the strips draw their titles:
+    // "P i c k t h a l  T r a n s l a t i o n", "U r d u". Scripts whose letters join or combine
+    // (Arabic, the Indic scripts) are not spaced apart.
     QString caption(Translation translation) const;
     // The main menu's item: the name with its first letter as the access key ("&Urdu").
     QString menuText(Translation translation) const;

@@ -63,7 +63,22 @@ void SuraCatalogue::fillVerseNo() {
 
 std::string suraNumberText(int sura) { return threeDigitSuraNumber(sura); }
 
-std::string recordingPath(const std::string& mp3Folder, int sura) { return mp3Folder + suraNumberText(sura) + ".mp3"; }
+std::string recordingFile(const std::string& folder, const std::string& stem) {
+    const std::string lower = folder + stem + ".mp3";
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::u8path(lower), error)) return lower;
+    const std::string upper = folder + stem + ".MP3";
+    return std::filesystem::exists(std::filesystem::u8path(upper), error) ? upper : lower;
+}
+
+bool hasRecordingExtension(const std::string& name) {
+    return name.size() >= 4 &&
+           (name.compare(name.size() - 4, 4, ".mp3") == 0 || name.compare(name.size() - 4, 4, ".MP3") == 0);
+}
+
+std::string recordingPath(const std::string& mp3Folder, int sura) {
+    return recordingFile(mp3Folder, suraNumberText(sura));
+}
 
 bool recordingExists(const std::string& path) {
     const std::filesystem::path name = std::filesystem::u8path(path);

@@ -31,7 +31,14 @@ struct SuraCatalogue {
 // "001" to "114".
 std::string suraNumberText(int sura);
 
-// The recording of a sura: the MP3 folder (ending in a separator) + "NNN.mp3".
+// The file of the recording named stem ("002", "002006") in folder (ending in a separator, or
+// empty): stem.mp3, or stem.MP3 where only that is there, as some folders spell them.
+std::string recordingFile(const std::string& folder, const std::string& stem);
+
+// Whether name ends in ".mp3" in either spelling ("002006.mp3", "002006.MP3").
+bool hasRecordingExtension(const std::string& name);
+
+// The recording of a sura: the MP3 folder (ending in a separator) + "NNN.mp3" (or "NNN.MP3").
 std::string recordingPath(const std::string& mp3Folder, int sura);
 
 // Whether a recording is there: path names a regular file (a symbolic link is followed). A

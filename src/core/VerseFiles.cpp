@@ -15,17 +15,15 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string inFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty()) {
-        return name;
-    }
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
+std::string withSeparator(const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
-std::string verseFileName(int sura, int verse) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%03d%03d.mp3", sura, verse);
-    return name;
+// The file of a verse in folder, as the folder spells its extension.
+std::string verseFile(const std::string& folder, int sura, int verse) {
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "%03d%03d", sura, verse);
+    return recordingFile(withSeparator(folder), stem);
 }
 
 bool isDigits(const std::string& text, std::size_t from, std::size_t count) {
@@ -38,7 +36,7 @@ bool isDigits(const std::string& text, std::size_t from, std::size_t count) {
 }
 
 bool isVerseFileName(const std::string& name) {
-    return name.size() == 10 && name.compare(6, 4, ".mp3") == 0 && isDigits(name, 0, 6);
+    return name.size() == 10 && hasRecordingExtension(name) && isDigits(name, 0, 6);
 }
 
 }  // namespace
@@ -49,13 +47,13 @@ VerseFiles verseFilesOfSura(const std::string& folder, int sura, int entryCount)
     for (int entry = 0; entry < entryCount; ++entry) {
         std::string path;
         if (openingIsFirstVerse) {
-            path = inFolder(folder, verseFileName(sura, entry + 1));
+            path = verseFile(folder, sura, entry + 1);
         } else if (entry > 0) {
-            path = inFolder(folder, verseFileName(sura, entry));
+            path = verseFile(folder, sura, entry);
         } else {
-            path = inFolder(folder, verseFileName(sura, 0));
+            path = verseFile(folder, sura, 0);
             if (!isFile(path)) {
-                path = inFolder(folder, verseFileName(1, 1));
+                path = verseFile(folder, 1, 1);
             }
         }
         if (!isFile(path)) {
@@ -67,7 +65,7 @@ VerseFiles verseFilesOfSura(const std::string& folder, int sura, int entryCount)
 }
 
 bool isPerVerseFolder(const std::string& folder, int sura) {
-    if (sura < 1 || sura > kSuraCount || isFile(inFolder(folder, suraNumberText(sura) + ".mp3"))) {
+    if (sura < 1 || sura > kSuraCount || isFile(recordingPath(withSeparator(folder), sura))) {
         return false;
     }
     std::error_code error;
@@ -80,7 +78,7 @@ bool isPerVerseFolder(const std::string& folder, int sura) {
 }
 
 int suraOfRecordingName(const std::string& name) {
-    if (name.size() != 7 || name.compare(3, 4, ".mp3") != 0 || !isDigits(name, 0, 3)) {
+    if (name.size() != 7 || !hasRecordingExtension(name) || !isDigits(name, 0, 3)) {
         return 0;
     }
     const int sura = (name[0] - '0') * 100 + (name[1] - '0') * 10 + (name[2] - '0');
@@ -88,7 +86,7 @@ int suraOfRecordingName(const std::string& name) {
 }
 
 bool suraRecorded(const std::string& folder, int sura) {
-    if (recordingExists(inFolder(folder, suraNumberText(sura) + ".mp3"))) {
+    if (recordingExists(recordingPath(withSeparator(folder), sura))) {
         return true;
     }
     return isPerVerseFolder(folder, sura) &&

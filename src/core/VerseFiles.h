@@ -1,6 +1,6 @@
 #pragma once
-// Recordings kept one verse a file: SSSVVV.mp3 in one folder, the three-digit sura and the
-// three-digit verse counted from 1, all suras side by side.
+// Recordings kept one verse a file: SSSVVV.mp3 (or SSSVVV.MP3) in one folder, the three-digit
+// sura and the three-digit verse counted from 1, all suras side by side.
 //
 // The player's verse entries of a sura map onto those files so: in suras 1 and 9, whose opening
 // entry is their first verse, entry i is verse i + 1; in every other sura entry i >= 1 is verse i,
@@ -31,7 +31,8 @@ bool suraRecorded(const std::string& folder, int sura);
 // (past five the rest are counted).
 std::string missingVerseFilesText(const VerseFiles& files);
 
-// The sura 1..114 a recording's file name names ("002.mp3" is 2); 0 for any other name.
+// The sura 1..114 a recording's file name names ("002.mp3" and "002.MP3" are 2); 0 for any
+// other name.
 int suraOfRecordingName(const std::string& name);
 
 // The verse entries of sura 1..114, as the catalogue counts them.

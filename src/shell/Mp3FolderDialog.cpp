@@ -35,9 +35,9 @@ bool readableRecording(const QString& path) {
     return file.open(QIODevice::ReadOnly);
 }
 
-// Whether the folder holds a readable verse file (SSSVVV.mp3) of one of the suras.
+// Whether the folder holds a readable verse file (SSSVVV.mp3 or .MP3) of one of the suras.
 bool holdsVerseRecording(const QString& folder, const std::vector<int>& suras) {
-    static const QRegularExpression verseFile(QStringLiteral("^(\\d{3})\\d{3}\\.mp3$"));
+    static const QRegularExpression verseFile(QStringLiteral("^(\\d{3})\\d{3}\\.(mp3|MP3)$"));
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
         const QRegularExpressionMatch match = verseFile.match(name);
         if (match.hasMatch() && std::find(suras.begin(), suras.end(), match.captured(1).toInt()) != suras.end() &&
@@ -88,7 +88,10 @@ Mp3FolderDialog::Mp3FolderDialog(const QString& mp3Folder, std::vector<int> sura
 }
 
 QString Mp3FolderDialog::recordingPath(const QString& folder, int sura) {
-    return withTrailingSlash(folder) + QString::fromStdString(threeDigitSuraNumber(sura)) + QLatin1String(".mp3");
+    const QString stem = withTrailingSlash(folder) + QString::fromStdString(threeDigitSuraNumber(sura));
+    const QString upper = stem + QLatin1String(".MP3");
+    return !QFileInfo::exists(stem + QLatin1String(".mp3")) && QFileInfo::exists(upper) ? upper
+                                                                                        : stem + QLatin1String(".mp3");
 }
 
 void Mp3FolderDialog::showFolder(const QString& folder) {

@@ -9,8 +9,9 @@ namespace sarovend::PanelArt {
 
 namespace {
 
-QPixmap blank(int w, int h, const QColor& fill = Qt::transparent) {
-    QPixmap pm(w, h);
+QPixmap blank(int w, int h, const QColor& fill = Qt::transparent, qreal scale = 1) {
+    QPixmap pm(qRound(w * scale), qRound(h * scale));
+    pm.setDevicePixelRatio(scale);
     pm.fill(fill);
     return pm;
 }
@@ -68,8 +69,8 @@ QPixmap paneBackground(const PanelColors& c, int heightPx) {
     return pm;
 }
 
-QPixmap stripImage(StripImage kind, const PanelColors& c, bool hover) {
-    QPixmap pm = blank(12, 12);
+QPixmap stripImage(StripImage kind, const PanelColors& c, bool hover, qreal scale) {
+    QPixmap pm = blank(12, 12, Qt::transparent, scale);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink = hover ? c.accent.lighter(135) : c.accent;
@@ -122,9 +123,9 @@ QPixmap stripImage(StripImage kind, const PanelColors& c, bool hover) {
     return pm;
 }
 
-QPixmap transportImage(TransportImage kind, const PanelColors& c, bool pressed) {
+QPixmap transportImage(TransportImage kind, const PanelColors& c, bool pressed, qreal scale) {
     const int w = 28, h = 24;
-    QPixmap pm = blank(w, h);
+    QPixmap pm = blank(w, h, Qt::transparent, scale);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     // Face: raised in the panel colour; pressed it fills with the accent.
@@ -183,9 +184,9 @@ QPixmap transportImage(TransportImage kind, const PanelColors& c, bool pressed) 
     return pm;
 }
 
-QPixmap modeImage(ModeImage kind, const PanelColors& c, bool selected) {
+QPixmap modeImage(ModeImage kind, const PanelColors& c, bool selected, qreal scale) {
     const int w = 88, h = 24;
-    QPixmap pm = blank(w, h);
+    QPixmap pm = blank(w, h, Qt::transparent, scale);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(selected ? c.accent : mix(c.panel, c.accent, 0.45), 1));
@@ -214,15 +215,16 @@ QPixmap modeImage(ModeImage kind, const PanelColors& c, bool selected) {
         p.drawPath(path);
         p.drawRect(QRectF(14.5, 6.5, 2.2, 11));
     }
+    return pm;
+}
+
+ModeCaption modeCaption(ModeImage kind, const PanelColors& c) {
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(9);
     font.setBold(true);
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(QRectF(21, 0, w - 23, h), Qt::AlignVCenter | Qt::AlignHCenter,
-               kind == ModeImage::ReciteRange ? QStringLiteral("Recite Range") : QStringLiteral("Recite Verse"));
-    return pm;
+    return {kind == ModeImage::ReciteRange ? QStringLiteral("Recite Range") : QStringLiteral("Recite Verse"),
+            QRectF(21, 0, 88 - 23, 24), font, c.accent, c.panel};
 }
 
 QPixmap borderGrip(const PanelColors& c, int widthPx) {

@@ -69,11 +69,8 @@ bool holdsCompanionFiles(const QString& folder) {
 }
 
 HelpLinks::HelpLinks(HelpLinkParts parts) : p_(std::move(parts)) {
-    for (QLabel* label : p_.companionLinks) {
-        if (!label) continue;
-        label->installEventFilter(this);
-        label->setFocusPolicy(Qt::TabFocus);
-    }
+    for (QLabel* label : p_.companionLinks)
+        if (label) label->installEventFilter(this);
     if (p_.helpIndexButton) connect(p_.helpIndexButton, &StyledButton::clicked, this, [this] { helpIndexClicked(); });
 }
 
@@ -85,11 +82,6 @@ bool HelpLinks::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         pressedLabel_ = mouse->button() == Qt::LeftButton ? index : -1;
         return mouse->button() == Qt::LeftButton;
-    }
-    // A frame shows which label has the keyboard.
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        (*found)->setFrameStyle(event->type() == QEvent::FocusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-        return false;
     }
     // Space or Enter on a label that has the keyboard acts as a click.
     if (event->type() == QEvent::KeyPress && pressesButton(*static_cast<QKeyEvent*>(event))) {

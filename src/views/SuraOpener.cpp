@@ -34,6 +34,10 @@ QString SuraOpener::shadeTitle(const QString& itemText) {
     return title;
 }
 
+QString SuraOpener::shadeTitleWords(const QString& itemText) {
+    return QStringLiteral("Sarovend 3.1 - Sura ") + itemText;
+}
+
 std::optional<std::vector<PosRecord>> SuraOpener::folderTimings(int sura, std::string* problem) {
     if (!c_.recordingTimes) return std::nullopt;
     const int count = c_.state->catalogue.verseCount[static_cast<std::size_t>(sura)];
@@ -141,7 +145,7 @@ void SuraOpener::openSelectedSura() {
         pageError = QString::fromStdString(error.description());
     }
     // The recording.
-    s.mp3Device = "\"" + c_.model->reciterPath() + s.suraNumber + ".mp3\"";
+    s.mp3Device = "\"" + recordingFile(c_.model->reciterPath(), s.suraNumber) + "\"";
     // No word boxes yet; the page arrows hidden.
     s.wordCount = 0;
     c_.arabicUpArrow->hide();
@@ -158,6 +162,7 @@ void SuraOpener::openSelectedSura() {
     // The shade title names the sura.
     if (c_.isShadeMode && c_.isShadeMode()) {
         c_.shadeTitle->setText(shadeTitle(c_.suraSelector->currentText()));
+        c_.shadeTitle->setAccessibleName(shadeTitleWords(c_.suraSelector->currentText()));
         c_.shadeTitle->adjustSize();
     }
     // Every view shows entry 0.
@@ -196,7 +201,7 @@ void SuraOpener::reopenRecording() {
         }
         s.positionTable = std::move(*timings);
     }
-    s.mp3Device = "\"" + c_.model->reciterPath() + s.suraNumber + ".mp3\"";
+    s.mp3Device = "\"" + recordingFile(c_.model->reciterPath(), s.suraNumber) + "\"";
     openRecording();
     if (!problem.empty()) showRecordingProblem(sura, problem);
 }

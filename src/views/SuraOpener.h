@@ -71,6 +71,8 @@ public:
 
     // The caption the control panel shows in window-shade mode for a selector item's text.
     static QString shadeTitle(const QString& itemText);
+    // The same in plain words, as a screen reader says it: "Sarovend 3.1 - Sura 2. Al-Baqarah".
+    static QString shadeTitleWords(const QString& itemText);
 
 private:
     // What one sura's members hold, read before anything is changed.

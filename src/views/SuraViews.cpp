@@ -46,7 +46,7 @@ void SuraViews::setText() {
     controls_.currentVerseSlider->setToolTip(QString::number(s.verseNumber));
 
     // The "C" labels.
-    panes_.colourCommentary(s.commentaryVerses, s.verseNumber);
+    panes_.markCommentary(s.commentaryVerses, s.verseNumber);
 
     // The panes' arrows.
     panes_.updateArrows();

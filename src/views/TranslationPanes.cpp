@@ -36,11 +36,18 @@ void TranslationPanes::showVerse(const VerseEntry& verse) {
     setPaneText(pane(1).box, text(verse.yusuf, Translation::Yusuf));
 }
 
-void TranslationPanes::colourCommentary(const std::string& commentaryVerses, long verseNumber) {
-    const QColor colour = commentaryListsVerse(commentaryVerses, verseNumber)
-                              ? controls_.activeColorLabel->palette().color(QPalette::WindowText)
-                              : toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
+void TranslationPanes::markCommentary(const std::string& commentaryVerses, long verseNumber) {
+    const bool listed = commentaryListsVerse(commentaryVerses, verseNumber);
+    const QColor colour = listed ? controls_.activeColorLabel->palette().color(QPalette::WindowText)
+                                 : toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
+    // Told in words too: to a screen reader, and under the mouse.
+    const QString told =
+        listed ? QStringLiteral("This verse has a commentary") : QStringLiteral("No commentary for this verse");
     for (const TranslationPane& p : controls_.panes) {
+        if (p.commentary->accessibleDescription() != told) {
+            p.commentary->setAccessibleDescription(told);
+            p.commentary->setToolTip(told);
+        }
         QPalette palette = p.commentary->palette();
         if (palette.color(QPalette::WindowText) == colour) continue;
         palette.setColor(QPalette::WindowText, colour);

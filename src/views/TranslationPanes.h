@@ -1,6 +1,6 @@
 #pragma once
 // The three translation panes: their texts, the scroll arrows that appear when a text does not
-// fit, and the "C" labels coloured by the sura's commentary list.
+// fit, and the "C" labels marked by the sura's commentary list.
 
 #include "views/ViewControls.h"
 
@@ -19,8 +19,9 @@ public:
 
     // The verse entry's lines, Pickthal, then Shakir, then Yusuf Ali, each from its top.
     void showVerse(const VerseEntry& verse);
-    // All three "C" labels active when the commentary line lists the verse, else idle.
-    void colourCommentary(const std::string& commentaryVerses, long verseNumber);
+    // All three "C" labels active when the commentary line lists the verse, else idle; their
+    // description and tooltip say which.
+    void markCommentary(const std::string& commentaryVerses, long verseNumber);
     // Each pane's down arrow shows when its text does not fit; a text that fits hides both.
     void updateArrows();
 

@@ -132,18 +132,20 @@ QLabel* MainWindow::makeLabel(QWidget* parent, const QString& text, int pixelSiz
 }
 
 QLabel* MainWindow::makeStripImage(QWidget* parent, StripImage kind, const QString& tip) {
-    auto* label =
-        new ImageLink(parent, PanelArt::stripImage(kind, colors_, false), PanelArt::stripImage(kind, colors_, true));
+    const qreal scale = devicePixelRatioF();
+    auto* label = new ImageLink(parent, PanelArt::stripImage(kind, colors_, false, scale),
+                                PanelArt::stripImage(kind, colors_, true, scale));
     label->setToolTip(tip);
     return label;
 }
 
-void MainWindow::buildCaptionStrip(int panel, const QString& caption) {
+void MainWindow::buildCaptionStrip(int panel, const QString& caption, const QString& words) {
     QWidget* host = panelBoxes[static_cast<std::size_t>(panel)];
     const auto i = static_cast<std::size_t>(panel);
     menuIcons[i] = makeStripImage(host, StripImage::Menu, QString());
     menuIcons[i]->move(3, 2);
     captionLabels[i] = makeLabel(host, caption, 11, true);
+    captionLabels[i]->setAccessibleName(words);
     captionLabels[i]->setGeometry(panel == 0 ? 37 : 19, 1, 240, 14);
     captionLabels[i]->adjustSize();
     captionLabels[i]->setFixedHeight(14);
@@ -170,7 +172,7 @@ AnimatedGifView* MainWindow::makeArrow(QWidget* parent) {
 
 void MainWindow::buildControlPanel() {
     QWidget* panel = panelBoxes[0];
-    buildCaptionStrip(0, QStringLiteral("S a r o v e n d  3.1"));
+    buildCaptionStrip(0, QStringLiteral("S a r o v e n d  3.1"), QStringLiteral("Sarovend 3.1"));
 
     aboutIcon = new QLabel(panel);
     aboutIcon->setPixmap(PanelArt::programMark(colors_, 14));
@@ -204,8 +206,8 @@ void MainWindow::buildControlPanel() {
 
     auto makeTransport = [&](TransportImage kind, const QString& tip, int x) {
         auto* button = new PictureButton(panel);
-        button->setPictures(PanelArt::transportImage(kind, colors_, false),
-                            PanelArt::transportImage(kind, colors_, true));
+        button->setPictures(PanelArt::transportImage(kind, colors_, false, devicePixelRatioF()),
+                            PanelArt::transportImage(kind, colors_, true, devicePixelRatioF()));
         button->setToolTip(tip);
         button->move(x, 27);
         return button;
@@ -251,30 +253,36 @@ void MainWindow::buildControlPanel() {
     verseRuler->lower();
 
     // Recitation mode.
-    reciteModeOptions[0] = new PictureOption(panel);
-    reciteModeOptions[0]->setPictures(PanelArt::modeImage(ModeImage::ReciteRange, colors_, false),
-                                      PanelArt::modeImage(ModeImage::ReciteRange, colors_, true));
-    reciteModeOptions[0]->move(357, 66);
-    reciteModeOptions[1] = new PictureOption(panel);
-    reciteModeOptions[1]->setPictures(PanelArt::modeImage(ModeImage::ReciteVerse, colors_, false),
-                                      PanelArt::modeImage(ModeImage::ReciteVerse, colors_, true));
-    reciteModeOptions[1]->move(357, 93);
+    auto makeMode = [&](ModeImage kind, int y) {
+        auto* option = new PictureOption(panel);
+        option->setPictures(PanelArt::modeImage(kind, colors_, false, devicePixelRatioF()),
+                            PanelArt::modeImage(kind, colors_, true, devicePixelRatioF()));
+        const PanelArt::ModeCaption caption = PanelArt::modeCaption(kind, colors_);
+        option->setFont(caption.font);
+        option->setCaption(caption.text, caption.area, caption.ink, caption.selectedInk);
+        option->move(357, y);
+        return option;
+    };
+    reciteModeOptions[0] = makeMode(ModeImage::ReciteRange, 66);
+    reciteModeOptions[1] = makeMode(ModeImage::ReciteVerse, 93);
     reciteModeOptions[0]->setValue(true);
 
     // Which panes are shown.
     for (int i = 1; i <= 4; ++i) {
         auto* box = new QCheckBox(i == 1 ? QStringLiteral("Arabic") : PaneNames().name(PaneNames::ofPanel(i)), panel);
         box->setFont(uiFont(10, true));
+        box->setAccessibleName(box->text());
         box->setGeometry(454, 63 + (i - 1) * 14, 86, 14);
         box->setAutoFillBackground(true);
-        box->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches them after the mode buttons, top to bottom.
+        box->setFocusPolicy(Qt::TabFocus);
         paneCheckBoxes[static_cast<std::size_t>(i)] = box;
     }
 }
 
 void MainWindow::buildArabicPane() {
     QWidget* panel = panelBoxes[1];
-    buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"));
+    buildCaptionStrip(1, QStringLiteral("A r a b i c  T e x t"), QStringLiteral("Arabic Text"));
     captionLabels[5] =
         makeLabel(panel, QStringLiteral("Move the mouse pointer over arabic Text to display word meaning"), 10, false);
     captionLabels[5]->setGeometry(150, 2, 330, 12);
@@ -311,7 +319,7 @@ void MainWindow::buildArabicPane() {
 
 void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView*& up, AnimatedGifView*& down) {
     QWidget* panel = panelBoxes[static_cast<std::size_t>(pane)];
-    buildCaptionStrip(pane, PaneNames().caption(PaneNames::ofPanel(pane)));
+    buildCaptionStrip(pane, PaneNames().caption(PaneNames::ofPanel(pane)), PaneNames().title(PaneNames::ofPanel(pane)));
 
     box = new PaneTextBox(panel, kDefaultArrowPx + kArrowMarginPx);
     box->setObjectName(pane == 2   ? QStringLiteral("pickthalText")
@@ -324,7 +332,9 @@ void MainWindow::buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView
     down = makeArrow(panel);
     up->move(kTextLeftPx + kTextWidthPx - kDefaultArrowPx - kArrowMarginPx, kCaptionStripPx + 2);
 
-    auto* c = makeLabel(panel, QStringLiteral("C"), 8, true);  // Arial 6 pt
+    auto* c = new MarkedLabel(QStringLiteral("C"), panel);
+    c->setFont(uiFont(8, true));  // Arial 6 pt
+    c->setAutoFillBackground(true);
     c->setAlignment(Qt::AlignCenter);
     c->setGeometry(474, 2, 14, 12);
     c->setCursor(Qt::PointingHandCursor);
@@ -439,7 +449,12 @@ void MainWindow::applyPanelColors() {
         }
         w->setPalette(pal);
     };
+    // The picture controls are shown on the panel colour; their focus marks stand out against it.
     for (PictureOption* option : reciteModeOptions) paint(option, panel, nullptr);
+    for (PictureButton* button : {previousButton, playButton, pauseButton, stopButton, nextButton})
+        paint(button, panel, nullptr);
+    for (const auto& strip : {menuIcons, minimizeOrDownIcons, shadeOrUpIcons, closeIcons})
+        for (QLabel* image : strip) paint(image, panel, nullptr);
     verseRuler->setBackColor(static_cast<ColorValue>(state_.panelColor));
     for (std::size_t i = 1; i <= 4; ++i) {
         paint(paneCheckBoxes[i], panel, &accent);

@@ -183,7 +183,8 @@ private:
     void buildControlPanel();
     void buildArabicPane();
     void buildTranslationPane(int pane, QTextEdit*& box, AnimatedGifView*& up, AnimatedGifView*& down);
-    void buildCaptionStrip(int panel, const QString& caption);
+    // caption is drawn letter-spaced; words is the same in plain words, for a screen reader.
+    void buildCaptionStrip(int panel, const QString& caption, const QString& words);
     QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold);
     QLabel* makeStripImage(QWidget* parent, StripImage kind, const QString& tip);
     AnimatedGifView* makeArrow(QWidget* parent);

@@ -236,6 +236,20 @@ void TestDataSetCheck::damageIsFound_data() {
         << "s.dat 114.txt: sura 114: The translation member 114.txt is marked as UTF-8 but is not valid UTF-8 at byte "
            "offset 4"
         << 1;
+    QTest::newRow("UTF-8 text without the mark") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "p.dat", "114.txt", MemberKind::Compressed, [](ByteVector& c) {
+            c.clear();
+            for (int line = 1; line <= 6; ++line)
+                for (unsigned char b : std::string("creaci\xC3\xB3n\r\n")) c.push_back(b);
+        });
+    }) << "p.dat 114.txt: sura 114: looks like UTF-8 without the byte order mark"
+                                                 << 1;
+    QTest::newRow("lines to spare") << Damage([](const fs::path& d, const fs::path&) {
+        changeContent(d / "y.dat", "114.txt", MemberKind::Compressed, [](ByteVector& c) {
+            for (unsigned char b : std::string("one more\r\n")) c.push_back(b);
+        });
+    }) << "y.dat 114.txt: sura 114: holds 7 lines where the sura's 7 verse entries take 6"
+                                    << 1;
     QTest::newRow("timing member short") << Damage([](const fs::path& d, const fs::path&) {
         changeContent(d / "pos.dat", "001.pos", MemberKind::Raw, [](ByteVector& c) { c.resize(c.size() - 4); });
     }) << "pos.dat 001.pos: sura 1: wrong size: 52 bytes, the 7 verse entries take 56"

@@ -200,6 +200,7 @@ void TestSuraContent::translationMembers_data() {
     QTest::addColumn<QByteArray>("member");
     QTest::addColumn<int>("encoding");      // TextEncoding
     QTest::addColumn<QByteArray>("line1");  // "" when the member is damaged
+    QTest::addColumn<QByteArray>("line0");  // the opening entry; "" the fixed English text
     const QByteArray bom("\xEF\xBB\xBF");
     const QByteArray urdu =
         QStringLiteral("\u0627\u0644\u0644\u06C1 \u06A9\u06D2 \u0646\u0627\u0645 \u0633\u06D2").toUtf8();
@@ -209,24 +210,30 @@ void TestSuraContent::translationMembers_data() {
     const QByteArray emoji = QStringLiteral("\U0001F54C").toUtf8();  // four bytes
     const int utf8 = int(TextEncoding::Utf8);
     const int codePage = int(TextEncoding::CodePage);
-    QTest::newRow("Urdu") << bom + urdu + "\r\nb\r\n" << utf8 << urdu;
-    QTest::newRow("Russian, LF only") << bom + russian + "\nb\n" << utf8 << russian;
-    QTest::newRow("Chinese") << bom + chinese + "\r\nb" << utf8 << chinese;
-    QTest::newRow("four-byte character") << bom + emoji + "\r\nb" << utf8 << emoji;
+    QTest::newRow("UTF-8 with its own opening line") << bom + "opening\r\n" + urdu + "\r\nb\r\n"
+                                                     << utf8 << urdu << QByteArray("opening");
+    QTest::newRow("8-bit lines never give the opening")
+        << QByteArray("one\r\nb\r\nextra\r\n") << codePage << QByteArray("one") << QByteArray();
+    QTest::newRow("Urdu") << bom + urdu + "\r\nb\r\n" << utf8 << urdu << QByteArray();
+    QTest::newRow("Russian, LF only") << bom + russian + "\nb\n" << utf8 << russian << QByteArray();
+    QTest::newRow("Chinese") << bom + chinese + "\r\nb" << utf8 << chinese << QByteArray();
+    QTest::newRow("four-byte character") << bom + emoji + "\r\nb" << utf8 << emoji << QByteArray();
     QTest::newRow("8-bit, no mark") << QByteArray("caf\xE9 \x93quoted\x94\r\nb\r\n") << codePage
-                                    << QByteArray("caf\xE9 \x93quoted\x94");
+                                    << QByteArray("caf\xE9 \x93quoted\x94") << QByteArray();
     QTest::newRow("8-bit that starts like the mark")
-        << QByteArray("\xEF\xBB line\r\nb") << codePage << QByteArray("\xEF\xBB line");
-    QTest::newRow("marked, then an 8-bit byte") << bom + "caf\xE9\r\nb" << utf8 << QByteArray();
-    QTest::newRow("marked, cut inside a character") << bom + "a\r\nb" + chinese.left(2) << utf8 << QByteArray();
-    QTest::newRow("marked, overlong slash") << bom + "\xC0\xAF\r\nb" << utf8 << QByteArray();
-    QTest::newRow("marked, a surrogate") << bom + "\xED\xA0\x80\r\nb" << utf8 << QByteArray();
+        << QByteArray("\xEF\xBB line\r\nb") << codePage << QByteArray("\xEF\xBB line") << QByteArray();
+    QTest::newRow("marked, then an 8-bit byte") << bom + "caf\xE9\r\nb" << utf8 << QByteArray() << QByteArray();
+    QTest::newRow("marked, cut inside a character")
+        << bom + "a\r\nb" + chinese.left(2) << utf8 << QByteArray() << QByteArray();
+    QTest::newRow("marked, overlong slash") << bom + "\xC0\xAF\r\nb" << utf8 << QByteArray() << QByteArray();
+    QTest::newRow("marked, a surrogate") << bom + "\xED\xA0\x80\r\nb" << utf8 << QByteArray() << QByteArray();
 }
 
 void TestSuraContent::translationMembers() {
     QFETCH(QByteArray, member);
     QFETCH(int, encoding);
     QFETCH(QByteArray, line1);
+    QFETCH(QByteArray, line0);
     const ByteVector bytes(member.begin(), member.end());
     QCOMPARE(int(translationEncoding(bytes)), encoding);
     if (line1.isEmpty()) {
@@ -240,6 +247,8 @@ void TestSuraContent::translationMembers() {
         return;
     }
     const std::vector<std::string> lines = readTranslationLines(bytes, Translation::Shakir, 2, 3, "s.dat/002.txt");
+    QCOMPARE(QByteArray::fromStdString(lines[0]),
+             line0.isEmpty() ? QByteArray(openingEntryText(Translation::Shakir, 2).data()) : line0);
     QCOMPARE(QByteArray::fromStdString(lines[1]), line1);
     QCOMPARE(lines[2], std::string("b"));
 }

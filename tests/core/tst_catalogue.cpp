@@ -112,6 +112,7 @@ void TestCatalogue::onlyFilesCountAsRecordings_data() {
     QTest::newRow("file") << "file" << false;
     QTest::newRow("empty file") << "empty file" << false;
     QTest::newRow("link to a file") << "link to file" << false;
+    QTest::newRow("file spelt 002.MP3") << "upper-case file" << false;
     QTest::newRow("nothing") << "none" << true;
     QTest::newRow("folder") << "folder" << true;
     QTest::newRow("link to a folder") << "link to folder" << true;
@@ -133,6 +134,7 @@ void TestCatalogue::onlyFilesCountAsRecordings() {
     writeFile(folder.filePath(QStringLiteral("real.mp3")), "ID3");
     if (entry == "file") writeFile(name, "ID3");
     if (entry == "empty file") writeFile(name, {});
+    if (entry == "upper-case file") writeFile(folder.filePath(QStringLiteral("002.MP3")), "ID3");
     if (entry == "folder") QVERIFY(folder.mkdir(QStringLiteral("002.mp3")));
     if (entry == "link to file") QVERIFY(QFile::link(folder.filePath(QStringLiteral("real.mp3")), name));
     if (entry == "link to folder") QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere")), name));

@@ -168,6 +168,9 @@ void TestVerseSequence::entryFiles_data() {
         << 114 << 7 << QStringList{"001001.mp3", "114001.mp3", "114002.mp3", "114004.mp3", "114006.mp3"}
         << QStringList{"001001.mp3", "114001.mp3", "114002.mp3", "114003.mp3", "114004.mp3", "114005.mp3", "114006.mp3"}
         << QList<int>{3, 5};
+    QTest::newRow("sura 114: names spelt .MP3")
+        << 114 << 3 << QStringList{"001001.MP3", "114001.MP3", "114002.mp3"}
+        << QStringList{"001001.MP3", "114001.MP3", "114002.mp3"} << QList<int>{};
     QTest::newRow("sura 114: no opening line in the folder")
         << 114 << 3 << QStringList{"114001.mp3", "114002.mp3"} << QStringList{"001001.mp3", "114001.mp3", "114002.mp3"}
         << QList<int>{0};
@@ -198,6 +201,8 @@ void TestVerseSequence::perVerseFolder_data() {
     QTest::newRow("the sura's own file is there") << QStringList{"002.mp3", "002001.mp3"} << 2 << false;
     QTest::newRow("another sura's file is no bar") << QStringList{"003.mp3", "002001.mp3"} << 2 << true;
     QTest::newRow("sura files only") << QStringList{"001.mp3", "002.mp3"} << 3 << false;
+    QTest::newRow("verse files spelt .MP3") << QStringList{"002001.MP3", "002002.MP3"} << 2 << true;
+    QTest::newRow("the sura's own file spelt .MP3") << QStringList{"002.MP3", "002001.MP3"} << 2 << false;
     QTest::newRow("names that are no verse file")
         << QStringList{"02001.mp3", "0020011.mp3", "002001.wav", "00200a.mp3"} << 2 << false;
     QTest::newRow("empty folder") << QStringList{} << 2 << false;

@@ -322,9 +322,14 @@ void TestMkdata::translations() {
         QCOMPARE(int(lines.size()), count);
         QVERIFY2(lines[1].rfind(firstLabel.at(sura), 0) == 0, lines[1].c_str());
         QVERIFY(lines[1].size() > firstLabel.at(sura).size());
-        for (std::size_t k = 1; k < lines.size(); ++k) {
+        // A UTF-8 member holds its opening entry too, in its own language: the invocation with no
+        // label, or verse 1 of suras 1 and 9 with its label.
+        for (std::size_t k = utf8 ? 0 : 1; k < lines.size(); ++k) {
             // Urdu in its own letters; the 8-bit panes are plain ASCII.
-            const QString verse = decoded(lines[k], encoding).section(QLatin1String(".  "), 1);
+            const bool labelled = k > 0 || sura == 1 || sura == 9;
+            const QString line = decoded(lines[k], encoding);
+            const QString verse = labelled ? line.section(QLatin1String(".  "), 1) : line;
+            if (k == 0 && labelled) QVERIFY2(line.startsWith(QString::asprintf("%3d: 1.  ", sura)), qPrintable(line));
             if (utf8) {
                 QVERIFY2(hasArabicLetter(verse) && !hasLatinLetter(verse), qPrintable(verse));
             } else {
@@ -336,9 +341,9 @@ void TestMkdata::translations() {
         const int lastVerse = count - 1 + ((sura == 1 || sura == 9) ? 1 : 0);
         const std::string lastLabel = QString::asprintf("%3d:%2d.  ", sura, lastVerse).toStdString();
         QVERIFY2(lines.back().rfind(lastLabel, 0) == 0, lines.back().c_str());
-        // Exactly one line per entry after the opening one, each ended by CR LF.
+        // Exactly one line per entry (after the opening one in the code page), each ended by CR LF.
         const std::string all = text(member);
-        QCOMPARE(qsizetype(std::count(all.begin(), all.end(), '\n')), qsizetype(count - 1));
+        QCOMPARE(qsizetype(std::count(all.begin(), all.end(), '\n')), qsizetype(utf8 ? count : count - 1));
         QCOMPARE(all.find('\n') - 1, all.find('\r'));
     }
 }
@@ -719,11 +724,13 @@ void TestMkdata::panesChosen() {
             QVERIFY(text(member).rfind(kByteOrderMark, 0) == 0);
             const auto lines = readTranslationLines(member, Translation::Pickthal, sura, count, name);
             // Line k of the member is entry k: verse k, or verse k + 1 where the opening entry
-            // is verse 1.
+            // is verse 1; the opening entry of the others is the source's 1:1, the invocation.
             const QStringList verses = sourceVerses(file, "translation", sura);
             const int shift = (sura == 1 || sura == 9) ? 1 : 0;
             QCOMPARE(int(lines.size()), count);
             QCOMPARE(verses.size(), count - 1 + shift);
+            QCOMPARE(QString::fromStdString(lines[0]), shift ? QString::asprintf("%3d: 1.  ", sura) + verses[0]
+                                                             : sourceVerses(file, "translation", 1)[0]);
             for (int k = 1; k < count; ++k)
                 QCOMPARE(QString::fromStdString(lines[std::size_t(k)]),
                          QString::asprintf("%3d:%2d.  ", sura, k + shift) + verses[k + shift - 1]);

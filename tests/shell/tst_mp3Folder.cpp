@@ -99,8 +99,10 @@ private slots:
             << "mp3" << QStringList{"001.mp3->/nonexistent/001.mp3"} << "." << false;
         QTest::newRow("001.mp3 a named pipe") << "mp3" << QStringList{"001.mp3|"} << "." << false;
         QTest::newRow("other names only")
-            << "mp3" << QStringList{"001.MP3", "0001.mp3", "001.mp3.part", "abc.mp3"} << "." << false;
+            << "mp3" << QStringList{"001.Mp3", "0001.mp3", "001.mp3.part", "abc.mp3"} << "." << false;
+        QTest::newRow("a sura file spelt 001.MP3") << "mp3" << QStringList{"001.MP3"} << "." << true;
         QTest::newRow("verse files only") << "verses" << QStringList{"114001.mp3", "114002.mp3"} << "." << true;
+        QTest::newRow("verse files spelt .MP3") << "verses" << QStringList{"114001.MP3"} << "." << true;
         QTest::newRow("verse names that are no verse files")
             << "verses" << QStringList{"114001.mp3/", "115001.mp3", "11400a.mp3", "1140010.mp3"} << "." << false;
         QTest::newRow("chooser cancelled") << "mp3" << QStringList{"001.mp3"} << "" << false;

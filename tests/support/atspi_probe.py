@@ -59,12 +59,15 @@ def has(node, query):
 
 def find(app, name, query=None):
     """The first showing object so named that has the interface query asks for (a label may
-    carry the name of the control it labels)."""
+    carry the name of the control it labels). A control comes before a label of the same name
+    (a panel's title names its content too)."""
     deadline = time.time() + 20
     while time.time() < deadline:
-        for node in walk(app):
-            if node.name == name and showing(node) and (query is None or has(node, query)):
-                return node
+        found = [node for node in walk(app)
+                 if node.name == name and showing(node) and (query is None or has(node, query))]
+        controls = [node for node in found if node.getRoleName() != "label"]
+        if controls or found:
+            return (controls or found)[0]
         time.sleep(0.2)
     print(f"no showing object named {name!r}", file=sys.stderr)
     sys.exit(2)

@@ -24,6 +24,7 @@
 #include "window/commands/SessionRequests.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -322,7 +323,7 @@ private slots:
     }
 
     // The demo commentary lists verse 1 and every tenth verse; the "C" labels look it up by
-    // verse number (in sura 9 entry i is verse i + 1).
+    // verse number (in sura 9 entry i is verse i + 1) and show and tell it as the verse changes.
     void commentaryLabels_data() {
         QTest::addColumn<int>("sura");
         QTest::addColumn<int>("entry");
@@ -345,7 +346,12 @@ private slots:
         const QColor idle = toQColor(static_cast<ColorValue>(kCommentaryIdleColor));
         QVERIFY(active != idle);
         p.show(entry);
-        for (QLabel* c : p.w().companionLinks) QCOMPARE(labelColour(c), listed ? active : idle);
+        const QString told =
+            listed ? QStringLiteral("This verse has a commentary") : QStringLiteral("No commentary for this verse");
+        for (QLabel* c : p.w().companionLinks) {
+            QCOMPARE(labelColour(c), listed ? active : idle);
+            QCOMPARE(QAccessible::queryAccessibleInterface(c)->text(QAccessible::Description), told);
+        }
     }
 
     // A text that fits hides both arrows; a longer one shows the down arrow, scrolls a line a
@@ -562,7 +568,7 @@ private slots:
         QFETCH(bool, scrollable);
         DataCopy data;
         QStringList member;
-        for (int line = 1; line <= 7; ++line) member << QStringLiteral("  114:%1.  ").arg(line) + verse;
+        for (int line = 1; line <= 6; ++line) member << QStringLiteral("  114:%1.  ").arg(line) + verse;
         data.putUtf8Lines("s.dat", "114.txt", member);
         Program p(data.path());
         p.open(114);

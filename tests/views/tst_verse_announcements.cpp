@@ -147,11 +147,12 @@ private slots:
     }
 
     // What a command tells and nothing shows: a bookmark saved; and a sura opened whose
-    // recording is not in the MP3 folder says so after its name.
+    // recording is not in the MP3 folder says so after its name (a recording spelt 001.MP3 is
+    // one, and plays).
     void toldResults() {
         QTemporaryDir config;
         QTemporaryDir mp3;
-        QVERIFY(QFile::copy(kDemo + "/mp3/001.mp3", mp3.filePath("001.mp3")));
+        QVERIFY(QFile::copy(kDemo + "/mp3/001.mp3", mp3.filePath("001.MP3")));
         {
             SettingsStore store(config.path());
             writeMp3Folder(store, mp3.path() + "/");
@@ -161,6 +162,10 @@ private slots:
         r.open(1);
         QTRY_COMPARE(said.size(), 1);
         QCOMPARE(said.takeFirst().at(0).toString(), QStringLiteral("Sura 1, Al-Fatiha, verse 1"));
+        r.player().play();
+        QVERIFY(r.model().reciting());
+        r.clock.advance(500);
+        QVERIFY(r.position() > 0);
         QTest::qWait(VerseAnnouncements::kGapMs);
         r.open(2);
         QTRY_COMPARE(said.size(), 1);

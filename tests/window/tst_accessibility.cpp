@@ -6,6 +6,8 @@
 
 #include "support/RecitalFixture.h"
 
+#include "window/commands/Commands.h"
+
 #include "controls/AnimatedGifView.h"
 #include "controls/PictureButton.h"
 #include "controls/PictureSlider.h"
@@ -13,8 +15,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -195,8 +199,9 @@ private slots:
         QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("1:3"));
     }
 
-    // Without a mouse: Tab walks the control panel in visual order and then the panes; Space
-    // presses the focused button; the left and right arrows move a focused slider a step.
+    // Without a mouse: Tab walks the control panel in visual order (the panels' check boxes
+    // after the mode buttons, top to bottom) and then the panes; Space presses the focused
+    // button; the left and right arrows move a focused slider a step.
     void keyboardOnly() {
         Recital r;
         r.open(1);
@@ -215,12 +220,14 @@ private slots:
         QTest::keyClick(w.rangeSliders[0], Qt::Key_Right);
         QTest::keyClick(w.rangeSliders[0], Qt::Key_Left);
         QCOMPARE(w.rangeSliders[0]->curPosition(), 1);
-        w.companionLinks[2]->setFocus();
-        QCOMPARE(w.companionLinks[2]->frameShape(), QFrame::Box);  // its focus mark
+        // The C label shows the focus mark of the picture controls: white on the dark panel.
+        QLabel* c = w.companionLinks[2];
+        c->setFocus();
+        QTRY_COMPARE(c->grab().toImage().pixel(0, c->height() / 2), qRgb(255, 255, 255));
         QVERIFY(QDir().mkpath(kShots));
         QVERIFY(w.grab().save(kShots + "/keyboard-focus-on-C.png"));
         w.closeIcons[2]->setFocus();
-        QCOMPARE(w.companionLinks[2]->frameShape(), QFrame::NoFrame);
+        QTRY_COMPARE(c->grab().toImage().pixel(0, c->height() / 2), c->palette().color(QPalette::Window).rgb());
         QTest::keyClick(w.closeIcons[2], Qt::Key_Space);
         QVERIFY(!w.pickthalText->isVisibleTo(&w));
 
@@ -230,16 +237,103 @@ private slots:
             order << QApplication::focusWidget()->accessibleName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        const QStringList panel{"Sarovend menu",  "Minimize",        "Toggle Windowshade Mode",
-                                "Close Sarovend", "Index",           "Settings",
-                                "About",          "Select Sura",     "Previous Sura",
-                                "Play",           "Pause",           "Stop",
-                                "Next Sura",      "Volume",          "Range Begin",
-                                "Current Verse",  "Range End",       "Recite Range",
-                                "Recite Verse",   "Arabic Text menu"};
+        const QStringList panel{"Sarovend menu",
+                                "Minimize",
+                                "Toggle Windowshade Mode",
+                                "Close Sarovend",
+                                "Index",
+                                "Settings",
+                                "About",
+                                "Select Sura",
+                                "Previous Sura",
+                                "Play",
+                                "Pause",
+                                "Stop",
+                                "Next Sura",
+                                "Volume",
+                                "Range Begin",
+                                "Current Verse",
+                                "Range End",
+                                "Recite Range",
+                                "Recite Verse",
+                                "Arabic",
+                                "English",
+                                "Transliteration",
+                                "Urdu",
+                                "Arabic Text menu"};
         QCOMPARE(order.mid(0, panel.size()), panel);
         for (const char* pane : {"Transliteration", "Open this verse in Morvantel (Urdu)", "Close Urdu panel"})
             QVERIFY2(order.contains(pane), qPrintable(order.join(", ")));
+    }
+
+    // The panels' check boxes tell the key that toggles their panel; their action, and Space
+    // once Tab is on one, toggle the panel as a click does, and the keyboard stays on the box.
+    void panelCheckBoxes() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const struct {
+            int panel;
+            const char* name;
+            const char* key;
+        } boxes[] = {
+            {1, "Arabic", "Alt+A"}, {2, "English", "Alt+P"}, {3, "Transliteration", "Alt+Y"}, {4, "Urdu", "Alt+S"}};
+        for (const auto& box : boxes) {
+            QCheckBox* check = w.paneCheckBoxes[static_cast<std::size_t>(box.panel)];
+            QAccessibleInterface* iface = accessibleOf(check);
+            QCOMPARE(int(iface->role()), int(QAccessible::CheckBox));
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(box.name));
+            QCOMPARE(iface->text(QAccessible::Accelerator), QString::fromLatin1(box.key));
+            QAccessibleActionInterface* actions = iface->actionInterface();
+            QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+            QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::toggleAction()),
+                     QStringList{QString::fromLatin1(box.key)});
+            QVERIFY(iface->state().checked);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(!w.panelBoxes[static_cast<std::size_t>(box.panel)]->isVisible());
+            QVERIFY(!iface->state().checked);
+        }
+        // The key a box tells is the one that toggles its panel.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+        QVERIFY(w.panelBoxes[3]->isVisible());
+
+        w.reciteModeOptions[1]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.paneCheckBoxes[1]);
+        QTest::keyClick(w.paneCheckBoxes[1], Qt::Key_Space);
+        QVERIFY(w.panelBoxes[1]->isVisible());
+        QVERIFY(w.paneCheckBoxes[1]->isChecked());
+        QCOMPARE(QApplication::focusWidget(), w.paneCheckBoxes[1]);
+    }
+
+    // Titles drawn letter-spaced ("S e t t i n g s", the caption strips) are read as words, also
+    // the control panel's title in window-shade mode.
+    void spacedTitlesReadAsWords() {
+        Recital r;
+        r.open(1);
+        MainWindow& w = *r.window;
+        w.show();
+        const QRegularExpression spaced(QStringLiteral("(^|\\s)\\w \\w \\w(\\s|$)"));
+        const auto spacedNames = [&] {
+            QList<QAccessibleInterface*> all;
+            collect(accessibleOf(&w), all);
+            QStringList found;
+            for (QAccessibleInterface* iface : all)
+                if (!iface->state().invisible && spaced.match(iface->text(QAccessible::Name)).hasMatch())
+                    found << iface->text(QAccessible::Name);
+            return found;
+        };
+        QCOMPARE(spacedNames(), QStringList());
+        QCOMPARE(accessibleOf(w.captionLabels[0])->text(QAccessible::Name), QStringLiteral("Sarovend 3.1"));
+        QCOMPARE(accessibleOf(w.captionLabels[1])->text(QAccessible::Name), QStringLiteral("Arabic Text"));
+        r.parts->commands().trigger(QStringLiteral("windowShade"));
+        QVERIFY(w.isShadeMode());
+        QCOMPARE(accessibleOf(w.captionLabels[0])->text(QAccessible::Name),
+                 QStringLiteral("Sarovend 3.1 - Sura ") + w.suraSelector->currentText());
+        QCOMPARE(spacedNames(), QStringList());
     }
 
     // No control a user can reach is nameless.

@@ -371,12 +371,15 @@ ByteVector posMember(const std::vector<std::size_t>& lengths, int sampleRate) {
     return out;
 }
 
-// A pane's member: a line for each entry after the opening one, in the code page, or in UTF-8
-// after the byte order mark for a language the code page cannot hold.
+// A pane's member: in the code page, a line for each entry after the opening one (the player
+// gives the opening line itself); in UTF-8 after the byte order mark, for a language the code
+// page cannot hold, a line for every entry, the opening one in the pane's own language (the
+// invocation without a verse label, or verse 1 of suras 1 and 9 with its label).
 std::string textMember(int sura, const std::vector<Entry>& entries, std::size_t pane, const PaneLanguage& language) {
     std::string out = language.codePage ? std::string() : std::string(kByteOrderMark);
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        const QString line = verseLabel(sura, verseOfEntry(sura, static_cast<int>(i))) + entries[i].panes[pane];
+    for (std::size_t i = language.codePage ? 1 : 0; i < entries.size(); ++i) {
+        const int verse = verseOfEntry(sura, static_cast<int>(i));
+        const QString line = (verse == 0 ? QString() : verseLabel(sura, verse)) + entries[i].panes[pane];
         out += (language.codePage ? codePage(line) : line.toUtf8().toStdString()) + "\r\n";
     }
     return out;

@@ -1,10 +1,11 @@
-// sarovend-pack: builds, lists and reads packed data files and HE3 streams, and checks a whole
-// data set.
+// sarovend-pack: builds, lists and reads packed data files and HE3 streams, checks a whole data
+// set, and imports a translation file into a data set's pane.
 
 #include "CheckCommand.h"
 #include "content/Archive.h"
 #include "content/Compress.h"
 #include "content/ContentError.h"
+#include "core/TranslationFile.h"
 
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,18 @@ constexpr char kUsage[] =
     "       sarovend-pack pack [--compressed] ARCHIVE FILE...\n"
     "       sarovend-pack list ARCHIVE\n"
     "       sarovend-pack extract [--compressed] ARCHIVE MEMBER OUT\n"
-    "       sarovend-pack check DATA_DIR [MP3_DIR]\n";
+    "       sarovend-pack check DATA_DIR [MP3_DIR]\n"
+    "       sarovend-pack import-translation FILE DATA_DIR PANE NAME\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "import-translation writes the translation in FILE into DATA_DIR's archive of pane PANE\n"
+    "(p, y or s: the first, second or third translation pane) and names the pane NAME in\n"
+    "main.dat's panes.txt. FILE is UTF-8 (a byte order mark may begin it; CR LF or LF), either\n"
+    "lines \"sura|verse|text\" in any order, or 6,236 lines of one verse each in order; blank\n"
+    "lines and lines starting with '#' are skipped. A file with a verse missing, a verse twice,\n"
+    "a verse out of range or the wrong number of lines is refused with the line and the verse\n"
+    "named, and nothing is written.\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -43,7 +55,7 @@ int run(std::vector<std::string> args) {
         args.erase(args.begin());
     }
     if (command == "--help" || command == "-h") {
-        std::cout << kUsage;
+        std::cout << kUsage << kHelp;
         return 0;
     }
     if ((command == "encode" || command == "decode") && args.size() == 2 && !compressed) {
@@ -75,6 +87,17 @@ int run(std::vector<std::string> args) {
     if (command == "extract" && args.size() == 3) {
         ByteVector bytes = readMember(args[0], args[1], compressed ? MemberKind::Compressed : MemberKind::Raw);
         writeFile(args[2], bytes);
+        return 0;
+    }
+    if (command == "import-translation" && args.size() == 4 && !compressed) {
+        const TranslationReading reading = readTranslationFile(readWholeFile(args[0], "sarovend-pack"));
+        if (!reading.text) {
+            std::cerr << "sarovend-pack: " << args[0] << " is not imported: " << reading.error << '\n';
+            return 1;
+        }
+        if (args[2].size() != 1) return usage();
+        importTranslation(*reading.text, args[1], args[2][0], args[3]);
+        std::cout << "The pane " << args[2] << " of " << args[1] << " now shows " << args[3] << ".\n";
         return 0;
     }
     if (command == "check" && (args.size() == 1 || args.size() == 2) && !compressed)

@@ -25,7 +25,11 @@ void DialogLauncher::about() {
     writeShowAboutAtStart(*p_.store, dialog.showAtStartup());
 }
 
-void DialogLauncher::mp3Folder() {
+void DialogLauncher::mp3Folder() { folderDialog(QStringLiteral("Set Sarovend MP3 Folder")); }
+
+void DialogLauncher::reciterFolder() { folderDialog(QStringLiteral("Add Sarovend Reciter Folder")); }
+
+void DialogLauncher::folderDialog(const QString& title) {
     MainWindow& w = *p_.window;
     std::vector<int> suras;
     for (int i = 0; i < w.suraSelector->count(); ++i) suras.push_back(w.suraSelector->itemData(i).toInt());
@@ -35,6 +39,7 @@ void DialogLauncher::mp3Folder() {
             if (p_.useMp3Folder) p_.useMp3Folder(folder);
         },
         &w);
+    dialog.setWindowTitle(title);
     p_.dialogs->runModal(dialog);
 }
 

@@ -34,8 +34,10 @@ public:
     void moveToVerse() override;
     void about() override;
     void mp3Folder() override;
+    void reciterFolder() override;
 
 private:
+    void folderDialog(const QString& title);
     DialogLauncherParts p_;
 };
 

@@ -1,5 +1,6 @@
 #include "window/commands/KeyboardShortcuts.h"
 
+#include "controls/ControlAccessibility.h"
 #include "controls/PictureSlider.h"
 #include "core/SettingsTable.h"
 #include "engine/RangePlayer.h"
@@ -95,10 +96,13 @@ void KeyboardShortcuts::addCommands(Commands& c) {
                   {"togglePickthal", "Pickthal Panel", 2, Qt::Key_P},
                   {"toggleYusuf", "Yusuf Ali Panel", 3, Qt::Key_Y},
                   {"toggleShakir", "Shakir Panel", 4, Qt::Key_S}};
-    for (const auto& p : panels)
+    for (const auto& p : panels) {
         c.add(
             QString::fromLatin1(p.name), QString::fromLatin1(p.text),
             [this, panel = p.panel] { t_.panels->togglePanel(panel); }, QKeySequence(Qt::ALT | p.key));
+        // The panel's check box tells its key to a screen reader.
+        setAccessKey(w.paneCheckBoxes[static_cast<std::size_t>(p.panel)], QKeySequence(Qt::ALT | p.key));
+    }
     c.add(
         QStringLiteral("quit"), QStringLiteral("Shut Down"), [&w] { w.close(); }, QKeySequence(Qt::ALT | Qt::Key_F4));
     c.add(

@@ -42,6 +42,7 @@ void showPaneTitles(MainWindow& w, const PaneNames& names) {
         QLabel* caption = w.captionLabels[i];
         const int room = stripButton(w, panel)->x() - caption->x() - 4;
         caption->setText(caption->fontMetrics().elidedText(names.caption(translation), Qt::ElideRight, room));
+        caption->setAccessibleName(names.title(translation));
         caption->adjustSize();
         caption->setFixedHeight(14);
 

@@ -14,6 +14,7 @@ namespace sarovend {
 namespace {
 const QString kClosed = QStringLiteral("h");
 const QString kProgramTitle = QStringLiteral("S a r o v e n d  3.1");
+const QString kProgramTitleWords = QStringLiteral("Sarovend 3.1");
 }  // namespace
 
 PanelLayout::PanelLayout(MainWindow& window, SuraViews& views) : w_(window), views_(views) {
@@ -84,8 +85,10 @@ void PanelLayout::moveDown(int panel) {
 
 void PanelLayout::visibilityClicked(int panel) {
     if (w_.syncingChecks || panel < 1 || panel > 4) return;
-    w_.rangeSliders[2]->setFocus();
-    if (!w_.paneCheckBoxes[static_cast<std::size_t>(panel)]->isChecked()) {
+    QCheckBox* box = w_.paneCheckBoxes[static_cast<std::size_t>(panel)];
+    // A box the keyboard is on keeps it; a click leaves the keys with the Current Verse slider.
+    if (!box->hasFocus()) w_.rangeSliders[2]->setFocus();
+    if (!box->isChecked()) {
         closePanel(panel);
         return;
     }
@@ -110,11 +113,17 @@ void PanelLayout::toggleShade() {
     PictureBox* panel = w_.panelBoxes[0];
     if (!w_.isShadeMode()) {
         panel->setPicture(w_.closedPanelArt);
-        if (sura) w_.captionLabels[0]->setText(SuraOpener::shadeTitle(w_.suraSelector->currentText()));
+        if (sura) {
+            w_.captionLabels[0]->setText(SuraOpener::shadeTitle(w_.suraSelector->currentText()));
+            w_.captionLabels[0]->setAccessibleName(SuraOpener::shadeTitleWords(w_.suraSelector->currentText()));
+        }
         panel->resize(panel->width(), w_.closedPanelArt.height());
     } else {
         panel->setPicture(w_.fullPanelArt);
-        if (sura) w_.captionLabels[0]->setText(kProgramTitle);
+        if (sura) {
+            w_.captionLabels[0]->setText(kProgramTitle);
+            w_.captionLabels[0]->setAccessibleName(kProgramTitleWords);
+        }
         panel->resize(panel->width(), w_.fullPanelArt.height());
     }
     w_.captionLabels[0]->adjustSize();

@@ -46,7 +46,7 @@ void ReciterMenu::addCommands(Commands& c) {
         if (index >= 0 && index < listed.size()) use(listed[index]);
     });
     c.add(QStringLiteral("addReciterFolder"), QStringLiteral("Add Reciter Folder"), [this] {
-        if (p_.folderDialog) p_.folderDialog->mp3Folder();
+        if (p_.folderDialog) p_.folderDialog->reciterFolder();
     });
 }
 

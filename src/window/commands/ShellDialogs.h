@@ -11,7 +11,8 @@ public:
     virtual void quickSuraSelect() = 0;    // "Quick Sura Select"
     virtual void moveToVerse() = 0;        // "Move to Verse" for the open sura
     virtual void about() = 0;
-    virtual void mp3Folder() = 0;  // "Set Sarovend MP3 Folder"
+    virtual void mp3Folder() = 0;      // "Set Sarovend MP3 Folder"
+    virtual void reciterFolder() = 0;  // the same dialog as "Add Reciter Folder"
 };
 
 }  // namespace sarovend

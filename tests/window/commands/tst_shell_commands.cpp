@@ -386,13 +386,22 @@ private slots:
     }
 
     // Set MP3 Folder: the missing marks follow the new folder at once and the folder is saved;
-    // a save that fails is told, and the folder still serves this session.
+    // a save that fails is told, and the folder still serves this session. Add Reciter Folder
+    // opens the same dialog under its own title.
     void setMp3Folder_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("saveFails");
-        QTest::newRow("saved") << false;
-        QTest::newRow("the save fails") << true;
+        QTest::newRow("saved") << "setMp3Folder"
+                               << "Set Sarovend MP3 Folder" << false;
+        QTest::newRow("the save fails") << "setMp3Folder"
+                                        << "Set Sarovend MP3 Folder" << true;
+        QTest::newRow("Add Reciter Folder") << "addReciterFolder"
+                                            << "Add Sarovend Reciter Folder" << false;
     }
     void setMp3Folder() {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
         QFETCH(bool, saveFails);
         QTemporaryDir folder;
         QFile recording(folder.filePath("114.mp3"));
@@ -409,10 +418,13 @@ private slots:
             QVERIFY(QDir().mkpath(r.store.filePath(kAppSV)));
         }
         r.dialogs.nextFolders = {folder.path()};
-        r.dialogs.duringModal = [](QDialog& dialog) {
+        QString shownTitle;
+        r.dialogs.duringModal = [&](QDialog& dialog) {
+            shownTitle = dialog.windowTitle();
             QTest::mouseClick(static_cast<Mp3FolderDialog&>(dialog).changeButton, Qt::LeftButton);
         };
-        r.parts->commands().trigger("setMp3Folder");
+        r.parts->commands().trigger(command);
+        QCOMPARE(shownTitle, title);
         QCOMPARE(r.dialogs.modalDialogs, QStringList{"Mp3FolderDialog"});
         QVERIFY(list->itemText(0).endsWith(" (mp3 missing)"));
         QVERIFY(!list->itemText(113).contains("missing"));
