@@ -14,6 +14,7 @@ packages=(
   fonts-hosny-amiri fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   dbus desktop-file-utils appstream lintian
   at-spi2-core python3-pyatspi
+  orca speech-dispatcher speech-dispatcher-espeak-ng openbox
 )
 
 # One query for all of them: a package apt has not installed is missing.

@@ -2,7 +2,7 @@
 # Runs a program under the real Orca screen reader in a private headless desktop and keeps what
 # Orca said.
 #
-#   run-orca.sh [-o OUTDIR] [-w SECONDS] -- COMMAND [ARGS...]
+#   run-orca.sh [-o OUTDIR] [-w SECONDS] [-s] -- COMMAND [ARGS...]
 #
 # Starts, all private to this run: Xvfb on a free display, a D-Bus session bus, the AT-SPI bus
 # (at-spi-bus-launcher; the registry daemon is started by it), openbox, a PulseAudio daemon with
@@ -10,8 +10,11 @@
 # Then COMMAND runs (with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and QT_QPA_PLATFORM=xcb); when it
 # ends, Orca gets -w more seconds (default 2) to speak, and everything is stopped.
 #
+# -s: Orca's log keeps only what it spoke (and the line telling it is ready), and Orca runs
+# without its debug output, at the speed a user's Orca has (see orca-live-log.py).
+#
 # Left in OUTDIR (default: a new /tmp/orca-run.XXXX, printed at the end):
-#   orca-debug.log  Orca's full debug log (timestamps HH:MM:SS.ffffff)
+#   orca-debug.log  Orca's full debug log (timestamps HH:MM:SS.ffffff); with -s, its speech only
 #   speech.txt      its "SPEECH OUTPUT" lines only
 #   program.out     COMMAND's stdout+stderr
 #   spd/            speech-dispatcher's logs
@@ -25,16 +28,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 out=""
 linger=2
-while getopts "o:w:" opt; do
+speech_log=0
+while getopts "o:w:s" opt; do
   case $opt in
     o) out=$OPTARG ;;
     w) linger=$OPTARG ;;
-    *) echo "usage: $0 [-o OUTDIR] [-w SECONDS] -- COMMAND [ARGS...]" >&2; exit 64 ;;
+    s) speech_log=1 ;;
+    *) echo "usage: $0 [-o OUTDIR] [-w SECONDS] [-s] -- COMMAND [ARGS...]" >&2; exit 64 ;;
   esac
 done
 shift $((OPTIND - 1))
 [ "${1:-}" = "--" ] && shift
-[ $# -ge 1 ] || { echo "usage: $0 [-o OUTDIR] [-w SECONDS] -- COMMAND [ARGS...]" >&2; exit 64; }
+[ $# -ge 1 ] || { echo "usage: $0 [-o OUTDIR] [-w SECONDS] [-s] -- COMMAND [ARGS...]" >&2; exit 64; }
 
 for tool in Xvfb xdpyinfo dbus-daemon openbox orca speech-dispatcher pulseaudio pactl; do
   command -v "$tool" >/dev/null || { echo "run-orca: $tool is not installed" >&2; exit 69; }
@@ -149,7 +154,7 @@ EOF
 orca_args=(--debug-file "$out/orca-debug.log" -u "$prefs")
 [ "${ORCA_REPLACE:-0}" = 1 ] && orca_args+=(--replace)
 # orca-live-log.py runs /usr/bin/orca unchanged but with the debug log line-buffered.
-/usr/bin/python3 "$here/orca-live-log.py" "${orca_args[@]}" >"$out/orca.out" 2>&1 &
+ORCA_SPEECH_LOG=$speech_log /usr/bin/python3 "$here/orca-live-log.py" "${orca_args[@]}" >"$out/orca.out" 2>&1 &
 orca_pid=$!
 pids+=($orca_pid)
 # Ready when its main loop runs: it has then registered its event listeners with the AT-SPI

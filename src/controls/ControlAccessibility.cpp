@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace sarovend {
 
 namespace {
@@ -111,16 +113,18 @@ public:
         if (t == QAccessible::Value) return slider()->valueText();
         return QAccessibleWidget::text(t);
     }
-    QVariant currentValue() const override { return slider()->curPosition(); }
+    // In the slider's value unit: the number a screen reader says is the one the value text shows.
+    QVariant currentValue() const override { return slider()->curPosition() / unit(); }
     void setCurrentValue(const QVariant& value) override {
-        if (slider()->enabled()) slider()->moveTo(value.toInt());
+        if (slider()->enabled()) slider()->moveTo(value.toInt() * unit());
     }
-    QVariant maximumValue() const override { return slider()->max(); }
-    QVariant minimumValue() const override { return slider()->min(); }
-    QVariant minimumStepSize() const override { return slider()->arrowStep(); }
+    QVariant maximumValue() const override { return slider()->max() / unit(); }
+    QVariant minimumValue() const override { return slider()->min() / unit(); }
+    QVariant minimumStepSize() const override { return std::max(slider()->arrowStep() / unit(), 1); }
 
 private:
     PictureSlider* slider() const { return static_cast<PictureSlider*>(widget()); }
+    int unit() const { return slider()->valueUnit(); }
 };
 
 QAccessibleInterface* controlInterface(const QString&, QObject* object) {

@@ -67,6 +67,11 @@ public:
     // How far an arrow key moves the pointer (1 unless told otherwise).
     int arrowStep() const { return arrowStep_; }
     void setArrowStep(int step) { arrowStep_ = std::max(step, 1); }
+    // How many positions make one of the numbers a screen reader reads as the value (1 unless
+    // told otherwise): the number is what the value text shows, where a screen reader reads the
+    // number alone (the volume's 0..1000 read as 0..100 per cent).
+    int valueUnit() const { return valueUnit_; }
+    void setValueUnit(int positions) { valueUnit_ = std::max(positions, 1); }
 
     // --- Geometry (pixels) and arithmetic ---
     int trackX() const { return trackX_; }
@@ -118,6 +123,7 @@ private:
     int curPosition_ = 0;
     std::function<QString(int)> valueText_;
     int arrowStep_ = 1;
+    int valueUnit_ = 1;
     int min_ = 0;
     int max_ = 10;
     QImage imageSlider_, imageLeft_, imagePointer_;

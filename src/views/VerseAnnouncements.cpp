@@ -6,10 +6,27 @@
 #include "core/SuraCatalogue.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLoggingCategory>
+
+#include <chrono>
 
 namespace sarovend {
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="sarovend.announcements.debug=true"): each change and
+// each text said, with the wall-clock time to the microsecond, as the screen reader's own log
+// has it, so that the two can be paired (scripts/orca/speech-delays.py).
+Q_LOGGING_CATEGORY(lcAnnouncements, "sarovend.announcements", QtWarningMsg)
+
+QString wallClock() {
+    const qint64 us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return QDateTime::fromMSecsSinceEpoch(us / 1000).toString(QStringLiteral("hh:mm:ss.")) +
+           QStringLiteral("%1").arg(us % 1000000, 6, 10, QLatin1Char('0'));
+}
 
 // "AL-IKHLAS" as a word to be spoken: "Al-Ikhlas".
 QString spokenName(int sura) {
@@ -75,6 +92,8 @@ QString VerseAnnouncements::textFor(int sura, int verse, bool withSura) {
 }
 
 void VerseAnnouncements::changed() {
+    qCDebug(lcAnnouncements, "%s ANNOUNCE change '%d:%d'", qPrintable(wallClock()), model_.sura(),
+            model_.currentEntry());
     if (!on_ || model_.sura() == 0 || later_.isActive()) return;  // a pending one says the newest
     const qint64 since = sinceSaid_.isValid() ? sinceSaid_.elapsed() : kGapMs;
     // Said once the event that made the change is over (a sura being opened has its verse then).
@@ -108,6 +127,7 @@ void VerseAnnouncements::sayNow() {
     const QString text = sameVerse ? results : results.isEmpty() ? verse : results + QStringLiteral(". ") + verse;
     if (text.isEmpty()) return;
     sinceSaid_.start();
+    qCDebug(lcAnnouncements, "%s ANNOUNCE said '%s'", qPrintable(wallClock()), qPrintable(text));
     notice_->say(text);
     emit said(text);
 }

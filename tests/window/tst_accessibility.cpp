@@ -167,9 +167,14 @@ private slots:
         QCOMPARE(accessibleOf(w.arabicPage)->text(QAccessible::Description), QStringLiteral("2:255"));
         current->setCurrentValue(400);  // clamped as a drag is
         QCOMPARE(w.rangeSliders[2]->curPosition(), 286);
-        accessibleOf(w.volumeSlider)->valueInterface()->setCurrentValue(800);
+        // The volume's value is its per cent, the number a screen reader says.
+        QAccessibleValueInterface* volume = accessibleOf(w.volumeSlider)->valueInterface();
+        volume->setCurrentValue(80);
         QCOMPARE(r.audio.commands.last(), "setaudio " + QString::fromStdString(r.state().mp3Device) + " volume to 800");
         QCOMPARE(accessibleOf(w.volumeSlider)->text(QAccessible::Value), QStringLiteral("80 %"));
+        QCOMPARE(volume->currentValue().toInt(), 80);
+        QCOMPARE(volume->maximumValue().toInt(), 100);
+        QCOMPARE(volume->minimumStepSize().toInt(), 5);
     }
 
     // During a recitation each verse change is told once: the Arabic pane's description and

@@ -60,6 +60,9 @@ void nameControls(MainWindow& w, const PaneNames& paneNames) {
     }
     name(w.volumeSlider, QStringLiteral("Volume"));
     w.volumeSlider->setValueText([](int position) { return QStringLiteral("%1 %").arg(position / 10); });
+    // Read as the per cent alone by a screen reader that reads a slider's number (Orca 43 with
+    // Qt 6.4 gets no value text): "Volume slider 50", not 500.
+    w.volumeSlider->setValueUnit(10);
     // An arrow moves the volume by 5 %.
     w.volumeSlider->setArrowStep(50);
 
