@@ -56,6 +56,9 @@ private slots:
         QVERIFY2(!window.isEmpty(), program.readAllStandardError().constData());
         QPoint o = geometryOf(window).topLeft();
         QCOMPARE(geometryOf(window).height(), 448);
+        // An ordinary window to the desktop, so that its task bar and window switcher list it.
+        const QString type = run("xprop", {"-id", window, "_NET_WM_WINDOW_TYPE"});
+        QVERIFY2(type.contains("_NET_WM_WINDOW_TYPE_NORMAL") && !type.contains("UTILITY"), qPrintable(type));
 
         // The Pickthal panel (third from the top, at 250 px) by its menu: "Move &Up".
         xdotool({"mousemove", QString::number(o.x() + 400), QString::number(o.y() + 256), "click", "3"});
