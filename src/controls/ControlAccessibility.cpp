@@ -114,12 +114,12 @@ public:
         return QAccessibleWidget::text(t);
     }
     // In the slider's value unit: the number a screen reader says is the one the value text shows.
-    QVariant currentValue() const override { return slider()->curPosition() / unit(); }
+    QVariant currentValue() const override { return slider()->spokenNumber(slider()->curPosition()); }
     void setCurrentValue(const QVariant& value) override {
-        if (slider()->enabled()) slider()->moveTo(value.toInt() * unit());
+        if (slider()->enabled()) slider()->moveTo(slider()->positionOfSpoken(value.toInt()));
     }
-    QVariant maximumValue() const override { return slider()->max() / unit(); }
-    QVariant minimumValue() const override { return slider()->min() / unit(); }
+    QVariant maximumValue() const override { return slider()->spokenNumber(slider()->max()); }
+    QVariant minimumValue() const override { return slider()->spokenNumber(slider()->min()); }
     QVariant minimumStepSize() const override { return std::max(slider()->arrowStep() / unit(), 1); }
 
 private:

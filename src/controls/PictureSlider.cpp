@@ -167,7 +167,7 @@ void PictureSlider::setValueText(std::function<QString(int)> text) { valueText_ 
 
 void PictureSlider::announceValue() {
     if (!QAccessible::isActive()) return;
-    QAccessibleValueChangeEvent event(this, curPosition_ / valueUnit_);
+    QAccessibleValueChangeEvent event(this, spokenNumber(curPosition_));
     QAccessible::updateAccessibility(&event);
 }
 

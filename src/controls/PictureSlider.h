@@ -72,6 +72,13 @@ public:
     // number alone (the volume's 0..1000 read as 0..100 per cent).
     int valueUnit() const { return valueUnit_; }
     void setValueUnit(int positions) { valueUnit_ = std::max(positions, 1); }
+    // What is added to that number, as it stands now (0 unless told otherwise): the verse a
+    // position shows where the first entry is verse 1.
+    int valueOffset() const { return valueOffset_ ? valueOffset_() : 0; }
+    void setValueOffset(std::function<int()> offset) { valueOffset_ = std::move(offset); }
+    // The number a screen reader reads for a position, and back.
+    int spokenNumber(int position) const { return position / valueUnit_ + valueOffset(); }
+    int positionOfSpoken(int number) const { return (number - valueOffset()) * valueUnit_; }
 
     // --- Geometry (pixels) and arithmetic ---
     int trackX() const { return trackX_; }
@@ -124,6 +131,7 @@ private:
     std::function<QString(int)> valueText_;
     int arrowStep_ = 1;
     int valueUnit_ = 1;
+    std::function<int()> valueOffset_;
     int min_ = 0;
     int max_ = 10;
     QImage imageSlider_, imageLeft_, imagePointer_;

@@ -175,6 +175,14 @@ private slots:
         QCOMPARE(volume->currentValue().toInt(), 80);
         QCOMPARE(volume->maximumValue().toInt(), 100);
         QCOMPARE(volume->minimumStepSize().toInt(), 5);
+
+        // In sura 1 entry i is verse i + 1: the slider says the verse the pane shows.
+        r.open(1);
+        QCOMPARE(current->maximumValue().toInt(), 7);
+        current->setCurrentValue(4);
+        QCOMPARE(r.model().currentEntry(), 3);
+        QCOMPARE(current->currentValue().toInt(), 4);
+        QCOMPARE(accessibleOf(w.rangeSliders[2])->text(QAccessible::Value), QStringLiteral("4"));
     }
 
     // During a recitation each verse change is told once: the Arabic pane's description and

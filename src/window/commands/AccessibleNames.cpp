@@ -48,15 +48,17 @@ void nameControls(MainWindow& w, const PaneNames& paneNames) {
     // The keyboard starts at the sura list, the first thing a user chooses.
     w.suraSelector->setFocus();
 
-    // The sliders: the verse number as the tooltips show it (one more in sura 9), the volume in
-    // per cent.
+    // The sliders: the verse number the panes show (one more in suras 1 and 9, whose first entry
+    // is verse 1), the volume in per cent.
     const std::array<QString, 3> sliderNames = {QStringLiteral("Range Begin"), QStringLiteral("Range End"),
                                                 QStringLiteral("Current Verse")};
     SuraSelector* suras = w.suraSelector;
     for (std::size_t i = 0; i < sliderNames.size(); ++i) {
         name(w.rangeSliders[i], sliderNames[i]);
         w.rangeSliders[i]->setValueText(
-            [suras](int position) { return SuraSelector::rangeToolTip(position, suras->selectedSura()); });
+            [suras](int position) { return QString::number(verseOfEntry(suras->selectedSura(), position)); });
+        // Read as the same number by a screen reader that reads a slider's number alone.
+        w.rangeSliders[i]->setValueOffset([suras] { return verseOfEntry(suras->selectedSura(), 0); });
     }
     name(w.volumeSlider, QStringLiteral("Volume"));
     w.volumeSlider->setValueText([](int position) { return QStringLiteral("%1 %").arg(position / 10); });
