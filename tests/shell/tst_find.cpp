@@ -330,6 +330,15 @@ private slots:
         const QRect left(line.left(), line.top(), line.width() / 4, line.height());
         const QRect right(line.right() - line.width() / 4, line.top(), line.width() / 4, line.height());
         QVERIFY2(ink(rightToLeft ? right : left) > 20, "no text at the edge the line begins at");
+        // The row holds the whole line in the font it is drawn in: the tails and dots below an
+        // Urdu line reach below the Latin font's depth, and are not cut off there.
+        if (rightToLeft) {
+            const QFontMetrics latin(dialog.resultList->font());
+            const int lineTop = row.top() + 8 + latin.height();  // below the heading and its padding
+            QVERIFY2(ink(QRect(row.left(), lineTop + latin.height(), row.width(),
+                               row.bottom() - lineTop - latin.height())) > 0,
+                     "the line is cut at the Latin font's depth");
+        }
         QCOMPARE(ink(rightToLeft ? left : right), 0);
         // The mark's ground is drawn somewhere in the line.
         bool ground = false;

@@ -89,9 +89,11 @@ public:
     ResultDelegate(const ResultModel& model, const PaneColours& colours, QObject* parent)
         : QStyledItemDelegate(parent), model_(model), colours_(colours) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    // A row is as tall as the fonts it is drawn in: the heading's, then the line's (a
+    // right-to-left line is drawn in its script's font, whose marks reach further down).
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics fm(option.font);
-        return {200, 2 * fm.height() + 3 * kPadding};
+        return {200, fm.height() + lineHeight(option.font, model_.line(index.row())) + 3 * kPadding};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -145,8 +147,8 @@ public:
         };
         if (text.isRightToLeft()) {
             drawRightToLeft(painter, lead + text.mid(from), marks, from - static_cast<int>(lead.size()),
-                            QRect(area.left(), baseline - fm.ascent(), area.width(), fm.height()), plain, ink,
-                            selected ? back.lighter(150) : markGround());
+                            QRect(area.left(), baseline - fm.ascent(), area.width(), lineHeight(plain, text)), plain,
+                            ink, selected ? back.lighter(150) : markGround());
             painter->restore();
             return;
         }
@@ -161,6 +163,11 @@ public:
     }
 
 private:
+    static int lineHeight(const QFont& font, const QString& line) {
+        const int latin = QFontMetrics(font).height();
+        return line.isRightToLeft() ? std::max(latin, QFontMetrics(rightToLeftFont(font)).height()) : latin;
+    }
+
     // A right-to-left line (Urdu, Arabic, Persian), laid out as a whole from the row's right
     // edge, the marks in bold on their ground; what does not fit is cut off at the left edge.
     // shift: the index in shown of the line's character 0 is -shift.
@@ -236,7 +243,7 @@ FindDialog::FindDialog(const VerseIndex& index, const QString& query, const Pane
     resultList->setObjectName(QStringLiteral("resultList"));
     resultList->setModel(model_);
     resultList->setItemDelegate(new ResultDelegate(*model_, colours, resultList));
-    resultList->setUniformItemSizes(true);
+    resultList->setUniformItemSizes(false);  // a right-to-left line takes a taller row
     resultList->setSelectionMode(QAbstractItemView::SingleSelection);
     resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
