@@ -23,6 +23,9 @@ deb=$(ls "$work"/out/sarovend_*.deb 2>/dev/null | head -n 1)
 version=$(grep -o 'project(Sarovend VERSION [0-9.]*' "$(dirname "$0")/../../CMakeLists.txt" | awk '{print $3}')
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no dependencies found from the shared libraries"
+for font in fonts-hosny-amiri fonts-wqy-microhei fonts-liberation2; do
+  dpkg-deb -f "$deb" Depends | grep -q "$font" || fail "the package does not depend on $font"
+done
 # The package checker finds no errors (its warnings are noted in the README).
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian"; }
