@@ -26,7 +26,8 @@ void layOutAt(QTextDocument* document, int widthPx) {
 
 std::vector<TextLine> linesOf(QTextEdit* box) { return layoutLines(box->document(), viewportWidth(box)); }
 
-int offsetValue(double offsetPx) { return static_cast<int>(std::lround(offsetPx)); }
+// Up to the whole pixel, so that no part of a pixel row of the line above stays in view.
+int offsetValue(double offsetPx) { return static_cast<int>(std::ceil(offsetPx - 0.01)); }
 
 }  // namespace
 
@@ -52,8 +53,8 @@ int viewportWidth(const QTextEdit* box) { return box->viewport()->width(); }
 int viewportHeight(const QTextEdit* box) { return box->viewport()->height(); }
 
 double lineOffset(const std::vector<TextLine>& lines, std::size_t k) {
-    if (lines.empty()) return 0;
-    return lines[std::min(k, lines.size() - 1)].top - lines.front().top;
+    if (lines.empty() || k == 0) return 0;
+    return lines[std::min(k, lines.size() - 1)].top;
 }
 
 bool textBelow(const std::vector<TextLine>& lines, double offsetPx, int viewportHeightPx) {

@@ -23,7 +23,8 @@ std::vector<TextLine> layoutLines(QTextDocument* document, int widthPx);
 // The size of what a text box shows of its document (its viewport), pixels.
 int viewportWidth(const QTextEdit* box);
 int viewportHeight(const QTextEdit* box);
-// How far the view must scroll to bring line k to the top.
+// How far the view must scroll to bring line k to the top: line 0 with the margin above it,
+// any other line to the viewport's very top, so that nothing of the line above shows.
 double lineOffset(const std::vector<TextLine>& lines, std::size_t k);
 // Whether text lies below the viewport when the view is scrolled by offsetPx.
 bool textBelow(const std::vector<TextLine>& lines, double offsetPx, int viewportHeightPx);

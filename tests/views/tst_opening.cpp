@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -616,6 +617,12 @@ private slots:
             panes.downArrowClicked(2);
             ++clicks;
             QCOMPARE(firstVisibleLine(box), clicks);
+            // No sliver of the line above: it is scrolled out whole, to the pixel.
+            const double above = lines[static_cast<std::size_t>(clicks - 1)].bottom;  // in the document
+            QVERIFY2(box->verticalScrollBar()->value() >= above - 0.01,
+                     qPrintable(QStringLiteral("scrolled to %1, the line above ends at %2")
+                                    .arg(box->verticalScrollBar()->value())
+                                    .arg(above)));
         }
         QVERIFY(clicks > 0 && clicks < 100);
         QVERIFY(lines.back().bottom - lineOffset(lines, static_cast<std::size_t>(clicks)) <= viewportHeight(box) + 0.5);
