@@ -9,6 +9,7 @@
 #include "engine/VerseRecordings.h"
 #include "engine/VerseSequence.h"
 #include "support/ManualClock.h"
+#include "support/WavBytes.h"
 
 #include <QtTest>
 
@@ -106,12 +107,19 @@ private:
     QString sura108Folder(const QStringList& without = {}, const Extra& extra = {});
 
     std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
+    QTemporaryDir made_;
+    QString wav_;                       // a quarter of a second of quiet 44.1 kHz stereo, as WAV
     std::vector<std::int16_t> whole_;   // the four files' own samples, back to back
     std::vector<std::int64_t> starts_;  // where each file starts in whole_, in frames
     std::int64_t lengthFrames_ = 0;
 };
 
 void TestVerseSequence::initTestCase() {
+    wav_ = made_.path() + "/quiet.wav";
+    QFile wav(wav_);
+    QVERIFY(wav.open(QIODevice::WriteOnly));
+    wav.write(test::wavBytes(44100, 2, 11025));
+    wav.close();
     for (const QString& name : kSura108) {
         starts_.push_back(lengthFrames_);
         const std::vector<std::int16_t> pcm = decodeFile(kVerses + '/' + name);
@@ -293,6 +301,12 @@ void TestVerseSequence::serviceOpens_data() {
         << QStringList{"001001.mp3"} << Extra{{"108000.mp3", "not sound"}}
         << QString(
                "error: cannot play the recording: the verse file 108000.mp3 cannot be played: not an MP3 recording");
+    // libmpg123 alone takes it for many seconds of 44.1 kHz stereo that decode to nothing.
+    QTest::newRow("a WAV file named as a verse file")
+        << QStringList{} << Extra{{"108002.mp3", wav_}}
+        << QString(
+               "error: cannot play the recording: the verse file 108002.mp3 cannot be played: not an MP3 recording: "
+               "it is a WAV recording");
     QTest::newRow("a verse file at another rate")
         << QStringList{} << Extra{{"108002.mp3", kVerses + "/other-rate.mp3"}}
         << QString(
@@ -451,7 +465,7 @@ void TestVerseSequence::damagedIndex_data() {
     QTest::addColumn<QString>("index");
     QTest::addColumn<bool>("kept");  // its line holds (999 frames), else the file is measured
 
-    const QString header = QStringLiteral("sarovend verse lengths 1\n");
+    const QString header = QStringLiteral("sarovend verse lengths 2\n");
     QTest::newRow("a sound line") << header + "%1 999 44100 2 %2\n" << true;
     QTest::newRow("another program's file") << QString("[Main]\n%1 999 44100 2 %2\n") << false;
     QTest::newRow("a line cut short") << header + "%1 999\n" << false;
@@ -481,7 +495,7 @@ void TestVerseSequence::damagedIndex() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
     if (!kept) {
-        QCOMPARE(text, QStringLiteral("sarovend verse lengths 1\n%1 %2 44100 2 %3\n")
+        QCOMPARE(text, QStringLiteral("sarovend verse lengths 2\n%1 %2 44100 2 %3\n")
                            .arg(sizeAndTime(file))
                            .arg(measured)
                            .arg(QFile::decodeName(file.c_str()))
@@ -514,6 +528,12 @@ void TestVerseSequence::verseTimings() {
     QVERIFY(lacking.perVerse);
     QVERIFY(lacking.entries.empty());
     QCOMPARE(lacking.problem, std::string("the verse files 108002.mp3 and 108003.mp3 are missing"));
+    const FolderTimings wav =
+        recordings.timesOf(QFile::encodeName(sura108Folder({}, {{"108003.mp3", wav_}})).toStdString(), 108, 4);
+    QVERIFY(wav.perVerse);
+    QVERIFY(wav.entries.empty());
+    QCOMPARE(wav.problem,
+             std::string("the verse file 108003.mp3 cannot be played: not an MP3 recording: it is a WAV recording"));
 }
 
 QTEST_GUILESS_MAIN(TestVerseSequence)
