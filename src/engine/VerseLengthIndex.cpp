@@ -93,6 +93,15 @@ std::optional<VerseFileLength> VerseLengthIndex::lengthOf(const std::string& pat
     return length;
 }
 
+void VerseLengthIndex::forget(const std::string& path) {
+    if (!loaded_) {
+        load();
+    }
+    if (entries_.erase(path) != 0) {
+        changed_ = true;
+    }
+}
+
 bool VerseLengthIndex::save() {
     if (file_.empty() || !changed_) {
         return true;

@@ -34,6 +34,9 @@ public:
     // decoded (and noted). Null, with the reason in *error, for a missing or undecodable file.
     std::optional<VerseFileLength> lengthOf(const std::string& path, std::string* error);
 
+    // Drops what the index holds of the file at `path`: the next lengthOf measures it.
+    void forget(const std::string& path);
+
     // Writes the index file when lengths were measured since it was read or last written; false
     // when it cannot be written (the lengths are measured again next run).
     bool save();
