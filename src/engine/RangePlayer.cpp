@@ -380,10 +380,14 @@ bool RangePlayer::soundRanOut(int current, int end) {
     while (shortEntry < end && endOf(shortEntry) <= soundEnd) ++shortEntry;
     quietPosition_ = -1;
     p_.views->hideWordBox();
+    const std::int32_t before = endOf(shortEntry);
     if (p_.retime) {
         p_.retime();
         applyVolume();  // opening the recording again set the service's volume back
     }
+    // Timings that stay as they were leave a damaged recording, not a wrong length: the verses
+    // after the verse would run out as well, so the range ends there.
+    if (!hasEntry(shortEntry) || endOf(shortEntry) == before) shortEntry = end;
     if (shortEntry >= end) {
         m().setCurrentEntry(end);
         endOfRange();

@@ -146,8 +146,9 @@ private:
     void lookAtVerse();
     // The sound stopped before the range's end (a recording shorter than its timings said, as a
     // verse file whose length was wrong): the verse where it stopped has ended, the recording is
-    // timed anew and the recitation goes on from the verse after it, or the range ends. False
-    // when the sound reached the range's end.
+    // timed anew and the recitation goes on from the verse after it, or the range ends (also
+    // when timing anew changes nothing: the recording is damaged). False when the sound reached
+    // the range's end.
     bool soundRanOut(int current, int end);
     void reschedule();
     void endOfRange();
