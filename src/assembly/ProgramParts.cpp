@@ -128,6 +128,7 @@ ProgramParts::ProgramParts(MainWindow& w, const ProgramServices& services) {
     r.trackingTimer = w.trackingTimer;
     r.letEventsRun = [] { QCoreApplication::processEvents(); };
     r.shuttingDown = [&w] { return w.isUnloaded(); };
+    r.retime = [this] { opening_->reopenRecording(); };
     player_ = std::make_unique<RangePlayer>(std::move(r));
     speed_ = std::make_unique<RecitationSpeed>(*player_, &w.settingsStore());
 

@@ -184,8 +184,10 @@ ParsedAudioCommand parseAudioCommand(std::string_view text) {
                 cmd.item = StatusItem::Mode;
             } else if (sameWord(item, "speed")) {
                 cmd.item = StatusItem::Speed;
+            } else if (sameWord(item, "soundend")) {
+                cmd.item = StatusItem::SoundEnd;
             } else {
-                return fail("expected: status \"PATH\" position|length|mode|speed");
+                return fail("expected: status \"PATH\" position|length|mode|speed|soundend");
             }
             break;
         }

@@ -9,7 +9,7 @@
 namespace sarovend {
 
 enum class AudioVerb { CloseAll, Close, Open, SetTimeFormat, SetSpeed, Play, Status, Pause, Resume, Stop, SetVolume };
-enum class StatusItem { Position, Length, Mode, Speed };
+enum class StatusItem { Position, Length, Mode, Speed, SoundEnd };
 
 struct AudioCommand {
     AudioVerb verb = AudioVerb::CloseAll;

@@ -153,6 +153,8 @@ std::string AudioService::send(std::string_view command) {
                     return std::to_string(decoder_->lengthMs());
                 case StatusItem::Speed:
                     return std::to_string(speedPct_);
+                case StatusItem::SoundEnd:
+                    return std::to_string(std::min(state.stopMs, state.endMs));
                 case StatusItem::Mode:
                     switch (state.modeAt(clock_.nowMs())) {
                         case PlaybackMode::Playing:

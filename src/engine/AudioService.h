@@ -11,6 +11,8 @@
 //   setaudio "P" volume to V              V in 0..1000, applied at once with a short ramp
 //   set "P" speed N                       N per cent of the recording's own speed, 50..200
 //   status "P" speed                      the speed set
+//   status "P" soundend                   where the last play's sound ends: T, or the end of the
+//                                         recording, or where its sound ran out before them
 //
 // A command that succeeds answers "" (status answers its value); one that fails answers a text
 // starting "error: ", changes nothing, and is logged. Numbers are clamped to the recording:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace sarovend {
@@ -15,6 +16,66 @@ namespace {
 void initLibrary() {
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
+}
+
+std::uint32_t littleEndian(const unsigned char* p, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = value << 8 | p[i];
+    }
+    return value;
+}
+
+// What kind of recording the file's first bytes say it is when that is not MP3: "a WAV
+// recording", ...; empty when they say nothing against MP3. libmpg123 searches a file for
+// anything that looks like an MP3 frame, and the quiet stretches of PCM sound are full of such
+// look-alikes: a WAV file would "decode" as a few frames of noise, or of nothing.
+std::string otherKindOfRecording(const std::string& path) {
+    unsigned char head[4096] = {};
+    std::size_t got = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+    }
+    auto starts = [&](std::size_t at, std::string_view magic) {
+        return got >= at + magic.size() && std::memcmp(head + at, magic.data(), magic.size()) == 0;
+    };
+    if (starts(0, "RIFF") && starts(8, "WAVE")) {
+        // A WAV file may hold MP3 frames (format 0x55, or 0x50 for MPEG audio), and those play.
+        for (std::size_t at = 12; at + 10 <= got;) {
+            const std::uint32_t size = littleEndian(head + at + 4, 4);
+            if (std::memcmp(head + at, "fmt ", 4) == 0) {
+                const std::uint32_t tag = littleEndian(head + at + 8, 2);
+                return tag == 0x55 || tag == 0x50 ? std::string() : "a WAV recording";
+            }
+            if (size > got) {
+                break;
+            }
+            at += 8 + size + (size & 1);
+        }
+        return "a WAV recording";
+    }
+    static const struct {
+        std::size_t at;
+        std::string_view magic;
+        const char* kind;
+    } kinds[] = {
+        {0, "RIFF", "a RIFF file"},
+        {0, "fLaC", "a FLAC recording"},
+        {0, "OggS", "an Ogg recording"},
+        {0, "FORM", "an AIFF recording"},
+        {4, "ftyp", "an MP4 recording"},
+        {0, "#!AMR", "an AMR recording"},
+        {0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11", "a WMA recording"},
+        {0, "\x1A\x45\xDF\xA3", "a Matroska or WebM file"},
+        {0, ".snd", "an AU recording"},
+    };
+    for (const auto& kind : kinds) {
+        if (starts(kind.at, kind.magic)) {
+            return kind.kind;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -42,6 +103,10 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
     }
     if (st.st_size == 0) {
         return fail("the file is empty");
+    }
+
+    if (const std::string kind = otherKindOfRecording(path); !kind.empty()) {
+        return fail("not an MP3 recording: it is " + kind);
     }
 
     initLibrary();
@@ -82,6 +147,11 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::string& path, std::strin
     }
     dec->format_ = AudioFormat{static_cast<int>(rate), channels};
     dec->lengthFrames_ = length;
+    // Frames that only look like MP3 (in a file of another kind) often give no sound at all.
+    std::int16_t first[1152 * 2];
+    if (!dec->seekFrame(0) || dec->read(first, 1152) == 0) {
+        return fail("not an MP3 recording: no sound decodes from it");
+    }
     if (!dec->seekFrame(0)) {
         return fail("cannot seek in the recording");
     }

@@ -346,8 +346,12 @@ void RangePlayer::tick() {
     try {
         const long P = position();
         quietPosition_ = P;
-        // The verse advance: one entry a tick.
         const int current = m().currentEntry();
+        if (hasEntry(m().rangeEnd()) && P >= endOf(m().rangeEnd()) && soundRanOut(current, m().rangeEnd())) {
+            inTick_ = false;
+            return;
+        }
+        // The verse advance: one entry a tick.
         if (current != m().rangeEnd() && hasEntry(current) && P >= endOf(current)) {
             quietPosition_ = -1;
             p_.views->hideWordBox();
@@ -364,6 +368,34 @@ void RangePlayer::tick() {
         qWarning("A tracking tick failed: %s", error.what());
     }
     inTick_ = false;
+}
+
+bool RangePlayer::soundRanOut(int current, int end) {
+    if (!p_.audio) return false;
+    const std::string reply = p_.audio->sendCommand("status " + p_.state->mp3Device + " soundend");
+    long soundEnd = 0;
+    const auto [last, error] = std::from_chars(reply.data(), reply.data() + reply.size(), soundEnd);
+    if (error != std::errc() || soundEnd >= endOf(end)) return false;
+    int shortEntry = current;
+    while (shortEntry < end && endOf(shortEntry) <= soundEnd) ++shortEntry;
+    quietPosition_ = -1;
+    p_.views->hideWordBox();
+    const std::int32_t before = endOf(shortEntry);
+    if (p_.retime) {
+        p_.retime();
+        applyVolume();  // opening the recording again set the service's volume back
+    }
+    // Timings that stay as they were leave a damaged recording, not a wrong length: the verses
+    // after the verse would run out as well, so the range ends there.
+    if (!hasEntry(shortEntry) || endOf(shortEntry) == before) shortEntry = end;
+    if (shortEntry >= end) {
+        m().setCurrentEntry(end);
+        endOfRange();
+    } else {
+        m().setCurrentEntry(shortEntry + 1);
+        playRange(shortEntry + 1, end);
+    }
+    return true;
 }
 
 void RangePlayer::endOfRange() {

@@ -74,6 +74,9 @@ struct RangePlayerParts {
     TextViews* views = nullptr;  // the word box is hidden there; the text follows the model
     SuraChoice* suras = nullptr;
     QTimer* trackingTimer = nullptr;
+    // Opens the open sura's recording again and times its verses anew (the verse files found
+    // shorter than their lengths said are measured again); none: nothing is timed anew.
+    std::function<void()> retime;
     std::function<void()> letEventsRun;
     // True once the program is shutting down: nothing starts after a pause then.
     std::function<bool()> shuttingDown;
@@ -141,6 +144,12 @@ private:
     // when the verse should end, and the recitation is over once it stands.
     void watchVerse();
     void lookAtVerse();
+    // The sound stopped before the range's end (a recording shorter than its timings said, as a
+    // verse file whose length was wrong): the verse where it stopped has ended, the recording is
+    // timed anew and the recitation goes on from the verse after it, or the range ends (also
+    // when timing anew changes nothing: the recording is damaged). False when the sound reached
+    // the range's end.
+    bool soundRanOut(int current, int end);
     void reschedule();
     void endOfRange();
     void afterSura();

@@ -2,6 +2,7 @@
 
 #include "engine/Mp3Decoder.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,9 @@ namespace sarovend {
 
 namespace {
 
-constexpr std::string_view kHeader = "sarovend verse lengths 1";
+// Version 2: lengths of files that only look like MP3 (a WAV file, ...) are no longer measured;
+// an index of version 1 may hold such a length and is measured anew.
+constexpr std::string_view kHeader = "sarovend verse lengths 2";
 
 // Reads one blank-ended number from `line` at `at`; false when there is none.
 bool readNumber(std::string_view line, std::size_t& at, std::int64_t& value) {
@@ -54,7 +57,13 @@ void VerseLengthIndex::load() {
             changed_ = true;  // a damaged line: the index is written anew without it
             continue;
         }
-        entries_[line.substr(at)] =
+        std::string path = line.substr(at);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            changed_ = true;  // the file is gone: so is its line
+            continue;
+        }
+        entries_[std::move(path)] =
             Entry{size, mtime, {frames, AudioFormat{static_cast<int>(rate), static_cast<int>(channels)}}};
     }
 }
@@ -82,6 +91,15 @@ std::optional<VerseFileLength> VerseLengthIndex::lengthOf(const std::string& pat
         changed_ = true;
     }
     return length;
+}
+
+void VerseLengthIndex::forget(const std::string& path) {
+    if (!loaded_) {
+        load();
+    }
+    if (entries_.erase(path) != 0) {
+        changed_ = true;
+    }
 }
 
 bool VerseLengthIndex::save() {

@@ -15,6 +15,13 @@ std::optional<std::vector<VerseFile>> VerseRecordings::measure(const VerseFiles&
         *problem = missingVerseFilesText(files);
         return std::nullopt;
     }
+    {
+        const std::lock_guard lock(shortFiles_->mutex);
+        for (const std::string& path : shortFiles_->paths) {
+            index_.forget(path);
+        }
+        shortFiles_->paths.clear();
+    }
     std::vector<VerseFile> measured;
     measured.reserve(files.files.size());
     for (const std::string& path : files.files) {
@@ -74,7 +81,11 @@ std::unique_ptr<Recording> VerseRecordings::open(const std::string& path, std::s
                 }
                 return nullptr;
             }
-            return VerseSequence::open(std::move(*files), error);
+            return VerseSequence::open(std::move(*files), error,
+                                       [shortFiles = shortFiles_](const std::string& shortPath) {
+                                           const std::lock_guard lock(shortFiles->mutex);
+                                           shortFiles->paths.push_back(shortPath);
+                                       });
         }
     }
     return Mp3Decoder::open(path, error);

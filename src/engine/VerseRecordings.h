@@ -12,6 +12,7 @@
 #include "engine/VerseSequence.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +34,19 @@ public:
     }
 
 private:
-    // The files' lengths, measured or from the index; null with the reason in *problem when a
-    // file is missing or cannot be decoded.
+    // The files' lengths, measured or from the index (but for the files found short since, which
+    // are measured again); null with the reason in *problem when a file is missing or cannot be
+    // decoded.
     std::optional<std::vector<VerseFile>> measure(const VerseFiles& files, std::string* problem);
 
     VerseLengthIndex index_;
+    // The files whose sound ran out before the length the index gave (told from the sink's
+    // thread): measured again at the next opening or timing, and the index put right.
+    struct ShortFiles {
+        std::mutex mutex;
+        std::vector<std::string> paths;
+    };
+    std::shared_ptr<ShortFiles> shortFiles_ = std::make_shared<ShortFiles>();
 };
 
 // The audio service's default recordings: a path to an existing file opens that MP3; a path to

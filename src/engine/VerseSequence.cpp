@@ -41,7 +41,8 @@ std::unique_ptr<VerseSequence> VerseSequence::open(const std::vector<std::string
     return open(std::move(files), error);
 }
 
-std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files, std::string* error) {
+std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files, std::string* error,
+                                                   ShortFileNotice onShortFile) {
     auto fail = [&](const std::string& why) {
         if (error) {
             *error = why;
@@ -63,6 +64,7 @@ std::unique_ptr<VerseSequence> VerseSequence::open(std::vector<VerseFile> files,
         seq->lengthFrames_ += file.frames;
     }
     seq->files_ = std::move(files);
+    seq->onShortFile_ = std::move(onShortFile);
     std::string why;
     seq->current_ = Mp3Decoder::open(seq->files_[0].path, &why, seq->files_[0].frames);
     if (!seq->current_) {
@@ -91,6 +93,12 @@ bool VerseSequence::enter(std::size_t file, std::int64_t offset) {
     currentFile_ = file;
     // A file just opened stands at its first frame.
     return current_ && (offset == 0 || current_->seekFrame(offset));
+}
+
+void VerseSequence::tellShort(std::size_t file) {
+    if (onShortFile_ && file < files_.size()) {
+        onShortFile_(files_[file].path);
+    }
 }
 
 void VerseSequence::prepareNext() {
@@ -127,7 +135,9 @@ std::size_t VerseSequence::read(std::int16_t* out, std::size_t maxFrames) {
         if (left == 0) {
             // The join: the next file already stands at its first frame.
             broken_ = !enter(currentFile_ + 1, 0);
-            if (!broken_) {
+            if (broken_) {
+                tellShort(currentFile_);
+            } else {
                 prepareNext();
             }
             continue;
@@ -139,6 +149,7 @@ std::size_t VerseSequence::read(std::int16_t* out, std::size_t maxFrames) {
         position_ += static_cast<std::int64_t>(got);
         if (got < ask) {
             broken_ = true;  // this file's sound ran out early: the sequence's ends here
+            tellShort(currentFile_);
         }
     }
     return filled;

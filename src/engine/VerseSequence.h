@@ -12,6 +12,7 @@
 #include "engine/Recording.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +34,12 @@ public:
     // sets *error, naming the file, when one is missing or cannot be decoded, or when its rate or
     // channel count differs from the first file's.
     static std::unique_ptr<VerseSequence> open(const std::vector<std::string>& paths, std::string* error);
+    // Told the path of a file whose sound ran out before the length it was opened with (or that
+    // no longer opens): the length was wrong. Called on the thread that reads the sequence.
+    using ShortFileNotice = std::function<void(const std::string& path)>;
     // Opens files whose lengths are known: only the first two are opened now, none is scanned.
-    static std::unique_ptr<VerseSequence> open(std::vector<VerseFile> files, std::string* error);
+    static std::unique_ptr<VerseSequence> open(std::vector<VerseFile> files, std::string* error,
+                                               ShortFileNotice onShortFile = {});
     ~VerseSequence() override;
     VerseSequence(const VerseSequence&) = delete;
     VerseSequence& operator=(const VerseSequence&) = delete;
@@ -54,6 +59,7 @@ private:
     bool enter(std::size_t file, std::int64_t offset);
     // Opens the file after the current one ahead of its join.
     void prepareNext();
+    void tellShort(std::size_t file);
 
     std::vector<VerseFile> files_;
     std::vector<std::int64_t> starts_;
@@ -65,6 +71,7 @@ private:
     std::unique_ptr<Mp3Decoder> next_;  // stands at the first frame of file currentFile_ + 1
     std::int64_t position_ = 0;         // the frame the next read gives
     bool broken_ = false;
+    ShortFileNotice onShortFile_;
 };
 
 }  // namespace sarovend

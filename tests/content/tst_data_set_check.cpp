@@ -6,6 +6,7 @@
 #include "content/Archive.h"
 #include "content/Compress.h"
 #include "controls/GifFile.h"
+#include "support/WavBytes.h"
 
 #include <QtTest>
 
@@ -349,23 +350,30 @@ void TestDataSetCheck::damageIsFound() {
 
 void TestDataSetCheck::verseFolder_data() {
     QTest::addColumn<QStringList>("removed");  // the verse files whose names begin so are taken out
-    QTest::addColumn<QString>("undecodable");  // a verse file replaced by text
-    QTest::addColumn<QStringList>("lines");    // what the check reports
+    QTest::addColumn<QString>("undecodable");  // a verse file replaced by another kind of file
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QStringList>("lines");  // what the check reports
 
     const QString notInSet = "; 109 suras are not in this data set (3-8, 10-77, 79-113)";
     // The demo's timings were made for the other voice: a sura timed by its own files is not
     // held against them.
-    QTest::newRow("every verse file there") << QStringList{} << QString() << QStringList{kDemoSummary};
+    QTest::newRow("every verse file there") << QStringList{} << QString() << QByteArray() << QStringList{kDemoSummary};
     QTest::newRow("two verse files missing")
-        << QStringList{"114003.mp3", "114006.mp3"} << QString()
+        << QStringList{"114003.mp3", "114006.mp3"} << QString() << QByteArray()
         << QStringList{"114VVV.mp3: sura 114: the verse files 114003.mp3 and 114006.mp3 are missing",
                        "5 suras and 4 recordings checked, 1 problem" + notInSet};
     QTest::newRow("a verse file undecodable")
-        << QStringList{} << QString("078002.mp3")
+        << QStringList{} << QString("078002.mp3") << QByteArray("not a recording\n")
         << QStringList{"078002.mp3: sura 78: cannot be decoded: not an MP3 recording",
                        "5 suras and 4 recordings checked, 1 problem" + notInSet};
+    // Quiet PCM holds look-alikes of MP3 frames: the file must not pass for a long recording.
+    QTest::newRow("a WAV file named as a verse file")
+        << QStringList{} << QString("114002.mp3") << test::wavBytes(44100, 2, 11025)
+        << QStringList{"114002.mp3: sura 114: cannot be decoded: not an MP3 recording: it is a WAV recording",
+                       "5 suras and 4 recordings checked, 1 problem" + notInSet};
     QTest::newRow("a sura's own files all gone")
-        << QStringList{"009"} << QString() << QStringList{"5 suras and 4 recordings checked, no problems" + notInSet};
+        << QStringList{"009"} << QString() << QByteArray()
+        << QStringList{"5 suras and 4 recordings checked, no problems" + notInSet};
 }
 
 // The recordings folder may hold the suras one verse a file: a sura counts as recorded when all
@@ -373,6 +381,7 @@ void TestDataSetCheck::verseFolder_data() {
 void TestDataSetCheck::verseFolder() {
     QFETCH(QStringList, removed);
     QFETCH(QString, undecodable);
+    QFETCH(QByteArray, replacement);
     QFETCH(QStringList, lines);
     QTemporaryDir copy;
     const fs::path verses = fs::path(copy.path().toStdString()) / "verses";
@@ -382,7 +391,7 @@ void TestDataSetCheck::verseFolder() {
                 return QString::fromStdString(file.path().filename().string()).startsWith(start);
             }))
             fs::create_symlink(file.path(), verses / file.path().filename());
-    if (!undecodable.isEmpty()) replaceRecording(verses, undecodable.toStdString(), "not a recording\n");
+    if (!undecodable.isEmpty()) replaceRecording(verses, undecodable.toStdString(), replacement.toStdString());
 
     const CheckRun run = checkInProcess(data_, verses.string());
     QCOMPARE(run.lines, lines);

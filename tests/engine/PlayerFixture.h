@@ -60,7 +60,9 @@ private:
 };
 
 struct PlayerFixture {
-    PlayerFixture() : service(std::make_unique<NullSink>(clock), clock), audio(service), suras(*this) {
+    // opener: how the audio service opens recordings; none opens them as the program does.
+    explicit PlayerFixture(RecordingOpener opener = {})
+        : service(std::make_unique<NullSink>(clock), clock, {}, std::move(opener)), audio(service), suras(*this) {
         state.catalogue.fillVerseNo();
         model.setReciterFolder(kDemo + "/mp3/");
         RangePlayerParts p;
@@ -72,6 +74,9 @@ struct PlayerFixture {
         p.suras = &suras;
         p.trackingTimer = &timer;
         p.shuttingDown = [this] { return closed; };
+        p.retime = [this] {
+            if (retime) retime();
+        };
         player_ = std::make_unique<RangePlayer>(std::move(p));
     }
 
@@ -127,6 +132,8 @@ struct PlayerFixture {
     QTimer timer;
     QList<int> waits;
     std::function<void()> duringWait;
+    // What the player's "time the recording anew" does; none: nothing.
+    std::function<void()> retime;
     bool closed = false;
     std::unique_ptr<RangePlayer> player_;
 };

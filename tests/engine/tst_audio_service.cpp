@@ -3,6 +3,7 @@
 #include "engine/AudioService.h"
 #include "engine/Mp3Decoder.h"
 #include "engine/NullSink.h"
+#include "support/WavBytes.h"
 #include "engine/PlaySegment.h"
 #include "engine/QueuedSound.h"
 #include "engine/StretchSegment.h"
@@ -257,19 +258,35 @@ void TestAudioService::otherDeviceAndBadCommandsChangeNothing() {
 void TestAudioService::unreadableFilesStaySilent_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("isFolder");
+    QTest::addColumn<QString>("reason");  // what the failure says, when the row is about it
     QFile f(kFixture);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray mp3 = f.readAll();
-    QTest::newRow("missing") << QByteArray() << false;
-    QTest::newRow("empty") << QByteArray("") << false;
-    QTest::newRow("cut inside the first frame") << mp3.left(200) << false;
-    QTest::newRow("text") << QByteArray("1:1 In the name of God\n").repeated(200) << false;
-    QTest::newRow("a folder") << QByteArray() << true;
+    QTest::newRow("missing") << QByteArray() << false << QString();
+    QTest::newRow("empty") << QByteArray("") << false << QString();
+    QTest::newRow("cut inside the first frame") << mp3.left(200) << false << QString();
+    QTest::newRow("text") << QByteArray("1:1 In the name of God\n").repeated(200) << false
+                          << QString("not an MP3 recording");
+    QTest::newRow("a folder") << QByteArray() << true << QString();
+    // Quiet PCM is full of look-alikes of MP3 frame headers.
+    QTest::newRow("quiet WAV, stereo") << test::wavBytes(44100, 2, 11025) << false
+                                       << QString("not an MP3 recording: it is a WAV recording");
+    QTest::newRow("quiet WAV, mono") << test::wavBytes(22050, 1, 22050, 8) << false
+                                     << QString("not an MP3 recording: it is a WAV recording");
+    QTest::newRow("FLAC") << QByteArray("fLaC\0\0\0\x22", 8) + mp3 << false
+                          << QString("not an MP3 recording: it is a FLAC recording");
+    QTest::newRow("MP4") << QByteArray(
+                                "\0\0\0\x20"
+                                "ftypM4A ",
+                                12) +
+                                mp3
+                         << false << QString("not an MP3 recording: it is an MP4 recording");
 }
 
 void TestAudioService::unreadableFilesStaySilent() {
     QFETCH(QByteArray, content);
     QFETCH(bool, isFolder);
+    QFETCH(QString, reason);
     const QString name = dir_.path() + "/bad " + QString::fromLatin1(QTest::currentDataTag()) + ".mp3";
     if (isFolder) {
         QVERIFY(QDir().mkpath(name));
@@ -283,6 +300,9 @@ void TestAudioService::unreadableFilesStaySilent() {
     log_.clear();
     const std::string reply = service_->send(("open " + device + " type MPEGVideo").toStdString());
     QVERIFY2(reply.rfind("error: ", 0) == 0, reply.c_str());
+    if (!reason.isEmpty()) {
+        QCOMPARE(QString::fromStdString(reply), "error: cannot play the recording: " + reason);
+    }
     QCOMPARE(log_.size(), 1);
     QVERIFY(log_[0].contains("open"));
     // Later commands on it fail too; the caller reads the position as 0.

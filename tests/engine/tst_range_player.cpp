@@ -4,6 +4,7 @@
 // the clock past it.
 
 #include "PlayerFixture.h"
+#include "engine/VerseRecordings.h"
 
 #include <QSignalSpy>
 
@@ -532,6 +533,94 @@ private slots:
         QTRY_VERIFY(!r.player().waitingBetweenRepetitions());
         QCOMPARE(r.audio.plays(), (QStringList{r.span(1, 2), r.span(1, 2)}));
         QCOMPARE(r.current(), 1);
+    }
+
+    void soundRunsOutEarly_data() {
+        QTest::addColumn<int>("rangeEnd");
+        QTest::addColumn<int>("then");  // the entry recited next; -1: the recitation is over
+        QTest::newRow("verses left after it: recited from the next") << 5 << 4;
+        QTest::newRow("the range's last verse: the range ends") << 3 << -1;
+    }
+
+    // A verse file whose length in the index is a second too long (the file kept its size and
+    // time): the recording's sound runs out a second before the player expects the verse to end.
+    // The player never stays reciting silence: the verse has ended there, the file is measured
+    // again and the verses timed by it, and the recitation goes on as at the verse's end.
+    void soundRunsOutEarly() {
+        QFETCH(int, rangeEnd);
+        QFETCH(int, then);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/verses/";
+        QVERIFY(QDir().mkpath(folder));
+        for (const QFileInfo& file : QDir(kDemo + "/verses").entryInfoList(QDir::Files))
+            QVERIFY(QFile::link(file.filePath(), folder + file.fileName()));
+        const std::string index = QFile::encodeName(dir.path() + "/lengths").toStdString();
+        const std::string folderName = QFile::encodeName(folder).toStdString();
+        // The true timings, then the index's line of 114003.mp3 made a second too long.
+        const std::vector<PosRecord> truth = VerseRecordings(index).timesOf(folderName, 114, 7).entries;
+        QCOMPARE(truth.size(), std::size_t(7));
+        QFile indexFile(QFile::decodeName(index.c_str()));
+        QVERIFY(indexFile.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = indexFile.readAll().split('\n');
+        indexFile.close();
+        bool damaged = false;
+        for (QByteArray& line : lines) {
+            if (!line.endsWith("/114003.mp3")) continue;
+            QList<QByteArray> fields = line.split(' ');
+            fields[2] = QByteArray::number(fields[2].toLongLong() + fields[3].toLongLong());
+            line = fields.join(' ');
+            damaged = true;
+        }
+        QVERIFY(damaged);
+        QVERIFY(indexFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        indexFile.write(lines.join('\n'));
+        indexFile.close();
+
+        VerseRecordings recordings(index);
+        PlayerFixture r(recordings.opener());
+        r.state.repeatCount = 1;
+        r.state.nextRangeFollows = false;
+        r.model.setReciterFolder(folder);
+        auto timeByFiles = [&] {
+            const FolderTimings timings = recordings.timesOf(folderName, 114, 7);
+            QVERIFY(timings.problem.empty());
+            for (std::size_t i = 0; i < timings.entries.size(); ++i) {
+                r.state.verses[i].startMs = timings.entries[i].start;
+                r.state.verses[i].endMs = timings.entries[i].end;
+            }
+        };
+        r.retime = [&] {
+            timeByFiles();
+            r.audio.sendCommand("close all");
+            r.audio.sendCommand("open " + r.state.mp3Device + " type MPEGVideo");
+        };
+        r.open(114);
+        timeByFiles();
+        QCOMPARE(r.endOf(3), truth[3].end + 1000);
+        r.range(1, rangeEnd);
+        r.player().play();
+        r.tickAt(r.endOf(1));
+        r.tickAt(r.endOf(2));
+        QCOMPARE(r.current(), 3);
+        r.audio.commands.clear();
+        // Past the file's real end: the sound runs out (the sink notices on its own thread, and
+        // the tracking timer may tick meanwhile).
+        r.clock.advance(truth[3].end - truth[3].start + 200);
+        QTRY_VERIFY_WITH_TIMEOUT((r.player().tick(), r.current() != 3 || !r.model.reciting()), 30000);
+        QCOMPARE(r.endOf(3), truth[3].end);  // measured again
+        if (then < 0) {
+            QCOMPARE(r.current(), rangeEnd);
+            QVERIFY(!r.model.reciting());
+            QVERIFY(r.audio.plays().isEmpty());
+            return;
+        }
+        QCOMPARE(r.current(), then);
+        QVERIFY(r.model.reciting());
+        QCOMPARE(r.audio.plays(), QStringList{r.span(then, rangeEnd)});
+        QCOMPARE(r.service.send("status " + r.state.mp3Device + " mode"), std::string("playing"));
+        r.playThrough(rangeEnd);
+        QCOMPARE(r.current(), rangeEnd);
+        QVERIFY(!r.model.reciting());
     }
 };
 

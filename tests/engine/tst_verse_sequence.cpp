@@ -9,6 +9,7 @@
 #include "engine/VerseRecordings.h"
 #include "engine/VerseSequence.h"
 #include "support/ManualClock.h"
+#include "support/WavBytes.h"
 
 #include <QtTest>
 
@@ -99,6 +100,8 @@ private slots:
     void lengthsKeptAcrossRuns();
     void damagedIndex_data();
     void damagedIndex();
+    void goneFilesForgotten();
+    void wrongLengthMeasuredAgain();
     void verseTimings();
 
 private:
@@ -106,12 +109,19 @@ private:
     QString sura108Folder(const QStringList& without = {}, const Extra& extra = {});
 
     std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
+    QTemporaryDir made_;
+    QString wav_;                       // a quarter of a second of quiet 44.1 kHz stereo, as WAV
     std::vector<std::int16_t> whole_;   // the four files' own samples, back to back
     std::vector<std::int64_t> starts_;  // where each file starts in whole_, in frames
     std::int64_t lengthFrames_ = 0;
 };
 
 void TestVerseSequence::initTestCase() {
+    wav_ = made_.path() + "/quiet.wav";
+    QFile wav(wav_);
+    QVERIFY(wav.open(QIODevice::WriteOnly));
+    wav.write(test::wavBytes(44100, 2, 11025));
+    wav.close();
     for (const QString& name : kSura108) {
         starts_.push_back(lengthFrames_);
         const std::vector<std::int16_t> pcm = decodeFile(kVerses + '/' + name);
@@ -293,6 +303,12 @@ void TestVerseSequence::serviceOpens_data() {
         << QStringList{"001001.mp3"} << Extra{{"108000.mp3", "not sound"}}
         << QString(
                "error: cannot play the recording: the verse file 108000.mp3 cannot be played: not an MP3 recording");
+    // libmpg123 alone takes it for many seconds of 44.1 kHz stereo that decode to nothing.
+    QTest::newRow("a WAV file named as a verse file")
+        << QStringList{} << Extra{{"108002.mp3", wav_}}
+        << QString(
+               "error: cannot play the recording: the verse file 108002.mp3 cannot be played: not an MP3 recording: "
+               "it is a WAV recording");
     QTest::newRow("a verse file at another rate")
         << QStringList{} << Extra{{"108002.mp3", kVerses + "/other-rate.mp3"}}
         << QString(
@@ -451,7 +467,7 @@ void TestVerseSequence::damagedIndex_data() {
     QTest::addColumn<QString>("index");
     QTest::addColumn<bool>("kept");  // its line holds (999 frames), else the file is measured
 
-    const QString header = QStringLiteral("sarovend verse lengths 1\n");
+    const QString header = QStringLiteral("sarovend verse lengths 2\n");
     QTest::newRow("a sound line") << header + "%1 999 44100 2 %2\n" << true;
     QTest::newRow("another program's file") << QString("[Main]\n%1 999 44100 2 %2\n") << false;
     QTest::newRow("a line cut short") << header + "%1 999\n" << false;
@@ -481,12 +497,89 @@ void TestVerseSequence::damagedIndex() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
     if (!kept) {
-        QCOMPARE(text, QStringLiteral("sarovend verse lengths 1\n%1 %2 44100 2 %3\n")
+        QCOMPARE(text, QStringLiteral("sarovend verse lengths 2\n%1 %2 44100 2 %3\n")
                            .arg(sizeAndTime(file))
                            .arg(measured)
                            .arg(QFile::decodeName(file.c_str()))
                            .toUtf8());
     }
+}
+
+// The lines of files that are gone leave the index when it is next written; the others stay.
+void TestVerseSequence::goneFilesForgotten() {
+    QTemporaryDir config;
+    const QString indexPath = config.path() + "/lengths";
+    const QString gone = config.path() + "/gone/108002.mp3";
+    const std::string file = QFile::encodeName(kVerses + "/108001.mp3").toStdString();
+    const QString kept = QStringLiteral("%1 999 44100 2 %2\n").arg(sizeAndTime(file), QFile::decodeName(file.c_str()));
+    writeText(indexPath, ("sarovend verse lengths 2\n" + kept + "10 20 999 44100 2 " + gone + "\n").toUtf8());
+
+    VerseLengthIndex lengths(QFile::encodeName(indexPath).toStdString());
+    std::string why;
+    const auto length = lengths.lengthOf(file, &why);
+    QVERIFY2(length, why.c_str());
+    QCOMPARE(length->frames, std::int64_t(999));
+    QVERIFY(lengths.save());
+    QFile written(indexPath);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), "sarovend verse lengths 2\n" + kept);
+}
+
+// A length the index holds for a file that kept its size and time can still be wrong (an index
+// copied from elsewhere, a clock set back). Where the file's sound runs out before that length,
+// the sound ends there, with no silence played in its place, and the file is measured again at
+// the next timing: the verse timings and the index are put right.
+void TestVerseSequence::wrongLengthMeasuredAgain() {
+    const QString folder = sura108Folder();
+    const std::string folderName = QFile::encodeName(folder).toStdString();
+    QTemporaryDir config;
+    const std::string indexFile = QFile::encodeName(config.path() + "/lengths").toStdString();
+    const std::string second = pathsIn(folder, {"108002.mp3"})[0];
+    const std::int64_t secondFrames = starts_[3] - starts_[2];
+    auto lineOf = [&](std::int64_t frames) {
+        return QStringLiteral("%1 %2 44100 2 %3\n")
+            .arg(sizeAndTime(second))
+            .arg(frames)
+            .arg(QFile::decodeName(second.c_str()))
+            .toUtf8();
+    };
+    {
+        VerseRecordings first(indexFile);
+        QVERIFY(first.timesOf(folderName, 108, 4).problem.empty());
+    }
+    QFile index(QFile::decodeName(indexFile.c_str()));
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QByteArray text = index.readAll();
+    index.close();
+    QVERIFY(text.contains(lineOf(secondFrames)));
+    writeText(index.fileName(), text.replace(lineOf(secondFrames), lineOf(secondFrames + 44100)));
+
+    VerseRecordings recordings(indexFile);
+    const FolderTimings trusted = recordings.timesOf(folderName, 108, 4);
+    QVERIFY(trusted.problem.empty());
+    const auto realEndMs = static_cast<std::int32_t>(starts_[3] * 1000 / 44100);
+    QCOMPARE(trusted.entries[2].end, static_cast<std::int32_t>((starts_[3] + 44100) * 1000 / 44100));
+
+    ManualClock clock;
+    AudioService service(
+        std::make_unique<NullSink>(clock), clock, [](const std::string&) {}, recordings.opener());
+    const std::string device = '"' + QFile::encodeName(folder + "/108.mp3").toStdString() + '"';
+    QCOMPARE(service.send("open " + device + " type MPEGVideo"), std::string());
+    const std::int32_t from = trusted.entries[2].start;
+    const std::int32_t to = trusted.entries[3].end;
+    QCOMPARE(service.send("play " + device + " from " + std::to_string(from) + " to " + std::to_string(to)),
+             std::string());
+    clock.advance(realEndMs - from - 100);
+    QCOMPARE(service.send("status " + device + " mode"), std::string("playing"));
+    // Past the file's real end, well before the wrong one: the sound has ended.
+    clock.advance(300);
+    QTRY_COMPARE_WITH_TIMEOUT(service.send("status " + device + " mode"), std::string("stopped"), 30000);
+
+    const FolderTimings fixed = recordings.timesOf(folderName, 108, 4);
+    QVERIFY(fixed.problem.empty());
+    QCOMPARE(fixed.entries[2].end, realEndMs);
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QVERIFY(index.readAll().contains(lineOf(secondFrames)));
 }
 
 // The entries are timed by the files in whole ms inside their own sound: a play from an entry's
@@ -514,6 +607,12 @@ void TestVerseSequence::verseTimings() {
     QVERIFY(lacking.perVerse);
     QVERIFY(lacking.entries.empty());
     QCOMPARE(lacking.problem, std::string("the verse files 108002.mp3 and 108003.mp3 are missing"));
+    const FolderTimings wav =
+        recordings.timesOf(QFile::encodeName(sura108Folder({}, {{"108003.mp3", wav_}})).toStdString(), 108, 4);
+    QVERIFY(wav.perVerse);
+    QVERIFY(wav.entries.empty());
+    QCOMPARE(wav.problem,
+             std::string("the verse file 108003.mp3 cannot be played: not an MP3 recording: it is a WAV recording"));
 }
 
 QTEST_GUILESS_MAIN(TestVerseSequence)
