@@ -144,27 +144,34 @@ void commentary(Bytes member, int count) {
     }
 }
 
+// How many lines a member's text holds: CR, LF or CR LF end a line; a last line may lack its end.
+std::size_t linesHeld(Bytes text) {
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' || text[i] == '\n') ++ends;
+    }
+    return ends + (text.empty() || text.back() == '\r' || text.back() == '\n' ? 0 : 1);
+}
+
 void texts(Bytes member, int sura, int count, Translation translation) {
     const bool marked = translationEncoding(member) == TextEncoding::Utf8;
     check(marked == startsWith(member, kMark));
+    const Bytes text = marked ? member.subspan(3) : member;
     std::vector<std::string> lines;
     if (refused([&] { lines = readTranslationLines(member, translation, sura, count, "p.dat/001.txt"); })) {
         // Refused: marked and not UTF-8, or fewer lines than the sura has verses.
-        if (marked && !validUtf8(member.subspan(3))) return;
-        std::size_t ends = 0;
-        Bytes text = marked ? member.subspan(3) : member;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (text[i] == '\r' || text[i] == '\n') ++ends;
-        }
-        const std::size_t linesHeld = ends + (text.empty() || text.back() == '\r' || text.back() == '\n' ? 0 : 1);
-        check(linesHeld < static_cast<std::size_t>(count) - 1);
+        if (marked && !validUtf8(text)) return;
+        check(linesHeld(text) < static_cast<std::size_t>(count) - 1);
         return;
     }
-    check(lines.size() == static_cast<std::size_t>(count) && lines[0] == openingEntryText(translation, sura));
-    if (marked) check(validUtf8(member.subspan(3)));
+    // A marked member of count lines or more gives its own opening line; any other the fixed one.
+    const bool ownOpening = marked && linesHeld(text) >= static_cast<std::size_t>(count);
+    check(lines.size() == static_cast<std::size_t>(count));
+    if (!ownOpening) check(lines[0] == openingEntryText(translation, sura));
+    if (marked) check(validUtf8(text));
     std::string back = marked ? std::string(kMark, kMark + 3) : std::string();
-    for (std::size_t k = 1; k < lines.size(); ++k) {
+    for (std::size_t k = ownOpening ? 0 : 1; k < lines.size(); ++k) {
         check(!hasLineEnd(lines[k]));
         if (marked) check(validUtf8(bytesOf(lines[k])));
         back += lines[k] + "\r\n";

@@ -85,9 +85,9 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(listener.lines(), QStringList({"1:2", "1:3", "1:4", "1:5", "1:6", "1:7"}));
 
-        // Current Verse set through its value: the English pane reads that verse (entry 3 of
-        // sura 1 is its fourth verse: the sura's first entry is verse 1).
-        probe({"set", "Sarovend", "Current Verse", "3"}, &ok);
+        // Current Verse set through its value, the verse number the pane shows (in sura 1 entry 3
+        // is verse 4: the sura's first entry is verse 1): the English pane reads that verse.
+        probe({"set", "Sarovend", "Current Verse", "4"}, &ok);
         QVERIFY(ok);
         const QStringList pane = probe({"text", "Sarovend", "English"}, &ok);
         QVERIFY(ok);
