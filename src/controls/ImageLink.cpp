@@ -7,11 +7,10 @@
 namespace sarovend {
 
 ImageLink::ImageLink(QWidget* parent, const QPixmap& normal, const QPixmap& hover)
-    : QLabel(parent), normal_(normal), hover_(hover) {
+    : MarkedLabel(QString(), parent), normal_(normal), hover_(hover) {
     setPixmap(normal_);
     setFixedSize(12, 12);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
 }
 
 void ImageLink::enterEvent(QEnterEvent*) { setPixmap(hover_); }
@@ -30,15 +29,6 @@ void ImageLink::keyPressEvent(QKeyEvent* event) {
     }
     emit linkActivated(QString());
 }
-
-void ImageLink::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
-    QPainter painter(this);
-    drawFocusMark(painter, *this);
-}
-
-void ImageLink::focusInEvent(QFocusEvent*) { update(); }
-void ImageLink::focusOutEvent(QFocusEvent*) { update(); }
 
 MarkedLabel::MarkedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setFocusPolicy(Qt::TabFocus); }
 

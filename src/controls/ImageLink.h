@@ -9,24 +9,6 @@
 
 namespace sarovend {
 
-class ImageLink : public QLabel {
-    Q_OBJECT
-public:
-    ImageLink(QWidget* parent, const QPixmap& normal, const QPixmap& hover);
-
-protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    QPixmap normal_, hover_;
-};
-
 // A label that takes the keyboard by Tab and shows the focus mark meanwhile (a word that acts as
 // a link; whoever owns it handles its clicks and keys).
 class MarkedLabel : public QLabel {
@@ -37,6 +19,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+};
+
+class ImageLink : public MarkedLabel {
+    Q_OBJECT
+public:
+    ImageLink(QWidget* parent, const QPixmap& normal, const QPixmap& hover);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPixmap normal_, hover_;
 };
 
 }  // namespace sarovend

@@ -1,6 +1,7 @@
 #include "shell/Mp3FolderDialog.h"
 
 #include "content/SuraContent.h"
+#include "core/SuraCatalogue.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -88,10 +89,8 @@ Mp3FolderDialog::Mp3FolderDialog(const QString& mp3Folder, std::vector<int> sura
 }
 
 QString Mp3FolderDialog::recordingPath(const QString& folder, int sura) {
-    const QString stem = withTrailingSlash(folder) + QString::fromStdString(threeDigitSuraNumber(sura));
-    const QString upper = stem + QLatin1String(".MP3");
-    return !QFileInfo::exists(stem + QLatin1String(".mp3")) && QFileInfo::exists(upper) ? upper
-                                                                                        : stem + QLatin1String(".mp3");
+    return QString::fromStdString(
+        sarovend::recordingFile(withTrailingSlash(folder).toStdString(), threeDigitSuraNumber(sura)));
 }
 
 void Mp3FolderDialog::showFolder(const QString& folder) {
